@@ -1,0 +1,49 @@
+# Shared build rules: one static library per folder, one test program per tst_*.cpp.
+
+set(QM_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(QUILLMERE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# qm_add_library(<target> [LIBS ...] [DIRS subdir ...])
+# Sources are the *.cpp/*.h of the current folder (and of DIRS); new units join without
+# touching this file.
+function(qm_add_library target)
+  cmake_parse_arguments(ARG "" "" "LIBS;DIRS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(dir IN LISTS ARG_DIRS)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(dir IN LISTS ARG_DIRS)
+    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+endfunction()
+
+# qm_add_tests(LIBS ... [ENV ...]): every tst_<unit>.cpp of the folder becomes its own
+# program and CTest test; GUI tests run offscreen so CI needs no display.
+function(qm_add_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV;SOURCES" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+  get_filename_component(group "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  foreach(src IN LISTS tests)
+    get_filename_component(name "${src}" NAME_WE)
+    set(target "${group}_${name}")
+    add_executable(${target} "${src}" ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+    target_compile_definitions(${target} PRIVATE
+      QM_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+      QM_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

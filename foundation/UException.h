@@ -1,0 +1,61 @@
+#pragma once
+// One exception hierarchy for the whole program: every failure carries the text the user
+// or the log sees, and entry points catch `Exception` before it crosses a slot or thread.
+
+#include <QString>
+
+#include <exception>
+
+class Exception : public std::exception
+{
+public:
+    explicit Exception(QString message);
+    const QString &Message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A text that does not convert to the value asked for (dates, numbers, casts of values).
+class EConvertError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A file or folder that cannot be opened, created, read or written.
+class EInOutError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// An object of another class than the one asked for.
+class EInvalidCast : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// An argument outside what the operation accepts (an index out of range, a bad name).
+class EArgumentError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A failure reported by a database or the data-access layer, with the database's own text.
+class EDatabaseError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A silent stop: the user cancelled; callers unwind without reporting an error.
+class EAbort : public Exception
+{
+public:
+    using Exception::Exception;
+};

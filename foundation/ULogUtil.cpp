@@ -1,0 +1,39 @@
+#include "ULogUtil.h"
+
+#include "UAnsiCodec.h"
+#include "UException.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <mutex>
+
+namespace {
+std::mutex &AppendLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+} // namespace
+
+QString ULogUtil::LogTimestamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+}
+
+void ULogUtil::AppendLogLine(const QString &fileName, const QString &text)
+{
+    if (fileName.isEmpty())
+        return;
+    const QByteArray line =
+        UAnsiCodec::Encode(QLatin1Char('[') + LogTimestamp() + QStringLiteral("] ") + text
+                           + QStringLiteral("\r\n"));
+    std::lock_guard<std::mutex> guard(AppendLock());
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw EInOutError(QStringLiteral("Cannot open log file \"%1\": %2")
+                              .arg(fileName, file.errorString()));
+    if (file.write(line) != line.size())
+        throw EInOutError(QStringLiteral("Cannot write log file \"%1\": %2")
+                              .arg(fileName, file.errorString()));
+}

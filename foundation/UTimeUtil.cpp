@@ -1,0 +1,91 @@
+#include "UTimeUtil.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+QString TwoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+QString DateTimePart(int year, int month, int day, int hour, int minute, int second, std::uint32_t fractions)
+{
+    const QString yearText = year < 0 ? QStringLiteral("-%1").arg(-year, 4, 10, QLatin1Char('0'))
+                                      : QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    return yearText + QLatin1Char('-') + TwoDigits(month) + QLatin1Char('-') + TwoDigits(day) + QLatin1Char(' ')
+           + TwoDigits(hour) + QLatin1Char(':') + TwoDigits(minute) + QLatin1Char(':') + TwoDigits(second)
+           + QLatin1Char('.')
+           + QStringLiteral("%1").arg(fractions, SQLTimeStampFractionDigits, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QString UTimeUtil::FormatElapsed(double milliseconds)
+{
+    qint64 hours = 0;
+    qint64 minutes = 0;
+    if (milliseconds >= 3600000.0) {
+        hours = static_cast<qint64>(std::floor(milliseconds / 3600000.0));
+        milliseconds -= static_cast<double>(hours) * 3600000.0;
+    }
+    if (milliseconds >= 60000.0) {
+        minutes = static_cast<qint64>(std::floor(milliseconds / 60000.0));
+        milliseconds -= static_cast<double>(minutes) * 60000.0;
+    }
+    const qint64 seconds = static_cast<qint64>(std::nearbyint(milliseconds / 1000.0));
+    return TwoDigits(hours) + QLatin1Char(':') + TwoDigits(minutes) + QLatin1Char(':') + TwoDigits(seconds);
+}
+
+double UTimeUtil::EstimateRemaining(double elapsed, double done, double total)
+{
+    if (done == 0.0 || total == 0.0)
+        return 0.0;
+    return elapsed / (done / total) - elapsed;
+}
+
+QString UTimeUtil::ExpandDateMacros(const QString &text)
+{
+    if (text.isEmpty() || !text.contains(QLatin1Char('#')))
+        return text;
+    return ExpandDateMacros(text, QDateTime::currentDateTime());
+}
+
+QString UTimeUtil::ExpandDateMacros(const QString &text, const QDateTime &now)
+{
+    if (text.isEmpty() || !text.contains(QLatin1Char('#')))
+        return text;
+    QString result = text;
+    const QDate date = now.date();
+    const QTime time = now.time();
+    result.replace(QStringLiteral("#yyyy#"), QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')),
+                   Qt::CaseInsensitive);
+    result.replace(QStringLiteral("#mm#"), TwoDigits(date.month()), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("#dd#"), TwoDigits(date.day()), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("#hh#"), TwoDigits(time.hour()), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("#mi#"), TwoDigits(time.minute()), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("#ss#"), TwoDigits(time.second()), Qt::CaseInsensitive);
+    return result;
+}
+
+QString UTimeUtil::DateToText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString UTimeUtil::TimeToText(const QDateTime &value) { return value.toString(QStringLiteral("hh:mm:ss")); }
+
+QString UTimeUtil::DateTimeToText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString UTimeUtil::SQLTimeStampToText(const TSQLTimeStamp &value)
+{
+    return DateTimePart(value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
+                        value.Fractions);
+}
+
+QString UTimeUtil::SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value)
+{
+    // One sign for the whole offset: -03:30, never -03:-30.
+    const bool negative = value.TimeZoneHour < 0 || value.TimeZoneMinute < 0;
+    return DateTimePart(value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
+                        value.Fractions)
+           + QLatin1Char(' ') + (negative ? QStringLiteral("-") : QString())
+           + TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':')
+           + TwoDigits(std::abs(value.TimeZoneMinute));
+}

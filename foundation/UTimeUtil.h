@@ -1,0 +1,24 @@
+#pragma once
+// Elapsed-time texts, date placeholders in file names and the fixed texts of database
+// date and time values.
+
+#include "USQLTimeStamp.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace UTimeUtil {
+// "hh:mm:ss"; hours are not capped at 24, seconds are rounded half to even.
+QString FormatElapsed(double milliseconds);
+double EstimateRemaining(double elapsed, double done, double total);
+// Replaces #yyyy#, #mm#, #dd#, #hh#, #mi#, #ss# (any letter case) by the current time.
+QString ExpandDateMacros(const QString &text);
+QString ExpandDateMacros(const QString &text, const QDateTime &now);
+QString DateToText(const QDateTime &value);
+QString TimeToText(const QDateTime &value);
+QString DateTimeToText(const QDateTime &value);
+// The fraction is printed to its full width (nine digits), so the text reads back as the
+// same instant.
+QString SQLTimeStampToText(const TSQLTimeStamp &value);
+QString SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value);
+} // namespace UTimeUtil

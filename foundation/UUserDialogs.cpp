@@ -1,0 +1,34 @@
+#include "UUserDialogs.h"
+
+#include "ULog.h"
+#include "ULogger.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<IUserDialogs *> g_dialogs{nullptr};
+}
+
+void UUserDialogs::Install(IUserDialogs *dialogs) { g_dialogs.store(dialogs); }
+
+IUserDialogs *UUserDialogs::Installed() { return g_dialogs.load(); }
+
+void UUserDialogs::ShowMessage(const QString &text, TMsgDlgType type)
+{
+    if (IUserDialogs *dialogs = g_dialogs.load()) {
+        dialogs->ShowMessage(text, type);
+        return;
+    }
+    if (type == mtError)
+        TLog::Global()->Error(text);
+    else
+        TLog::Global()->Info(text);
+}
+
+bool UUserDialogs::Confirm(const QString &text)
+{
+    if (IUserDialogs *dialogs = g_dialogs.load())
+        return dialogs->Confirm(text);
+    TLog::Global()->Error(QStringLiteral("No one to answer, taken as No: ") + text);
+    return false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Every message box and question goes through here. The GUI installs its dialogs; tests
+// install a scripted answerer; with nothing installed (the command line) messages go to the
+// log and questions are answered "no", so an unattended run never waits for a person.
+
+#include <QString>
+
+enum TMsgDlgType
+{
+    mtWarning,
+    mtError,
+    mtInformation,
+    mtConfirmation
+};
+
+class IUserDialogs
+{
+public:
+    virtual ~IUserDialogs() = default;
+    virtual void ShowMessage(const QString &text, TMsgDlgType type) = 0;
+    // Yes/no question; true for yes.
+    virtual bool Confirm(const QString &text) = 0;
+};
+
+namespace UUserDialogs {
+// Not owned; nullptr restores the unattended behaviour.
+void Install(IUserDialogs *dialogs);
+IUserDialogs *Installed();
+void ShowMessage(const QString &text, TMsgDlgType type = mtInformation);
+bool Confirm(const QString &text);
+} // namespace UUserDialogs

@@ -1,0 +1,112 @@
+#include "UException.h"
+#include "UStringList.h"
+
+#include <QTest>
+
+class TestStringList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commaTextReads_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("plain") << "a,b,c" << QStringList{"a", "b", "c"};
+        QTest::newRow("blank splits outside quotes") << "a b,c" << QStringList{"a", "b", "c"};
+        QTest::newRow("quoted keeps blanks and commas") << "\"a b\",\"c,d\"" << QStringList{"a b", "c,d"};
+        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\"" << QStringList{"say \"hi\""};
+        QTest::newRow("trailing comma") << "a," << QStringList{"a", ""};
+        QTest::newRow("empty middle") << "a,,b" << QStringList{"a", "", "b"};
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("two quotes") << "\"\"" << QStringList{""};
+    }
+    void commaTextReads()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, items);
+        TStringList list;
+        list.SetCommaText(text);
+        QCOMPARE(list.ToQStringList(), items);
+    }
+
+    void commaTextRoundTrips_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("names") << QStringList{"EMP", "DEPT"};
+        QTest::newRow("blanks and quotes") << QStringList{"My Table", "a\"b", "x,y"};
+        QTest::newRow("single empty") << QStringList{""};
+        QTest::newRow("quoted first and last") << QStringList{"\"A\"", "B", "\"C\""};
+    }
+    void commaTextRoundTrips()
+    {
+        QFETCH(QStringList, items);
+        TStringList list(items);
+        TStringList back;
+        back.SetCommaText(list.CommaText());
+        QCOMPARE(back.ToQStringList(), items);
+    }
+
+    void commaTextWrites()
+    {
+        TStringList list(QStringList{"a", "b c", "d\"e", ""});
+        QCOMPARE(list.CommaText(), QStringLiteral("a,\"b c\",\"d\"\"e\","));
+        TStringList one(QStringList{""});
+        QCOMPARE(one.CommaText(), QStringLiteral("\"\""));
+    }
+
+    void strictDelimiterKeepsBlanks()
+    {
+        TStringList list;
+        list.Delimiter = QLatin1Char('|');
+        list.StrictDelimiter = true;
+        list.SetDelimitedText(QStringLiteral(" a b|c |"));
+        QCOMPARE(list.ToQStringList(), QStringList({" a b", "c ", ""}));
+        QCOMPARE(list.DelimitedText(), QStringLiteral(" a b|c |"));
+    }
+
+    void namesAndValuesIgnoreCase()
+    {
+        TStringList list;
+        list.Add(QStringLiteral("Server=db1"));
+        list.Add(QStringLiteral("noseparator"));
+        list.Add(QStringLiteral("Port=1521=x"));
+        QCOMPARE(list.Values(QStringLiteral("SERVER")), QStringLiteral("db1"));
+        QCOMPARE(list.Values(QStringLiteral("port")), QStringLiteral("1521=x"));
+        QCOMPARE(list.Values(QStringLiteral("missing")), QString());
+        QCOMPARE(list.Names(1), QString());
+        QCOMPARE(list.ValueFromIndex(1), QString());
+        list.SetValues(QStringLiteral("server"), QStringLiteral("db2"));
+        QCOMPARE(list[0], QStringLiteral("server=db2"));
+        list.SetValues(QStringLiteral("SERVER"), QString());
+        QCOMPARE(list.Count(), 2);
+        list.SetValues(QStringLiteral("User"), QStringLiteral("scott"));
+        QCOMPARE(list[2], QStringLiteral("User=scott"));
+        QCOMPARE(list.IndexOf(QStringLiteral("NOSEPARATOR")), 0);
+    }
+
+    void textSplitsEveryLineBreakKind()
+    {
+        TStringList list;
+        list.SetText(QStringLiteral("a\r\nb\nc\rd\r\n\r\n"));
+        QCOMPARE(list.ToQStringList(), QStringList({"a", "b", "c", "d", ""}));
+        QCOMPARE(list.Text(), QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n"));
+    }
+
+    void sortedListHonoursDuplicates()
+    {
+        TStringList list;
+        list.SetSorted(true);
+        list.Add(QStringLiteral("b"));
+        list.Add(QStringLiteral("A"));
+        list.Add(QStringLiteral("a"));
+        QCOMPARE(list.ToQStringList(), QStringList({"A", "b"}));
+        list.Duplicates = dupError;
+        QVERIFY_THROWS_EXCEPTION(EArgumentError, list.Add(QStringLiteral("B")));
+        QCOMPARE(list.IndexOf(QStringLiteral("B")), 1);
+        QVERIFY_THROWS_EXCEPTION(EArgumentError, list[5]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStringList)
+#include "tst_UStringList.moc"
