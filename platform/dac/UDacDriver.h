@@ -1,0 +1,73 @@
+#pragma once
+// What a provider implements for one database library. The public classes (connection,
+// query, script, metadata) hold the options, parameters, cursors and rules common to every
+// provider and talk to the database only through these interfaces.
+
+#include "UDacTypes.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TStringList;
+
+// Everything a connection's owner set before connecting.
+struct TDacConnectParams
+{
+    QString Server;
+    int Port = 0;
+    QString Username;
+    QString Password;
+    QString Database;
+    // The provider's named options ("Direct", "UseUnicode", "CharLength", "ConnectMode", ...).
+    const TStringList *SpecificOptions = nullptr;
+};
+
+// One named parameter as it goes to the driver. DataType is what the caller asked for
+// (ftUnknown: take it from the value); a null value of a known type binds a typed NULL.
+struct TDacBindValue
+{
+    QString Name; // without the leading ":"
+    TFieldType DataType = ftUnknown;
+    TDacValue Value;
+};
+
+// A prepared statement and, after Execute, its cursor.
+class IDacDriverStatement
+{
+public:
+    virtual ~IDacDriverStatement() = default;
+    // sql keeps its ":name" placeholders; paramNames lists each distinct name once, in order
+    // of first appearance, as the layer found them outside literals and comments.
+    virtual void Prepare(const QString &sql, const std::vector<QString> &paramNames) = 0;
+    // Binds every parameter (all of paramNames, in that order) and runs the statement.
+    // Returns true when it produced a result set.
+    virtual bool Execute(const std::vector<TDacBindValue> &params) = 0;
+    virtual qint64 RowsAffected() const = 0;
+    virtual const std::vector<TDacColumnInfo> &Columns() const = 0;
+    // Appends up to maxRows rows (one value per column) to rows; false once the result is
+    // exhausted and nothing was appended.
+    virtual bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows) = 0;
+    // Ends the cursor; the statement stays prepared.
+    virtual void CloseCursor() = 0;
+};
+
+class IDacDriverConnection
+{
+public:
+    virtual ~IDacDriverConnection() = default;
+    virtual void Connect(const TDacConnectParams &params) = 0;
+    virtual void Disconnect() = 0;
+    virtual bool IsConnected() const = 0;
+    virtual void StartTransaction() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual std::unique_ptr<IDacDriverStatement> CreateStatement() = 0;
+    // Rows of a metadata kind ("Tables", "Columns", "Indexes", "IndexColumns") with the
+    // result columns the layer documents for that kind; restrictions are name=value.
+    virtual void GetMetaData(const QString &kind, const TStringList &restrictions,
+                             std::vector<TDacColumnInfo> &columns,
+                             std::vector<std::vector<TDacValue>> &rows) = 0;
+    virtual QString ServerVersion() const = 0;
+};

@@ -1,0 +1,63 @@
+#include "UDacTypes.h"
+
+QString FieldTypeName(TFieldType type)
+{
+    static const char *const names[] = {
+        "ftUnknown",
+        "ftString",
+        "ftSmallint",
+        "ftInteger",
+        "ftWord",
+        "ftBoolean",
+        "ftFloat",
+        "ftCurrency",
+        "ftBCD",
+        "ftDate",
+        "ftTime",
+        "ftDateTime",
+        "ftBytes",
+        "ftVarBytes",
+        "ftAutoInc",
+        "ftBlob",
+        "ftMemo",
+        "ftGraphic",
+        "ftFmtMemo",
+        "ftParadoxOle",
+        "ftDBaseOle",
+        "ftTypedBinary",
+        "ftCursor",
+        "ftFixedChar",
+        "ftWideString",
+        "ftLargeint",
+        "ftADT",
+        "ftArray",
+        "ftReference",
+        "ftDataSet",
+        "ftOraBlob",
+        "ftOraClob",
+        "ftVariant",
+        "ftInterface",
+        "ftIDispatch",
+        "ftGuid",
+        "ftTimeStamp",
+        "ftFMTBcd",
+        "ftFixedWideChar",
+        "ftWideMemo",
+        "ftOraTimeStamp",
+        "ftOraInterval",
+        "ftLongWord",
+        "ftShortint",
+        "ftByte",
+        "ftExtended",
+        "ftConnection",
+        "ftParams",
+        "ftStream",
+        "ftTimeStampOffset",
+        "ftObject",
+        "ftSingle",
+    };
+    const auto index = static_cast<std::size_t>(type);
+    if (index >= sizeof(names) / sizeof(names[0]))
+        return QStringLiteral("ftUnknown");
+    return QString::fromLatin1(names[index]);
+}

@@ -1,0 +1,153 @@
+#pragma once
+// Field types and values of the data-access layer. Values keep what the database holds:
+// numbers as exact decimal text or int64, timestamps with nanoseconds and their zone,
+// bytes as bytes; nothing passes through double unless the column is a float.
+
+#include "USQLTimeStamp.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <variant>
+
+// Dataset field types, in the platform's order (the numbering is not stored anywhere).
+enum TFieldType
+{
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftParadoxOle,
+    ftDBaseOle,
+    ftTypedBinary,
+    ftCursor,
+    ftFixedChar,
+    ftWideString,
+    ftLargeint,
+    ftADT,
+    ftArray,
+    ftReference,
+    ftDataSet,
+    ftOraBlob,
+    ftOraClob,
+    ftVariant,
+    ftInterface,
+    ftIDispatch,
+    ftGuid,
+    ftTimeStamp,
+    ftFMTBcd,
+    ftFixedWideChar,
+    ftWideMemo,
+    ftOraTimeStamp,
+    ftOraInterval,
+    ftLongWord,
+    ftShortint,
+    ftByte,
+    ftExtended,
+    ftConnection,
+    ftParams,
+    ftStream,
+    ftTimeStampOffset,
+    ftObject,
+    ftSingle
+};
+
+// "ftString", "ftOraClob", ...: for messages and logs.
+QString FieldTypeName(TFieldType type);
+
+// Exact decimal text with "." as separator ("-12.50", "12345678901234567890123456789.01").
+struct TDecimalText
+{
+    QString Text;
+    bool operator==(const TDecimalText &) const = default;
+};
+
+// One value as the layer carries it between a database and the engine.
+class TDacValue
+{
+public:
+    enum Kind
+    {
+        vkNull,
+        vkBoolean,
+        vkInteger,   // int64
+        vkFloat,     // double
+        vkDecimal,   // exact decimal text
+        vkString,
+        vkDate,      // QDate
+        vkTime,      // QTime
+        vkDateTime,  // QDateTime, local, no zone
+        vkTimeStamp, // TSQLTimeStamp (nanoseconds)
+        vkTimeStampOffset,
+        vkBytes
+    };
+
+    TDacValue() = default;
+    static TDacValue Null() { return TDacValue(); }
+    static TDacValue FromBoolean(bool value);
+    static TDacValue FromInteger(qint64 value);
+    static TDacValue FromFloat(double value);
+    static TDacValue FromDecimal(const QString &exactText);
+    static TDacValue FromString(const QString &value);
+    static TDacValue FromDate(const QDate &value);
+    static TDacValue FromTime(const QTime &value);
+    static TDacValue FromDateTime(const QDateTime &value);
+    static TDacValue FromTimeStamp(const TSQLTimeStamp &value);
+    static TDacValue FromTimeStampOffset(const TSQLTimeStampOffset &value);
+    static TDacValue FromBytes(const QByteArray &value);
+
+    Kind GetKind() const { return static_cast<Kind>(m_value.index()); }
+    bool IsNull() const { return GetKind() == vkNull; }
+
+    // The value's own text: integers and decimals exactly, floats in the shortest form that
+    // reads back as the same double, booleans "True"/"False", dates "yyyy-mm-dd", times
+    // "hh:nn:ss", date-times "yyyy-mm-dd hh:nn:ss", timestamps as UTimeUtil writes them,
+    // bytes as raw Latin-1 characters (callers wanting hex use the bytes). Null gives "".
+    QString AsString() const;
+    // Raise EConvertError when the value does not convert.
+    bool AsBoolean() const;
+    qint64 AsInteger() const;
+    double AsFloat() const;
+    QString AsDecimalText() const;
+    QDateTime AsDateTime() const;
+    TSQLTimeStamp AsTimeStamp() const;
+    TSQLTimeStampOffset AsTimeStampOffset() const;
+    QByteArray AsBytes() const;
+
+    bool operator==(const TDacValue &) const = default;
+
+private:
+    std::variant<std::monostate, bool, qint64, double, TDecimalText, QString, QDate, QTime, QDateTime,
+                 TSQLTimeStamp, TSQLTimeStampOffset, QByteArray>
+        m_value;
+};
+
+// The description of one result column.
+struct TDacColumnInfo
+{
+    QString Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;      // characters or bytes, 0 when unknown
+    int Precision = 0; // numbers: total digits, 0 when unknown
+    int Scale = 0;
+    bool Nullable = true;
+    QString NativeType; // the database's own type name, upper case ("VARCHAR2", "NUMBER")
+};
