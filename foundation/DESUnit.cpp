@@ -5,10 +5,9 @@
 // OpenSSL 3 marks its low-level DES calls deprecated; they remain the only DES it offers
 // without loading the legacy provider.
 #define OPENSSL_SUPPRESS_DEPRECATED
+#include <cstring>
 #include <openssl/crypto.h>
 #include <openssl/des.h>
-
-#include <cstring>
 
 namespace {
 QByteArray Crypt(const QByteArray &key, const QByteArray &data, int direction)
@@ -16,7 +15,8 @@ QByteArray Crypt(const QByteArray &key, const QByteArray &data, int direction)
     if (key.size() != 8)
         throw EArgumentError(QStringLiteral("DES key must have 8 bytes, not %1").arg(key.size()));
     if (data.size() % 8 != 0)
-        throw EArgumentError(QStringLiteral("DES data must be whole blocks of 8 bytes, not %1").arg(data.size()));
+        throw EArgumentError(
+            QStringLiteral("DES data must be whole blocks of 8 bytes, not %1").arg(data.size()));
     DES_cblock keyBlock;
     std::memcpy(keyBlock, key.constData(), 8);
     DES_key_schedule schedule;
@@ -36,6 +36,12 @@ QByteArray Crypt(const QByteArray &key, const QByteArray &data, int direction)
 }
 } // namespace
 
-QByteArray DESUnit::EncryptECB(const QByteArray &key, const QByteArray &data) { return Crypt(key, data, DES_ENCRYPT); }
+QByteArray DESUnit::EncryptECB(const QByteArray &key, const QByteArray &data)
+{
+    return Crypt(key, data, DES_ENCRYPT);
+}
 
-QByteArray DESUnit::DecryptECB(const QByteArray &key, const QByteArray &data) { return Crypt(key, data, DES_DECRYPT); }
+QByteArray DESUnit::DecryptECB(const QByteArray &key, const QByteArray &data)
+{
+    return Crypt(key, data, DES_DECRYPT);
+}

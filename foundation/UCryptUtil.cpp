@@ -39,11 +39,20 @@ int HexValue(QChar c)
 }
 } // namespace
 
-QString UCryptUtil::DefaultPassPhrase() { return QStringLiteral("70658"); }
+QString UCryptUtil::DefaultPassPhrase()
+{
+    return QStringLiteral("70658");
+}
 
-QString UCryptUtil::GetPassPhrase() { return PassPhrase(); }
+QString UCryptUtil::GetPassPhrase()
+{
+    return PassPhrase();
+}
 
-void UCryptUtil::SetPassPhrase(const QString &passPhrase) { PassPhrase() = passPhrase; }
+void UCryptUtil::SetPassPhrase(const QString &passPhrase)
+{
+    PassPhrase() = passPhrase;
+}
 
 QString UCryptUtil::EncryptString(const QString &plainText)
 {
@@ -56,7 +65,8 @@ QString UCryptUtil::EncryptString(const QString &plainText)
         // Cutting it to 8 bits would store a different password without a word.
         if (code > 0xFF)
             throw EArgumentError(
-                QStringLiteral("Error: the char at position %1 can not be stored, only char codes up to 255 can.")
+                QStringLiteral(
+                    "Error: the char at position %1 can not be stored, only char codes up to 255 can.")
                     .arg(i + 1));
         plain.append(static_cast<char>(code));
     }

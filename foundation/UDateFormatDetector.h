@@ -7,7 +7,6 @@
 
 #include <QRegularExpression>
 #include <QString>
-
 #include <vector>
 
 // The building blocks of the table's expressions. The parser recognises a capturing group

@@ -7,7 +7,6 @@
 #include "UStringUtil.h"
 
 #include <QRegularExpression>
-
 #include <cmath>
 
 namespace {
@@ -16,9 +15,15 @@ const QString ExcelDateTime = QStringLiteral("Excel DateTime");
 const QString ExcelDate = QStringLiteral("Excel Date");
 const QString ExcelTime = QStringLiteral("Excel Time");
 
-bool IsCannotDetect(const QString &mask) { return mask.compare(CannotDetectUpper, Qt::CaseInsensitive) == 0; }
+bool IsCannotDetect(const QString &mask)
+{
+    return mask.compare(CannotDetectUpper, Qt::CaseInsensitive) == 0;
+}
 
-bool IsExcelMask(const QString &mask) { return mask == ExcelDateTime || mask == ExcelDate || mask == ExcelTime; }
+bool IsExcelMask(const QString &mask)
+{
+    return mask == ExcelDateTime || mask == ExcelDate || mask == ExcelTime;
+}
 
 int TextToInt(const QString &text)
 {
@@ -72,18 +77,12 @@ bool FollowsSecondsPoint(const QString &expression, qsizetype groupStart)
 } // namespace
 
 TDateFormatParser::TDateFormatParser()
-    : SpecialMasks(std::make_unique<TStringList>()),
-      PieceNames(std::make_unique<TStringList>()),
-      MaskExpressions(std::make_unique<TStringList>()),
-      DBMasks(std::make_unique<TStringList>()),
-      GroupPieces(std::make_unique<TStringList>()),
-      MonthMasks(std::make_unique<TStringList>()),
-      AmPmMasks(std::make_unique<TStringList>()),
-      Detector(std::make_unique<TDateFormatDetector>()),
-      Translator(std::make_unique<TDateLocaleTranslator>()),
-      FormatList(std::make_unique<TStringList>())
-{
-}
+    : SpecialMasks(std::make_unique<TStringList>()), PieceNames(std::make_unique<TStringList>()),
+      MaskExpressions(std::make_unique<TStringList>()), DBMasks(std::make_unique<TStringList>()),
+      GroupPieces(std::make_unique<TStringList>()), MonthMasks(std::make_unique<TStringList>()),
+      AmPmMasks(std::make_unique<TStringList>()), Detector(std::make_unique<TDateFormatDetector>()),
+      Translator(std::make_unique<TDateLocaleTranslator>()), FormatList(std::make_unique<TStringList>())
+{}
 
 TDateFormatParser::~TDateFormatParser() = default;
 
@@ -94,11 +93,13 @@ void TDateFormatParser::Init()
     m_initialized = true;
     using namespace DatePieces;
     const std::pair<const QString *, const char *> pieces[] = {
-        {&YEAR_4_REG, "YEAR_4_REG"},     {&YEAR_2_REG, "YEAR_2_REG"}, {&MONTH_D_REG, "MONTH_D_REG"},
-        {&MONTH_D_2_REG, "MONTH_D_2_REG"}, {&MONTH_W_REG, "MONTH_W_REG"}, {&DAY_REG, "DAY_REG"},
-        {&DAY_2_REG, "DAY_2_REG"},       {&HOUR_REG, "HOUR_REG"},     {&MINUTE_REG, "MINUTE_REG"},
-        {&SECOND_REG, "SECOND_REG"},     {&F3_REG, "F3_REG"},         {&F6_REG, "F6_REG"},
-        {&F7_REG, "F7_REG"},             {&F9_REG, "F9_REG"},
+        {&YEAR_4_REG, "YEAR_4_REG"},   {&YEAR_2_REG, "YEAR_2_REG"},
+        {&MONTH_D_REG, "MONTH_D_REG"}, {&MONTH_D_2_REG, "MONTH_D_2_REG"},
+        {&MONTH_W_REG, "MONTH_W_REG"}, {&DAY_REG, "DAY_REG"},
+        {&DAY_2_REG, "DAY_2_REG"},     {&HOUR_REG, "HOUR_REG"},
+        {&MINUTE_REG, "MINUTE_REG"},   {&SECOND_REG, "SECOND_REG"},
+        {&F3_REG, "F3_REG"},           {&F6_REG, "F6_REG"},
+        {&F7_REG, "F7_REG"},           {&F9_REG, "F9_REG"},
     };
     for (const auto &[piece, name] : pieces)
         PieceNames->Add(*piece + PieceNames->NameValueSeparator + QLatin1String(name));
@@ -126,7 +127,10 @@ void TDateFormatParser::ResetTranslationCache()
     AmPmMasks->Clear();
 }
 
-QString TDateFormatParser::GetDefaultDBFormat() const { return ToDBFormat(QStringLiteral("yyyy-mm-dd hh24:mi:ss")); }
+QString TDateFormatParser::GetDefaultDBFormat() const
+{
+    return ToDBFormat(QStringLiteral("yyyy-mm-dd hh24:mi:ss"));
+}
 
 QString TDateFormatParser::DetectFormat(const QString &text)
 {
@@ -271,8 +275,8 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
         const QString name = PieceNames->Values(piece);
         if (piece == DatePieces::CENTURY) {
             century = part;
-        } else if (FollowsSecondsPoint(format.Expression, groupStarts[static_cast<std::size_t>(i)])
-                   || name.contains(QLatin1Char('F'))) {
+        } else if (FollowsSecondsPoint(format.Expression, groupStarts[static_cast<std::size_t>(i)]) ||
+                   name.contains(QLatin1Char('F'))) {
             fraction = part;
         } else if (name == QLatin1String("YEAR_4_REG")) {
             year = part;
@@ -286,8 +290,8 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
             bool ok = false;
             month.toInt(&ok);
             if (!ok)
-                throw EConvertError(QStringLiteral("'%1' is not a month name, in '%2' as '%3'")
-                                        .arg(part, text, mask));
+                throw EConvertError(
+                    QStringLiteral("'%1' is not a month name, in '%2' as '%3'").arg(part, text, mask));
         } else if (name == QLatin1String("DAY_REG") || name == QLatin1String("DAY_2_REG")) {
             day = part;
         } else if (name == QLatin1String("HOUR_REG")) {
@@ -324,12 +328,14 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
     const int yearValue = TextToIntOr(year, 1900);
     const QDate date(yearValue, TextToIntOr(month, 1), TextToIntOr(day, 1));
     if (!date.isValid() || yearValue < 1 || yearValue > 9999)
-        throw EConvertError(QStringLiteral("'%1' is not a valid date for the date format '%2'").arg(text, mask));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid date for the date format '%2'").arg(text, mask));
     const int hourValue = TextToIntOr(hour, 0);
     const int minuteValue = TextToIntOr(minute, 0);
     const int secondValue = TextToIntOr(second, 0);
     if (!QTime::isValid(hourValue, minuteValue, secondValue, 0))
-        throw EConvertError(QStringLiteral("'%1' is not a valid time for the date format '%2'").arg(text, mask));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid time for the date format '%2'").arg(text, mask));
 
     TSQLTimeStamp result;
     result.Year = static_cast<std::int16_t>(yearValue);
@@ -345,18 +351,26 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
 QDateTime TDateFormatParser::ParseDateTime(const QString &text, const QString &mask)
 {
     const TSQLTimeStamp value = ParseTimeStamp(text, mask);
-    return QDateTime(QDate(value.Year, value.Month, value.Day),
-                     QTime(value.Hour, value.Minute, value.Second, static_cast<int>(value.Fractions / 1000000u)));
+    return QDateTime(
+        QDate(value.Year, value.Month, value.Day),
+        QTime(value.Hour, value.Minute, value.Second, static_cast<int>(value.Fractions / 1000000u)));
 }
 
-QString TDateFormatParser::ToDBFormat(const QString &mask) const { return mask; }
+QString TDateFormatParser::ToDBFormat(const QString &mask) const
+{
+    return mask;
+}
 
-QString TDateFormatParser::GetConvertExpression(const QString &mask, int fieldType) const { return mask; }
+QString TDateFormatParser::GetConvertExpression(const QString &mask, int fieldType) const
+{
+    return mask;
+}
 
 void TDateFormatParser::StripIsoDateWrapper()
 {
     if (ResolvedMask.contains(QStringLiteral("ISODate")))
-        CurrentValue = UStringUtil::TextBetween(CurrentValue, QStringLiteral("ISODate(\""), QStringLiteral("\")"));
+        CurrentValue =
+            UStringUtil::TextBetween(CurrentValue, QStringLiteral("ISODate(\""), QStringLiteral("\")"));
 }
 
 void TDateFormatParser::TranslateAmPm()
@@ -372,8 +386,8 @@ void TDateFormatParser::TranslateAmPm()
 void TDateFormatParser::TranslateMonthNames()
 {
     const bool known = MonthMasks->IndexOf(ResolvedMask) >= 0;
-    if (!known
-        && !(ResolvedMask.toUpper().contains(QStringLiteral("MON")) && Translator->HasLocalMonth(CurrentValue)))
+    if (!known &&
+        !(ResolvedMask.toUpper().contains(QStringLiteral("MON")) && Translator->HasLocalMonth(CurrentValue)))
         return;
     if (!known)
         MonthMasks->Add(ResolvedMask);

@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -29,8 +28,7 @@ public:
     // a constructor could not reach in a subclass. Runs once; later calls do nothing.
     void Init();
 
-    template<typename T = TDateFormatParser>
-    static std::unique_ptr<T> Create()
+    template <typename T = TDateFormatParser> static std::unique_ptr<T> Create()
     {
         auto parser = std::make_unique<T>();
         parser->Init();

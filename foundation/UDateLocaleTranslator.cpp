@@ -14,12 +14,14 @@ QString ReplaceFirst(const QString &text, const QString &from, const QString &to
     return result.replace(hit, from.size(), to);
 }
 
-bool ContainsWord(const QString &text, const QString &word) { return !word.isEmpty() && text.contains(word); }
+bool ContainsWord(const QString &text, const QString &word)
+{
+    return !word.isEmpty() && text.contains(word);
+}
 } // namespace
 
 TDateLocaleTranslator::TDateLocaleTranslator(const QLocale &locale)
-    : AmPmWords(std::make_unique<TStringList>()),
-      LocalMonths(std::make_unique<TStringList>()),
+    : AmPmWords(std::make_unique<TStringList>()), LocalMonths(std::make_unique<TStringList>()),
       EnglishMonths(std::make_unique<TStringList>())
 {
     // As the locale writes them, not in forced capitals.
@@ -28,9 +30,9 @@ TDateLocaleTranslator::TDateLocaleTranslator(const QLocale &locale)
     for (int month = 1; month <= 12; ++month)
         LocalMonths->Add(locale.toString(QDate(2014, month, 1), QStringLiteral("MMM")));
     EnglishMonths->Assign(TStringList({QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
-                                   QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
-                                   QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
-                                   QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")}));
+                                       QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
+                                       QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
+                                       QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")}));
 }
 
 bool TDateLocaleTranslator::HasAmPmWord(const QString &text) const

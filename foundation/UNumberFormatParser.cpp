@@ -11,7 +11,10 @@ const QChar Comma = QLatin1Char(',');
 const QChar Point = QLatin1Char('.');
 const QChar Minus = QLatin1Char('-');
 
-QString Trimmed(const QString &text) { return UStringUtil::Trim(text); }
+QString Trimmed(const QString &text)
+{
+    return UStringUtil::Trim(text);
+}
 
 bool IsBooleanWord(const QString &word)
 {
@@ -109,18 +112,20 @@ TNumberFormatParser::TNumberFormatParser() : DecimalSeparator(LocaleDecimalSepar
 
 TNumberFormatParser::TNumberFormatParser(QChar decimalSeparator) : DecimalSeparator(decimalSeparator) {}
 
-// A trailing minus, or a comma followed by something other than three digits' worth of
-// text; exactly three after the comma is a thousands group unless the number starts "0,"
-// or the user writes decimal commas.
+// A trailing minus, or a decimal comma: exactly three characters after the comma are a
+// thousands group unless the number starts "0," or the user writes decimal commas. A point
+// after the comma makes the comma a thousands separator ("1,234.56"): read as a decimal
+// comma the value would shrink a thousandfold.
 bool TNumberFormatParser::IsNethedland(const QString &text) const
 {
     if (text.endsWith(Minus))
         return true;
     const QString afterComma = UStringUtil::TextAfter(text, QString(Comma));
-    if (afterComma.isEmpty())
+    if (afterComma.isEmpty() || afterComma.contains(Point))
         return false;
     if (afterComma.size() == 3)
-        return UStringUtil::TextBefore(text, QString(Comma)) == QLatin1String("0") || DecimalSeparator == Comma;
+        return UStringUtil::TextBefore(text, QString(Comma)) == QLatin1String("0") ||
+               DecimalSeparator == Comma;
     return !afterComma.contains(Comma);
 }
 
@@ -149,8 +154,8 @@ QString TNumberFormatParser::Convert(const QString &text, TNumberFormat format) 
         return NethedlandToPlain(text);
     case nfBoolean: {
         const QString word = Trimmed(text).toLower();
-        const bool isTrue = word == QLatin1String("true") || word == QLatin1String("y")
-                            || word == QLatin1String("yes") || word == QStringLiteral("是");
+        const bool isTrue = word == QLatin1String("true") || word == QLatin1String("y") ||
+                            word == QLatin1String("yes") || word == QStringLiteral("是");
         return isTrue ? QStringLiteral("1") : QStringLiteral("0");
     }
     case nfHex:
