@@ -96,6 +96,7 @@ private slots:
                                                << "yyyy-mm-dd hh24:mi:ss.fffffff TZR";
         QTest::newRow("week day") << "Thu, 15 Oct 2020 13:45:12 +0200"
                                   << "dy, dd mon yyyy hh24:mi:ss TZR";
+        QTest::newRow("only ASCII digits are digits") << "٢٠٢٠-10-15" << "Cannot Detect";
         QTest::newRow("utc") << "2020-10-15 13:45:12 UTC"
                              << "yyyy-mm-dd hh24:mi:ss UTC";
     }
