@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 const QString Fixture = QStringLiteral(QM_TEST_SOURCE_DIR "/data/session.uld");
@@ -307,6 +309,9 @@ private slots:
 
     void failedSaveLeavesTheFileWhole()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("needs a file-size limit to make the write fail");
+#else
         const QString folder = m_dir.filePath(QStringLiteral("failing"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/session.uld");
@@ -334,6 +339,7 @@ private slots:
         QVERIFY(ini.Modified());
         QCOMPARE(ReadBytes(path), ReadBytes(Fixture));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"session.uld"});
+#endif
     }
 };
 
