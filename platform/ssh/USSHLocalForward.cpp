@@ -15,6 +15,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -461,11 +462,17 @@ void TSSHLocalForward::Start()
         m_lastError.clear();
     }
     ssh_set_blocking(m_client->m_session, 0);
-    m_client->m_forward = this;
     pump->Running = true;
     TPump *running = pump.get();
+    try {
+        pump->Thread = std::thread([running] { running->Run(); });
+    } catch (const std::system_error &error) {
+        ssh_set_blocking(m_client->m_session, 1);
+        throw ESSHError(QStringLiteral("Can not start SSH port forwarding: %1")
+                            .arg(QString::fromLocal8Bit(error.what())));
+    }
+    m_client->m_forward = this;
     m_pump = std::move(pump);
-    m_pump->Thread = std::thread([running] { running->Run(); });
     TLog::Global()->Info(QStringLiteral("SSH port forwarding from 127.0.0.1:%1 to %2:%3 started")
                              .arg(m_pump->ListenPort)
                              .arg(DestHost)

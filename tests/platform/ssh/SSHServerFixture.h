@@ -2,6 +2,8 @@
 // A real OpenSSH server on loopback for the tunnel tests: its own configuration, host key
 // and authorized key in a temporary folder, a free port, and a TCP echo service behind it.
 
+#include "USSHKeyStorage.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -11,10 +13,15 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
+#include <arpa/inet.h>
+#include <cerrno>
 #include <csignal>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace SSHTestTools {
 
@@ -87,6 +94,17 @@ inline bool KeygenFingerprint(const QString &publicKeyFile, int *bits, QString *
     *bits = fields[0].toInt();
     *fingerprint = QString::fromLatin1(fields[1]);
     return true;
+}
+
+// The key of an OpenSSH public key file ("type base64 comment").
+inline TSSHHostKey ReadPublicKey(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    return TSSHHostKey{QString::fromLatin1(fields.value(0)), QByteArray::fromBase64(fields.value(1))};
 }
 
 inline QString CurrentUserName()
@@ -185,6 +203,26 @@ public:
         return error.isEmpty() ? Launch() : error;
     }
 
+    // Gives the server a second host key of another type (the file "host_key_" + type).
+    QString AddHostKey(const QString &type, const QString &bits = {})
+    {
+        Stop();
+        const QString name = QStringLiteral("host_key_") + type;
+        const QString error = SSHTestTools::GenerateKey(Path(name), type, bits);
+        if (!error.isEmpty()) {
+            return error;
+        }
+        m_extraHostKeys << name;
+        return Launch();
+    }
+
+    QString RemoveExtraHostKeys()
+    {
+        Stop();
+        m_extraHostKeys.clear();
+        return Launch();
+    }
+
     // Ends the server with every connection it serves, as a crash or reboot would.
     void Kill()
     {
@@ -266,6 +304,10 @@ private:
     {
         QFile config(Path(QStringLiteral("sshd_config")));
         config.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QString hostKeys;
+        for (const QString &name : m_extraHostKeys) {
+            hostKeys += QStringLiteral("HostKey %1\n").arg(Path(name));
+        }
         config.write(QStringLiteral("ListenAddress 127.0.0.1:%1\n"
                                     "HostKey %2\n"
                                     "PidFile none\n"
@@ -281,7 +323,8 @@ private:
                                     "LogLevel INFO\n")
                          .arg(Port)
                          .arg(Path(QStringLiteral("host_key")), Path(QStringLiteral("authorized_keys")))
-                         .toLocal8Bit());
+                         .toLocal8Bit() +
+                     hostKeys.toLocal8Bit());
     }
 
     void MakePasswordUser()
@@ -306,48 +349,91 @@ private:
     }
 
     QTemporaryDir m_folder;
+    QStringList m_extraHostKeys;
     QProcess m_server;
 };
 
-// Echoes every byte back, on a thread of its own so tests can block on their sockets;
-// the peer's end of sending is answered by closing once all is echoed.
+// Echoes every byte back; the peer's end of sending is answered by closing once all is
+// echoed. Plain blocking sockets, a thread per connection, so tests can block on theirs.
 class TEchoServer
 {
 public:
     TEchoServer()
     {
-        m_server = new QTcpServer;
-        m_server->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            m_server,
-            [this] {
-                QObject::connect(m_server, &QTcpServer::newConnection, m_server, [server = m_server] {
-                    while (QTcpSocket *socket = server->nextPendingConnection()) {
-                        QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                                         [socket] { socket->write(socket->readAll()); });
-                        QObject::connect(socket, &QTcpSocket::readChannelFinished, socket, [socket] {
-                            socket->write(socket->readAll());
-                            socket->disconnectFromHost();
-                        });
-                        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                    }
-                });
-                m_server->listen(QHostAddress::LocalHost, 0);
-                Port = m_server->serverPort();
-            },
-            Qt::BlockingQueuedConnection);
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_listener < 0 ||
+            ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) < 0 ||
+            ::listen(m_listener, 16) < 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) < 0) {
+            return;
+        }
+        Port = ntohs(address.sin_port);
+        m_acceptor = std::thread([this] { Accept(); });
     }
     ~TEchoServer()
     {
-        m_thread.quit();
-        m_thread.wait();
+        if (m_listener >= 0) {
+            ::shutdown(m_listener, SHUT_RDWR);
+        }
+        if (m_acceptor.joinable()) {
+            m_acceptor.join();
+        }
+        for (std::thread &connection : m_connections) {
+            connection.join();
+        }
+        if (m_listener >= 0) {
+            ::close(m_listener);
+        }
     }
 
     int Port = 0;
 
 private:
-    QThread m_thread;
-    QTcpServer *m_server;
+    void Accept()
+    {
+        for (;;) {
+            const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (socket < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) {
+                    continue;
+                }
+                return;
+            }
+            m_connections.emplace_back([socket] { Echo(socket); });
+        }
+    }
+
+    static void Echo(int socket)
+    {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t received = ::recv(socket, buffer, sizeof(buffer), 0);
+            if (received < 0 && errno == EINTR) {
+                continue;
+            }
+            if (received <= 0) {
+                break;
+            }
+            for (ssize_t sent = 0; sent < received;) {
+                const ssize_t written = ::send(socket, buffer + sent, size_t(received - sent), MSG_NOSIGNAL);
+                if (written < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (written <= 0) {
+                    ::close(socket);
+                    return;
+                }
+                sent += written;
+            }
+        }
+        ::close(socket);
+    }
+
+    int m_listener = -1;
+    std::thread m_acceptor;
+    std::vector<std::thread> m_connections;
 };

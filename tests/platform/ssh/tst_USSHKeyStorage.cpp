@@ -6,17 +6,6 @@
 
 namespace {
 
-// The key of an OpenSSH public key file ("type base64 comment").
-TSSHHostKey ReadPublicKey(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
-    return TSSHHostKey{QString::fromLatin1(fields.value(0)), QByteArray::fromBase64(fields.value(1))};
-}
-
 void WriteFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -51,8 +40,8 @@ private slots:
         QCOMPARE(
             SSHTestTools::GenerateKey(m_keys.filePath(QStringLiteral("second")), QStringLiteral("ed25519")),
             QString());
-        m_first = ReadPublicKey(m_keys.filePath(QStringLiteral("first.pub")));
-        m_second = ReadPublicKey(m_keys.filePath(QStringLiteral("second.pub")));
+        m_first = SSHTestTools::ReadPublicKey(m_keys.filePath(QStringLiteral("first.pub")));
+        m_second = SSHTestTools::ReadPublicKey(m_keys.filePath(QStringLiteral("second.pub")));
         QVERIFY(!m_first.Blob.isEmpty() && !m_second.Blob.isEmpty());
     }
 
@@ -77,7 +66,7 @@ private slots:
         QString expectedFingerprint;
         QVERIFY(SSHTestTools::KeygenFingerprint(path + QStringLiteral(".pub"), &expectedBits,
                                                 &expectedFingerprint));
-        const TSSHHostKey key = ReadPublicKey(path + QStringLiteral(".pub"));
+        const TSSHHostKey key = SSHTestTools::ReadPublicKey(path + QStringLiteral(".pub"));
         QCOMPARE(key.Fingerprint(), expectedFingerprint);
         QCOMPARE(key.Bits(), expectedBits);
         QCOMPARE(TSSHHostKey::BlobKeyType(key.Blob), key.KeyType);

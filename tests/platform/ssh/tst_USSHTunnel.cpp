@@ -108,6 +108,13 @@ private slots:
         m_store = std::make_unique<TSSHFileKeyStorage>(m_keyFolder->path());
     }
 
+    void cleanupTestCase()
+    {
+        // The server's connections to the echo service end before it does.
+        m_sshd.Kill();
+        m_echo.reset();
+    }
+
     void bytesGoThroughTheTunnelBothWays_data()
     {
         QTest::addColumn<qsizetype>("size");
@@ -468,6 +475,30 @@ private slots:
         client->Disconnect();
         QVERIFY(!forward->Active());
         QVERIFY(again->state() == QAbstractSocket::UnconnectedState || again->waitForDisconnected(5000));
+    }
+
+    void serverShowsTheKeyTypeTheStoreHolds()
+    {
+        QCOMPARE(m_sshd.AddHostKey(QStringLiteral("rsa"), QStringLiteral("2048")), QString());
+        QTemporaryDir folder;
+        TSSHFileKeyStorage store(folder.path());
+        store.Store(QStringLiteral("127.0.0.1"),
+                    SSHTestTools::ReadPublicKey(m_sshd.Path(QStringLiteral("host_key_rsa.pub"))));
+        auto client = NewClient(&store);
+        int questions = 0;
+        client->OnServerKeyValidate = [&](const QString &, const QString &, int) {
+            ++questions;
+            return false;
+        };
+        QString failure;
+        try {
+            client->Connect();
+        } catch (const ESSHError &error) {
+            failure = error.Message();
+        }
+        QCOMPARE(m_sshd.RemoveExtraHostKeys(), QString());
+        QCOMPARE(failure, QString());
+        QCOMPARE(questions, 0);
     }
 
     void changedHostKeyFails()
