@@ -18,6 +18,7 @@
 #include <csignal>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -105,6 +106,12 @@ inline TSSHHostKey ReadPublicKey(const QString &path)
     }
     const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
     return TSSHHostKey{QString::fromLatin1(fields.value(0)), QByteArray::fromBase64(fields.value(1))};
+}
+
+// A child that dies with the test, so a crashed run leaves no server behind.
+inline void DieWithParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 inline QString CurrentUserName()
@@ -255,6 +262,7 @@ public:
             Port = FreePort();
             WriteConfig();
             m_server.setProcessChannelMode(QProcess::MergedChannels);
+            SSHTestTools::DieWithParent(m_server);
             m_server.start(SshdProgram, {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"),
                                          Path(QStringLiteral("sshd_config"))});
             if (!m_server.waitForStarted(5000)) {
@@ -327,8 +335,28 @@ private:
                      hostKeys.toLocal8Bit());
     }
 
+    // Accounts of earlier runs that crashed before removing theirs.
+    static void RemoveAbandonedUsers()
+    {
+        QFile users(QStringLiteral("/etc/passwd"));
+        if (!users.open(QIODevice::ReadOnly)) {
+            return;
+        }
+        while (!users.atEnd()) {
+            const QList<QByteArray> fields = users.readLine().split(':');
+            if (fields.size() < 5 || !fields[0].startsWith("qmssh") || fields[4] != "Quillmere SSH test") {
+                continue;
+            }
+            const QByteArray pid = fields[0].mid(5);
+            if (!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid))) {
+                SSHTestTools::Run(QStringLiteral("userdel"), {QString::fromLatin1(fields[0])});
+            }
+        }
+    }
+
     void MakePasswordUser()
     {
+        RemoveAbandonedUsers();
         const QString name = QStringLiteral("qmssh%1").arg(::getpid());
         const QString password = QStringLiteral("Pw-%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
         QString error = SSHTestTools::Run(

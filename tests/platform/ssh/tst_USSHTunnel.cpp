@@ -338,6 +338,7 @@ private slots:
         QTemporaryDir folder;
         const QString socketPath = folder.filePath(QStringLiteral("agent.sock"));
         QProcess agent;
+        SSHTestTools::DieWithParent(agent);
         agent.start(QStringLiteral("ssh-agent"), {QStringLiteral("-D"), QStringLiteral("-a"), socketPath});
         if (!agent.waitForStarted(5000)) {
             QSKIP("ssh-agent does not start");
