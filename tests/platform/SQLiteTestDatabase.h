@@ -4,6 +4,7 @@
 #include "SQLiteUniProvider.h"
 #include "UDacConnection.h"
 #include "UDacQuery.h"
+#include "UException.h"
 
 #include <QTemporaryDir>
 #include <QTest>
