@@ -201,6 +201,7 @@ struct TRegistry
     ub4 LastCredentials = 0;
     ub4 LastStatementCacheSize = 0;
     std::string LastConnectString;
+    char LastDecimalCharacter = 0; // of the session that ran the last statement
     std::string LastStatement;
 };
 

@@ -289,6 +289,7 @@ QM_OCI_EXPORT sword OCISessionBegin(OCISvcCtx *svchp, OCIError *errhp, OCISessio
     if (session->Db == nullptr)
         return Fail(errhp, 1034, "ORACLE not available (" + failure + ")");
     svc->Session = session;
+    Registry().LastDecimalCharacter = session->DecimalCharacter;
     return OCI_SUCCESS;
 }
 
@@ -549,6 +550,12 @@ QM_OCI_EXPORT ub4 QmOciDoubleLastStatementCacheSize()
 {
     TGuard guard(Registry().Lock);
     return Registry().LastStatementCacheSize;
+}
+
+QM_OCI_EXPORT char QmOciDoubleLastDecimalCharacter()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LastDecimalCharacter;
 }
 
 QM_OCI_EXPORT const char *QmOciDoubleLastConnectString()

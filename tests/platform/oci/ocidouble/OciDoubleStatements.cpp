@@ -229,15 +229,21 @@ void Describe(TStmt &stmt)
         column.Name = Upper(sqlite3_column_name(stmt.Cursor, i));
         const char *declared = sqlite3_column_decltype(stmt.Cursor, i);
         column.Type = ParseOracleType(declared != nullptr ? declared : "");
-        if (!column.Type.Known) {
-            // An expression has no declared type: the first row's value tells.
-            const int kind = stmt.Prefetched.empty() ? SQLITE_NULL
-                                                     : stmt.Prefetched.front()[static_cast<std::size_t>(i)].Kind;
-            column.Type = ParseOracleType(kind == SQLITE_INTEGER || kind == SQLITE_FLOAT ? "NUMBER"
-                                          : kind == SQLITE_BLOB                          ? "RAW(2000)"
-                                                                                         : "VARCHAR2(4000)");
-        }
         stmt.Columns.push_back(column);
+    }
+}
+
+// An expression has no declared type: the first row's value tells.
+void DescribeExpressions(TStmt &stmt)
+{
+    for (std::size_t i = 0; i < stmt.Columns.size(); ++i) {
+        TColumn &column = stmt.Columns[i];
+        if (column.Type.Known)
+            continue;
+        const int kind = stmt.Prefetched.empty() ? SQLITE_NULL : stmt.Prefetched.front()[i].Kind;
+        column.Type = ParseOracleType(kind == SQLITE_INTEGER || kind == SQLITE_FLOAT ? "NUMBER"
+                                      : kind == SQLITE_BLOB                          ? "RAW(2000)"
+                                                                                     : "VARCHAR2(4000)");
     }
 }
 
@@ -551,6 +557,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         const auto quote = upper.find('\'', setting == std::string::npos ? upper.size() : setting);
         if (quote != std::string::npos && quote + 1 < upper.size())
             svc->Session->DecimalCharacter = upper[quote + 1];
+        Registry().LastDecimalCharacter = svc->Session->DecimalCharacter;
         stmt->Executed = true;
         return OCI_SUCCESS;
     }
@@ -601,10 +608,11 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     if (query) {
         stmt->Cursor = cursor;
         stmt->CursorDone = false;
+        Describe(*stmt);
         // The execution's own round trip brings the first rows along.
         if (RoundTrip(*stmt, std::max<ub4>(stmt->PrefetchRows, 1), errhp) != OCI_SUCCESS)
             return OCI_ERROR;
-        Describe(*stmt);
+        DescribeExpressions(*stmt);
         stmt->Executed = true;
         return OCI_SUCCESS;
     }
