@@ -184,11 +184,12 @@ private slots:
         TStringList options;
         options.SetValues(QStringLiteral("UseUnicode"), QStringLiteral("True"));
         std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("WIDE"), options);
-        Exec(*connection, QStringLiteral("CREATE TABLE WIDE (A VARCHAR2(10), B NVARCHAR2(20))"));
+        Exec(*connection, QStringLiteral("CREATE TABLE WIDE (A VARCHAR2(10 CHAR), B NVARCHAR2(20))"));
         const TResult result = Query(*connection, QStringLiteral("SELECT A, B FROM WIDE"));
         QCOMPARE(result.Columns[0].DataType, ftWideString);
         QCOMPARE(result.Columns[1].DataType, ftWideString);
         QCOMPARE(result.Columns[1].NativeType, QStringLiteral("NVARCHAR2"));
+        QCOMPARE(result.Columns[0].Size, 10);
         QCOMPARE(result.Columns[1].Size, 20);
     }
 

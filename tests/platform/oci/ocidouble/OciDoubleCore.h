@@ -192,6 +192,7 @@ struct TDateTime : THandle
 // OCI_INVALID_HANDLE instead of a crash, and tests can see what the provider leaks.
 struct TRegistry
 {
+    ~TRegistry();
     std::recursive_mutex Lock;
     std::map<void *, std::unique_ptr<THandle>> Handles;
     std::map<std::string, TDatabase> Databases;

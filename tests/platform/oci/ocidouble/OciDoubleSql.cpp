@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 
 namespace OciDouble {
 
@@ -15,6 +14,14 @@ TRegistry &Registry()
 {
     static TRegistry registry;
     return registry;
+}
+
+TRegistry::~TRegistry()
+{
+    // What the provider left open goes first, then the databases themselves.
+    Handles.clear();
+    for (auto &entry : Databases)
+        sqlite3_close_v2(entry.second.Keeper);
 }
 
 void Forget(void *pointer)
@@ -372,13 +379,84 @@ std::vector<std::string> ScanPlaceholders(const std::string &sql)
     return result;
 }
 
+namespace {
+
+std::size_t SkipSpaces(const std::string &text, std::size_t position)
+{
+    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])))
+        ++position;
+    return position;
+}
+
+// The word at position in the upper-case text, or npos when another one stands there.
+std::size_t AfterWord(const std::string &upper, std::size_t position, const char *word)
+{
+    const std::size_t length = std::strlen(word);
+    if (upper.compare(position, length, word) != 0)
+        return std::string::npos;
+    return position + length;
+}
+
+} // namespace
+
 std::string RewriteDefinition(const std::string &sql)
 {
-    // SQLite takes a type's size only at its end and knows no length semantics.
-    static const std::regex zone(R"(TIMESTAMP\s*\(\s*(\d)\s*\)\s+WITH\s+(LOCAL\s+)?TIME\s+ZONE)", std::regex::icase);
-    static const std::regex semantics(R"(\(\s*(\d+)\s+(CHAR|BYTE)\s*\))", std::regex::icase);
-    std::string result = std::regex_replace(sql, zone, "TIMESTAMP WITH $2TIME ZONE($1)");
-    return std::regex_replace(result, semantics, "($1)");
+    // SQLite takes a type's size only at its end and knows no length semantics:
+    // "TIMESTAMP(9) WITH TIME ZONE" becomes "TIMESTAMP WITH TIME ZONE(9)", "(20 CHAR)" "(20)".
+    std::string result;
+    const std::string upper = Upper(sql);
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        if (sql[i] == '(') {
+            std::size_t digitsEnd = SkipSpaces(upper, i + 1);
+            const std::size_t digitsStart = digitsEnd;
+            while (digitsEnd < upper.size() && std::isdigit(static_cast<unsigned char>(upper[digitsEnd])))
+                ++digitsEnd;
+            std::size_t word = SkipSpaces(upper, digitsEnd);
+            std::size_t afterWord = AfterWord(upper, word, "CHAR");
+            if (afterWord == std::string::npos)
+                afterWord = AfterWord(upper, word, "BYTE");
+            if (digitsEnd > digitsStart && word > digitsEnd && afterWord != std::string::npos) {
+                const std::size_t close = SkipSpaces(upper, afterWord);
+                if (close < upper.size() && upper[close] == ')') {
+                    result += "(" + sql.substr(digitsStart, digitsEnd - digitsStart) + ")";
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        const std::size_t afterTimestamp = AfterWord(upper, i, "TIMESTAMP");
+        if (afterTimestamp != std::string::npos) {
+            std::size_t open = SkipSpaces(upper, afterTimestamp);
+            if (open < upper.size() && upper[open] == '(') {
+                const std::size_t digit = SkipSpaces(upper, open + 1);
+                const std::size_t close = SkipSpaces(upper, digit + 1);
+                if (digit < upper.size() && std::isdigit(static_cast<unsigned char>(upper[digit])) &&
+                    close < upper.size() && upper[close] == ')') {
+                    std::size_t at = AfterWord(upper, SkipSpaces(upper, close + 1), "WITH");
+                    std::string local;
+                    if (at != std::string::npos) {
+                        const std::size_t afterLocal = AfterWord(upper, SkipSpaces(upper, at), "LOCAL");
+                        if (afterLocal != std::string::npos) {
+                            local = "LOCAL ";
+                            at = afterLocal;
+                        }
+                        at = AfterWord(upper, SkipSpaces(upper, at), "TIME");
+                    }
+                    if (at != std::string::npos)
+                        at = AfterWord(upper, SkipSpaces(upper, at), "ZONE");
+                    if (at != std::string::npos) {
+                        result += "TIMESTAMP WITH " + local + "TIME ZONE(" + std::string(1, upper[digit]) + ")";
+                        i = at;
+                        continue;
+                    }
+                }
+            }
+        }
+        result += sql[i];
+        ++i;
+    }
+    return result;
 }
 
 ub2 StatementTypeOf(const std::string &sql)
