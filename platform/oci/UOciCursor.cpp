@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 using namespace UOci;
 
@@ -413,6 +414,9 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
     }
     if (column.Number) {
         const QString text = UOciConvert::NumberText(data, static_cast<int>(length));
+        if (text.endsWith(QLatin1Char('~'))) // Oracle's infinities have no decimal text
+            return TDacValue::FromFloat(text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
+                                                                          : std::numeric_limits<double>::infinity());
         if (column.FieldType == ftInteger || column.FieldType == ftLargeint) {
             bool ok = false;
             const qint64 number = text.toLongLong(&ok);
