@@ -1,0 +1,154 @@
+#include "UFileUtil.h"
+
+#include "UAnsiCodec.h"
+#include "UException.h"
+#include "UStringList.h"
+#include "UStringUtil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+const QString LineBreak = QStringLiteral("\r\n");
+
+bool IsFolderSeparator(QChar c)
+{
+#ifdef Q_OS_WIN
+    return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
+#else
+    return c == QLatin1Char('/');
+#endif
+}
+
+qsizetype LastSeparator(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (IsFolderSeparator(path.at(i)))
+            return i;
+    return -1;
+}
+
+QByteArray EncodeForFile(const QString &text, const QString &fileName)
+{
+    if (!UAnsiCodec::CanEncode(text))
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": the text holds characters that the code "
+                                         "page %2 cannot store")
+                              .arg(fileName, UAnsiCodec::CodePage()));
+    return UAnsiCodec::Encode(text);
+}
+
+QString DecodeByBom(const QByteArray &content)
+{
+    if (content.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(content.mid(3));
+    if (content.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(content.mid(2));
+    if (content.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(content.mid(2));
+    return UAnsiCodec::Decode(content);
+}
+} // namespace
+
+QString UFileUtil::CheckFileWritable(const QString &fileName)
+{
+    QFile file(fileName);
+    // Append mode, never truncation: the check must not cost an existing file its content.
+    if (QFileInfo::exists(fileName)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString());
+        return QString();
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString());
+    const QByteArray line = UAnsiCodec::Encode(LineBreak);
+    if (file.write(line) != line.size())
+        return QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString());
+    return QString();
+}
+
+QString UFileUtil::CheckFileAppendable(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString());
+    return QString();
+}
+
+QString UFileUtil::ExtractFileNameNoExt(const QString &path)
+{
+    return RemoveFileExt(path.mid(LastSeparator(path) + 1));
+}
+
+QString UFileUtil::RemoveFileExt(const QString &fileName)
+{
+    const qsizetype point = fileName.lastIndexOf(QLatin1Char('.'));
+    if (point < 0 || point < LastSeparator(fileName))
+        return fileName;
+    const QString extension = fileName.mid(point);
+    QString result = fileName;
+    result.remove(fileName.indexOf(extension), extension.size());
+    return result;
+}
+
+void UFileUtil::AppendLineToFile(const QString &text, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    const QByteArray line = EncodeForFile(text + LineBreak, fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    if (file.write(line) != line.size())
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+void UFileUtil::WriteTextFile(const QString &text, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    const QByteArray content = EncodeForFile(text + LineBreak, fileName);
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+QString UFileUtil::LoadTextFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    TStringList lines;
+    lines.SetText(DecodeByBom(content));
+    return lines.Text();
+}
+
+void UFileUtil::ForceDirectoryChain(const QString &path)
+{
+    TStringList parts;
+    UStringUtil::Split(QDir::toNativeSeparators(path), QDir::separator(), parts);
+    QString prefix;
+    for (int i = 0; i < parts.Count(); ++i) {
+        prefix = i == 0 ? parts[0] : prefix + QDir::separator() + parts[i];
+        if (!prefix.isEmpty() && !QFileInfo(prefix).isDir())
+            QDir().mkdir(prefix);
+    }
+}
+
+QString UFileUtil::GetProgramFileName()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return QCoreApplication::applicationFilePath();
+#ifdef Q_OS_LINUX
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+#else
+    return QString();
+#endif
+}

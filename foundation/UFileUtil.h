@@ -1,0 +1,39 @@
+#pragma once
+// Whole-file text helpers and folder creation. Every routine that takes a text and a file
+// name takes the text first. Text files are written in the "ANSI" code page of UAnsiCodec
+// with CR LF line ends; a text that code page cannot store is refused rather than written
+// with its characters replaced.
+
+#include <QString>
+
+namespace UFileUtil {
+// Proves that a file can be written before the caller writes it: a missing file is created
+// holding one empty line; an existing file is opened for writing and keeps its content.
+// The failure's message, or an empty text; raises nothing.
+QString CheckFileWritable(const QString &fileName);
+// Opens the file for appending (creating it when missing) and writes nothing. The
+// failure's message, or an empty text; raises nothing.
+QString CheckFileAppendable(const QString &fileName);
+
+// The name without folder and extension.
+QString ExtractFileNameNoExt(const QString &path);
+// Removes the first occurrence of the extension text (from the last point on), so
+// "a.txt.b.txt" gives "a.b.txt"; a name without extension stays as it is.
+QString RemoveFileExt(const QString &fileName);
+
+// The writers do nothing for an empty file name and raise EInOutError naming the file when
+// it cannot be opened or written.
+void AppendLineToFile(const QString &text, const QString &fileName);
+// Replaces the content by the text and a line break, in one step: a failure leaves the
+// old content.
+void WriteTextFile(const QString &text, const QString &fileName);
+// Every line, the last one included, ends in CR LF. The encoding comes from the byte-order
+// mark (UTF-8, UTF-16LE, UTF-16BE), else the "ANSI" code page. Raises EInOutError.
+QString LoadTextFile(const QString &fileName);
+
+// Creates each missing folder of the path from the top down; failures are ignored.
+void ForceDirectoryChain(const QString &path);
+
+// The running program's own file, absolute.
+QString GetProgramFileName();
+} // namespace UFileUtil

@@ -1,0 +1,116 @@
+#pragma once
+// The INI engine of session files and config files. Those files were written against the
+// Windows profile-string rules, which QSettings' INI format breaks (it escapes, re-sorts,
+// turns commas into lists and compares keys with case), so the rules live here:
+// - section and key names are trimmed and compared without case; the first section of a
+//   name, and the first key of a name within it, win; lines starting with ';' are comments;
+// - a value is read whole, trimmed of blanks, and one pair of matching single or double
+//   quotes around it is removed;
+// - the file is parsed once, when the object is made; writes change the lines held in memory
+//   and reach the disk only through UpdateFile, which replaces the file in one step (a
+//   temporary file in the same folder renamed over it). The destructor never writes: a
+//   caller writes all its keys, then saves once, and a failed or abandoned save leaves the
+//   file as it was;
+// - a write rewrites only its key's line, or adds the key after the last line of its section,
+//   or adds the section at the end of the file; every other byte is written back as read;
+// - a file starting with the UTF-16LE byte-order mark stays UTF-16LE; any other file, and
+//   every new one, is in the "ANSI" code page of UAnsiCodec. New lines end in CR LF.
+
+#include "UObject.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class TStringList;
+
+class TMyIniFile : public TObject
+{
+    QM_OBJECT(UMyIniFile, TMyIniFile)
+
+public:
+    // A missing file reads as empty; an existing file that cannot be read gives defaults
+    // on every read and makes UpdateFile refuse, so its content is never replaced.
+    explicit TMyIniFile(const QString &fileName);
+
+    const QString &FileName() const { return m_fileName; }
+
+    // A missing key gives the default without its trailing blanks.
+    virtual QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // Decimal, or hexadecimal after "$" or "0x"; anything else gives the default.
+    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+    // True for any integer other than 0.
+    bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
+    // The key names of the section, each once, in file order.
+    void ReadSection(const QString &section, TStringList &keys) const;
+    // The section names, each once, in file order.
+    void ReadSections(TStringList &sections) const;
+    // name=value for every key of the section, values as ReadString gives them.
+    void ReadSectionValues(const QString &section, TStringList &values) const;
+    // True when the section holds at least one key.
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &key) const;
+
+    // Raises EArgumentError, changing nothing, for a value or name holding a line break,
+    // a key name that is empty, holds "=" or starts with ";" or "[", and for a text the
+    // file's code page cannot store.
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteInteger(const QString &section, const QString &key, int value);
+    // "1" or "0".
+    void WriteBool(const QString &section, const QString &key, bool value);
+    // Every line of the key in its (first) section.
+    void DeleteKey(const QString &section, const QString &key);
+    // Every section of that name with all its lines.
+    void EraseSection(const QString &section);
+
+    // True when a write changed the lines since the load or the last UpdateFile.
+    bool Modified() const { return m_modified; }
+    // Writes the lines to the file. Raises EInOutError naming the file when it cannot be
+    // written (the file is then unchanged) or could not be read when the object was made.
+    void UpdateFile();
+
+private:
+    enum class LineKind
+    {
+        Blank,
+        Comment,
+        Section,
+        Key,
+        Other
+    };
+
+    struct Line
+    {
+        QByteArray bytes;  // as stored, line end excluded
+        QByteArray ending; // the line end as stored; empty for a last line without one
+        QString text;
+        LineKind kind = LineKind::Other;
+        QString name;              // the trimmed section or key name
+        qsizetype valueStart = 0;  // for a key: where the text after "=" begins
+    };
+
+    void Load();
+    void AddLine(const QByteArray &bytes, const QByteArray &ending);
+    QString Decode(const QByteArray &bytes) const;
+    QByteArray Encode(const QString &text) const;
+    QByteArray LineBreak() const;
+    static void Classify(Line &line);
+    void SetLineText(Line &line, const QString &text) const;
+    void InsertLine(qsizetype index, const QString &text);
+    void CheckStorable(const QString &what, const QString &text, const QString &section,
+                       const QString &key) const;
+
+    // -1 when missing.
+    qsizetype FindSection(const QString &section) const;
+    // One past the last line of the section whose header is at headerIndex.
+    qsizetype SectionEnd(qsizetype headerIndex) const;
+    qsizetype FindKey(qsizetype headerIndex, const QString &key) const;
+    QString ValueOf(const Line &line) const;
+
+    QString m_fileName;
+    QString m_readError;
+    bool m_utf16 = false;
+    bool m_modified = false;
+    std::vector<Line> m_lines;
+};
