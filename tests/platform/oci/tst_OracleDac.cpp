@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <limits>
 
 namespace {
@@ -62,7 +61,8 @@ private slots:
         const TSQLTimeStamp stamp{2024, 2, 29, 23, 59, 58, 123456789};
         insert.ParamByName(QStringLiteral("ID")).AsInteger(1);
         insert.ParamByName(QStringLiteral("BIG")).AsLargeInt(std::numeric_limits<qint64>::max());
-        insert.ParamByName(QStringLiteral("AMOUNT")).AsDecimal(QStringLiteral("1234567890123456789012345678.0123456789"));
+        insert.ParamByName(QStringLiteral("AMOUNT"))
+            .AsDecimal(QStringLiteral("1234567890123456789012345678.0123456789"));
         insert.ParamByName(QStringLiteral("STAMP")).AsTimeStamp(stamp);
         insert.ParamByName(QStringLiteral("NAME")).AsWideString(QStringLiteral("Grüße, 日本語"));
         insert.ParamByName(QStringLiteral("CODE")).AsString(QStringLiteral("AB"));
@@ -80,9 +80,11 @@ private slots:
         insert.ExecSQL();
 
         TDacQuery select(connection.get());
-        select.SetSQL(QStringLiteral("SELECT BIG, AMOUNT, STAMP, NAME, CODE, PICTURE, NOTE FROM ITEMS ORDER BY ID"));
+        select.SetSQL(
+            QStringLiteral("SELECT BIG, AMOUNT, STAMP, NAME, CODE, PICTURE, NOTE FROM ITEMS ORDER BY ID"));
         select.Open();
-        const QList<TFieldType> types{ftFMTBcd, ftFMTBcd, ftTimeStamp, ftWideString, ftFixedChar, ftOraBlob, ftOraClob};
+        const QList<TFieldType> types{ftFMTBcd,    ftFMTBcd,  ftTimeStamp, ftWideString,
+                                      ftFixedChar, ftOraBlob, ftOraClob};
         for (int i = 0; i < types.size(); ++i)
             QCOMPARE(FieldTypeName(select.Fields(i).DataType()), FieldTypeName(types.at(i)));
         QCOMPARE(select.FieldByName(QStringLiteral("BIG")).AsString(), QStringLiteral("9223372036854775807"));
@@ -141,7 +143,9 @@ private slots:
                                      "INSERT INTO MISSING (N) VALUES (2);\n"
                                      "INSERT INTO STEPS (N) VALUES (3);\n"));
         QString failedStatement;
-        script.OnError = [&](const QString &statement, const QString &, TErrorAction &) { failedStatement = statement; };
+        script.OnError = [&](const QString &statement, const QString &, TErrorAction &) {
+            failedStatement = statement;
+        };
         try {
             script.Execute();
             QFAIL("the script's failing statement raised nothing");
@@ -163,7 +167,8 @@ private slots:
     void readsMetaDataAndEndsTransactions()
     {
         std::unique_ptr<TDacConnection> connection = Connect(QStringLiteral("DACMETA"));
-        connection->ExecSQL(QStringLiteral("CREATE TABLE PEOPLE (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20) NOT NULL)"));
+        connection->ExecSQL(
+            QStringLiteral("CREATE TABLE PEOPLE (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20) NOT NULL)"));
         TDacMetaData metaData(connection.get());
         metaData.MetaDataKind = QStringLiteral("Columns");
         metaData.Restrictions.SetValues(QStringLiteral("TABLE_NAME"), QStringLiteral("PEOPLE"));
@@ -171,7 +176,8 @@ private slots:
         QCOMPARE(metaData.RecordCount(), 2);
         QCOMPARE(metaData.AsString(QStringLiteral("COLUMN_NAME")), QStringLiteral("ID"));
         metaData.Next();
-        QCOMPARE(metaData.AsString(QStringLiteral("DATA_TYPE")) + metaData.AsString(QStringLiteral("DATA_LENGTH")),
+        QCOMPARE(metaData.AsString(QStringLiteral("DATA_TYPE")) +
+                     metaData.AsString(QStringLiteral("DATA_LENGTH")),
                  QStringLiteral("VARCHAR220"));
 
         connection->StartTransaction();
