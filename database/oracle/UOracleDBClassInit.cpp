@@ -1,9 +1,10 @@
 #include "UOracleDBClassInit.h"
 
+#include "OracleUniProvider.h"
+
 void UOracleDBClassInit::RegisterClasses()
 {
-    // In this order, each as it is built: TOracleUniProvider (registered by the Oracle
-    // client provider's own registration call once that library links here),
-    // TOracleLogonForm, TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper,
-    // TOracleDBDictionary.
+    // In this order, each as it is built: TOracleUniProvider, TOracleLogonForm,
+    // TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper, TOracleDBDictionary.
+    OracleUniProvider::RegisterProvider();
 }
