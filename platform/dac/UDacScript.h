@@ -34,7 +34,8 @@ public:
     static QStringList SplitStatements(const QString &text);
 
     // The query that receives the rows of the last statement when that one returns rows;
-    // not owned. Without one, row results are run and discarded.
+    // not owned; Execute switches its ParamCheck off. Without one, row results are run and
+    // discarded.
     void SetDataSet(TDacQuery *query) { m_dataSet = query; }
     TDacQuery *DataSet() const { return m_dataSet; }
 
