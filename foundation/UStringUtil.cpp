@@ -39,30 +39,31 @@ void UStringUtil::Split(const QString &text, QChar delimiter, TStringList &list)
     list.Add(trimmed.mid(start));
 }
 
+QString UStringUtil::RemoveQuoteLevel(const QString &text, QChar quote)
+{
+    if (text.size() == 1 && text.at(0) == quote)
+        return QString();
+    if (text.isEmpty() || text.at(0) != quote)
+        return text;
+    QString inner;
+    qsizetype i = 1;
+    while (i < text.size()) {
+        if (text.at(i) == quote) {
+            if (i + 1 < text.size() && text.at(i + 1) == quote) {
+                inner += quote;
+                i += 2;
+                continue;
+            }
+            return inner;
+        }
+        inner += text.at(i++);
+    }
+    return text;
+}
+
 QString UStringUtil::Dequote(const QString &text, QChar quote)
 {
-    QString result = text;
-    if (text.size() == 1 && text.at(0) == quote) {
-        result.clear();
-    } else if (!text.isEmpty() && text.at(0) == quote) {
-        QString inner;
-        bool closed = false;
-        qsizetype i = 1;
-        while (i < text.size()) {
-            if (text.at(i) == quote) {
-                if (i + 1 < text.size() && text.at(i + 1) == quote) {
-                    inner += quote;
-                    i += 2;
-                    continue;
-                }
-                closed = true;
-                break;
-            }
-            inner += text.at(i++);
-        }
-        if (closed)
-            result = inner;
-    }
+    QString result = RemoveQuoteLevel(text, quote);
     if (!result.isEmpty() && result.startsWith(quote) && !result.endsWith(quote))
         result.remove(0, 1);
     if (!result.isEmpty() && result.endsWith(quote) && !result.startsWith(quote))

@@ -15,6 +15,9 @@ QString TrimRight(const QString &text);
 // Splits the trimmed text at each delimiter; the list always gets at least one item.
 void Split(const QString &text, QChar delimiter, TStringList &list);
 QString Dequote(const QString &text, QChar quote);
+// The first step of Dequote alone: one level of enclosing quotes, a doubled quote inside
+// counting as one; an unclosed quote leaves the text as it is.
+QString RemoveQuoteLevel(const QString &text, QChar quote);
 int CountOccurrences(const QString &substring, const QString &text);
 QString BytesToHex(const QByteArray &bytes);
 QString TextAfter(const QString &text, const QString &marker);

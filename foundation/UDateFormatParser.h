@@ -1,0 +1,104 @@
+#pragma once
+// Turns date texts into dates for a target database: detects the mask of a value or of a
+// sample column, maps canonical masks to the database's own syntax, prepares values before
+// they are written and parses a text with a known mask. The base class knows no database;
+// one subclass per database kind overrides the virtual operations.
+
+#include "UObject.h"
+#include "USQLTimeStamp.h"
+#include "UStringList.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TDateFormatDetector;
+class TDateLocaleTranslator;
+
+class TDateFormatParser : public TObject
+{
+    QM_OBJECT(UDateFormatParser, TDateFormatParser)
+public:
+    // Only the parts; Init must follow once the object is complete. Create does both.
+    TDateFormatParser();
+    ~TDateFormatParser() override;
+
+    // The second construction phase: fills the lists through the virtual operations, which
+    // a constructor could not reach in a subclass. Runs once; later calls do nothing.
+    void Init();
+
+    template <typename T = TDateFormatParser> static std::unique_ptr<T> Create()
+    {
+        auto parser = std::make_unique<T>();
+        parser->Init();
+        return parser;
+    }
+    // The registered class of that qualified name, which must be a TDateFormatParser.
+    static std::unique_ptr<TDateFormatParser> CreateByClassName(const QString &qualifiedName);
+
+    void ResetTranslationCache();
+    QString GetDefaultDBFormat() const;
+    // Canonical mask or "Cannot Detect"; forgets which masks needed translation.
+    QString DetectFormat(const QString &text);
+    // The last non-empty cell of the column decides; "CANNOT DETECT" when the column is
+    // missing, "Cannot Detect" when that cell is undetectable.
+    QString DetectColumnFormat(const std::vector<TStringList> &rows, int columnIndex);
+    // The database mask of the column; the default database mask when nothing is detected.
+    QString DetectColumnDBFormat(const std::vector<TStringList> &rows, int columnIndex);
+    QString MaskToDBFormat(const QString &mask) const;
+    QString PrepareValue(const QString &value, const QString &mask);
+
+    // Raise EConvertError when the text does not match the mask, the mask is unknown, or
+    // the parts give no valid date or time. ParseTimeStamp keeps fractions to nanoseconds;
+    // ParseDateTime is the same value to the millisecond, local time.
+    TSQLTimeStamp ParseTimeStamp(const QString &text, const QString &mask);
+    QDateTime ParseDateTime(const QString &text, const QString &mask);
+
+    virtual QString ToDBFormat(const QString &mask) const;
+    virtual QString DetectDBFormat(const QString &text);
+    // fieldType is the data-access field type (TFieldType) of the target column.
+    virtual QString GetConvertExpression(const QString &mask, int fieldType) const;
+
+    // "Auto Detect", then every database mask in table order: the choices of format columns.
+    const TStringList &GetFormatList() const { return *FormatList; }
+    const TDateFormatDetector &GetDetector() const { return *Detector; }
+    const TDateLocaleTranslator &GetTranslator() const { return *Translator; }
+
+    static QString AutoDetect() { return QStringLiteral("Auto Detect"); }
+    static QString DetectPerRecord() { return QStringLiteral("detect per record"); }
+
+protected:
+    virtual void InitSpecialFormats() {}
+    virtual void AdjustSpecialValue() {}
+    virtual void NormalizeValue() {}
+
+    // Act on CurrentValue, by ResolvedMask; for subclasses' NormalizeValue.
+    void StripIsoDateWrapper();
+    void TranslateAmPm();
+    void TranslateMonthNames();
+
+    // The value most recently given to PrepareValue, its mask and the canonical mask used.
+    QString GivenMask;
+    QString ResolvedMask;
+    QString CurrentValue;
+    // Canonical masks whose values AdjustSpecialValue rewrites.
+    std::unique_ptr<TStringList> SpecialMasks;
+
+private:
+    void ConvertSerialNumber();
+
+    bool m_initialized = false;
+    // Expression piece to placeholder name, canonical mask to expression, database mask to
+    // canonical mask.
+    std::unique_ptr<TStringList> PieceNames;
+    std::unique_ptr<TStringList> MaskExpressions;
+    std::unique_ptr<TStringList> DBMasks;
+    std::unique_ptr<TStringList> GroupPieces;
+    // Masks already known to need translation, until the next reset.
+    std::unique_ptr<TStringList> MonthMasks;
+    std::unique_ptr<TStringList> AmPmMasks;
+    std::unique_ptr<TDateFormatDetector> Detector;
+    std::unique_ptr<TDateLocaleTranslator> Translator;
+    std::unique_ptr<TStringList> FormatList;
+};
