@@ -78,6 +78,18 @@ private slots:
         QVERIFY(m_dictionary.GetTableInfo(QStringLiteral("HR"), QStringLiteral("EMP"))->FieldNames.IsEmpty());
     }
 
+    void listsTablesAndUniqueColumnsThroughTheMetaData()
+    {
+        const TStringList tables = m_dictionary.GetTableNames(QStringLiteral("SCOTT"));
+        QVERIFY2(tables.Contains(QStringLiteral("EMP")), qPrintable(tables.CommaText()));
+        QVERIFY(!m_dictionary.GetViewNames(QStringLiteral("SCOTT")).Contains(QStringLiteral("EMP")));
+        QVERIFY(m_dictionary.GetTableNames(QStringLiteral("HR")).IsEmpty());
+        QStringList unique =
+            m_dictionary.GetUniqueColumns(QStringLiteral("SCOTT"), QStringLiteral("EMP")).ToQStringList();
+        unique.sort();
+        QCOMPARE(unique, QStringList({"EMPNO", "LOGIN"}));
+    }
+
     void readsFieldNamesThroughTheDialect()
     {
         // The double keeps no schemas, so the owner-qualified select is left out here.
