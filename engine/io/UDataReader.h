@@ -1,0 +1,108 @@
+#pragma once
+// The row source and row sink contracts of the engine. Every value crosses them as text.
+
+#include "UObject.h"
+#include "UStringList.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TTableStruct;
+class TLargeObjectOptions;
+
+class TDataReader : public TObject
+{
+    QM_OBJECT(UDataReader, TDataReader)
+public:
+
+    virtual int RowNo() const { return m_rowNo; }
+    // " Row " + RowNo; every error message about a row uses it.
+    virtual QString RowText() const;
+    virtual bool HasHeaderRow() const { return m_hasHeaderRow; }
+    virtual QString Description() const;
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void Reopen() { Open(); }
+    // Opens for at most count rows (sample rows).
+    virtual void OpenFirst(int count) { Open(); }
+    virtual void GotoIndex(int index) = 0;
+    virtual bool HasNext() const = 0;
+    virtual void Next() = 0;
+    virtual QString FieldName(int index) const = 0;
+    virtual QString Value(int index) const = 0;
+    // The value as it is to be written (a database reader exports large objects here).
+    virtual QString FilteredValue(int index) const { return Value(index); }
+    // -1 when the rows could not be counted.
+    virtual int RecordCount() const = 0;
+    virtual int FieldCount() const = 0;
+    virtual bool IsTotalUnknown() const { return false; }
+    // True when the reader delivers a window of its source: only then does the record loop
+    // stop at the counted total (a count and a read may see different rows).
+    virtual bool HasRowLimit() const { return false; }
+    virtual QString SourceDescription() const = 0;
+    virtual QString BadFileName() const = 0;
+
+    void SetHasHeaderRow(bool value) { m_hasHeaderRow = value; }
+
+protected:
+    bool m_hasHeaderRow = false;
+    int m_rowNo = 0;
+};
+
+// Common base of readers over a database: what a table or query source sets, and the
+// source description and bad-row file name that follow from it.
+class TDBReader : public TDataReader
+{
+    QM_OBJECT(UDataReader, TDBReader)
+public:
+    TDBReader();
+
+    int RecordCount() const override { return m_recordCount; }
+    int FieldCount() const override { return FieldNames->Count(); }
+    QString SourceDescription() const override;
+    // <documents>/Quillmere/<table name in lower case>_bad.csv; the folder is made when
+    // missing (a failure shows up only when the file is created).
+    QString BadFileName() const override;
+    virtual void SetFetchRows(int count) = 0;
+    virtual int FetchRows() const = 0;
+
+    QString Kind; // "Table" or "Query"
+    TLargeObjectOptions *LobOptions = nullptr; // not owned
+    QString SqlText;
+    QString SchemaName;
+    QString TableName;
+    std::unique_ptr<TStringList> FieldNames;
+
+protected:
+    int m_recordCount = 0;
+};
+
+// A sample row: the values of one row in column order.
+using TSampleRows = std::vector<TStringList>;
+
+class TDataWriter : public TObject
+{
+    QM_OBJECT(UDataWriter, TDataWriter)
+public:
+
+    // The target's column names, owned by the writer.
+    virtual const TStringList &FieldNames() const = 0;
+    virtual void BeforeWork() {}
+    virtual void AfterWork() {}
+    virtual void BeginRow() {}
+    virtual void SetValue(int index, const QString &value) {}
+    virtual void Write() {}
+    // Writers that send rows in groups report a failed group through BadRecordText.
+    virtual bool IsBatchMode() const { return false; }
+    virtual QString BadRecordText() const { return QString(); }
+    virtual QString Description() const { return QString(); }
+    virtual bool NeedsSourceTableStruct() const { return true; }
+    virtual void InitBySourceTableStruct(TTableStruct *tableStruct) {}
+    virtual bool NeedsSourceSample() const { return false; }
+    virtual void ReadSourceSample(const TSampleRows &rows) {}
+
+    QString FullDescription() const;
+    int FieldCount() const { return FieldNames().Count(); }
+};

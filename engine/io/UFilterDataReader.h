@@ -1,0 +1,89 @@
+#pragma once
+// Column selections and row windows applied over a reader without touching it.
+
+#include "UDataReader.h"
+
+#include <memory>
+#include <vector>
+
+class TFilterDataReader : public TDataReader
+{
+    QM_OBJECT(UFilterDataReader, TFilterDataReader)
+public:
+    explicit TFilterDataReader(TDataReader *inner) : Inner(inner) {}
+
+    int RowNo() const override { return Inner->RowNo(); }
+    QString RowText() const override { return Inner->RowText(); }
+    bool HasHeaderRow() const override { return Inner->HasHeaderRow(); }
+    QString Description() const override;
+    void Open() override { Inner->Open(); }
+    void Close() override { Inner->Close(); }
+    void GotoIndex(int index) override { Inner->GotoIndex(index); }
+    bool HasNext() const override { return Inner->HasNext(); }
+    void Next() override { Inner->Next(); }
+    QString FieldName(int index) const override { return Inner->FieldName(index); }
+    QString Value(int index) const override { return Inner->Value(index); }
+    QString FilteredValue(int index) const override { return Inner->FilteredValue(index); }
+    int RecordCount() const override { return Inner->RecordCount(); }
+    int FieldCount() const override { return Inner->FieldCount(); }
+    QString SourceDescription() const override { return Inner->SourceDescription(); }
+    QString BadFileName() const override { return Inner->BadFileName(); }
+    bool HasRowLimit() const override { return Inner->HasRowLimit(); }
+
+    TDataReader *Inner; // not owned
+};
+
+// Delivers the source columns that Columns names (0-based indexes as text), in that order;
+// -1 delivers an empty column.
+class TPartColumnDataReader : public TFilterDataReader
+{
+    QM_OBJECT(UFilterDataReader, TPartColumnDataReader)
+public:
+    TPartColumnDataReader(TDataReader *inner, const TStringList *columns);
+
+    QString FieldName(int index) const override;
+    QString Value(int index) const override;
+    QString FilteredValue(int index) const override;
+    int FieldCount() const override { return static_cast<int>(m_indexes.size()); }
+
+    const TStringList *Columns; // not owned
+
+private:
+    // The inner column of column i; raises EConvertError for an entry that is no integer.
+    int InnerIndex(int index) const;
+    // Parsed once: the row loop asks for every cell.
+    std::vector<int> m_indexes;
+    std::vector<bool> m_invalid;
+};
+
+class TPartColumnDataReaderAdapter
+{
+public:
+    TPartColumnDataReader *Wrap(TDataReader *reader, const TStringList *columns);
+    TPartColumnDataReader *Current() const { return m_reader.get(); }
+
+private:
+    std::unique_ptr<TPartColumnDataReader> m_reader;
+};
+
+// A row window: source row StartRow is delivered as row 1, at most RowCount rows.
+class TPartRowDataReader : public TFilterDataReader
+{
+    QM_OBJECT(UFilterDataReader, TPartRowDataReader)
+public:
+    TPartRowDataReader(TDataReader *inner, int startRow, int rowCount)
+        : TFilterDataReader(inner), StartRow(startRow), RowCount(rowCount)
+    {
+    }
+
+    int RowNo() const override { return Inner->RowNo() - StartRow + 1; }
+    void GotoIndex(int index) override { Inner->GotoIndex(index + StartRow - 1); }
+    // The window's size, cut to the rows the source holds beyond the skipped ones. When the
+    // source could not be counted the window's own size stands, so the row limit still
+    // holds and nothing is dropped.
+    int RecordCount() const override;
+    bool HasRowLimit() const override { return true; }
+
+    int StartRow;
+    int RowCount;
+};
