@@ -290,6 +290,8 @@ void TDacQuery::Execute()
         if (hasResult)
             OpenCursor();
     } catch (...) {
+        // A first block that failed leaves no half-open cursor behind.
+        Close();
         if (m_unprepareOnClose)
             Unprepare();
         throw;
