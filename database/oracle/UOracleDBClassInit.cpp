@@ -1,15 +1,15 @@
 #include "UOracleDBClassInit.h"
 
+#include "OracleUniProvider.h"
 #include "UOracleDBDictionary.h"
 #include "UOracleDBHelper.h"
 #include "URttiUtil.h"
 
 void UOracleDBClassInit::RegisterClasses()
 {
-    // In this order, each as it is built: TOracleUniProvider (registered by the Oracle
-    // client provider's own registration call once that library links here),
-    // TOracleLogonForm, TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper,
-    // TOracleDBDictionary.
+    // In this order, each as it is built: TOracleUniProvider, TOracleLogonForm,
+    // TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper, TOracleDBDictionary.
+    OracleUniProvider::RegisterProvider();
     TRttiUtil::RegisterClass<TOracleDBHelper>();
     TRttiUtil::RegisterClass<TOracleDBDictionary>();
 }

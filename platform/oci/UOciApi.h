@@ -86,21 +86,21 @@ constexpr ub4 OCI_DTYPE_TIMESTAMP_TZ = 69;
 constexpr ub4 OCI_DTYPE_TIMESTAMP_LTZ = 70;
 
 // Attributes (several numbers mean different things on different handle types).
-constexpr ub4 OCI_ATTR_DATA_SIZE = 1;     // ub2, column parameter
-constexpr ub4 OCI_ATTR_DATA_TYPE = 2;     // ub2, column parameter
-constexpr ub4 OCI_ATTR_NAME = 4;          // OraText *, column parameter
-constexpr ub4 OCI_ATTR_PRECISION = 5;     // sb2 in a select-list describe
-constexpr ub4 OCI_ATTR_SCALE = 6;         // sb1
-constexpr ub4 OCI_ATTR_IS_NULL = 7;       // ub1
-constexpr ub4 OCI_ATTR_SERVER = 6;        // service context
-constexpr ub4 OCI_ATTR_SESSION = 7;       // service context
-constexpr ub4 OCI_ATTR_ROW_COUNT = 9;     // ub4, statement
-constexpr ub4 OCI_ATTR_PREFETCH_ROWS = 11; // ub4, statement
-constexpr ub4 OCI_ATTR_PARAM_COUNT = 18;  // ub4, statement
-constexpr ub4 OCI_ATTR_USERNAME = 22;     // session
-constexpr ub4 OCI_ATTR_PASSWORD = 23;     // session
-constexpr ub4 OCI_ATTR_STMT_TYPE = 24;    // ub2, statement
-constexpr ub4 OCI_ATTR_CHARSET_FORM = 32; // ub1
+constexpr ub4 OCI_ATTR_DATA_SIZE = 1;       // ub2, column parameter
+constexpr ub4 OCI_ATTR_DATA_TYPE = 2;       // ub2, column parameter
+constexpr ub4 OCI_ATTR_NAME = 4;            // OraText *, column parameter
+constexpr ub4 OCI_ATTR_PRECISION = 5;       // sb2 in a select-list describe
+constexpr ub4 OCI_ATTR_SCALE = 6;           // sb1
+constexpr ub4 OCI_ATTR_IS_NULL = 7;         // ub1
+constexpr ub4 OCI_ATTR_SERVER = 6;          // service context
+constexpr ub4 OCI_ATTR_SESSION = 7;         // service context
+constexpr ub4 OCI_ATTR_ROW_COUNT = 9;       // ub4, statement
+constexpr ub4 OCI_ATTR_PREFETCH_ROWS = 11;  // ub4, statement
+constexpr ub4 OCI_ATTR_PARAM_COUNT = 18;    // ub4, statement
+constexpr ub4 OCI_ATTR_USERNAME = 22;       // session
+constexpr ub4 OCI_ATTR_PASSWORD = 23;       // session
+constexpr ub4 OCI_ATTR_STMT_TYPE = 24;      // ub2, statement
+constexpr ub4 OCI_ATTR_CHARSET_FORM = 32;   // ub1
 constexpr ub4 OCI_ATTR_STMTCACHESIZE = 176; // ub4, service context
 constexpr ub4 OCI_ATTR_ROWS_FETCHED = 197;  // ub4, statement
 constexpr ub4 OCI_ATTR_CHAR_SIZE = 286;     // ub2, column parameter
@@ -162,8 +162,8 @@ using OCICallbackDefine = sb4 (*)(void *octxp, OCIDefine *defnp, ub4 iter, void 
                                   ub1 *piecep, void **indp, ub2 **rcodep);
 using OCICallbackLobRead2 = sb4 (*)(void *ctxp, const void *bufp, oraub8 lenp, ub1 piecep,
                                     void **changed_bufpp, oraub8 *changed_lenp);
-using OCICallbackLobWrite2 = sb4 (*)(void *ctxp, void *bufp, oraub8 *lenp, ub1 *piece,
-                                     void **changed_bufpp, oraub8 *changed_lenp);
+using OCICallbackLobWrite2 = sb4 (*)(void *ctxp, void *bufp, oraub8 *lenp, ub1 *piece, void **changed_bufpp,
+                                     oraub8 *changed_lenp);
 
 // One typedef per function; the double checks its definitions against these.
 using TOCIEnvNlsCreate = sword (*)(OCIEnv **envhpp, ub4 mode, void *ctxp, void *malocfp, void *ralocfp,
@@ -184,15 +184,13 @@ using TOCIErrorGet = sword (*)(void *hndlp, ub4 recordno, OraText *sqlstate, sb4
 using TOCIServerAttach = sword (*)(OCIServer *srvhp, OCIError *errhp, const OraText *dblink, sb4 dblink_len,
                                    ub4 mode);
 using TOCIServerDetach = sword (*)(OCIServer *srvhp, OCIError *errhp, ub4 mode);
-using TOCISessionBegin = sword (*)(OCISvcCtx *svchp, OCIError *errhp, OCISession *usrhp, ub4 credt,
-                                   ub4 mode);
+using TOCISessionBegin = sword (*)(OCISvcCtx *svchp, OCIError *errhp, OCISession *usrhp, ub4 credt, ub4 mode);
 using TOCISessionEnd = sword (*)(OCISvcCtx *svchp, OCIError *errhp, OCISession *usrhp, ub4 mode);
 using TOCIServerVersion = sword (*)(void *hndlp, OCIError *errhp, OraText *bufp, ub4 bufsz, ub1 hndltype);
 using TOCIStmtPrepare2 = sword (*)(OCISvcCtx *svchp, OCIStmt **stmthp, OCIError *errhp,
                                    const OraText *stmttext, ub4 stmt_len, const OraText *key, ub4 keylen,
                                    ub4 language, ub4 mode);
-using TOCIStmtRelease = sword (*)(OCIStmt *stmthp, OCIError *errhp, const OraText *key, ub4 keylen,
-                                  ub4 mode);
+using TOCIStmtRelease = sword (*)(OCIStmt *stmthp, OCIError *errhp, const OraText *key, ub4 keylen, ub4 mode);
 using TOCIStmtExecute = sword (*)(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errhp, ub4 iters, ub4 rowoff,
                                   const OCISnapshot *snap_in, OCISnapshot *snap_out, ub4 mode);
 using TOCIStmtFetch2 = sword (*)(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, ub2 orientation,
@@ -200,13 +198,12 @@ using TOCIStmtFetch2 = sword (*)(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, ub
 using TOCIParamGet = sword (*)(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos);
 using TOCIBindByName2 = sword (*)(OCIStmt *stmtp, OCIBind **bindpp, OCIError *errhp,
                                   const OraText *placeholder, sb4 placeh_len, void *valuep, sb8 value_sz,
-                                  ub2 dty, void *indp, ub4 *alenp, ub2 *rcodep, ub4 maxarr_len,
-                                  ub4 *curelep, ub4 mode);
+                                  ub2 dty, void *indp, ub4 *alenp, ub2 *rcodep, ub4 maxarr_len, ub4 *curelep,
+                                  ub4 mode);
 using TOCIDefineByPos2 = sword (*)(OCIStmt *stmtp, OCIDefine **defnpp, OCIError *errhp, ub4 position,
                                    void *valuep, sb8 value_sz, ub2 dty, void *indp, ub4 *rlenp, ub2 *rcodep,
                                    ub4 mode);
-using TOCIDefineDynamic = sword (*)(OCIDefine *defnp, OCIError *errhp, void *octxp,
-                                    OCICallbackDefine ocbfp);
+using TOCIDefineDynamic = sword (*)(OCIDefine *defnp, OCIError *errhp, void *octxp, OCICallbackDefine ocbfp);
 using TOCITransCommit = sword (*)(OCISvcCtx *svchp, OCIError *errhp, ub4 flags);
 using TOCITransRollback = sword (*)(OCISvcCtx *svchp, OCIError *errhp, ub4 flags);
 using TOCILobGetLength2 = sword (*)(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *lenp);

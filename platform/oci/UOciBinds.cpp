@@ -108,7 +108,8 @@ TOciBindSet::TBuffer &TOciBindSet::NewBuffer()
 void TOciBindSet::SetText(TBuffer &buffer, const QByteArray &text, ub2 externalType)
 {
     // The server takes an empty text for NULL anyway; saying so keeps the length honest.
-    buffer.ExternalType = text.size() > MaxPlainBindBytes && externalType == SQLT_CHR ? SQLT_LNG : externalType;
+    buffer.ExternalType =
+        text.size() > MaxPlainBindBytes && externalType == SQLT_CHR ? SQLT_LNG : externalType;
     buffer.Data = text;
     buffer.Length = static_cast<ub4>(text.size());
     buffer.Indicator = text.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
@@ -116,7 +117,8 @@ void TOciBindSet::SetText(TBuffer &buffer, const QByteArray &text, ub2 externalT
 
 void TOciBindSet::SetBytes(TBuffer &buffer, const QByteArray &bytes, ub2 externalType)
 {
-    buffer.ExternalType = bytes.size() > MaxPlainBindBytes && externalType == SQLT_BIN ? SQLT_LBI : externalType;
+    buffer.ExternalType =
+        bytes.size() > MaxPlainBindBytes && externalType == SQLT_BIN ? SQLT_LBI : externalType;
     buffer.Data = bytes;
     buffer.Length = static_cast<ub4>(bytes.size());
     buffer.Indicator = bytes.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
@@ -136,17 +138,17 @@ void TOciBindSet::SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bo
 {
     SetDescriptor(buffer, OCI_DTYPE_LOB, characters ? SQLT_CLOB : SQLT_BLOB);
     auto *locator = static_cast<OCILobLocator *>(buffer.Descriptor);
-    m_context.Check(m_context.Api->LobCreateTemporary(m_context.SvcCtx, m_context.Error, locator, 0,
-                                                      SQLCS_IMPLICIT, characters ? OCI_TEMP_CLOB : OCI_TEMP_BLOB,
-                                                      0, OCI_DURATION_SESSION),
+    m_context.Check(m_context.Api->LobCreateTemporary(
+                        m_context.SvcCtx, m_context.Error, locator, 0, SQLCS_IMPLICIT,
+                        characters ? OCI_TEMP_CLOB : OCI_TEMP_BLOB, 0, OCI_DURATION_SESSION),
                     "OCILobCreateTemporary");
     buffer.TemporaryLob = true;
     // An empty value stays an empty large object, which the database tells from NULL.
     if (!content.isEmpty()) {
         oraub8 bytes = static_cast<oraub8>(content.size());
         oraub8 chars = 0;
-        m_context.Check(m_context.Api->LobWrite2(m_context.SvcCtx, m_context.Error, locator, &bytes, &chars, 1,
-                                                 const_cast<char *>(content.constData()),
+        m_context.Check(m_context.Api->LobWrite2(m_context.SvcCtx, m_context.Error, locator, &bytes, &chars,
+                                                 1, const_cast<char *>(content.constData()),
                                                  static_cast<oraub8>(content.size()), OCI_ONE_PIECE, nullptr,
                                                  nullptr, 0, SQLCS_IMPLICIT),
                         "OCILobWrite2");
@@ -305,9 +307,9 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
     }
     case TDacValue::vkTimeStampOffset: {
         const TSQLTimeStampOffset stamp = value.AsTimeStampOffset();
-        SetDateTime(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ, QDate(stamp.Year, stamp.Month, stamp.Day),
-                    QTime(stamp.Hour, stamp.Minute, stamp.Second), stamp.Fractions,
-                    ZoneText(stamp.TimeZoneHour, stamp.TimeZoneMinute));
+        SetDateTime(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ,
+                    QDate(stamp.Year, stamp.Month, stamp.Day), QTime(stamp.Hour, stamp.Minute, stamp.Second),
+                    stamp.Fractions, ZoneText(stamp.TimeZoneHour, stamp.TimeZoneMinute));
         break;
     }
     }
@@ -327,9 +329,10 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
         length = &buffer.Length;
     }
     const sword status = m_context.Api->BindByName2(
-        statement, &buffer.Handle, m_context.Error, reinterpret_cast<const OraText *>(placeholder.constData()),
-        static_cast<sb4>(placeholder.size()), valuePointer, valueSize, buffer.ExternalType, &buffer.Indicator,
-        length, nullptr, 0, nullptr, OCI_DEFAULT);
+        statement, &buffer.Handle, m_context.Error,
+        reinterpret_cast<const OraText *>(placeholder.constData()), static_cast<sb4>(placeholder.size()),
+        valuePointer, valueSize, buffer.ExternalType, &buffer.Indicator, length, nullptr, 0, nullptr,
+        OCI_DEFAULT);
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO)
         throw EDatabaseError(m_context.ErrorText(status, "OCIBindByName2") + QStringLiteral(" (parameter :") +
                              param.Name + QLatin1Char(')'));

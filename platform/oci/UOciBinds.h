@@ -6,7 +6,6 @@
 #include "UOciContext.h"
 
 #include <QByteArray>
-
 #include <memory>
 #include <vector>
 

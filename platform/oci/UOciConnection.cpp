@@ -21,8 +21,8 @@ ub4 CountOption(const TStringList *options, const QString &name, ub4 defaultValu
     bool ok = false;
     const uint value = text.toUInt(&ok);
     if (!ok)
-        throw EDatabaseError(QStringLiteral("The option %1 needs a whole number of 0 or more, not \"%2\".")
-                                 .arg(name, text));
+        throw EDatabaseError(
+            QStringLiteral("The option %1 needs a whole number of 0 or more, not \"%2\".").arg(name, text));
     return value;
 }
 
@@ -44,7 +44,8 @@ void TOciConnection::AllocateHandle(void **handle, ub4 type, const char *call)
 {
     const sword status = m_context.Api->HandleAlloc(m_context.Env, handle, type, 0, nullptr);
     if (status != OCI_SUCCESS)
-        throw EDatabaseError(TOciContext::ErrorText(*m_context.Api, m_context.Env, OCI_HTYPE_ENV, status, call));
+        throw EDatabaseError(
+            TOciContext::ErrorText(*m_context.Api, m_context.Env, OCI_HTYPE_ENV, status, call));
 }
 
 void TOciConnection::Connect(const TDacConnectParams &params)
@@ -53,13 +54,14 @@ void TOciConnection::Connect(const TDacConnectParams &params)
         return;
     const TStringList *options = params.SpecificOptions;
     // Options are checked before anything is loaded or sent.
-    const ub4 sessionMode = UOciConvert::SessionMode(options != nullptr ? options->Values(QStringLiteral("ConnectMode"))
-                                                                        : QString());
+    const ub4 sessionMode = UOciConvert::SessionMode(
+        options != nullptr ? options->Values(QStringLiteral("ConnectMode")) : QString());
     const ub4 prefetchRows = CountOption(options, QStringLiteral("PrefetchRows"), 100);
     const ub4 cacheSize = CountOption(options, QStringLiteral("StatementCacheSize"), 20);
-    const bool useUnicode = options != nullptr &&
-                            options->Values(QStringLiteral("UseUnicode")).trimmed().compare(
-                                QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    const bool useUnicode =
+        options != nullptr && options->Values(QStringLiteral("UseUnicode"))
+                                      .trimmed()
+                                      .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     const QByteArray connectString =
         UOciConvert::ConnectString(params.Server, params.Port, params.Database).toUtf8();
 
@@ -71,16 +73,18 @@ void TOciConnection::Connect(const TDacConnectParams &params)
     const TOciFunctions &api = *m_context.Api;
 
     try {
-        const sword created = api.EnvNlsCreate(&m_context.Env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr, nullptr,
-                                               nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
+        const sword created = api.EnvNlsCreate(&m_context.Env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr,
+                                               nullptr, nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
         if (created != OCI_SUCCESS)
             throw EDatabaseError(TOciContext::ErrorText(api, m_context.Env, OCI_HTYPE_ENV, created,
                                                         "OCIEnvNlsCreate (AL32UTF8)"));
         AllocateHandle(reinterpret_cast<void **>(&m_context.Error), OCI_HTYPE_ERROR, "OCIHandleAlloc(error)");
-        AllocateHandle(reinterpret_cast<void **>(&m_context.Server), OCI_HTYPE_SERVER, "OCIHandleAlloc(server)");
+        AllocateHandle(reinterpret_cast<void **>(&m_context.Server), OCI_HTYPE_SERVER,
+                       "OCIHandleAlloc(server)");
         AllocateHandle(reinterpret_cast<void **>(&m_context.SvcCtx), OCI_HTYPE_SVCCTX,
                        "OCIHandleAlloc(service context)");
-        AllocateHandle(reinterpret_cast<void **>(&m_context.Session), OCI_HTYPE_SESSION, "OCIHandleAlloc(session)");
+        AllocateHandle(reinterpret_cast<void **>(&m_context.Session), OCI_HTYPE_SESSION,
+                       "OCIHandleAlloc(session)");
 
         m_context.Check(api.ServerAttach(m_context.Server, m_context.Error,
                                          reinterpret_cast<const OraText *>(connectString.constData()),
@@ -93,22 +97,23 @@ void TOciConnection::Connect(const TDacConnectParams &params)
 
         QByteArray user = params.Username.toUtf8();
         QByteArray password = params.Password.toUtf8();
-        m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, user.data(), static_cast<ub4>(user.size()),
-                                    OCI_ATTR_USERNAME, m_context.Error),
+        m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, user.data(),
+                                    static_cast<ub4>(user.size()), OCI_ATTR_USERNAME, m_context.Error),
                         "OCIAttrSet(OCI_ATTR_USERNAME)");
         m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, password.data(),
                                     static_cast<ub4>(password.size()), OCI_ATTR_PASSWORD, m_context.Error),
                         "OCIAttrSet(OCI_ATTR_PASSWORD)");
         // No user name means the operating system's authentication ("/ as sysdba").
         const ub4 credentials = user.isEmpty() ? OCI_CRED_EXT : OCI_CRED_RDBMS;
-        const sword begun = api.SessionBegin(m_context.SvcCtx, m_context.Error, m_context.Session, credentials,
-                                             sessionMode | (cacheSize > 0 ? OCI_STMT_CACHE : OCI_DEFAULT));
+        const sword begun =
+            api.SessionBegin(m_context.SvcCtx, m_context.Error, m_context.Session, credentials,
+                             sessionMode | (cacheSize > 0 ? OCI_STMT_CACHE : OCI_DEFAULT));
         m_context.Check(begun, "OCISessionBegin");
         m_sessionBegun = true;
         if (begun == OCI_SUCCESS_WITH_INFO) // such as a password about to expire
             TLog::Global()->Info(QStringLiteral("Oracle: ") + m_context.ErrorText(begun, "OCISessionBegin"));
-        m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Session, 0, OCI_ATTR_SESSION,
-                                    m_context.Error),
+        m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Session, 0,
+                                    OCI_ATTR_SESSION, m_context.Error),
                         "OCIAttrSet(OCI_ATTR_SESSION)");
         if (cacheSize > 0) {
             ub4 size = cacheSize;
@@ -119,8 +124,8 @@ void TOciConnection::Connect(const TDacConnectParams &params)
         m_connected = true;
 
         OraText version[512] = {};
-        if (api.ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version), OCI_HTYPE_SVCCTX) ==
-            OCI_SUCCESS)
+        if (api.ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version),
+                              OCI_HTYPE_SVCCTX) == OCI_SUCCESS)
             m_serverVersion = QString::fromUtf8(reinterpret_cast<const char *>(version)).trimmed();
 
         // Numbers travel as text both ways, so the decimal character must not depend on the
@@ -204,7 +209,8 @@ std::unique_ptr<IDacDriverStatement> TOciConnection::CreateStatement()
 }
 
 void TOciConnection::GetMetaData(const QString &kind, const TStringList &restrictions,
-                                 std::vector<TDacColumnInfo> &columns, std::vector<std::vector<TDacValue>> &rows)
+                                 std::vector<TDacColumnInfo> &columns,
+                                 std::vector<std::vector<TDacValue>> &rows)
 {
     UOciMetaData::Read(*this, kind, restrictions, columns, rows);
 }

@@ -27,7 +27,8 @@ public:
     void Commit() override;
     void Rollback() override;
     std::unique_ptr<IDacDriverStatement> CreateStatement() override;
-    void GetMetaData(const QString &kind, const TStringList &restrictions, std::vector<TDacColumnInfo> &columns,
+    void GetMetaData(const QString &kind, const TStringList &restrictions,
+                     std::vector<TDacColumnInfo> &columns,
                      std::vector<std::vector<TDacValue>> &rows) override;
     QString ServerVersion() const override { return m_serverVersion; }
 

@@ -22,7 +22,8 @@ QString TOciContext::ErrorText(const TOciFunctions &api, void *handle, ub4 handl
     if (handle != nullptr) {
         OraText buffer[3072] = {};
         sb4 code = 0;
-        if (api.ErrorGet(handle, 1, nullptr, &code, buffer, sizeof(buffer), handleType) == UOci::OCI_SUCCESS) {
+        if (api.ErrorGet(handle, 1, nullptr, &code, buffer, sizeof(buffer), handleType) ==
+            UOci::OCI_SUCCESS) {
             // The client ends its messages with a line break.
             const QString text = QString::fromUtf8(reinterpret_cast<const char *>(buffer)).trimmed();
             if (!text.isEmpty())

@@ -127,7 +127,8 @@ QString ConnectString(const QString &server, int port, const QString &database)
         if (numericPort && !parts[0].trimmed().isEmpty() && !parts[2].trimmed().isEmpty())
             return ConnectDescriptor(parts[0].trimmed(), parts[1].trimmed(), parts[2].trimmed());
     }
-    const bool plainHost = !text.isEmpty() && !text.contains(QLatin1Char(':')) && !text.contains(QLatin1Char('/'));
+    const bool plainHost =
+        !text.isEmpty() && !text.contains(QLatin1Char(':')) && !text.contains(QLatin1Char('/'));
     if (plainHost && port > 0) {
         const QString sid = database.trimmed();
         if (!sid.isEmpty())
@@ -146,9 +147,10 @@ ub4 SessionMode(const QString &connectMode)
         return UOci::OCI_SYSDBA;
     if (mode.compare(QLatin1String("cmSysOper"), Qt::CaseInsensitive) == 0)
         return UOci::OCI_SYSOPER;
-    throw EDatabaseError(QStringLiteral("Unknown connect mode \"%1\" in the option ConnectMode; use cmNormal, "
-                                        "cmSysDBA or cmSysOper.")
-                             .arg(connectMode));
+    throw EDatabaseError(
+        QStringLiteral("Unknown connect mode \"%1\" in the option ConnectMode; use cmNormal, "
+                       "cmSysDBA or cmSysOper.")
+            .arg(connectMode));
 }
 
 } // namespace UOciConvert

@@ -71,9 +71,9 @@ void TOciCursor::Describe()
 {
     const TOciFunctions &api = *m_context.Api;
     ub4 count = 0;
-    m_context.Check(api.AttrGet(m_statement, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT,
-                                m_context.Error),
-                    "OCIAttrGet(OCI_ATTR_PARAM_COUNT)");
+    m_context.Check(
+        api.AttrGet(m_statement, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, m_context.Error),
+        "OCIAttrGet(OCI_ATTR_PARAM_COUNT)");
     for (ub4 position = 1; position <= count; ++position) {
         void *param = nullptr;
         m_context.Check(api.ParamGet(m_statement, OCI_HTYPE_STMT, m_context.Error, &param, position),
@@ -88,7 +88,8 @@ void TOciCursor::Describe()
         OraText *name = nullptr;
         ub4 nameLength = 0;
         const auto get = [&](void *target, ub4 *size, ub4 attribute, const char *call) {
-            m_context.Check(api.AttrGet(param, OCI_DTYPE_PARAM, target, size, attribute, m_context.Error), call);
+            m_context.Check(api.AttrGet(param, OCI_DTYPE_PARAM, target, size, attribute, m_context.Error),
+                            call);
         };
         get(&dataType, nullptr, OCI_ATTR_DATA_TYPE, "OCIAttrGet(OCI_ATTR_DATA_TYPE)");
         get(&dataSize, nullptr, OCI_ATTR_DATA_SIZE, "OCIAttrGet(OCI_ATTR_DATA_SIZE)");
@@ -107,7 +108,8 @@ void TOciCursor::Describe()
         const bool national = charsetForm == SQLCS_NCHAR;
 
         TDacColumnInfo info;
-        info.Name = QString::fromUtf8(reinterpret_cast<const char *>(name), static_cast<qsizetype>(nameLength));
+        info.Name =
+            QString::fromUtf8(reinterpret_cast<const char *>(name), static_cast<qsizetype>(nameLength));
         info.Nullable = isNull != 0;
         const sb8 textBytes = std::max<sb8>(std::max<sb8>(charSize, dataSize), 1) * BytesPerCharacter;
 
@@ -136,7 +138,8 @@ void TOciCursor::Describe()
                 info.DataType = ftFMTBcd;
             info.Precision = precision;
             info.Scale = scale > 0 ? scale : 0;
-            info.NativeType = scale == -127 && precision > 0 ? QStringLiteral("FLOAT") : QStringLiteral("NUMBER");
+            info.NativeType =
+                scale == -127 && precision > 0 ? QStringLiteral("FLOAT") : QStringLiteral("NUMBER");
             column->DefineType = SQLT_CHR;
             column->ElementSize = NumberTextBytes;
             column->Number = true;
@@ -144,7 +147,8 @@ void TOciCursor::Describe()
         case SQLT_IBFLOAT:
         case SQLT_IBDOUBLE:
             info.DataType = ftFloat;
-            info.NativeType = dataType == SQLT_IBFLOAT ? QStringLiteral("BINARY_FLOAT") : QStringLiteral("BINARY_DOUBLE");
+            info.NativeType =
+                dataType == SQLT_IBFLOAT ? QStringLiteral("BINARY_FLOAT") : QStringLiteral("BINARY_DOUBLE");
             column->DefineType = SQLT_BDOUBLE;
             column->ElementSize = sizeof(double);
             break;
@@ -159,9 +163,10 @@ void TOciCursor::Describe()
         case SQLT_TIMESTAMP_LTZ:
             info.DataType = dataType == SQLT_TIMESTAMP ? ftTimeStamp : ftTimeStampOffset;
             info.Scale = scale > 0 ? scale : 0;
-            info.NativeType = dataType == SQLT_TIMESTAMP      ? QStringLiteral("TIMESTAMP")
-                              : dataType == SQLT_TIMESTAMP_TZ ? QStringLiteral("TIMESTAMP WITH TIME ZONE")
-                                                              : QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
+            info.NativeType = dataType == SQLT_TIMESTAMP ? QStringLiteral("TIMESTAMP")
+                              : dataType == SQLT_TIMESTAMP_TZ
+                                  ? QStringLiteral("TIMESTAMP WITH TIME ZONE")
+                                  : QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
             column->DefineType = dataType;
             column->DescriptorType = dataType == SQLT_TIMESTAMP      ? OCI_DTYPE_TIMESTAMP
                                      : dataType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
@@ -243,35 +248,38 @@ void TOciCursor::Define(ub4 arraySize)
         column.ReturnCodes.assign(arraySize, 0);
         if (column.Dynamic) {
             column.Chunks.resize(arraySize);
-            m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position, nullptr,
-                                             MaxDynamicLength, column.DefineType, nullptr, nullptr, nullptr,
-                                             OCI_DYNAMIC_FETCH),
+            m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position,
+                                             nullptr, MaxDynamicLength, column.DefineType, nullptr, nullptr,
+                                             nullptr, OCI_DYNAMIC_FETCH),
                             "OCIDefineByPos2");
-            m_context.Check(api.DefineDynamic(column.Handle, m_context.Error, &column, &TOciCursor::DynamicCallback),
-                            "OCIDefineDynamic");
+            m_context.Check(
+                api.DefineDynamic(column.Handle, m_context.Error, &column, &TOciCursor::DynamicCallback),
+                "OCIDefineDynamic");
             continue;
         }
         void *target = nullptr;
         if (column.DescriptorType != 0) {
             column.Descriptors.assign(arraySize, nullptr);
             for (void *&descriptor : column.Descriptors)
-                m_context.Check(api.DescriptorAlloc(m_context.Env, &descriptor, column.DescriptorType, 0, nullptr),
-                                "OCIDescriptorAlloc");
+                m_context.Check(
+                    api.DescriptorAlloc(m_context.Env, &descriptor, column.DescriptorType, 0, nullptr),
+                    "OCIDescriptorAlloc");
             target = column.Descriptors.data();
         } else {
             column.Buffer.assign(static_cast<size_t>(column.ElementSize) * arraySize, '\0');
             target = column.Buffer.data();
         }
-        m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position, target,
-                                         column.ElementSize, column.DefineType, column.Indicators.data(),
+        m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position,
+                                         target, column.ElementSize, column.DefineType,
+                                         column.Indicators.data(),
                                          column.DescriptorType != 0 ? nullptr : column.Lengths.data(),
                                          column.ReturnCodes.data(), OCI_DEFAULT),
                         "OCIDefineByPos2");
     }
 }
 
-sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void **buffer, ub4 **length,
-                                ub1 *, void **indicator, ub2 **returnCode)
+sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void **buffer, ub4 **length, ub1 *,
+                                void **indicator, ub2 **returnCode)
 {
     auto *column = static_cast<TColumn *>(context);
     if (iteration >= column->Chunks.size())
@@ -304,7 +312,8 @@ bool TOciCursor::Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows)
                 chunks.clear();
             std::fill(column->Indicators.begin(), column->Indicators.end(), OCI_IND_NULL);
         }
-        const sword status = api.StmtFetch2(m_statement, m_context.Error, wanted, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+        const sword status =
+            api.StmtFetch2(m_statement, m_context.Error, wanted, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         if (status == OCI_NO_DATA)
             m_exhausted = true;
         else
@@ -342,8 +351,8 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
     if (column.Indicators[row] == OCI_IND_NULL)
         return TDacValue::Null();
     if (column.ReturnCodes[row] == OCI_RCODE_TRUNCATED)
-        throw EDatabaseError(QStringLiteral("ORA-01406: fetched column value was truncated (column %1)")
-                                 .arg(column.Name));
+        throw EDatabaseError(
+            QStringLiteral("ORA-01406: fetched column value was truncated (column %1)").arg(column.Name));
     const TOciFunctions &api = *m_context.Api;
     if (column.Dynamic) {
         QByteArray data;
@@ -366,9 +375,9 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         ub4 fraction = 0;
         m_context.Check(api.DateTimeGetDate(m_context.Session, m_context.Error, stamp, &year, &month, &day),
                         "OCIDateTimeGetDate");
-        m_context.Check(
-            api.DateTimeGetTime(m_context.Session, m_context.Error, stamp, &hour, &minute, &second, &fraction),
-            "OCIDateTimeGetTime");
+        m_context.Check(api.DateTimeGetTime(m_context.Session, m_context.Error, stamp, &hour, &minute,
+                                            &second, &fraction),
+                        "OCIDateTimeGetTime");
         if (column.DefineType == SQLT_TIMESTAMP) {
             TSQLTimeStamp value;
             value.Year = year;
@@ -381,9 +390,9 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
             return TDacValue::FromTimeStamp(value);
         }
         sb1 zoneHour = 0, zoneMinute = 0;
-        m_context.Check(api.DateTimeGetTimeZoneOffset(m_context.Session, m_context.Error, stamp, &zoneHour,
-                                                      &zoneMinute),
-                        "OCIDateTimeGetTimeZoneOffset");
+        m_context.Check(
+            api.DateTimeGetTimeZoneOffset(m_context.Session, m_context.Error, stamp, &zoneHour, &zoneMinute),
+            "OCIDateTimeGetTimeZoneOffset");
         TSQLTimeStampOffset value;
         value.Year = year;
         value.Month = month;
@@ -415,8 +424,9 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
     if (column.Number) {
         const QString text = UOciConvert::NumberText(data, static_cast<int>(length));
         if (text.endsWith(QLatin1Char('~'))) // Oracle's infinities have no decimal text
-            return TDacValue::FromFloat(text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                                                          : std::numeric_limits<double>::infinity());
+            return TDacValue::FromFloat(text.startsWith(QLatin1Char('-'))
+                                            ? -std::numeric_limits<double>::infinity()
+                                            : std::numeric_limits<double>::infinity());
         if (column.FieldType == ftInteger || column.FieldType == ftLargeint) {
             bool ok = false;
             const qint64 number = text.toLongLong(&ok);
@@ -432,7 +442,8 @@ QByteArray TOciCursor::ReadLob(TColumn &column, OCILobLocator *locator)
 {
     const TOciFunctions &api = *m_context.Api;
     oraub8 length = 0;
-    m_context.Check(api.LobGetLength2(m_context.SvcCtx, m_context.Error, locator, &length), "OCILobGetLength2");
+    m_context.Check(api.LobGetLength2(m_context.SvcCtx, m_context.Error, locator, &length),
+                    "OCILobGetLength2");
     QByteArray result;
     if (length == 0)
         return result;
@@ -455,7 +466,8 @@ QByteArray TOciCursor::ReadLob(TColumn &column, OCILobLocator *locator)
         if (status != OCI_NEED_DATA)
             break;
         if (bytes == 0)
-            throw EDatabaseError(QStringLiteral("OCILobRead2 returned no data for column %1").arg(column.Name));
+            throw EDatabaseError(
+                QStringLiteral("OCILobRead2 returned no data for column %1").arg(column.Name));
         pieceKind = OCI_NEXT_PIECE;
     }
     return result;

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -106,8 +105,7 @@ QString LoadedFileName(void *handle, void *symbol, const QString &candidate)
     return candidate;
 }
 
-template<typename T>
-void Resolve(void *handle, const char *name, T &target, QStringList &missing)
+template <typename T> void Resolve(void *handle, const char *name, T &target, QStringList &missing)
 {
     target = reinterpret_cast<T>(FindSymbol(handle, name));
     if (target == nullptr)
@@ -201,8 +199,7 @@ const TOciLibrary &TOciLibrary::Load()
         Resolve(handle, "OCIDateTimeGetDate", f.DateTimeGetDate, missing);
         Resolve(handle, "OCIDateTimeGetTime", f.DateTimeGetTime, missing);
         Resolve(handle, "OCIDateTimeGetTimeZoneOffset", f.DateTimeGetTimeZoneOffset, missing);
-        library->m_fileName =
-            LoadedFileName(handle, reinterpret_cast<void *>(f.EnvNlsCreate), candidate);
+        library->m_fileName = LoadedFileName(handle, reinterpret_cast<void *>(f.EnvNlsCreate), candidate);
         if (!missing.isEmpty()) {
             // The handle stays open: unloading an Oracle client is not safe either.
             throw EDatabaseError(QStringLiteral("The Oracle client library %1 lacks %2; Oracle client "

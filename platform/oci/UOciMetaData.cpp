@@ -35,7 +35,8 @@ struct TQuery
 
 // Appends " AND column = :RESTRICTION" for every restriction given; the value goes to the
 // server as a bound parameter and never into the text.
-void AddFilters(QString &sql, TQuery &query, const TStringList &restrictions, const std::vector<TFilter> &filters)
+void AddFilters(QString &sql, TQuery &query, const TStringList &restrictions,
+                const std::vector<TFilter> &filters)
 {
     for (const TFilter &filter : filters) {
         const QString name = QString::fromLatin1(filter.Restriction);
@@ -82,7 +83,8 @@ void Run(IDacDriverConnection &connection, const TQuery &query, const std::vecto
                 break;
             case rkFlag: {
                 const QString text = value.AsString();
-                row.push_back(TDacValue::FromInteger(text == QLatin1String("Y") || text == QLatin1String("UNIQUE")));
+                row.push_back(
+                    TDacValue::FromInteger(text == QLatin1String("Y") || text == QLatin1String("UNIQUE")));
                 break;
             }
             }
@@ -119,7 +121,8 @@ void Read(IDacDriverConnection &connection, const QString &kind, const TStringLi
         const bool views = type.isEmpty() || type == QLatin1String("VIEW");
         QStringList parts;
         if (tables) {
-            QString sql = QStringLiteral("SELECT OWNER, TABLE_NAME, 'TABLE' FROM ALL_TABLES WHERE DROPPED = 'NO'");
+            QString sql =
+                QStringLiteral("SELECT OWNER, TABLE_NAME, 'TABLE' FROM ALL_TABLES WHERE DROPPED = 'NO'");
             AddFilters(sql, query, restrictions, {{"TABLE_SCHEMA", "OWNER"}, {"TABLE_NAME", "TABLE_NAME"}});
             parts.append(sql);
         }
@@ -132,28 +135,35 @@ void Read(IDacDriverConnection &connection, const QString &kind, const TStringLi
         if (parts.isEmpty())
             query.Sql.clear();
     } else if (kind.compare(QLatin1String("Columns"), Qt::CaseInsensitive) == 0) {
-        layout = {{"TABLE_SCHEMA", rkText},   {"TABLE_NAME", rkText},     {"COLUMN_NAME", rkText},
-                  {"COLUMN_POSITION", rkInteger}, {"DATA_TYPE", rkText},  {"DATA_LENGTH", rkInteger},
+        layout = {{"TABLE_SCHEMA", rkText},       {"TABLE_NAME", rkText},    {"COLUMN_NAME", rkText},
+                  {"COLUMN_POSITION", rkInteger}, {"DATA_TYPE", rkText},     {"DATA_LENGTH", rkInteger},
                   {"DATA_PRECISION", rkInteger},  {"DATA_SCALE", rkInteger}, {"NULLABLE", rkFlag},
                   {"DEFAULT_VALUE", rkText}};
-        QString sql = QStringLiteral("SELECT OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_ID, DATA_TYPE, DATA_LENGTH, "
-                                     "DATA_PRECISION, DATA_SCALE, NULLABLE, DATA_DEFAULT FROM ALL_TAB_COLUMNS "
-                                     "WHERE 1 = 1");
+        QString sql =
+            QStringLiteral("SELECT OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_ID, DATA_TYPE, DATA_LENGTH, "
+                           "DATA_PRECISION, DATA_SCALE, NULLABLE, DATA_DEFAULT FROM ALL_TAB_COLUMNS "
+                           "WHERE 1 = 1");
         AddFilters(sql, query, restrictions,
                    {{"TABLE_SCHEMA", "OWNER"}, {"TABLE_NAME", "TABLE_NAME"}, {"COLUMN_NAME", "COLUMN_NAME"}});
         query.Sql = sql + QStringLiteral(" ORDER BY OWNER, TABLE_NAME, COLUMN_ID");
     } else if (kind.compare(QLatin1String("Indexes"), Qt::CaseInsensitive) == 0) {
-        layout = {{"TABLE_SCHEMA", rkText}, {"TABLE_NAME", rkText}, {"INDEX_NAME", rkText}, {"UNIQUE", rkFlag}};
+        layout = {
+            {"TABLE_SCHEMA", rkText}, {"TABLE_NAME", rkText}, {"INDEX_NAME", rkText}, {"UNIQUE", rkFlag}};
         QString sql = QStringLiteral(
             "SELECT TABLE_OWNER, TABLE_NAME, INDEX_NAME, UNIQUENESS FROM ALL_INDEXES WHERE 1 = 1");
-        AddFilters(sql, query, restrictions,
-                   {{"TABLE_SCHEMA", "TABLE_OWNER"}, {"TABLE_NAME", "TABLE_NAME"}, {"INDEX_NAME", "INDEX_NAME"}});
+        AddFilters(
+            sql, query, restrictions,
+            {{"TABLE_SCHEMA", "TABLE_OWNER"}, {"TABLE_NAME", "TABLE_NAME"}, {"INDEX_NAME", "INDEX_NAME"}});
         query.Sql = sql + QStringLiteral(" ORDER BY TABLE_OWNER, TABLE_NAME, INDEX_NAME");
     } else if (kind.compare(QLatin1String("IndexColumns"), Qt::CaseInsensitive) == 0) {
-        layout = {{"TABLE_SCHEMA", rkText}, {"TABLE_NAME", rkText}, {"INDEX_NAME", rkText},
-                  {"COLUMN_NAME", rkText},  {"COLUMN_POSITION", rkInteger}};
-        QString sql = QStringLiteral("SELECT TABLE_OWNER, TABLE_NAME, INDEX_NAME, COLUMN_NAME, COLUMN_POSITION "
-                                     "FROM ALL_IND_COLUMNS WHERE 1 = 1");
+        layout = {{"TABLE_SCHEMA", rkText},
+                  {"TABLE_NAME", rkText},
+                  {"INDEX_NAME", rkText},
+                  {"COLUMN_NAME", rkText},
+                  {"COLUMN_POSITION", rkInteger}};
+        QString sql =
+            QStringLiteral("SELECT TABLE_OWNER, TABLE_NAME, INDEX_NAME, COLUMN_NAME, COLUMN_POSITION "
+                           "FROM ALL_IND_COLUMNS WHERE 1 = 1");
         AddFilters(sql, query, restrictions,
                    {{"TABLE_SCHEMA", "TABLE_OWNER"},
                     {"TABLE_NAME", "TABLE_NAME"},

@@ -77,6 +77,7 @@ private slots:
     {
         UOracleDBClassInit::RegisterClasses();
         UOracleDBClassInit::RegisterClasses();
+        QVERIFY(TRttiUtil::IsRegistered(QStringLiteral("OracleUniProvider.TOracleUniProvider")));
         TRttiUtil::RegisterClass<TTestKindDBHelper>();
         TRttiUtil::RegisterClass<TTestKindTableCreator>();
         auto helper = TRttiUtil::CreateObject<TTestDBHelper>(UDBUtil::GetDBClassName(QStringLiteral("TestKind"),

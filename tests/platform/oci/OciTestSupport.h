@@ -9,7 +9,6 @@
 
 #include <QRandomGenerator>
 #include <QTest>
-
 #include <limits>
 #include <memory>
 #include <vector>
@@ -45,7 +44,8 @@ inline std::vector<QString> NamesOf(const std::vector<TDacBindValue> &params)
     return names;
 }
 
-inline qint64 Exec(IDacDriverConnection &connection, const QString &sql, const std::vector<TDacBindValue> &params = {})
+inline qint64 Exec(IDacDriverConnection &connection, const QString &sql,
+                   const std::vector<TDacBindValue> &params = {})
 {
     std::unique_ptr<IDacDriverStatement> statement = connection.CreateStatement();
     statement->Prepare(sql, NamesOf(params));
@@ -152,8 +152,10 @@ inline std::vector<TTypedColumn> TypedColumns()
          TDacValue::FromDecimal(decimal38)},
         {"DNEG", "NUMBER(10,4)", ftFMTBcd, TDacValue::FromDecimal(QStringLiteral("-0.5")), ftFMTBcd,
          TDacValue::FromDecimal(QStringLiteral("-0.5"))},
-        {"FLT", "BINARY_DOUBLE", ftFloat, TDacValue::FromFloat(1.5e300), ftFloat, TDacValue::FromFloat(1.5e300)},
-        {"TXT", "VARCHAR2(100)", ftString, TDacValue::FromString(unicode), ftString, TDacValue::FromString(unicode)},
+        {"FLT", "BINARY_DOUBLE", ftFloat, TDacValue::FromFloat(1.5e300), ftFloat,
+         TDacValue::FromFloat(1.5e300)},
+        {"TXT", "VARCHAR2(100)", ftString, TDacValue::FromString(unicode), ftString,
+         TDacValue::FromString(unicode)},
         {"FIX", "CHAR(5)", ftFixedChar, TDacValue::FromString(QStringLiteral("ab")), ftFixedChar,
          TDacValue::FromString(QStringLiteral("ab   "))},
         {"DT", "DATE", ftDateTime, TDacValue::FromDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))),
@@ -164,7 +166,8 @@ inline std::vector<TTypedColumn> TypedColumns()
          ftTimeStampOffset, TDacValue::FromTimeStampOffset(zoned)},
         {"RAWC", "RAW(16)", ftVarBytes, TDacValue::FromBytes(raw), ftVarBytes, TDacValue::FromBytes(raw)},
         {"BIG", "BLOB", ftOraBlob, TDacValue::FromBytes(megabyte), ftOraBlob, TDacValue::FromBytes(megabyte)},
-        {"DOC", "CLOB", ftOraClob, TDacValue::FromString(longText), ftOraClob, TDacValue::FromString(longText)},
+        {"DOC", "CLOB", ftOraClob, TDacValue::FromString(longText), ftOraClob,
+         TDacValue::FromString(longText)},
     };
 }
 
@@ -182,9 +185,11 @@ inline void RunTypedRoundTrip(IDacDriverConnection &connection, const QString &t
         names.append(column.Name);
         placeholders.append(QLatin1Char(':') + column.Name);
     }
-    Exec(connection, QStringLiteral("CREATE TABLE %1 (%2)").arg(table, definitions.join(QStringLiteral(", "))));
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table, names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    Exec(connection,
+         QStringLiteral("CREATE TABLE %1 (%2)").arg(table, definitions.join(QStringLiteral(", "))));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
     std::vector<TDacBindValue> values{Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(1))};
     std::vector<TDacBindValue> nulls{Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(2))};
     for (const TTypedColumn &column : columns) {
@@ -195,7 +200,8 @@ inline void RunTypedRoundTrip(IDacDriverConnection &connection, const QString &t
     QCOMPARE(Exec(connection, insert, nulls), 1);
 
     const TResult result =
-        Query(connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(names.join(QStringLiteral(", ")), table));
+        Query(connection,
+              QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(names.join(QStringLiteral(", ")), table));
     QCOMPARE(result.Rows.size(), std::size_t(2));
     QCOMPARE(result.Columns.size(), columns.size() + 1);
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -213,7 +219,8 @@ inline void RunTypedRoundTrip(IDacDriverConnection &connection, const QString &t
 }
 
 // LONG and LONG RAW arrive through the dynamic define in chunks; two rows in one fetch.
-inline void RunLongRoundTrip(IDacDriverConnection &connection, const QString &textTable, const QString &bytesTable)
+inline void RunLongRoundTrip(IDacDriverConnection &connection, const QString &textTable,
+                             const QString &bytesTable)
 {
     DropIfExists(connection, textTable);
     DropIfExists(connection, bytesTable);
@@ -229,12 +236,14 @@ inline void RunLongRoundTrip(IDacDriverConnection &connection, const QString &te
              {Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(id)),
               Param(QStringLiteral("BODY"), ftBlob, TDacValue::FromBytes(bytes + QByteArray::number(id)))});
     }
-    const TResult texts = Query(connection, QStringLiteral("SELECT ID, BODY FROM %1 ORDER BY ID").arg(textTable));
+    const TResult texts =
+        Query(connection, QStringLiteral("SELECT ID, BODY FROM %1 ORDER BY ID").arg(textTable));
     QCOMPARE(texts.Rows.size(), std::size_t(2));
     QCOMPARE(texts.Columns[1].DataType, ftMemo);
     QCOMPARE(texts.Rows[0][1].AsString(), text + QStringLiteral("1"));
     QCOMPARE(texts.Rows[1][1].AsString(), text + QStringLiteral("2"));
-    const TResult raws = Query(connection, QStringLiteral("SELECT ID, BODY FROM %1 ORDER BY ID").arg(bytesTable));
+    const TResult raws =
+        Query(connection, QStringLiteral("SELECT ID, BODY FROM %1 ORDER BY ID").arg(bytesTable));
     QCOMPARE(raws.Rows.size(), std::size_t(2));
     QCOMPARE(raws.Columns[1].DataType, ftBlob);
     QCOMPARE(raws.Rows[0][1].AsBytes(), bytes + QByteArray("1"));

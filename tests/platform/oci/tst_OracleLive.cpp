@@ -74,7 +74,8 @@ private slots:
     void roundTripsLongColumns()
     {
         std::unique_ptr<IDacDriverConnection> connection = Open();
-        RunLongRoundTrip(*connection, QStringLiteral("QM_OCI_LONG_TEXT"), QStringLiteral("QM_OCI_LONG_BYTES"));
+        RunLongRoundTrip(*connection, QStringLiteral("QM_OCI_LONG_TEXT"),
+                         QStringLiteral("QM_OCI_LONG_BYTES"));
         DropIfExists(*connection, QStringLiteral("QM_OCI_LONG_TEXT"));
         DropIfExists(*connection, QStringLiteral("QM_OCI_LONG_BYTES"));
     }

@@ -12,8 +12,7 @@ using namespace OciTest;
 namespace {
 
 // What the double reports about itself, beside the client's functions.
-template<typename T>
-T DoubleFunction(const char *name)
+template <typename T> T DoubleFunction(const char *name)
 {
     static QLibrary library(qEnvironmentVariable("QUILLMERE_OCI_LIBRARY"));
     auto function = reinterpret_cast<T>(library.resolve(name));
@@ -43,7 +42,8 @@ std::unique_ptr<IDacDriverConnection> Open(const QString &server, const TStringL
     return connection;
 }
 
-QString ConnectError(const QString &server, const QString &password, const TStringList &options = TStringList())
+QString ConnectError(const QString &server, const QString &password,
+                     const TStringList &options = TStringList())
 {
     try {
         Open(server, options, password);
@@ -84,13 +84,17 @@ private slots:
         QTest::addColumn<QString>("connectMode");
         QTest::addColumn<QString>("connectString");
         QTest::addColumn<uint>("sessionMode");
-        QTest::newRow("alias, normal") << "LOGON1" << 0 << "" << "cmNormal" << "LOGON1" << uint(UOci::OCI_DEFAULT);
+        QTest::newRow("alias, normal") << "LOGON1" << 0 << ""
+                                       << "cmNormal"
+                                       << "LOGON1" << uint(UOci::OCI_DEFAULT);
         QTest::newRow("host:port:SID, SYSDBA")
-            << "db1:1521:LOGON2" << 0 << "" << "cmSysDBA"
+            << "db1:1521:LOGON2" << 0 << ""
+            << "cmSysDBA"
             << "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=db1)(PORT=1521))(CONNECT_DATA=(SID=LOGON2)))"
             << uint(UOci::OCI_SYSDBA);
         QTest::newRow("tunnel host and port, SYSOPER")
-            << "127.0.0.1" << 4217 << "LOGON3" << "cmSysOper"
+            << "127.0.0.1" << 4217 << "LOGON3"
+            << "cmSysOper"
             << "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=127.0.0.1)(PORT=4217))(CONNECT_DATA=(SID=LOGON3)))"
             << uint(UOci::OCI_SYSOPER);
     }
@@ -109,7 +113,8 @@ private slots:
         QVERIFY(connection->IsConnected());
         QCOMPARE(QString::fromUtf8(DoubleFunction<const char *(*)()>("QmOciDoubleLastConnectString")()),
                  connectString);
-        QCOMPARE(DoubleFunction<ub4 (*)()>("QmOciDoubleLastSessionMode")(), sessionMode | UOci::OCI_STMT_CACHE);
+        QCOMPARE(DoubleFunction<ub4 (*)()>("QmOciDoubleLastSessionMode")(),
+                 sessionMode | UOci::OCI_STMT_CACHE);
         QCOMPARE(DoubleFunction<ub4 (*)()>("QmOciDoubleLastCredentials")(), UOci::OCI_CRED_RDBMS);
         QCOMPARE(DoubleFunction<ub4 (*)()>("QmOciDoubleLastStatementCacheSize")(), ub4(20));
         QVERIFY(connection->ServerVersion().contains(QLatin1String("test double")));
@@ -123,10 +128,12 @@ private slots:
     {
         TStringList options;
         options.SetValues(QStringLiteral("ConnectMode"), QStringLiteral("cmSysASM"));
-        QVERIFY(ConnectError(QStringLiteral("OPTIONS"), QStringLiteral("secret"), options).contains("ConnectMode"));
+        QVERIFY(ConnectError(QStringLiteral("OPTIONS"), QStringLiteral("secret"), options)
+                    .contains("ConnectMode"));
         options.Clear();
         options.SetValues(QStringLiteral("PrefetchRows"), QStringLiteral("many"));
-        QVERIFY(ConnectError(QStringLiteral("OPTIONS"), QStringLiteral("secret"), options).contains("PrefetchRows"));
+        QVERIFY(ConnectError(QStringLiteral("OPTIONS"), QStringLiteral("secret"), options)
+                    .contains("PrefetchRows"));
     }
 
     void raisesTheServersMessage()
@@ -140,7 +147,8 @@ private slots:
                  QStringLiteral("ORA-00942: table or view does not exist"));
         Exec(*connection, QStringLiteral("CREATE TABLE KEYED (ID NUMBER(9) PRIMARY KEY)"));
         Exec(*connection, QStringLiteral("INSERT INTO KEYED (ID) VALUES (1)"));
-        QVERIFY(ErrorOf(*connection, QStringLiteral("INSERT INTO KEYED (ID) VALUES (1)")).startsWith("ORA-00001: "));
+        QVERIFY(ErrorOf(*connection, QStringLiteral("INSERT INTO KEYED (ID) VALUES (1)"))
+                    .startsWith("ORA-00001: "));
         // The statement that failed does not spoil the session.
         QCOMPARE(Count(*connection, QStringLiteral("KEYED")), 1);
     }
@@ -168,8 +176,8 @@ private slots:
         message = ConnectError(QStringLiteral("MISSING"), QStringLiteral("secret"));
         if (message.isEmpty())
             QSKIP("An Oracle client is installed on this machine; its absence cannot be shown here");
-        for (const char *part : {"libclntsh.so", "/nonexistent/oracle/lib", "LD_LIBRARY_PATH", "Instant Client",
-                                 "QUILLMERE_OCI_LIBRARY"})
+        for (const char *part : {"libclntsh.so", "/nonexistent/oracle/lib", "LD_LIBRARY_PATH",
+                                 "Instant Client", "QUILLMERE_OCI_LIBRARY"})
             QVERIFY2(message.contains(QLatin1String(part)), qPrintable(message));
     }
 
@@ -202,8 +210,9 @@ private slots:
     void readsNumberExpressionsExactly()
     {
         std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("NUMBERS"));
-        const TResult result = Query(*connection, QStringLiteral("SELECT 0.5 AS HALF, -0.25 AS NEG, 1e20 AS BIG, "
-                                                                 "COUNT(*) AS N FROM DUAL"));
+        const TResult result =
+            Query(*connection, QStringLiteral("SELECT 0.5 AS HALF, -0.25 AS NEG, 1e20 AS BIG, "
+                                              "COUNT(*) AS N FROM DUAL"));
         QCOMPARE(result.Columns[0].DataType, ftFMTBcd);
         QCOMPARE(result.Rows[0][0], TDacValue::FromDecimal(QStringLiteral("0.5")));
         QCOMPARE(result.Rows[0][1], TDacValue::FromDecimal(QStringLiteral("-0.25")));
@@ -215,7 +224,8 @@ private slots:
     {
         std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("REPEATED"));
         Exec(*connection, QStringLiteral("CREATE TABLE PAIRS (A VARCHAR2(10), B VARCHAR2(10))"));
-        const auto value = Param(QStringLiteral("V"), ftString, TDacValue::FromString(QStringLiteral("same")));
+        const auto value =
+            Param(QStringLiteral("V"), ftString, TDacValue::FromString(QStringLiteral("same")));
         QCOMPARE(Exec(*connection, QStringLiteral("INSERT INTO PAIRS (A, B) VALUES (:V, :V)"), {value}), 1);
         const TResult result =
             Query(*connection, QStringLiteral("SELECT A, B FROM PAIRS WHERE A = :v AND B = :V"), {value});
@@ -233,7 +243,8 @@ private slots:
         for (int id = 1; id <= 100; ++id)
             Exec(*connection, QStringLiteral("INSERT INTO MANY (ID, NAME) VALUES (:ID, :NAME)"),
                  {Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(id)),
-                  Param(QStringLiteral("NAME"), ftString, TDacValue::FromString(QStringLiteral("row %1").arg(id)))});
+                  Param(QStringLiteral("NAME"), ftString,
+                        TDacValue::FromString(QStringLiteral("row %1").arg(id)))});
         connection->Commit();
 
         const int roundTripsBefore = DoubleFunction<int (*)()>("QmOciDoubleRoundTrips")();
@@ -296,8 +307,9 @@ private slots:
     void readsMetaDataWithBoundNames()
     {
         std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("CATALOG"));
-        Exec(*connection, QStringLiteral("CREATE TABLE MT (ID NUMBER(10) PRIMARY KEY, NAME VARCHAR2(30) NOT NULL, "
-                                         "AMOUNT NUMBER(12,2) DEFAULT 0, NOTE CLOB)"));
+        Exec(*connection,
+             QStringLiteral("CREATE TABLE MT (ID NUMBER(10) PRIMARY KEY, NAME VARCHAR2(30) NOT NULL, "
+                            "AMOUNT NUMBER(12,2) DEFAULT 0, NOTE CLOB)"));
         Exec(*connection, QStringLiteral("CREATE UNIQUE INDEX MT_NAME ON MT (NAME)"));
         Exec(*connection, QStringLiteral("CREATE INDEX MT_AMOUNT_ID ON MT (AMOUNT, ID)"));
         Exec(*connection, QStringLiteral("CREATE VIEW MV AS SELECT ID FROM MT"));
@@ -323,7 +335,8 @@ private slots:
         QCOMPARE(text(0, "TABLE_NAME") + text(0, "TABLE_TYPE"), QStringLiteral("MTTABLE"));
         QCOMPARE(text(1, "TABLE_NAME") + text(1, "TABLE_TYPE"), QStringLiteral("MVVIEW"));
         QCOMPARE(text(0, "TABLE_SCHEMA"), QStringLiteral("SCOTT"));
-        read(QStringLiteral("Tables"), {QStringLiteral("TABLE_TYPE=VIEW"), QStringLiteral("TABLE_SCHEMA=SCOTT")});
+        read(QStringLiteral("Tables"),
+             {QStringLiteral("TABLE_TYPE=VIEW"), QStringLiteral("TABLE_SCHEMA=SCOTT")});
         QCOMPARE(rows.size(), std::size_t(1));
         QCOMPARE(text(0, "TABLE_NAME"), QStringLiteral("MV"));
 
@@ -331,9 +344,10 @@ private slots:
         QCOMPARE(rows.size(), std::size_t(4));
         QStringList described;
         for (std::size_t row = 0; row < rows.size(); ++row)
-            described.append(QStringList{text(row, "COLUMN_POSITION"), text(row, "COLUMN_NAME"), text(row, "DATA_TYPE"),
-                                         text(row, "DATA_LENGTH"), text(row, "DATA_PRECISION"),
-                                         text(row, "DATA_SCALE"), text(row, "NULLABLE"), text(row, "DEFAULT_VALUE")}
+            described.append(QStringList{text(row, "COLUMN_POSITION"), text(row, "COLUMN_NAME"),
+                                         text(row, "DATA_TYPE"), text(row, "DATA_LENGTH"),
+                                         text(row, "DATA_PRECISION"), text(row, "DATA_SCALE"),
+                                         text(row, "NULLABLE"), text(row, "DEFAULT_VALUE")}
                                  .join(QLatin1Char('|')));
         QCOMPARE(described, QStringList({"1|ID|NUMBER|22|10|0|0|", "2|NAME|VARCHAR2|30|||0|",
                                          "3|AMOUNT|NUMBER|22|12|2|1|0", "4|NOTE|CLOB|4000|||1|"}));
@@ -345,9 +359,11 @@ private slots:
         QVERIFY2(indexes.contains("MT_NAME=1") && indexes.contains("MT_AMOUNT_ID=0") && indexes.size() == 3,
                  qPrintable(indexes.join(QLatin1Char(','))));
 
-        read(QStringLiteral("IndexColumns"), {QStringLiteral("TABLE_NAME=MT"), QStringLiteral("INDEX_NAME=MT_AMOUNT_ID")});
+        read(QStringLiteral("IndexColumns"),
+             {QStringLiteral("TABLE_NAME=MT"), QStringLiteral("INDEX_NAME=MT_AMOUNT_ID")});
         QCOMPARE(rows.size(), std::size_t(2));
-        QCOMPARE(text(0, "COLUMN_NAME") + text(0, "COLUMN_POSITION") + text(1, "COLUMN_NAME") + text(1, "COLUMN_POSITION"),
+        QCOMPARE(text(0, "COLUMN_NAME") + text(0, "COLUMN_POSITION") + text(1, "COLUMN_NAME") +
+                     text(1, "COLUMN_POSITION"),
                  QStringLiteral("AMOUNT1ID2"));
 
         // A name holding SQL stays a name.

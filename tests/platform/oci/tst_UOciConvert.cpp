@@ -12,18 +12,28 @@ private slots:
     {
         QTest::addColumn<QString>("client");
         QTest::addColumn<QString>("exact");
-        QTest::newRow("integer") << "42" << "42";
-        QTest::newRow("session comma") << "-1234,5" << "-1234.5";
-        QTest::newRow("no leading zero") << ".5" << "0.5";
-        QTest::newRow("negative no leading zero") << "-,25" << "-0.25";
+        QTest::newRow("integer") << "42"
+                                 << "42";
+        QTest::newRow("session comma") << "-1234,5"
+                                       << "-1234.5";
+        QTest::newRow("no leading zero") << ".5"
+                                         << "0.5";
+        QTest::newRow("negative no leading zero") << "-,25"
+                                                  << "-0.25";
         QTest::newRow("38 digits") << "1234567890123456789012345678,9012345678"
                                    << "1234567890123456789012345678.9012345678";
-        QTest::newRow("large exponent") << "1.5E+20" << "150000000000000000000";
-        QTest::newRow("small exponent") << "-1.25E-3" << "-0.00125";
-        QTest::newRow("lower-case exponent") << "1e+20" << "100000000000000000000";
-        QTest::newRow("exponent on integer part") << "9.99E+2" << "999";
-        QTest::newRow("negative zero") << "-0" << "0";
-        QTest::newRow("padded") << " 7 " << "7";
+        QTest::newRow("large exponent") << "1.5E+20"
+                                        << "150000000000000000000";
+        QTest::newRow("small exponent") << "-1.25E-3"
+                                        << "-0.00125";
+        QTest::newRow("lower-case exponent") << "1e+20"
+                                             << "100000000000000000000";
+        QTest::newRow("exponent on integer part") << "9.99E+2"
+                                                  << "999";
+        QTest::newRow("negative zero") << "-0"
+                                       << "0";
+        QTest::newRow("padded") << " 7 "
+                                << "7";
     }
     void writesNumberTextExactly()
     {
@@ -67,16 +77,21 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString descriptor =
             QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(SID=%3)))");
-        QTest::newRow("alias") << "ORCL.WORLD" << 0 << "" << "ORCL.WORLD";
+        QTest::newRow("alias") << "ORCL.WORLD" << 0 << ""
+                               << "ORCL.WORLD";
         QTest::newRow("host:port:SID") << "db1:1521:ORCL" << 0 << "" << descriptor.arg("db1", "1521", "ORCL");
-        QTest::newRow("host:port:SID with blanks") << " db1 : 1522 : XE " << 0 << "" << descriptor.arg("db1", "1522", "XE");
-        QTest::newRow("plain host, port and database") << "127.0.0.1" << 4217 << "ORCL"
-                                                       << descriptor.arg("127.0.0.1", "4217", "ORCL");
-        QTest::newRow("plain host and port") << "127.0.0.1" << 4217 << "" << "127.0.0.1:4217";
-        QTest::newRow("easy connect") << "db1:1521/sales.example.com" << 0 << "" << "db1:1521/sales.example.com";
+        QTest::newRow("host:port:SID with blanks")
+            << " db1 : 1522 : XE " << 0 << "" << descriptor.arg("db1", "1522", "XE");
+        QTest::newRow("plain host, port and database")
+            << "127.0.0.1" << 4217 << "ORCL" << descriptor.arg("127.0.0.1", "4217", "ORCL");
+        QTest::newRow("plain host and port") << "127.0.0.1" << 4217 << ""
+                                             << "127.0.0.1:4217";
+        QTest::newRow("easy connect") << "db1:1521/sales.example.com" << 0 << ""
+                                      << "db1:1521/sales.example.com";
         QTest::newRow("descriptor") << "(DESCRIPTION=(ADDRESS=(HOST=x)))" << 1521 << "ORCL"
                                     << "(DESCRIPTION=(ADDRESS=(HOST=x)))";
-        QTest::newRow("port text not a number") << "a:b:c" << 0 << "" << "a:b:c";
+        QTest::newRow("port text not a number") << "a:b:c" << 0 << ""
+                                                << "a:b:c";
     }
     void buildsConnectStrings()
     {

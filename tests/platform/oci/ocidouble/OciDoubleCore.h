@@ -7,13 +7,12 @@
 
 #include "UOciApi.h"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -38,9 +37,9 @@ struct THandle
 struct TOracleType
 {
     ub2 SqlType = UOci::SQLT_CHR;
-    std::string Name;     // the catalog's DATA_TYPE ("VARCHAR2", "TIMESTAMP(9)")
-    ub2 DataSize = 4000;  // bytes
-    ub2 CharSize = 0;     // characters of character types
+    std::string Name;    // the catalog's DATA_TYPE ("VARCHAR2", "TIMESTAMP(9)")
+    ub2 DataSize = 4000; // bytes
+    ub2 CharSize = 0;    // characters of character types
     sb2 Precision = 0;
     sb1 Scale = 0;
     bool HasPrecision = false;
@@ -208,8 +207,7 @@ struct TRegistry
 
 TRegistry &Registry();
 
-template<typename T>
-T *Find(const void *pointer, ub4 type)
+template <typename T> T *Find(const void *pointer, ub4 type)
 {
     auto found = Registry().Handles.find(const_cast<void *>(pointer));
     if (found == Registry().Handles.end() || found->second->Type != type)
@@ -217,8 +215,7 @@ T *Find(const void *pointer, ub4 type)
     return static_cast<T *>(found->second.get());
 }
 
-template<typename T>
-T *Adopt(std::unique_ptr<T> handle, void *owner)
+template <typename T> T *Adopt(std::unique_ptr<T> handle, void *owner)
 {
     T *result = handle.get();
     result->Owner = owner;

@@ -42,8 +42,8 @@ bool ValidDate(int year, int month, int day, int hour, int minute, int second)
 
 } // namespace
 
-QM_OCI_EXPORT sword OCIEnvNlsCreate(OCIEnv **envhpp, ub4, void *, void *, void *, void *, size_t, void **, ub2 charset,
-                                    ub2 ncharset)
+QM_OCI_EXPORT sword OCIEnvNlsCreate(OCIEnv **envhpp, ub4, void *, void *, void *, void *, size_t, void **,
+                                    ub2 charset, ub2 ncharset)
 {
     TGuard guard(Registry().Lock);
     auto env = std::make_unique<TEnv>();
@@ -115,8 +115,8 @@ QM_OCI_EXPORT sword OCIDescriptorFree(void *descp, ub4 type)
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errcodep, OraText *bufp, ub4 bufsiz,
-                                ub4 type)
+QM_OCI_EXPORT sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errcodep, OraText *bufp,
+                                ub4 bufsiz, ub4 type)
 {
     TGuard guard(Registry().Lock);
     THandle *handle = FindAny(hndlp);
@@ -178,8 +178,8 @@ QM_OCI_EXPORT sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep
     return Fail(errhp, 24315, "illegal attribute type");
 }
 
-QM_OCI_EXPORT sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 *sizep, ub4 attrtype,
-                               OCIError *errhp)
+QM_OCI_EXPORT sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 *sizep,
+                               ub4 attrtype, OCIError *errhp)
 {
     TGuard guard(Registry().Lock);
     THandle *target = FindAny(trgthndlp);
@@ -244,13 +244,15 @@ QM_OCI_EXPORT sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attr
     return Fail(errhp, 24315, "illegal attribute type");
 }
 
-QM_OCI_EXPORT sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraText *dblink, sb4 dblink_len, ub4)
+QM_OCI_EXPORT sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraText *dblink, sb4 dblink_len,
+                                    ub4)
 {
     TGuard guard(Registry().Lock);
     auto *server = Find<TServer>(srvhp, OCI_HTYPE_SERVER);
     if (server == nullptr || Find<TErrorHandle>(errhp, OCI_HTYPE_ERROR) == nullptr)
         return OCI_INVALID_HANDLE;
-    server->ConnectString.assign(reinterpret_cast<const char *>(dblink), static_cast<std::size_t>(dblink_len));
+    server->ConnectString.assign(reinterpret_cast<const char *>(dblink),
+                                 static_cast<std::size_t>(dblink_len));
     Registry().LastConnectString = server->ConnectString;
     // A name the double treats as unknown to the naming service.
     if (Upper(server->ConnectString).find("NOWHERE") != std::string::npos)
@@ -315,7 +317,8 @@ QM_OCI_EXPORT sword OCIServerVersion(void *hndlp, OCIError *, OraText *bufp, ub4
     TGuard guard(Registry().Lock);
     if (FindAny(hndlp) == nullptr)
         return OCI_INVALID_HANDLE;
-    const std::string text = std::string("Oracle Database 19c test double (SQLite ") + sqlite3_libversion() + ")";
+    const std::string text =
+        std::string("Oracle Database 19c test double (SQLite ") + sqlite3_libversion() + ")";
     if (bufsz > 0) {
         const std::size_t length = std::min<std::size_t>(text.size(), bufsz - 1);
         std::memcpy(bufp, text.data(), length);
@@ -350,8 +353,9 @@ QM_OCI_EXPORT sword OCITransRollback(OCISvcCtx *svchp, OCIError *errhp, ub4)
     return EndTransaction(svchp, errhp, "ROLLBACK");
 }
 
-QM_OCI_EXPORT sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth, ub1 dy,
-                                         ub1 hr, ub1 mm, ub1 ss, ub4 fsec, OraText *timezone, size_t timezone_length)
+QM_OCI_EXPORT sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth,
+                                         ub1 dy, ub1 hr, ub1 mm, ub1 ss, ub4 fsec, OraText *timezone,
+                                         size_t timezone_length)
 {
     TGuard guard(Registry().Lock);
     THandle *handle = FindAny(datetime);
@@ -395,8 +399,8 @@ QM_OCI_EXPORT sword OCIDateTimeGetDate(void *, OCIError *err, const OCIDateTime 
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCIDateTimeGetTime(void *, OCIError *err, OCIDateTime *datetime, ub1 *hr, ub1 *mm, ub1 *ss,
-                                       ub4 *fsec)
+QM_OCI_EXPORT sword OCIDateTimeGetTime(void *, OCIError *err, OCIDateTime *datetime, ub1 *hr, ub1 *mm,
+                                       ub1 *ss, ub4 *fsec)
 {
     TGuard guard(Registry().Lock);
     auto *value = dynamic_cast<TDateTime *>(FindAny(datetime));
@@ -453,9 +457,9 @@ QM_OCI_EXPORT sword OCILobFreeTemporary(OCISvcCtx *, OCIError *errhp, OCILobLoca
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp, oraub8 *,
-                                 oraub8 offset, void *bufp, oraub8 buflen, ub1 piece, void *, OCICallbackLobWrite2,
-                                 ub2, ub1)
+QM_OCI_EXPORT sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
+                                 oraub8 *, oraub8 offset, void *bufp, oraub8 buflen, ub1 piece, void *,
+                                 OCICallbackLobWrite2, ub2, ub1)
 {
     TGuard guard(Registry().Lock);
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);

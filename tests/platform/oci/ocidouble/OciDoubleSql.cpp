@@ -94,8 +94,9 @@ sword FailFromSqlite(OCIError *error, sqlite3 *db)
         return Fail(error, 904, "\"" + column + "\": invalid identifier");
     }
     if (startsWith("UNIQUE constraint failed: "))
-        return Fail(error, 1, "unique constraint (" + message.substr(std::strlen("UNIQUE constraint failed: ")) +
-                                  ") violated");
+        return Fail(error, 1,
+                    "unique constraint (" + message.substr(std::strlen("UNIQUE constraint failed: ")) +
+                        ") violated");
     if (startsWith("NOT NULL constraint failed: ")) {
         std::string target = message.substr(std::strlen("NOT NULL constraint failed: "));
         const auto dot = target.find('.');
@@ -105,7 +106,8 @@ sword FailFromSqlite(OCIError *error, sqlite3 *db)
     }
     if (message.find("already exists") != std::string::npos)
         return Fail(error, 955, "name is already used by an existing object");
-    if (message.find("syntax error") != std::string::npos || message.find("incomplete input") != std::string::npos)
+    if (message.find("syntax error") != std::string::npos ||
+        message.find("incomplete input") != std::string::npos)
         return Fail(error, 900, "invalid SQL statement");
     if (message.find("locked") != std::string::npos)
         return Fail(error, 54, "resource busy and acquire with NOWAIT specified or timeout expired");
@@ -124,11 +126,13 @@ std::vector<int> Arguments(const std::string &declared, std::string &base)
     if (open == std::string::npos)
         return result;
     const auto close = declared.find(')', open);
-    std::string inside = declared.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    std::string inside =
+        declared.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     std::size_t start = 0;
     while (start <= inside.size()) {
         const auto comma = inside.find(',', start);
-        const std::string part = inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string part =
+            inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         result.push_back(std::atoi(part.c_str()));
         if (comma == std::string::npos)
             break;
@@ -159,8 +163,8 @@ TOracleType ParseOracleType(const std::string &declared)
         type.CharsetForm = base == "NCHAR" ? SQLCS_NCHAR : SQLCS_IMPLICIT;
         type.DataSize = static_cast<ub2>(type.CharSize * (base == "NCHAR" ? 2 : 1));
         type.Name = base;
-    } else if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" || base == "INT" ||
-               base == "SMALLINT") {
+    } else if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" ||
+               base == "INT" || base == "SMALLINT") {
         type.SqlType = SQLT_NUM;
         type.DataSize = 22;
         type.Name = "NUMBER";
@@ -291,22 +295,34 @@ std::string CatalogViews(const std::string &owner)
     const std::string o = Quoted(owner);
     const std::string userTables =
         "main.sqlite_master m WHERE m.name NOT LIKE 'sqlite%' AND m.name <> 'DUAL'";
-    return "CREATE TEMP VIEW ALL_TABLES AS SELECT " + o + " AS OWNER, m.name AS TABLE_NAME, 'NO' AS DROPPED FROM " +
-           userTables + " AND m.type = 'table';"
-           "CREATE TEMP VIEW ALL_VIEWS AS SELECT " + o + " AS OWNER, m.name AS VIEW_NAME FROM " + userTables +
+    return "CREATE TEMP VIEW ALL_TABLES AS SELECT " + o +
+           " AS OWNER, m.name AS TABLE_NAME, 'NO' AS DROPPED FROM " + userTables +
+           " AND m.type = 'table';"
+           "CREATE TEMP VIEW ALL_VIEWS AS SELECT " +
+           o + " AS OWNER, m.name AS VIEW_NAME FROM " + userTables +
            " AND m.type = 'view';"
-           "CREATE TEMP VIEW ALL_TAB_COLUMNS AS SELECT " + o + " AS OWNER, m.name AS TABLE_NAME, p.name AS "
-           "COLUMN_NAME, p.cid + 1 AS COLUMN_ID, qm_ora_type(p.type, 'TYPE') AS DATA_TYPE, qm_ora_type(p.type, "
-           "'LENGTH') AS DATA_LENGTH, qm_ora_type(p.type, 'PRECISION') AS DATA_PRECISION, qm_ora_type(p.type, "
-           "'SCALE') AS DATA_SCALE, qm_ora_type(p.type, 'CHAR_LENGTH') AS CHAR_LENGTH, CASE WHEN p.\"notnull\" = 1 "
-           "OR p.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, p.dflt_value AS DATA_DEFAULT FROM main.sqlite_master m, "
+           "CREATE TEMP VIEW ALL_TAB_COLUMNS AS SELECT " +
+           o +
+           " AS OWNER, m.name AS TABLE_NAME, p.name AS "
+           "COLUMN_NAME, p.cid + 1 AS COLUMN_ID, qm_ora_type(p.type, 'TYPE') AS DATA_TYPE, "
+           "qm_ora_type(p.type, "
+           "'LENGTH') AS DATA_LENGTH, qm_ora_type(p.type, 'PRECISION') AS DATA_PRECISION, "
+           "qm_ora_type(p.type, "
+           "'SCALE') AS DATA_SCALE, qm_ora_type(p.type, 'CHAR_LENGTH') AS CHAR_LENGTH, CASE WHEN "
+           "p.\"notnull\" = 1 "
+           "OR p.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, p.dflt_value AS DATA_DEFAULT FROM "
+           "main.sqlite_master m, "
            "pragma_table_info(m.name) p WHERE m.name NOT LIKE 'sqlite%' AND m.name <> 'DUAL' AND m.type IN "
            "('table', 'view');"
-           "CREATE TEMP VIEW ALL_INDEXES AS SELECT " + o + " AS OWNER, il.name AS INDEX_NAME, " + o +
-           " AS TABLE_OWNER, m.name AS TABLE_NAME, CASE WHEN il.\"unique\" = 1 THEN 'UNIQUE' ELSE 'NONUNIQUE' END "
+           "CREATE TEMP VIEW ALL_INDEXES AS SELECT " +
+           o + " AS OWNER, il.name AS INDEX_NAME, " + o +
+           " AS TABLE_OWNER, m.name AS TABLE_NAME, CASE WHEN il.\"unique\" = 1 THEN 'UNIQUE' ELSE "
+           "'NONUNIQUE' END "
            "AS UNIQUENESS FROM main.sqlite_master m, pragma_index_list(m.name) il WHERE m.type = 'table';"
-           "CREATE TEMP VIEW ALL_IND_COLUMNS AS SELECT " + o + " AS INDEX_OWNER, il.name AS INDEX_NAME, " + o +
-           " AS TABLE_OWNER, m.name AS TABLE_NAME, ii.name AS COLUMN_NAME, ii.seqno + 1 AS COLUMN_POSITION FROM "
+           "CREATE TEMP VIEW ALL_IND_COLUMNS AS SELECT " +
+           o + " AS INDEX_OWNER, il.name AS INDEX_NAME, " + o +
+           " AS TABLE_OWNER, m.name AS TABLE_NAME, ii.name AS COLUMN_NAME, ii.seqno + 1 AS COLUMN_POSITION "
+           "FROM "
            "main.sqlite_master m, pragma_index_list(m.name) il, pragma_index_info(il.name) ii WHERE m.type = "
            "'table';";
 }
@@ -326,7 +342,8 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
             entry.Keeper = nullptr;
             return nullptr;
         }
-        if (!Exec(entry.Keeper, "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');", failure))
+        if (!Exec(entry.Keeper, "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');",
+                  failure))
             return nullptr;
     }
     sqlite3 *db = nullptr;
@@ -335,9 +352,10 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_create_function(db, "qm_ora_type", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, OracleTypeFunction,
-                            nullptr, nullptr);
-    sqlite3_create_function(db, "NVL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, NvlFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "qm_ora_type", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            OracleTypeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "NVL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, NvlFunction, nullptr,
+                            nullptr);
     if (!Exec(db, CatalogViews(owner), failure)) {
         sqlite3_close(db);
         return nullptr;
@@ -367,8 +385,8 @@ std::vector<std::string> ScanPlaceholders(const std::string &sql)
         } else if (c == ':' && i + 1 < sql.size() &&
                    (std::isalnum(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
             std::size_t end = i + 1;
-            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_' ||
-                                        sql[end] == '$' || sql[end] == '#'))
+            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) ||
+                                        sql[end] == '_' || sql[end] == '$' || sql[end] == '#'))
                 ++end;
             const std::string name = Upper(sql.substr(i + 1, end - i - 1));
             if (std::find(result.begin(), result.end(), name) == result.end())
@@ -446,7 +464,8 @@ std::string RewriteDefinition(const std::string &sql)
                     if (at != std::string::npos)
                         at = AfterWord(upper, SkipSpaces(upper, at), "ZONE");
                     if (at != std::string::npos) {
-                        result += "TIMESTAMP WITH " + local + "TIME ZONE(" + std::string(1, upper[digit]) + ")";
+                        result +=
+                            "TIMESTAMP WITH " + local + "TIME ZONE(" + std::string(1, upper[digit]) + ")";
                         i = at;
                         continue;
                     }

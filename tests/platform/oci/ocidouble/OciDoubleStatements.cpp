@@ -174,9 +174,11 @@ sword BindValue(sqlite3_stmt *cursor, int index, TBind &bind, OCIError *error)
         if (lob == nullptr)
             return Fail(error, 22275, "invalid LOB locator specified");
         if (bind.ExternalType == SQLT_CLOB)
-            sqlite3_bind_text(cursor, index, lob->Data.data(), static_cast<int>(lob->Data.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(cursor, index, lob->Data.data(), static_cast<int>(lob->Data.size()),
+                              SQLITE_TRANSIENT);
         else
-            sqlite3_bind_blob(cursor, index, lob->Data.data(), static_cast<int>(lob->Data.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(cursor, index, lob->Data.data(), static_cast<int>(lob->Data.size()),
+                              SQLITE_TRANSIENT);
         return OCI_SUCCESS;
     }
     default:
@@ -209,9 +211,9 @@ sword RoundTrip(TStmt &stmt, std::size_t count, OCIError *error)
             } else if (value.Kind == SQLITE_FLOAT) {
                 value.Real = sqlite3_column_double(stmt.Cursor, column);
             } else if (value.Kind != SQLITE_NULL) {
-                const void *bytes = value.Kind == SQLITE_BLOB ? sqlite3_column_blob(stmt.Cursor, column)
-                                                              : static_cast<const void *>(
-                                                                    sqlite3_column_text(stmt.Cursor, column));
+                const void *bytes = value.Kind == SQLITE_BLOB
+                                        ? sqlite3_column_blob(stmt.Cursor, column)
+                                        : static_cast<const void *>(sqlite3_column_text(stmt.Cursor, column));
                 value.Bytes.assign(static_cast<const char *>(bytes),
                                    static_cast<std::size_t>(sqlite3_column_bytes(stmt.Cursor, column)));
             }
@@ -256,8 +258,8 @@ sword WriteDynamic(TDefine &define, ub4 row, const std::string &data, bool isNul
         ub4 *length = nullptr;
         void *indicator = nullptr;
         ub2 *returnCode = nullptr;
-        if (define.Callback(define.CallbackContext, reinterpret_cast<OCIDefine *>(&define), row, &buffer, &length,
-                            &piece, &indicator, &returnCode) != OCI_CONTINUE)
+        if (define.Callback(define.CallbackContext, reinterpret_cast<OCIDefine *>(&define), row, &buffer,
+                            &length, &piece, &indicator, &returnCode) != OCI_CONTINUE)
             return Fail(error, 24343, "user defined callback error");
         if (length == nullptr || buffer == nullptr || (*length == 0 && offset < data.size()))
             return Fail(error, 24343, "user defined callback error");
@@ -274,22 +276,25 @@ sword WriteDynamic(TDefine &define, ub4 row, const std::string &data, bool isNul
     return OCI_SUCCESS;
 }
 
-sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TValue &value, ub4 row, bool &truncated,
-                  OCIError *error)
+sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TValue &value, ub4 row,
+                  bool &truncated, OCIError *error)
 {
     const bool isNull = value.Kind == SQLITE_NULL;
     const char decimal = stmt.SvcCtx->Session->DecimalCharacter;
     if (define.Dynamic) {
-        if (column.Type.SqlType != SQLT_LNG && column.Type.SqlType != SQLT_LBI && column.Type.SqlType != SQLT_CHR)
+        if (column.Type.SqlType != SQLT_LNG && column.Type.SqlType != SQLT_LBI &&
+            column.Type.SqlType != SQLT_CHR)
             return Fail(error, 932, "inconsistent datatypes");
-        return WriteDynamic(define, row, isNull ? std::string() : TextOf(value, column, decimal), isNull, error);
+        return WriteDynamic(define, row, isNull ? std::string() : TextOf(value, column, decimal), isNull,
+                            error);
     }
     sb2 *indicator = define.Indicator != nullptr ? define.Indicator + row : nullptr;
     ub4 *length = define.Length != nullptr ? define.Length + row : nullptr;
     ub2 *returnCode = define.ReturnCode != nullptr ? define.ReturnCode + row : nullptr;
     char *target = static_cast<char *>(define.Value) + static_cast<std::size_t>(define.ValueSize) * row;
     const bool descriptorType = define.ExternalType == SQLT_CLOB || define.ExternalType == SQLT_BLOB ||
-                                define.ExternalType == SQLT_TIMESTAMP || define.ExternalType == SQLT_TIMESTAMP_TZ ||
+                                define.ExternalType == SQLT_TIMESTAMP ||
+                                define.ExternalType == SQLT_TIMESTAMP_TZ ||
                                 define.ExternalType == SQLT_TIMESTAMP_LTZ;
     if (descriptorType)
         target = reinterpret_cast<char *>(static_cast<void **>(define.Value) + row);
@@ -315,7 +320,8 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
         std::string data = TextOf(value, column, decimal);
         if (column.Type.SqlType == SQLT_AFC && CodePoints(data) < column.Type.CharSize)
             data.append(column.Type.CharSize - CodePoints(data), ' '); // CHAR values are blank-padded
-        const std::size_t room = static_cast<std::size_t>(define.ValueSize) - (define.ExternalType == SQLT_STR ? 1 : 0);
+        const std::size_t room =
+            static_cast<std::size_t>(define.ValueSize) - (define.ExternalType == SQLT_STR ? 1 : 0);
         std::size_t count = data.size();
         if (count > room) {
             count = room;
@@ -341,8 +347,8 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
         return OCI_SUCCESS;
     }
     case SQLT_INT: {
-        const std::int64_t number = value.Kind == SQLITE_INTEGER ? value.Integer
-                                                                 : static_cast<std::int64_t>(RealOf(value));
+        const std::int64_t number =
+            value.Kind == SQLITE_INTEGER ? value.Integer : static_cast<std::int64_t>(RealOf(value));
         std::memcpy(target, &number, sizeof(number));
         if (length != nullptr)
             *length = sizeof(number);
@@ -383,7 +389,7 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
         if (lob == nullptr)
             return Fail(error, 22275, "invalid LOB locator specified");
         lob->Data = value.Kind == SQLITE_INTEGER || value.Kind == SQLITE_FLOAT ? TextOf(value, column, '.')
-                                                                                : value.Bytes;
+                                                                               : value.Bytes;
         lob->Characters = define.ExternalType == SQLT_CLOB;
         lob->Temporary = false;
         lob->Streaming = false;
@@ -403,8 +409,8 @@ sword RunCommand(sqlite3 *db, const char *command, OCIError *error)
 
 } // namespace
 
-QM_OCI_EXPORT sword OCIStmtPrepare2(OCISvcCtx *svchp, OCIStmt **stmthp, OCIError *errhp, const OraText *stmttext,
-                                    ub4 stmt_len, const OraText *, ub4, ub4, ub4)
+QM_OCI_EXPORT sword OCIStmtPrepare2(OCISvcCtx *svchp, OCIStmt **stmthp, OCIError *errhp,
+                                    const OraText *stmttext, ub4 stmt_len, const OraText *, ub4, ub4, ub4)
 {
     TGuard guard(Registry().Lock);
     auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
@@ -430,9 +436,9 @@ QM_OCI_EXPORT sword OCIStmtRelease(OCIStmt *stmthp, OCIError *, const OraText *,
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCIBindByName2(OCIStmt *stmtp, OCIBind **bindpp, OCIError *errhp, const OraText *placeholder,
-                                   sb4 placeh_len, void *valuep, sb8 value_sz, ub2 dty, void *indp, ub4 *alenp,
-                                   ub2 *, ub4 maxarr_len, ub4 *, ub4)
+QM_OCI_EXPORT sword OCIBindByName2(OCIStmt *stmtp, OCIBind **bindpp, OCIError *errhp,
+                                   const OraText *placeholder, sb4 placeh_len, void *valuep, sb8 value_sz,
+                                   ub2 dty, void *indp, ub4 *alenp, ub2 *, ub4 maxarr_len, ub4 *, ub4)
 {
     TGuard guard(Registry().Lock);
     auto *stmt = Find<TStmt>(stmtp, OCI_HTYPE_STMT);
@@ -464,8 +470,9 @@ QM_OCI_EXPORT sword OCIBindByName2(OCIStmt *stmtp, OCIBind **bindpp, OCIError *e
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCIDefineByPos2(OCIStmt *stmtp, OCIDefine **defnpp, OCIError *errhp, ub4 position, void *valuep,
-                                    sb8 value_sz, ub2 dty, void *indp, ub4 *rlenp, ub2 *rcodep, ub4 mode)
+QM_OCI_EXPORT sword OCIDefineByPos2(OCIStmt *stmtp, OCIDefine **defnpp, OCIError *errhp, ub4 position,
+                                    void *valuep, sb8 value_sz, ub2 dty, void *indp, ub4 *rlenp, ub2 *rcodep,
+                                    ub4 mode)
 {
     TGuard guard(Registry().Lock);
     auto *stmt = Find<TStmt>(stmtp, OCI_HTYPE_STMT);
@@ -631,7 +638,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     }
     sqlite3_finalize(cursor);
     const ub2 type = stmt->StatementType;
-    if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE || type == OCI_STMT_MERGE)
+    if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE ||
+        type == OCI_STMT_MERGE)
         stmt->RowCount = static_cast<ub4>(sqlite3_changes(db));
     if ((mode & OCI_COMMIT_ON_SUCCESS) != 0 && sqlite3_get_autocommit(db) == 0 &&
         RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
