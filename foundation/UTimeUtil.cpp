@@ -1,19 +1,21 @@
 #include "UTimeUtil.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 QString TwoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
+// Every database timestamp a copy reads or binds passes through here, so it formats into
+// one buffer instead of building the text from pieces.
 QString DateTimePart(int year, int month, int day, int hour, int minute, int second, std::uint32_t fractions)
 {
-    const QString yearText = year < 0 ? QStringLiteral("-%1").arg(-year, 4, 10, QLatin1Char('0'))
-                                      : QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
-    return yearText + QLatin1Char('-') + TwoDigits(month) + QLatin1Char('-') + TwoDigits(day) + QLatin1Char(' ')
-           + TwoDigits(hour) + QLatin1Char(':') + TwoDigits(minute) + QLatin1Char(':') + TwoDigits(second)
-           + QLatin1Char('.')
-           + QStringLiteral("%1").arg(fractions, SQLTimeStampFractionDigits, 10, QLatin1Char('0'));
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%s%04d-%02d-%02d %02d:%02d:%02d.%0*u", year < 0 ? "-" : "",
+                                     std::abs(year), month, day, hour, minute, second, SQLTimeStampFractionDigits,
+                                     static_cast<unsigned>(fractions));
+    return QString::fromLatin1(text, length);
 }
 } // namespace
 

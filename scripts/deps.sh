@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6core5compat6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-5compat-dev
   libsqlite3-dev libssl-dev libssh-dev
   # The SSH tunnel tests run a real sshd on loopback.
   openssh-server openssh-client

@@ -51,27 +51,39 @@ public:
     // Raises EDatabaseError with the database's message; connecting a connected connection
     // does nothing.
     void Connect();
+    // Closes and unprepares every query on the connection first.
     void Disconnect();
     bool Connected() const;
     void SetConnected(bool connected);
 
     bool InTransaction() const { return m_inTransaction; }
+    // Raises EDatabaseError "Transaction is already active" inside a transaction. Commit
+    // and Rollback outside one do nothing; disconnecting rolls an open one back.
     void StartTransaction();
     void Commit();
     void Rollback();
 
-    // Runs one statement without a result; returns the rows affected.
+    // Runs one statement without a result, as written (no parameters); returns the rows
+    // affected.
     qint64 ExecSQL(const QString &sql);
     QString ServerVersion() const;
 
     void SetTraceHook(std::function<void(const TDacTraceEvent &)> hook) { m_trace = std::move(hook); }
+    bool HasTraceHook() const { return static_cast<bool>(m_trace); }
     void Trace(const TDacTraceEvent &event) const;
 
     // For the layer's own classes: the driver of the open connection; raises when closed.
     IDacDriverConnection &Driver();
 
 private:
+    friend class TDacQuery;
+    // Queries on this connection: their driver statements end before the driver does.
+    void AttachQuery(TDacQuery *query);
+    void DetachQuery(TDacQuery *query);
+    void Trace(TDacTraceEvent::Kind kind) const;
+
     std::unique_ptr<IDacDriverConnection> m_driver;
     bool m_inTransaction = false;
     std::function<void(const TDacTraceEvent &)> m_trace;
+    std::vector<TDacQuery *> m_queries;
 };

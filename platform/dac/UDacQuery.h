@@ -51,7 +51,9 @@ public:
     void AsTimeStamp(const TSQLTimeStamp &value);
     void AsTimeStampOffset(const TSQLTimeStampOffset &value);
     void AsBytes(const QByteArray &value);
-    // Large objects: the whole stream is read now; DataType says BLOB or CLOB.
+    // Large objects: the whole stream is read now; DataType says BLOB or CLOB. Wide types
+    // (ftWideMemo) read UTF-16, other character types the ANSI code page, or UTF-8 when the
+    // stream starts with its byte-order mark; raises EInOutError for an unreadable stream.
     void LoadFromStream(QIODevice &stream, TFieldType type);
     void AsMemo(const QString &text, TFieldType type = ftMemo);
 
@@ -116,7 +118,10 @@ public:
     bool QueryRecCount = false;
     // CHAR values come back untrimmed unless this is set.
     bool TrimFixedChar = false;
+    // Without it, a query run unprepared is unprepared again when its cursor closes.
     bool AutoPrepare = true;
+    // Off: the text has no parameters (scripts, DDL holding ":new"); read by SetSQL.
+    bool ParamCheck = true;
     TStringList SpecificOptions; // "FetchAll" and whatever the callers set
 
     // Parameters: one per distinct ":name" outside literals and comments.
@@ -164,17 +169,25 @@ public:
     const TDacValue &CurrentValue(int column) const;
 
 private:
-    void EnsureStatement();
+    friend class TDacConnection;
+    void CheckConnected() const;
     void OpenCursor();
     bool FetchBlock();
+    void CheckActive() const;
     void CheckScrollable() const;
+    void CountRecords();
+    // The connection is going away: drop the cursor and the driver statement.
+    void ReleaseStatement();
 
     TDacConnection *m_connection = nullptr;
     QString m_sql;
     std::vector<QString> m_paramNames;
     std::vector<std::unique_ptr<TDacParam>> m_params;
+    // Reused for every execution, so a prepared insert binds without allocating.
+    std::vector<TDacBindValue> m_binds;
     std::unique_ptr<IDacDriverStatement> m_statement;
     bool m_prepared = false;
+    bool m_unprepareOnClose = false;
     bool m_active = false;
     bool m_eof = true;
     bool m_exhausted = true;
@@ -184,6 +197,8 @@ private:
     std::vector<std::unique_ptr<TDacField>> m_fields;
     // Forward-only: the current block; scrollable: every row fetched so far.
     std::vector<std::vector<TDacValue>> m_rows;
+    std::vector<std::vector<TDacValue>> m_spareRows;
+    std::vector<int> m_fixedCharColumns;
     qsizetype m_rowIndex = 0;
     qint64 m_fetched = 0;
 };

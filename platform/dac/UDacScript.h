@@ -2,7 +2,9 @@
 // A text of statements run one after the other. Statements end at ";" outside quotes and
 // comments; a PL/SQL block (DECLARE, BEGIN, CREATE [OR REPLACE] PROCEDURE / FUNCTION /
 // PACKAGE [BODY] / TRIGGER / TYPE) ends at a line holding only "/". A line holding only
-// "/" after an ordinary statement is its end too.
+// "/" after an ordinary statement is its end too. SQLite's BEGIN [TRANSACTION] is an
+// ordinary statement; a line starting with DEFINE is a command of the SQL window's own
+// and is not sent.
 
 #include "UDacConnection.h"
 
@@ -34,7 +36,8 @@ public:
     static QStringList SplitStatements(const QString &text);
 
     // The query that receives the rows of the last statement when that one returns rows;
-    // not owned. Without one, row results are run and discarded.
+    // not owned; Execute switches its ParamCheck off. Without one, row results are run and
+    // discarded.
     void SetDataSet(TDacQuery *query) { m_dataSet = query; }
     TDacQuery *DataSet() const { return m_dataSet; }
 

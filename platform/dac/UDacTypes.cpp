@@ -1,5 +1,13 @@
 #include "UDacTypes.h"
 
+#include "UException.h"
+#include "UTimeUtil.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
 QString FieldTypeName(TFieldType type)
 {
     static const char *const names[] = {
@@ -60,4 +68,626 @@ QString FieldTypeName(TFieldType type)
     if (index >= sizeof(names) / sizeof(names[0]))
         return QStringLiteral("ftUnknown");
     return QString::fromLatin1(names[index]);
+}
+
+namespace {
+// One parser for UTF-16 texts and for the UTF-8 bytes providers hand over: the texts it
+// reads are ASCII only.
+template<typename Char>
+class TTextReader
+{
+public:
+    TTextReader(const Char *data, qsizetype size) : m_data(data), m_size(size) {}
+    bool AtEnd() const { return m_pos >= m_size; }
+    char Peek() const { return AtEnd() ? '\0' : Ascii(m_data[m_pos]); }
+    void Skip() { ++m_pos; }
+    bool Accept(char c)
+    {
+        if (Peek() != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+    // Exactly count digits.
+    bool Digits(int count, int &value)
+    {
+        value = 0;
+        for (int i = 0; i < count; ++i) {
+            const char c = Peek();
+            if (c < '0' || c > '9')
+                return false;
+            value = value * 10 + (c - '0');
+            ++m_pos;
+        }
+        return true;
+    }
+    // One to nine digits, scaled to nanoseconds.
+    bool Fraction(std::uint32_t &nanoseconds)
+    {
+        nanoseconds = 0;
+        int digits = 0;
+        while (Peek() >= '0' && Peek() <= '9') {
+            if (digits == SQLTimeStampFractionDigits)
+                return false;
+            nanoseconds = nanoseconds * 10 + static_cast<std::uint32_t>(Peek() - '0');
+            ++digits;
+            ++m_pos;
+        }
+        if (digits == 0)
+            return false;
+        for (int i = digits; i < SQLTimeStampFractionDigits; ++i)
+            nanoseconds *= 10;
+        return true;
+    }
+
+private:
+    static char Ascii(Char c)
+    {
+        const auto code = static_cast<std::uint32_t>(c);
+        return code < 128 ? static_cast<char>(code) : '\x7f';
+    }
+    const Char *m_data;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
+};
+
+template<typename Char>
+bool ReadDate(TTextReader<Char> &reader, int &year, int &month, int &day)
+{
+    const bool negative = reader.Accept('-');
+    if (!reader.Digits(4, year) || !reader.Accept('-') || !reader.Digits(2, month) || !reader.Accept('-')
+        || !reader.Digits(2, day))
+        return false;
+    if (negative)
+        year = -year;
+    return QDate::isValid(year, month, day);
+}
+
+template<typename Char>
+bool ReadTime(TTextReader<Char> &reader, int &hour, int &minute, int &second, std::uint32_t &nanoseconds)
+{
+    nanoseconds = 0;
+    if (!reader.Digits(2, hour) || !reader.Accept(':') || !reader.Digits(2, minute) || !reader.Accept(':')
+        || !reader.Digits(2, second))
+        return false;
+    if (reader.Accept('.') && !reader.Fraction(nanoseconds))
+        return false;
+    return hour < 24 && minute < 60 && second < 60;
+}
+
+template<typename Char>
+bool ReadTimeStamp(TTextReader<Char> &reader, TSQLTimeStamp &value)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::uint32_t nanoseconds = 0;
+    if (!ReadDate(reader, year, month, day))
+        return false;
+    if (reader.Peek() == ' ' || reader.Peek() == 'T') {
+        reader.Skip();
+        if (!ReadTime(reader, hour, minute, second, nanoseconds))
+            return false;
+    }
+    value.Year = static_cast<std::int16_t>(year);
+    value.Month = static_cast<std::uint16_t>(month);
+    value.Day = static_cast<std::uint16_t>(day);
+    value.Hour = static_cast<std::uint16_t>(hour);
+    value.Minute = static_cast<std::uint16_t>(minute);
+    value.Second = static_cast<std::uint16_t>(second);
+    value.Fractions = nanoseconds;
+    return true;
+}
+
+template<typename Char>
+bool ParseTimeStampText(const Char *data, qsizetype size, TSQLTimeStamp &value)
+{
+    TTextReader<Char> reader(data, size);
+    TSQLTimeStamp result;
+    if (!ReadTimeStamp(reader, result) || !reader.AtEnd())
+        return false;
+    value = result;
+    return true;
+}
+
+template<typename Char>
+bool ParseTimeStampOffsetText(const Char *data, qsizetype size, TSQLTimeStampOffset &value)
+{
+    TTextReader<Char> reader(data, size);
+    TSQLTimeStamp stamp;
+    if (!ReadTimeStamp(reader, stamp))
+        return false;
+    int zoneHour = 0;
+    int zoneMinute = 0;
+    reader.Accept(' ');
+    if (reader.Accept('Z')) {
+    } else if (reader.Peek() == '+' || reader.Peek() == '-') {
+        const bool negative = reader.Peek() == '-';
+        reader.Skip();
+        if (!reader.Digits(2, zoneHour))
+            return false;
+        if (reader.Accept(':')) {
+            if (!reader.Digits(2, zoneMinute))
+                return false;
+        } else if (!reader.AtEnd() && !reader.Digits(2, zoneMinute)) {
+            return false;
+        }
+        if (zoneHour > 15 || zoneMinute > 59)
+            return false;
+        if (negative) {
+            zoneHour = -zoneHour;
+            zoneMinute = -zoneMinute;
+        }
+    }
+    if (!reader.AtEnd())
+        return false;
+    value.Year = stamp.Year;
+    value.Month = stamp.Month;
+    value.Day = stamp.Day;
+    value.Hour = stamp.Hour;
+    value.Minute = stamp.Minute;
+    value.Second = stamp.Second;
+    value.Fractions = stamp.Fractions;
+    value.TimeZoneHour = static_cast<std::int16_t>(zoneHour);
+    value.TimeZoneMinute = static_cast<std::int16_t>(zoneMinute);
+    return true;
+}
+
+template<typename Char>
+bool ParseDateText(const Char *data, qsizetype size, QDate &value)
+{
+    TTextReader<Char> reader(data, size);
+    int year = 0, month = 0, day = 0;
+    if (!ReadDate(reader, year, month, day) || !reader.AtEnd())
+        return false;
+    value = QDate(year, month, day);
+    return true;
+}
+
+template<typename Char>
+bool ParseTimeText(const Char *data, qsizetype size, QTime &value, std::uint32_t &nanoseconds)
+{
+    TTextReader<Char> reader(data, size);
+    int hour = 0, minute = 0, second = 0;
+    std::uint32_t fraction = 0;
+    if (!ReadTime(reader, hour, minute, second, fraction) || !reader.AtEnd())
+        return false;
+    value = QTime(hour, minute, second, static_cast<int>(fraction / 1000000));
+    nanoseconds = fraction;
+    return true;
+}
+
+template<typename Char>
+bool IsDecimal(const Char *data, qsizetype size)
+{
+    qsizetype i = 0;
+    if (i < size && (data[i] == '-' || data[i] == '+'))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < size; ++i) {
+        if (data[i] >= '0' && data[i] <= '9')
+            ++digits;
+        else if (data[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+QString KindName(TDacValue::Kind kind)
+{
+    static const char *const names[] = {"Null", "Boolean",  "Integer",   "Float",          "Decimal",
+                                        "String", "Date",   "Time",      "DateTime",       "TimeStamp",
+                                        "TimeStampOffset", "Bytes"};
+    return QString::fromLatin1(names[kind]);
+}
+
+[[noreturn]] void RaiseKind(TDacValue::Kind kind, const char *target)
+{
+    throw EConvertError(QStringLiteral("Cannot convert a value of type %1 to %2")
+                            .arg(KindName(kind), QString::fromLatin1(target)));
+}
+
+[[noreturn]] void RaiseText(const QString &text, const char *target)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid %2 value").arg(text, QString::fromLatin1(target)));
+}
+
+TSQLTimeStamp StampFromDateTime(const QDateTime &value)
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    TSQLTimeStamp result;
+    result.Year = static_cast<std::int16_t>(date.year());
+    result.Month = static_cast<std::uint16_t>(date.month());
+    result.Day = static_cast<std::uint16_t>(date.day());
+    result.Hour = static_cast<std::uint16_t>(time.hour());
+    result.Minute = static_cast<std::uint16_t>(time.minute());
+    result.Second = static_cast<std::uint16_t>(time.second());
+    result.Fractions = static_cast<std::uint32_t>(time.msec()) * 1000000u;
+    return result;
+}
+
+QDateTime DateTimeFromStamp(const TSQLTimeStamp &value)
+{
+    return QDateTime(QDate(value.Year, value.Month, value.Day),
+                     QTime(value.Hour, value.Minute, value.Second, static_cast<int>(value.Fractions / 1000000)));
+}
+
+TSQLTimeStamp StampOf(const TSQLTimeStampOffset &value)
+{
+    return TSQLTimeStamp{value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
+                         value.Fractions};
+}
+
+TSQLTimeStampOffset OffsetOf(const TSQLTimeStamp &value, int offsetSeconds)
+{
+    return TSQLTimeStampOffset{value.Year,
+                               value.Month,
+                               value.Day,
+                               value.Hour,
+                               value.Minute,
+                               value.Second,
+                               value.Fractions,
+                               static_cast<std::int16_t>(offsetSeconds / 3600),
+                               static_cast<std::int16_t>(offsetSeconds % 3600 / 60)};
+}
+
+// The day the platform's time-only values stand on.
+const QDate TimeOnlyDate(1899, 12, 30);
+} // namespace
+
+bool UDacValueText::IsDecimalText(QStringView text) { return IsDecimal(text.utf16(), text.size()); }
+bool UDacValueText::IsDecimalText(QByteArrayView text) { return IsDecimal(text.data(), text.size()); }
+
+QString UDacValueText::FloatToDecimalText(double value)
+{
+    if (!std::isfinite(value))
+        throw EConvertError(QStringLiteral("%1 is not a decimal number").arg(value));
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+bool UDacValueText::ParseDate(QStringView text, QDate &value) { return ParseDateText(text.utf16(), text.size(), value); }
+bool UDacValueText::ParseDate(QByteArrayView text, QDate &value) { return ParseDateText(text.data(), text.size(), value); }
+
+bool UDacValueText::ParseTime(QStringView text, QTime &value, std::uint32_t &nanoseconds)
+{
+    return ParseTimeText(text.utf16(), text.size(), value, nanoseconds);
+}
+bool UDacValueText::ParseTime(QByteArrayView text, QTime &value, std::uint32_t &nanoseconds)
+{
+    return ParseTimeText(text.data(), text.size(), value, nanoseconds);
+}
+
+bool UDacValueText::ParseTimeStamp(QStringView text, TSQLTimeStamp &value)
+{
+    return ParseTimeStampText(text.utf16(), text.size(), value);
+}
+bool UDacValueText::ParseTimeStamp(QByteArrayView text, TSQLTimeStamp &value)
+{
+    return ParseTimeStampText(text.data(), text.size(), value);
+}
+
+bool UDacValueText::ParseTimeStampOffset(QStringView text, TSQLTimeStampOffset &value)
+{
+    return ParseTimeStampOffsetText(text.utf16(), text.size(), value);
+}
+bool UDacValueText::ParseTimeStampOffset(QByteArrayView text, TSQLTimeStampOffset &value)
+{
+    return ParseTimeStampOffsetText(text.data(), text.size(), value);
+}
+
+QString UDacValueText::DateTimeToText(const QDateTime &value)
+{
+    return value.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + TimeToText(value.time());
+}
+
+QString UDacValueText::TimeToText(const QTime &value)
+{
+    return value.toString(value.msec() != 0 ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
+}
+
+TDacValue TDacValue::FromBoolean(bool value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromInteger(qint64 value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromFloat(double value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromDecimal(const QString &exactText)
+{
+    if (!UDacValueText::IsDecimalText(exactText))
+        RaiseText(exactText, "decimal");
+    TDacValue result;
+    result.m_value = TDecimalText{exactText};
+    return result;
+}
+
+TDacValue TDacValue::FromString(const QString &value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromDate(const QDate &value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromTime(const QTime &value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromDateTime(const QDateTime &value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromTimeStamp(const TSQLTimeStamp &value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromTimeStampOffset(const TSQLTimeStampOffset &value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+TDacValue TDacValue::FromBytes(const QByteArray &value)
+{
+    TDacValue result;
+    result.m_value = value;
+    return result;
+}
+
+QString TDacValue::AsString() const
+{
+    switch (GetKind()) {
+    case vkNull:
+        return QString();
+    case vkBoolean:
+        return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
+    case vkInteger:
+        return QString::number(std::get<qint64>(m_value));
+    case vkFloat:
+        return QString::number(std::get<double>(m_value), 'g', QLocale::FloatingPointShortest);
+    case vkDecimal:
+        return std::get<TDecimalText>(m_value).Text;
+    case vkString:
+        return std::get<QString>(m_value);
+    case vkDate:
+        return std::get<QDate>(m_value).toString(QStringLiteral("yyyy-MM-dd"));
+    case vkTime:
+        return std::get<QTime>(m_value).toString(QStringLiteral("hh:mm:ss"));
+    case vkDateTime:
+        return std::get<QDateTime>(m_value).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case vkTimeStamp:
+        return UTimeUtil::SQLTimeStampToText(std::get<TSQLTimeStamp>(m_value));
+    case vkTimeStampOffset:
+        return UTimeUtil::SQLTimeStampOffsetToText(std::get<TSQLTimeStampOffset>(m_value));
+    case vkBytes:
+        return QString::fromLatin1(std::get<QByteArray>(m_value));
+    }
+    return QString();
+}
+
+bool TDacValue::AsBoolean() const
+{
+    switch (GetKind()) {
+    case vkBoolean:
+        return std::get<bool>(m_value);
+    case vkInteger:
+        return std::get<qint64>(m_value) != 0;
+    case vkFloat:
+        return std::get<double>(m_value) != 0.0;
+    case vkDecimal:
+    case vkString: {
+        const QString text = AsString().trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (!ok)
+            RaiseText(text, "boolean");
+        return number != 0.0;
+    }
+    default:
+        RaiseKind(GetKind(), "Boolean");
+    }
+}
+
+qint64 TDacValue::AsInteger() const
+{
+    switch (GetKind()) {
+    case vkBoolean:
+        return std::get<bool>(m_value) ? 1 : 0;
+    case vkInteger:
+        return std::get<qint64>(m_value);
+    case vkFloat: {
+        const double value = std::round(std::get<double>(m_value));
+        // 2^63 is exactly representable; anything at or beyond it does not fit.
+        if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
+            RaiseText(AsString(), "integer");
+        return static_cast<qint64>(value);
+    }
+    case vkDecimal:
+    case vkString: {
+        const QString text = AsString().trimmed();
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        if (ok)
+            return value;
+        // "12.00" and "12.5" read as the nearest integer, as a float would.
+        if (UDacValueText::IsDecimalText(text))
+            return FromFloat(text.toDouble()).AsInteger();
+        RaiseText(text, "integer");
+    }
+    default:
+        RaiseKind(GetKind(), "Integer");
+    }
+}
+
+double TDacValue::AsFloat() const
+{
+    switch (GetKind()) {
+    case vkBoolean:
+        return std::get<bool>(m_value) ? 1.0 : 0.0;
+    case vkInteger:
+        return static_cast<double>(std::get<qint64>(m_value));
+    case vkFloat:
+        return std::get<double>(m_value);
+    case vkDecimal:
+    case vkString: {
+        const QString text = AsString().trimmed();
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok)
+            RaiseText(text, "floating point");
+        return value;
+    }
+    default:
+        RaiseKind(GetKind(), "Float");
+    }
+}
+
+QString TDacValue::AsDecimalText() const
+{
+    switch (GetKind()) {
+    case vkBoolean:
+        return std::get<bool>(m_value) ? QStringLiteral("1") : QStringLiteral("0");
+    case vkInteger:
+        return QString::number(std::get<qint64>(m_value));
+    case vkFloat:
+        return UDacValueText::FloatToDecimalText(std::get<double>(m_value));
+    case vkDecimal:
+        return std::get<TDecimalText>(m_value).Text;
+    case vkString: {
+        const QString text = std::get<QString>(m_value).trimmed();
+        if (!UDacValueText::IsDecimalText(text))
+            RaiseText(text, "decimal");
+        return text;
+    }
+    default:
+        RaiseKind(GetKind(), "Decimal");
+    }
+}
+
+QDateTime TDacValue::AsDateTime() const
+{
+    switch (GetKind()) {
+    case vkDate:
+        return QDateTime(std::get<QDate>(m_value), QTime(0, 0));
+    case vkTime:
+        return QDateTime(TimeOnlyDate, std::get<QTime>(m_value));
+    case vkDateTime:
+        return std::get<QDateTime>(m_value);
+    case vkTimeStamp:
+        return DateTimeFromStamp(std::get<TSQLTimeStamp>(m_value));
+    case vkTimeStampOffset: {
+        const auto &value = std::get<TSQLTimeStampOffset>(m_value);
+        QDateTime result = DateTimeFromStamp(StampOf(value));
+        result.setOffsetFromUtc(value.TimeZoneHour * 3600 + value.TimeZoneMinute * 60);
+        return result;
+    }
+    case vkString: {
+        const QString &text = std::get<QString>(m_value);
+        TSQLTimeStamp stamp;
+        if (UDacValueText::ParseTimeStamp(text, stamp))
+            return DateTimeFromStamp(stamp);
+        QTime time;
+        std::uint32_t nanoseconds = 0;
+        if (UDacValueText::ParseTime(text, time, nanoseconds))
+            return QDateTime(TimeOnlyDate, time);
+        RaiseText(text, "date and time");
+    }
+    default:
+        RaiseKind(GetKind(), "DateTime");
+    }
+}
+
+TSQLTimeStamp TDacValue::AsTimeStamp() const
+{
+    switch (GetKind()) {
+    case vkTimeStamp:
+        return std::get<TSQLTimeStamp>(m_value);
+    case vkTimeStampOffset:
+        return StampOf(std::get<TSQLTimeStampOffset>(m_value));
+    case vkDate:
+    case vkTime:
+    case vkDateTime:
+        return StampFromDateTime(AsDateTime());
+    case vkString: {
+        TSQLTimeStamp stamp;
+        if (!UDacValueText::ParseTimeStamp(std::get<QString>(m_value), stamp))
+            RaiseText(std::get<QString>(m_value), "timestamp");
+        return stamp;
+    }
+    default:
+        RaiseKind(GetKind(), "TimeStamp");
+    }
+}
+
+TSQLTimeStampOffset TDacValue::AsTimeStampOffset() const
+{
+    switch (GetKind()) {
+    case vkTimeStampOffset:
+        return std::get<TSQLTimeStampOffset>(m_value);
+    case vkTimeStamp:
+        return OffsetOf(std::get<TSQLTimeStamp>(m_value), 0);
+    case vkDateTime: {
+        const QDateTime &value = std::get<QDateTime>(m_value);
+        return OffsetOf(StampFromDateTime(value), value.timeSpec() == Qt::OffsetFromUTC ? value.offsetFromUtc() : 0);
+    }
+    case vkDate:
+    case vkTime:
+        return OffsetOf(StampFromDateTime(AsDateTime()), 0);
+    case vkString: {
+        TSQLTimeStampOffset value;
+        if (!UDacValueText::ParseTimeStampOffset(std::get<QString>(m_value), value))
+            RaiseText(std::get<QString>(m_value), "timestamp with time zone");
+        return value;
+    }
+    default:
+        RaiseKind(GetKind(), "TimeStampOffset");
+    }
+}
+
+QByteArray TDacValue::AsBytes() const
+{
+    switch (GetKind()) {
+    case vkNull:
+        return QByteArray();
+    case vkBytes:
+        return std::get<QByteArray>(m_value);
+    default:
+        return AsString().toUtf8();
+    }
 }

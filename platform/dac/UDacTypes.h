@@ -6,9 +6,11 @@
 #include "USQLTimeStamp.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 
 #include <variant>
@@ -151,3 +153,32 @@ struct TDacColumnInfo
     bool Nullable = true;
     QString NativeType; // the database's own type name, upper case ("VARCHAR2", "NUMBER")
 };
+
+// The texts values take when they travel as text: providers that store dates, times and
+// decimals as text, and conversions of string values. Parsers answer false for anything
+// they do not accept fully, so callers can keep such a value as plain text.
+namespace UDacValueText {
+// Sign, digits and at most one "."; no exponent, no blanks ("-12.50", "7", ".5").
+bool IsDecimalText(QStringView text);
+bool IsDecimalText(QByteArrayView text);
+// The shortest text that reads back as the same double, never with an exponent.
+QString FloatToDecimalText(double value);
+// "yyyy-mm-dd".
+bool ParseDate(QStringView text, QDate &value);
+bool ParseDate(QByteArrayView text, QDate &value);
+// "hh:nn:ss" with an optional fraction of up to nine digits.
+bool ParseTime(QStringView text, QTime &value, std::uint32_t &nanoseconds);
+bool ParseTime(QByteArrayView text, QTime &value, std::uint32_t &nanoseconds);
+// "yyyy-mm-dd hh:nn:ss[.fffffffff]" ("T" may stand for the blank); a date alone is
+// midnight.
+bool ParseTimeStamp(QStringView text, TSQLTimeStamp &value);
+bool ParseTimeStamp(QByteArrayView text, TSQLTimeStamp &value);
+// A timestamp followed by its zone: "+hh:mm", "-hh:mm", "+hhmm", "+hh" or "Z", with or
+// without a blank before it; no zone is +00:00.
+bool ParseTimeStampOffset(QStringView text, TSQLTimeStampOffset &value);
+bool ParseTimeStampOffset(QByteArrayView text, TSQLTimeStampOffset &value);
+// "yyyy-mm-dd hh:nn:ss" plus ".zzz" when the milliseconds are not 0.
+QString DateTimeToText(const QDateTime &value);
+// "hh:nn:ss" plus ".zzz" when the milliseconds are not 0.
+QString TimeToText(const QTime &value);
+} // namespace UDacValueText

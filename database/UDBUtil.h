@@ -1,0 +1,44 @@
+#pragma once
+// Database kinds ("Oracle", "MsSql", "Mysql", "Postgres", "Sqlite", "DBF", "Access") and
+// their spellings, the rule that names a kind's classes, and the small type and text
+// helpers the engine uses when it binds values. A kind is always carried as its text.
+
+#include "UDacTypes.h"
+
+#include <QString>
+
+class TDacConnection;
+class TDacField;
+
+namespace UDBUtil {
+// The kind of a kind or provider name ("SQL Server 2019" gives "MsSql"); other texts
+// come back unchanged.
+QString GetDBType(const QString &text);
+QString DBTypeToProviderName(const QString &kind);
+// The kind of a short code in program names of the form code + "To" + code ("Ora").
+QString AbbrToDBType(const QString &code);
+// "U" + kind + part + "." + "T" + kind + part, the kind normalised by GetDBType.
+QString GetDBClassName(const QString &kind, const QString &part);
+
+bool IsBlobFieldType(TFieldType fieldType);
+bool IsClobFieldType(TFieldType fieldType);
+bool IsLobFieldType(TFieldType fieldType);
+bool IsDateTimeFieldType(TFieldType fieldType);
+bool IsNumericFieldType(TFieldType fieldType);
+
+bool IsSizedVarchar(const QString &typeText);
+bool IsNullText(const QString &text);
+// Texts the engine takes as no value in a numeric or a date cell.
+bool IsEmptyNumberText(const QString &text);
+bool IsEmptyDateText(const QString &text);
+
+// Dates and timestamps in their fixed texts, anything else as the field's own text; a
+// NULL field gives an empty text.
+QString FieldToText(const TDacField &field);
+// "p_" + the column name made safe for a placeholder + "_0", at most 30 characters. Every
+// character outside A-Z, a-z, 0-9 and "_" becomes "_", so two columns may share a name.
+QString MakeParamName(const QString &columnName);
+// user@server:port:database, leaving out what is empty.
+QString GetConnectionText(const TDacConnection &connection);
+void ReopenIfDBF(TDacConnection &connection);
+} // namespace UDBUtil

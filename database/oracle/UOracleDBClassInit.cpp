@@ -1,0 +1,15 @@
+#include "UOracleDBClassInit.h"
+
+#include "OracleUniProvider.h"
+#include "UOracleDBDictionary.h"
+#include "UOracleDBHelper.h"
+#include "URttiUtil.h"
+
+void UOracleDBClassInit::RegisterClasses()
+{
+    // In this order, each as it is built: TOracleUniProvider, TOracleLogonForm,
+    // TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper, TOracleDBDictionary.
+    OracleUniProvider::RegisterProvider();
+    TRttiUtil::RegisterClass<TOracleDBHelper>();
+    TRttiUtil::RegisterClass<TOracleDBDictionary>();
+}

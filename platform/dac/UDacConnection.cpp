@@ -1,0 +1,144 @@
+#include "UDacConnection.h"
+
+#include "UDacProvider.h"
+#include "UDacQuery.h"
+#include "UException.h"
+
+#include <algorithm>
+
+TDacConnection::TDacConnection() = default;
+
+TDacConnection::~TDacConnection()
+{
+    try {
+        Disconnect();
+    } catch (const Exception &) {
+        // Nothing can report it here; the driver is gone either way.
+    }
+    for (TDacQuery *query : m_queries)
+        query->m_connection = nullptr;
+}
+
+void TDacConnection::Connect()
+{
+    if (Connected())
+        return;
+    if (ProviderName.isEmpty())
+        throw EDatabaseError(QStringLiteral("Provider is not defined"));
+    m_driver.reset();
+    std::unique_ptr<IDacDriverConnection> driver = UDacProviders::CreateDriverConnection(ProviderName);
+    TDacConnectParams params;
+    params.Server = Server;
+    params.Port = Port;
+    params.Username = Username;
+    params.Password = Password;
+    params.Database = Database;
+    params.SpecificOptions = &SpecificOptions;
+    driver->Connect(params);
+    m_driver = std::move(driver);
+    m_inTransaction = false;
+    Trace(TDacTraceEvent::teConnect);
+}
+
+void TDacConnection::Disconnect()
+{
+    if (!m_driver)
+        return;
+    for (TDacQuery *query : m_queries)
+        query->ReleaseStatement();
+    if (m_inTransaction) {
+        m_inTransaction = false;
+        try {
+            m_driver->Rollback();
+        } catch (const Exception &) {
+            // Closing discards the transaction anyway.
+        }
+        Trace(TDacTraceEvent::teRollback);
+    }
+    std::unique_ptr<IDacDriverConnection> driver = std::move(m_driver);
+    driver->Disconnect();
+    Trace(TDacTraceEvent::teDisconnect);
+}
+
+bool TDacConnection::Connected() const { return m_driver != nullptr && m_driver->IsConnected(); }
+
+void TDacConnection::SetConnected(bool connected)
+{
+    if (connected)
+        Connect();
+    else
+        Disconnect();
+}
+
+void TDacConnection::StartTransaction()
+{
+    IDacDriverConnection &driver = Driver();
+    if (m_inTransaction)
+        throw EDatabaseError(QStringLiteral("Transaction is already active"));
+    driver.StartTransaction();
+    m_inTransaction = true;
+    Trace(TDacTraceEvent::teStartTransaction);
+}
+
+void TDacConnection::Commit()
+{
+    if (!m_inTransaction)
+        return;
+    Driver().Commit();
+    m_inTransaction = false;
+    Trace(TDacTraceEvent::teCommit);
+}
+
+void TDacConnection::Rollback()
+{
+    if (!m_inTransaction)
+        return;
+    Driver().Rollback();
+    m_inTransaction = false;
+    Trace(TDacTraceEvent::teRollback);
+}
+
+qint64 TDacConnection::ExecSQL(const QString &sql)
+{
+    TDacQuery query(this);
+    query.ParamCheck = false;
+    query.SetSQL(sql);
+    query.ExecSQL();
+    return query.RowsAffected();
+}
+
+QString TDacConnection::ServerVersion() const
+{
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Connection is closed"));
+    return m_driver->ServerVersion();
+}
+
+void TDacConnection::Trace(const TDacTraceEvent &event) const
+{
+    if (m_trace)
+        m_trace(event);
+}
+
+void TDacConnection::Trace(TDacTraceEvent::Kind kind) const
+{
+    if (!m_trace)
+        return;
+    TDacTraceEvent event;
+    event.EventKind = kind;
+    m_trace(event);
+}
+
+IDacDriverConnection &TDacConnection::Driver()
+{
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Connection is closed"));
+    return *m_driver;
+}
+
+void TDacConnection::AttachQuery(TDacQuery *query) { m_queries.push_back(query); }
+
+void TDacConnection::DetachQuery(TDacQuery *query)
+{
+    m_queries.erase(std::remove(m_queries.begin(), m_queries.end(), query), m_queries.end());
+}

@@ -1,0 +1,54 @@
+#include "UDacScript.h"
+
+#include "UDacQuery.h"
+#include "UDacSqlText.h"
+#include "UException.h"
+
+TDacScript::TDacScript(TDacConnection *connection) : m_connection(connection) {}
+
+QStringList TDacScript::Statements() const { return SplitStatements(UDacSqlText::ReplaceMacros(m_sql, Macros)); }
+
+QStringList TDacScript::SplitStatements(const QString &text) { return UDacSqlText::SplitStatements(text); }
+
+QStringList TDacScript::MacroNames() const { return UDacSqlText::MacroNames(m_sql); }
+
+void TDacScript::Execute()
+{
+    if (m_connection == nullptr)
+        throw EDatabaseError(QStringLiteral("Connection is not defined"));
+    const QStringList statements = Statements();
+    if (m_dataSet != nullptr) {
+        m_dataSet->Close();
+        m_dataSet->SetConnection(m_connection);
+    }
+    // One query runs every statement but the last, which goes to the data set (when there
+    // is one) so that its rows stay readable after the script.
+    TDacQuery query(m_connection);
+    query.ParamCheck = false;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const QString &statement = statements.at(i);
+        const bool last = i == statements.size() - 1;
+        TDacQuery &target = last && m_dataSet != nullptr ? *m_dataSet : query;
+        bool hasResult = false;
+        try {
+            if (&target == m_dataSet)
+                target.ParamCheck = false;
+            target.SetSQL(statement);
+            target.Execute();
+            hasResult = target.Active();
+            if (&target == &query)
+                query.Close();
+        } catch (const EDatabaseError &error) {
+            TErrorAction action = eaFail;
+            if (OnError)
+                OnError(statement, error.Message(), action);
+            if (action == eaFail)
+                throw;
+            if (action == eaAbort)
+                return;
+            continue;
+        }
+        if (AfterExecute)
+            AfterExecute(statement, target.RowsAffected(), hasResult);
+    }
+}

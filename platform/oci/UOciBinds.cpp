@@ -1,0 +1,339 @@
+#include "UOciBinds.h"
+
+#include "UException.h"
+#include "UOciConvert.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace UOci;
+
+// Longest text or bytes a plain bind carries; longer values go as LONG data, which the
+// server accepts for LOB and LONG columns alike.
+constexpr qsizetype MaxPlainBindBytes = 32767;
+
+bool IsClobType(TFieldType type)
+{
+    return type == ftOraClob;
+}
+
+bool IsBlobType(TFieldType type)
+{
+    return type == ftOraBlob;
+}
+
+bool IsLongTextType(TFieldType type)
+{
+    return type == ftMemo || type == ftFmtMemo || type == ftWideMemo;
+}
+
+bool IsLongBytesType(TFieldType type)
+{
+    return type == ftBlob || type == ftGraphic || type == ftTypedBinary || type == ftParadoxOle ||
+           type == ftDBaseOle || type == ftStream;
+}
+
+bool IsBytesType(TFieldType type)
+{
+    return type == ftBytes || type == ftVarBytes;
+}
+
+bool IsTextType(TFieldType type)
+{
+    return type == ftString || type == ftWideString || type == ftFixedChar || type == ftFixedWideChar ||
+           type == ftGuid;
+}
+
+bool IsIntegerType(TFieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc ||
+           type == ftLargeint || type == ftShortint || type == ftByte || type == ftLongWord ||
+           type == ftBoolean;
+}
+
+bool IsFloatType(TFieldType type)
+{
+    return type == ftFloat || type == ftCurrency || type == ftExtended || type == ftSingle;
+}
+
+// Types whose values must reach the server as text or large data whatever the value holds.
+bool WantsText(TFieldType type)
+{
+    return IsTextType(type) || IsLongTextType(type) || IsClobType(type);
+}
+
+QString ZoneText(int hours, int minutes)
+{
+    const bool negative = hours < 0 || minutes < 0;
+    return QStringLiteral("%1%2:%3")
+        .arg(negative ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(qAbs(hours), 2, 10, QLatin1Char('0'))
+        .arg(qAbs(minutes), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TOciBindSet::~TOciBindSet()
+{
+    Clear();
+}
+
+void TOciBindSet::Clear()
+{
+    for (auto &buffer : m_buffers)
+        FreeBuffer(*buffer);
+    m_buffers.clear();
+}
+
+void TOciBindSet::FreeBuffer(TBuffer &buffer)
+{
+    if (buffer.Descriptor == nullptr)
+        return;
+    // Failures here cannot be reported usefully; the session frees what is left at its end.
+    if (buffer.TemporaryLob)
+        m_context.Api->LobFreeTemporary(m_context.SvcCtx, m_context.Error,
+                                        static_cast<OCILobLocator *>(buffer.Descriptor));
+    m_context.Api->DescriptorFree(buffer.Descriptor, buffer.DescriptorType);
+    buffer.Descriptor = nullptr;
+    buffer.TemporaryLob = false;
+}
+
+TOciBindSet::TBuffer &TOciBindSet::NewBuffer()
+{
+    m_buffers.push_back(std::make_unique<TBuffer>());
+    return *m_buffers.back();
+}
+
+void TOciBindSet::SetText(TBuffer &buffer, const QByteArray &text, ub2 externalType)
+{
+    // The server takes an empty text for NULL anyway; saying so keeps the length honest.
+    buffer.ExternalType =
+        text.size() > MaxPlainBindBytes && externalType == SQLT_CHR ? SQLT_LNG : externalType;
+    buffer.Data = text;
+    buffer.Length = static_cast<ub4>(text.size());
+    buffer.Indicator = text.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
+}
+
+void TOciBindSet::SetBytes(TBuffer &buffer, const QByteArray &bytes, ub2 externalType)
+{
+    buffer.ExternalType =
+        bytes.size() > MaxPlainBindBytes && externalType == SQLT_BIN ? SQLT_LBI : externalType;
+    buffer.Data = bytes;
+    buffer.Length = static_cast<ub4>(bytes.size());
+    buffer.Indicator = bytes.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
+}
+
+void TOciBindSet::SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType)
+{
+    void *descriptor = nullptr;
+    m_context.Check(m_context.Api->DescriptorAlloc(m_context.Env, &descriptor, descriptorType, 0, nullptr),
+                    "OCIDescriptorAlloc");
+    buffer.Descriptor = descriptor;
+    buffer.DescriptorType = descriptorType;
+    buffer.ExternalType = externalType;
+}
+
+void TOciBindSet::SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters)
+{
+    SetDescriptor(buffer, OCI_DTYPE_LOB, characters ? SQLT_CLOB : SQLT_BLOB);
+    auto *locator = static_cast<OCILobLocator *>(buffer.Descriptor);
+    m_context.Check(m_context.Api->LobCreateTemporary(
+                        m_context.SvcCtx, m_context.Error, locator, 0, SQLCS_IMPLICIT,
+                        characters ? OCI_TEMP_CLOB : OCI_TEMP_BLOB, 0, OCI_DURATION_SESSION),
+                    "OCILobCreateTemporary");
+    buffer.TemporaryLob = true;
+    // An empty value stays an empty large object, which the database tells from NULL.
+    if (!content.isEmpty()) {
+        oraub8 bytes = static_cast<oraub8>(content.size());
+        oraub8 chars = 0;
+        m_context.Check(m_context.Api->LobWrite2(m_context.SvcCtx, m_context.Error, locator, &bytes, &chars,
+                                                 1, const_cast<char *>(content.constData()),
+                                                 static_cast<oraub8>(content.size()), OCI_ONE_PIECE, nullptr,
+                                                 nullptr, 0, SQLCS_IMPLICIT),
+                        "OCILobWrite2");
+    }
+    buffer.Indicator = OCI_IND_NOTNULL;
+}
+
+void TOciBindSet::SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalType, const QDate &date,
+                              const QTime &time, ub4 nanoseconds, const QString &zone)
+{
+    SetDescriptor(buffer, descriptorType, externalType);
+    QByteArray zoneText = zone.toLatin1();
+    m_context.Check(m_context.Api->DateTimeConstruct(
+                        m_context.Session, m_context.Error, static_cast<OCIDateTime *>(buffer.Descriptor),
+                        static_cast<sb2>(date.year()), static_cast<ub1>(date.month()),
+                        static_cast<ub1>(date.day()), static_cast<ub1>(time.hour()),
+                        static_cast<ub1>(time.minute()), static_cast<ub1>(time.second()), nanoseconds,
+                        zoneText.isEmpty() ? nullptr : reinterpret_cast<OraText *>(zoneText.data()),
+                        static_cast<size_t>(zoneText.size())),
+                    "OCIDateTimeConstruct");
+    buffer.Indicator = OCI_IND_NOTNULL;
+}
+
+void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
+{
+    if (IsClobType(type) || IsBlobType(type)) {
+        SetDescriptor(buffer, OCI_DTYPE_LOB, IsClobType(type) ? SQLT_CLOB : SQLT_BLOB);
+    } else if (type == ftTimeStamp || type == ftOraTimeStamp) {
+        SetDescriptor(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP);
+    } else if (type == ftTimeStampOffset) {
+        SetDescriptor(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ);
+    } else if (type == ftDate || type == ftTime || type == ftDateTime) {
+        buffer.ExternalType = SQLT_DAT;
+        buffer.Data = QByteArray(7, '\0');
+    } else if (IsIntegerType(type)) {
+        buffer.ExternalType = SQLT_INT;
+        buffer.Data = QByteArray(sizeof(sb8), '\0');
+    } else if (IsFloatType(type)) {
+        buffer.ExternalType = SQLT_BDOUBLE;
+        buffer.Data = QByteArray(sizeof(double), '\0');
+    } else if (IsLongTextType(type)) {
+        buffer.ExternalType = SQLT_LNG;
+    } else if (IsLongBytesType(type)) {
+        buffer.ExternalType = SQLT_LBI;
+    } else if (IsBytesType(type)) {
+        buffer.ExternalType = SQLT_BIN;
+    } else {
+        buffer.ExternalType = SQLT_CHR;
+    }
+    buffer.Length = 0;
+    buffer.Indicator = OCI_IND_NULL;
+}
+
+void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
+{
+    TBuffer &buffer = NewBuffer();
+    const TDacValue &value = param.Value;
+    const TFieldType type = param.DataType;
+
+    switch (value.GetKind()) {
+    case TDacValue::vkNull:
+        SetNull(buffer, type);
+        break;
+    case TDacValue::vkBoolean:
+    case TDacValue::vkInteger:
+        if (WantsText(type)) {
+            SetText(buffer, value.AsString().toUtf8(), IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
+        } else {
+            const sb8 number = value.AsInteger();
+            buffer.ExternalType = SQLT_INT;
+            buffer.Data = QByteArray(reinterpret_cast<const char *>(&number), sizeof(number));
+            buffer.Length = sizeof(number);
+        }
+        break;
+    case TDacValue::vkFloat:
+        if (WantsText(type)) {
+            SetText(buffer, value.AsString().toUtf8(), IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
+        } else {
+            const double number = value.AsFloat();
+            buffer.ExternalType = SQLT_BDOUBLE;
+            buffer.Data = QByteArray(reinterpret_cast<const char *>(&number), sizeof(number));
+            buffer.Length = sizeof(number);
+        }
+        break;
+    case TDacValue::vkDecimal:
+        // The session's numeric characters are fixed to ".," at logon, so the server reads
+        // the exact text as a number without passing through a binary float.
+        SetText(buffer, value.AsDecimalText().toLatin1(), SQLT_CHR);
+        break;
+    case TDacValue::vkString: {
+        const QByteArray text = value.AsString().toUtf8();
+        if (IsClobType(type) || IsBlobType(type))
+            SetTemporaryLob(buffer, text, IsClobType(type));
+        else if (IsLongBytesType(type))
+            SetBytes(buffer, text, SQLT_LBI);
+        else
+            SetText(buffer, text, IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
+        break;
+    }
+    case TDacValue::vkBytes: {
+        const QByteArray bytes = value.AsBytes();
+        if (IsClobType(type) || IsBlobType(type))
+            SetTemporaryLob(buffer, bytes, IsClobType(type));
+        else if (IsLongTextType(type))
+            SetText(buffer, bytes, SQLT_LNG);
+        else if (IsTextType(type))
+            SetText(buffer, bytes, SQLT_CHR);
+        else
+            SetBytes(buffer, bytes, IsLongBytesType(type) ? SQLT_LBI : SQLT_BIN);
+        break;
+    }
+    case TDacValue::vkDate:
+        buffer.ExternalType = SQLT_DAT;
+        buffer.Data = QByteArray(7, '\0');
+        UOciConvert::EncodeDate(value.AsDateTime().date(), QTime(0, 0),
+                                reinterpret_cast<ub1 *>(buffer.Data.data()));
+        buffer.Length = 7;
+        break;
+    case TDacValue::vkTime:
+        // Oracle has no time-only type; the time goes on the platform's zero date.
+        buffer.ExternalType = SQLT_DAT;
+        buffer.Data = QByteArray(7, '\0');
+        UOciConvert::EncodeDate(QDate(1899, 12, 30), value.AsDateTime().time(),
+                                reinterpret_cast<ub1 *>(buffer.Data.data()));
+        buffer.Length = 7;
+        break;
+    case TDacValue::vkDateTime: {
+        const QDateTime dateTime = value.AsDateTime();
+        const QTime time = dateTime.time();
+        // A DATE has whole seconds; a fraction or an explicit timestamp type keeps it.
+        if (type == ftTimeStamp || type == ftOraTimeStamp || time.msec() != 0) {
+            SetDateTime(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP, dateTime.date(),
+                        QTime(time.hour(), time.minute(), time.second()),
+                        static_cast<ub4>(time.msec()) * 1000000u, QString());
+        } else {
+            buffer.ExternalType = SQLT_DAT;
+            buffer.Data = QByteArray(7, '\0');
+            UOciConvert::EncodeDate(dateTime.date(), time, reinterpret_cast<ub1 *>(buffer.Data.data()));
+            buffer.Length = 7;
+        }
+        break;
+    }
+    case TDacValue::vkTimeStamp: {
+        const TSQLTimeStamp stamp = value.AsTimeStamp();
+        const QDate date(stamp.Year, stamp.Month, stamp.Day);
+        const QTime time(stamp.Hour, stamp.Minute, stamp.Second);
+        if ((type == ftDate || type == ftDateTime || type == ftTime) && stamp.Fractions == 0) {
+            buffer.ExternalType = SQLT_DAT;
+            buffer.Data = QByteArray(7, '\0');
+            UOciConvert::EncodeDate(date, time, reinterpret_cast<ub1 *>(buffer.Data.data()));
+            buffer.Length = 7;
+        } else {
+            SetDateTime(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP, date, time, stamp.Fractions, QString());
+        }
+        break;
+    }
+    case TDacValue::vkTimeStampOffset: {
+        const TSQLTimeStampOffset stamp = value.AsTimeStampOffset();
+        SetDateTime(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ,
+                    QDate(stamp.Year, stamp.Month, stamp.Day), QTime(stamp.Hour, stamp.Minute, stamp.Second),
+                    stamp.Fractions, ZoneText(stamp.TimeZoneHour, stamp.TimeZoneMinute));
+        break;
+    }
+    }
+
+    const QByteArray placeholder = (QLatin1Char(':') + param.Name).toUtf8();
+    void *valuePointer = nullptr;
+    sb8 valueSize = 0;
+    ub4 *length = nullptr;
+    if (buffer.Descriptor != nullptr) {
+        valuePointer = &buffer.Descriptor;
+        valueSize = sizeof(void *);
+    } else {
+        if (buffer.Data.isEmpty())
+            buffer.Data = QByteArray(1, '\0'); // a NULL still needs somewhere to point
+        valuePointer = buffer.Data.data();
+        valueSize = buffer.Data.size();
+        length = &buffer.Length;
+    }
+    const sword status = m_context.Api->BindByName2(
+        statement, &buffer.Handle, m_context.Error,
+        reinterpret_cast<const OraText *>(placeholder.constData()), static_cast<sb4>(placeholder.size()),
+        valuePointer, valueSize, buffer.ExternalType, &buffer.Indicator, length, nullptr, 0, nullptr,
+        OCI_DEFAULT);
+    if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO)
+        throw EDatabaseError(m_context.ErrorText(status, "OCIBindByName2") + QStringLiteral(" (parameter :") +
+                             param.Name + QLatin1Char(')'));
+}

@@ -1,0 +1,216 @@
+#include "UOciConnection.h"
+
+#include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "UOciConvert.h"
+#include "UOciLibrary.h"
+#include "UOciMetaData.h"
+#include "UOciStatement.h"
+#include "UStringList.h"
+
+using namespace UOci;
+
+namespace {
+
+ub4 CountOption(const TStringList *options, const QString &name, ub4 defaultValue)
+{
+    const QString text = options != nullptr ? options->Values(name).trimmed() : QString();
+    if (text.isEmpty())
+        return defaultValue;
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    if (!ok)
+        throw EDatabaseError(
+            QStringLiteral("The option %1 needs a whole number of 0 or more, not \"%2\".").arg(name, text));
+    return value;
+}
+
+} // namespace
+
+TOciConnection::~TOciConnection()
+{
+    Disconnect();
+}
+
+const TOciContext &TOciConnection::Context() const
+{
+    if (!m_connected)
+        throw EDatabaseError(QStringLiteral("Not connected"));
+    return m_context;
+}
+
+void TOciConnection::AllocateHandle(void **handle, ub4 type, const char *call)
+{
+    const sword status = m_context.Api->HandleAlloc(m_context.Env, handle, type, 0, nullptr);
+    if (status != OCI_SUCCESS)
+        throw EDatabaseError(
+            TOciContext::ErrorText(*m_context.Api, m_context.Env, OCI_HTYPE_ENV, status, call));
+}
+
+void TOciConnection::Connect(const TDacConnectParams &params)
+{
+    if (m_connected)
+        return;
+    const TStringList *options = params.SpecificOptions;
+    // Options are checked before anything is loaded or sent.
+    const ub4 sessionMode = UOciConvert::SessionMode(
+        options != nullptr ? options->Values(QStringLiteral("ConnectMode")) : QString());
+    const ub4 prefetchRows = CountOption(options, QStringLiteral("PrefetchRows"), 100);
+    const ub4 cacheSize = CountOption(options, QStringLiteral("StatementCacheSize"), 20);
+    const bool useUnicode =
+        options != nullptr && options->Values(QStringLiteral("UseUnicode"))
+                                      .trimmed()
+                                      .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    const QByteArray connectString =
+        UOciConvert::ConnectString(params.Server, params.Port, params.Database).toUtf8();
+
+    const TOciLibrary &library = TOciLibrary::Load();
+    m_context = TOciContext();
+    m_context.Api = &library.Functions();
+    m_context.UseUnicode = useUnicode;
+    m_context.PrefetchRows = prefetchRows;
+    const TOciFunctions &api = *m_context.Api;
+
+    try {
+        const sword created = api.EnvNlsCreate(&m_context.Env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr,
+                                               nullptr, nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
+        if (created != OCI_SUCCESS)
+            throw EDatabaseError(TOciContext::ErrorText(api, m_context.Env, OCI_HTYPE_ENV, created,
+                                                        "OCIEnvNlsCreate (AL32UTF8)"));
+        AllocateHandle(reinterpret_cast<void **>(&m_context.Error), OCI_HTYPE_ERROR, "OCIHandleAlloc(error)");
+        AllocateHandle(reinterpret_cast<void **>(&m_context.Server), OCI_HTYPE_SERVER,
+                       "OCIHandleAlloc(server)");
+        AllocateHandle(reinterpret_cast<void **>(&m_context.SvcCtx), OCI_HTYPE_SVCCTX,
+                       "OCIHandleAlloc(service context)");
+        AllocateHandle(reinterpret_cast<void **>(&m_context.Session), OCI_HTYPE_SESSION,
+                       "OCIHandleAlloc(session)");
+
+        m_context.Check(api.ServerAttach(m_context.Server, m_context.Error,
+                                         reinterpret_cast<const OraText *>(connectString.constData()),
+                                         static_cast<sb4>(connectString.size()), OCI_DEFAULT),
+                        "OCIServerAttach");
+        m_attached = true;
+        m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Server, 0, OCI_ATTR_SERVER,
+                                    m_context.Error),
+                        "OCIAttrSet(OCI_ATTR_SERVER)");
+
+        QByteArray user = params.Username.toUtf8();
+        QByteArray password = params.Password.toUtf8();
+        m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, user.data(),
+                                    static_cast<ub4>(user.size()), OCI_ATTR_USERNAME, m_context.Error),
+                        "OCIAttrSet(OCI_ATTR_USERNAME)");
+        m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, password.data(),
+                                    static_cast<ub4>(password.size()), OCI_ATTR_PASSWORD, m_context.Error),
+                        "OCIAttrSet(OCI_ATTR_PASSWORD)");
+        // No user name means the operating system's authentication ("/ as sysdba").
+        const ub4 credentials = user.isEmpty() ? OCI_CRED_EXT : OCI_CRED_RDBMS;
+        const sword begun =
+            api.SessionBegin(m_context.SvcCtx, m_context.Error, m_context.Session, credentials,
+                             sessionMode | (cacheSize > 0 ? OCI_STMT_CACHE : OCI_DEFAULT));
+        m_context.Check(begun, "OCISessionBegin");
+        m_sessionBegun = true;
+        if (begun == OCI_SUCCESS_WITH_INFO) // such as a password about to expire
+            TLog::Global()->Info(QStringLiteral("Oracle: ") + m_context.ErrorText(begun, "OCISessionBegin"));
+        m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Session, 0,
+                                    OCI_ATTR_SESSION, m_context.Error),
+                        "OCIAttrSet(OCI_ATTR_SESSION)");
+        if (cacheSize > 0) {
+            ub4 size = cacheSize;
+            m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, &size, 0, OCI_ATTR_STMTCACHESIZE,
+                                        m_context.Error),
+                            "OCIAttrSet(OCI_ATTR_STMTCACHESIZE)");
+        }
+        m_connected = true;
+
+        OraText version[512] = {};
+        if (api.ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version),
+                              OCI_HTYPE_SVCCTX) == OCI_SUCCESS)
+            m_serverVersion = QString::fromUtf8(reinterpret_cast<const char *>(version)).trimmed();
+
+        // Numbers travel as text both ways, so the decimal character must not depend on the
+        // client's territory.
+        TOciStatement setup(this);
+        m_statements.insert(&setup);
+        setup.Prepare(QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'"), {});
+        setup.Execute({});
+    } catch (...) {
+        FreeHandles();
+        throw;
+    }
+}
+
+void TOciConnection::Disconnect()
+{
+    if (m_context.Env == nullptr)
+        return;
+    FreeHandles();
+}
+
+void TOciConnection::FreeHandles()
+{
+    const std::set<TOciStatement *> statements = m_statements;
+    for (TOciStatement *statement : statements)
+        statement->Detach();
+    m_statements.clear();
+    const TOciFunctions *api = m_context.Api;
+    if (api != nullptr && m_context.Env != nullptr) {
+        // Nothing is half-written: an open transaction ends in a rollback, not in the
+        // commit the client would make at the end of the session.
+        if (m_sessionBegun && m_context.InTransaction)
+            api->TransRollback(m_context.SvcCtx, m_context.Error, OCI_DEFAULT);
+        if (m_sessionBegun)
+            api->SessionEnd(m_context.SvcCtx, m_context.Error, m_context.Session, OCI_DEFAULT);
+        if (m_attached)
+            api->ServerDetach(m_context.Server, m_context.Error, OCI_DEFAULT);
+        if (m_context.Session != nullptr)
+            api->HandleFree(m_context.Session, OCI_HTYPE_SESSION);
+        if (m_context.SvcCtx != nullptr)
+            api->HandleFree(m_context.SvcCtx, OCI_HTYPE_SVCCTX);
+        if (m_context.Server != nullptr)
+            api->HandleFree(m_context.Server, OCI_HTYPE_SERVER);
+        if (m_context.Error != nullptr)
+            api->HandleFree(m_context.Error, OCI_HTYPE_ERROR);
+        api->HandleFree(m_context.Env, OCI_HTYPE_ENV);
+    }
+    m_context = TOciContext();
+    m_connected = false;
+    m_attached = false;
+    m_sessionBegun = false;
+    m_serverVersion.clear();
+}
+
+void TOciConnection::StartTransaction()
+{
+    Context();
+    m_context.InTransaction = true;
+}
+
+void TOciConnection::Commit()
+{
+    const TOciContext &context = Context();
+    context.Check(context.Api->TransCommit(context.SvcCtx, context.Error, OCI_DEFAULT), "OCITransCommit");
+    m_context.InTransaction = false;
+}
+
+void TOciConnection::Rollback()
+{
+    const TOciContext &context = Context();
+    context.Check(context.Api->TransRollback(context.SvcCtx, context.Error, OCI_DEFAULT), "OCITransRollback");
+    m_context.InTransaction = false;
+}
+
+std::unique_ptr<IDacDriverStatement> TOciConnection::CreateStatement()
+{
+    Context();
+    auto statement = std::make_unique<TOciStatement>(this);
+    m_statements.insert(statement.get());
+    return statement;
+}
+
+void TOciConnection::GetMetaData(const QString &kind, const TStringList &restrictions,
+                                 std::vector<TDacColumnInfo> &columns,
+                                 std::vector<std::vector<TDacValue>> &rows)
+{
+    UOciMetaData::Read(*this, kind, restrictions, columns, rows);
+}

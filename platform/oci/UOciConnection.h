@@ -1,0 +1,51 @@
+#pragma once
+// A connection to Oracle through the client library: environment in AL32UTF8, server
+// attach, session (normal, SYSDBA or SYSOPER) with statement cache, the one transaction.
+
+#include "UDacDriver.h"
+#include "UOciContext.h"
+
+#include <set>
+
+class TOciStatement;
+
+class TOciConnection : public IDacDriverConnection
+{
+public:
+    TOciConnection() = default;
+    ~TOciConnection() override;
+    TOciConnection(const TOciConnection &) = delete;
+    TOciConnection &operator=(const TOciConnection &) = delete;
+
+    // Options read from the connection's specific options: "UseUnicode", "ConnectMode",
+    // "PrefetchRows" (rows the client reads ahead, default 100) and "StatementCacheSize"
+    // (default 20, 0 switches the cache off).
+    void Connect(const TDacConnectParams &params) override;
+    void Disconnect() override;
+    bool IsConnected() const override { return m_connected; }
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    std::unique_ptr<IDacDriverStatement> CreateStatement() override;
+    void GetMetaData(const QString &kind, const TStringList &restrictions,
+                     std::vector<TDacColumnInfo> &columns,
+                     std::vector<std::vector<TDacValue>> &rows) override;
+    QString ServerVersion() const override { return m_serverVersion; }
+
+    // For the connection's statements: the shared handles; raises "Not connected".
+    const TOciContext &Context() const;
+    // The same, or nullptr when the session is gone.
+    const TOciContext *SessionContext() const { return m_connected ? &m_context : nullptr; }
+    void Forget(TOciStatement *statement) { m_statements.erase(statement); }
+
+private:
+    void AllocateHandle(void **handle, ub4 type, const char *call);
+    void FreeHandles();
+
+    TOciContext m_context;
+    bool m_connected = false;
+    bool m_attached = false;
+    bool m_sessionBegun = false;
+    QString m_serverVersion;
+    std::set<TOciStatement *> m_statements;
+};

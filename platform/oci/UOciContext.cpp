@@ -1,0 +1,34 @@
+#include "UOciContext.h"
+
+#include "UException.h"
+
+void TOciContext::Check(sword status, const char *call) const
+{
+    if (status == UOci::OCI_SUCCESS || status == UOci::OCI_SUCCESS_WITH_INFO)
+        return;
+    throw EDatabaseError(ErrorText(status, call));
+}
+
+QString TOciContext::ErrorText(sword status, const char *call) const
+{
+    return ErrorText(*Api, Error, UOci::OCI_HTYPE_ERROR, status, call);
+}
+
+QString TOciContext::ErrorText(const TOciFunctions &api, void *handle, ub4 handleType, sword status,
+                               const char *call)
+{
+    if (status == UOci::OCI_INVALID_HANDLE)
+        return QStringLiteral("%1: invalid OCI handle").arg(QLatin1String(call));
+    if (handle != nullptr) {
+        OraText buffer[3072] = {};
+        sb4 code = 0;
+        if (api.ErrorGet(handle, 1, nullptr, &code, buffer, sizeof(buffer), handleType) ==
+            UOci::OCI_SUCCESS) {
+            // The client ends its messages with a line break.
+            const QString text = QString::fromUtf8(reinterpret_cast<const char *>(buffer)).trimmed();
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return QStringLiteral("%1 failed with status %2").arg(QLatin1String(call)).arg(status);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The handles a connection and its statements share, and the one place that turns a failed
+// OCI call into the database's own message.
+
+#include "UOciApi.h"
+
+#include <QString>
+
+struct TOciContext
+{
+    const TOciFunctions *Api = nullptr;
+    OCIEnv *Env = nullptr;
+    OCIError *Error = nullptr;
+    OCIServer *Server = nullptr;
+    OCISvcCtx *SvcCtx = nullptr;
+    OCISession *Session = nullptr;
+    bool UseUnicode = false;
+    ub4 PrefetchRows = 100;
+    bool InTransaction = false;
+
+    // Raises EDatabaseError with the error handle's message unless the call succeeded;
+    // success with information passes.
+    void Check(sword status, const char *call) const;
+    QString ErrorText(sword status, const char *call) const;
+    // The message an OCI call left in handle (an error or environment handle).
+    static QString ErrorText(const TOciFunctions &api, void *handle, ub4 handleType, sword status,
+                             const char *call);
+};

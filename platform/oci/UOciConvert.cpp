@@ -1,0 +1,156 @@
+#include "UOciConvert.h"
+
+#include "UException.h"
+
+#include <QStringList>
+
+namespace {
+
+QString StripFraction(QString integerPart, QString fraction, bool negative)
+{
+    while (integerPart.size() > 1 && integerPart.startsWith(QLatin1Char('0')))
+        integerPart.remove(0, 1);
+    if (integerPart.isEmpty())
+        integerPart = QStringLiteral("0");
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString result = integerPart;
+    if (!fraction.isEmpty())
+        result += QLatin1Char('.') + fraction;
+    if (negative && result != QLatin1String("0"))
+        result.prepend(QLatin1Char('-'));
+    return result;
+}
+
+// "1.5E+20" to "150000000000000000000": shifts the separator instead of computing, so no
+// digit is lost.
+QString ExpandExponent(const QString &mantissa, int exponent, bool negative)
+{
+    QString digits;
+    int pointPosition = -1;
+    for (const QChar c : mantissa) {
+        if (c == QLatin1Char('.'))
+            pointPosition = static_cast<int>(digits.size());
+        else
+            digits += c;
+    }
+    if (pointPosition < 0)
+        pointPosition = static_cast<int>(digits.size());
+    const int newPosition = pointPosition + exponent;
+    if (newPosition >= digits.size())
+        return StripFraction(digits + QString(newPosition - digits.size(), QLatin1Char('0')), QString(),
+                             negative);
+    if (newPosition <= 0)
+        return StripFraction(QStringLiteral("0"), QString(-newPosition, QLatin1Char('0')) + digits, negative);
+    return StripFraction(digits.left(newPosition), digits.mid(newPosition), negative);
+}
+
+} // namespace
+
+namespace UOciConvert {
+
+QString NumberText(const char *text, int length)
+{
+    QString value = QString::fromLatin1(text, length).trimmed();
+    // The client writes the session's decimal character; no group separators appear in this
+    // form, so any character that is neither digit, sign nor exponent is the separator.
+    for (QChar &c : value) {
+        if (!c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char('E') &&
+            c != QLatin1Char('e') && c != QLatin1Char('~'))
+            c = QLatin1Char('.');
+    }
+    bool negative = false;
+    if (value.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        value.remove(0, 1);
+    } else if (value.startsWith(QLatin1Char('+'))) {
+        value.remove(0, 1);
+    }
+    if (value.contains(QLatin1Char('~'))) // Oracle's infinity has no decimal form
+        return negative ? QStringLiteral("-~") : QStringLiteral("~");
+    const qsizetype exponentAt = value.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    if (exponentAt >= 0) {
+        bool ok = false;
+        const int exponent = value.mid(exponentAt + 1).toInt(&ok);
+        if (ok)
+            return ExpandExponent(value.left(exponentAt), exponent, negative);
+    }
+    const qsizetype point = value.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return StripFraction(value, QString(), negative);
+    return StripFraction(value.left(point), value.mid(point + 1), negative);
+}
+
+void EncodeDate(const QDate &date, const QTime &time, ub1 *target)
+{
+    const int year = date.year();
+    if (year > 0) {
+        target[0] = static_cast<ub1>(year / 100 + 100);
+        target[1] = static_cast<ub1>(year % 100 + 100);
+    } else {
+        // Years before Christ count down from 100 in both bytes.
+        const int before = -year;
+        target[0] = static_cast<ub1>(100 - before / 100);
+        target[1] = static_cast<ub1>(100 - before % 100);
+    }
+    target[2] = static_cast<ub1>(date.month());
+    target[3] = static_cast<ub1>(date.day());
+    target[4] = static_cast<ub1>(time.hour() + 1);
+    target[5] = static_cast<ub1>(time.minute() + 1);
+    target[6] = static_cast<ub1>(time.second() + 1);
+}
+
+QDateTime DecodeDate(const ub1 *source)
+{
+    const int century = source[0];
+    const int yearInCentury = source[1];
+    const int year = century >= 100 ? (century - 100) * 100 + (yearInCentury - 100)
+                                    : -((100 - century) * 100 + (100 - yearInCentury));
+    return QDateTime(QDate(year, source[2], source[3]), QTime(source[4] - 1, source[5] - 1, source[6] - 1));
+}
+
+QString ConnectDescriptor(const QString &host, const QString &port, const QString &sid)
+{
+    return QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(SID=%3)))")
+        .arg(host, port, sid);
+}
+
+QString ConnectString(const QString &server, int port, const QString &database)
+{
+    const QString text = server.trimmed();
+    if (text.contains(QLatin1Char('(')))
+        return text;
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() == 3) {
+        bool numericPort = false;
+        parts[1].trimmed().toUInt(&numericPort);
+        if (numericPort && !parts[0].trimmed().isEmpty() && !parts[2].trimmed().isEmpty())
+            return ConnectDescriptor(parts[0].trimmed(), parts[1].trimmed(), parts[2].trimmed());
+    }
+    const bool plainHost =
+        !text.isEmpty() && !text.contains(QLatin1Char(':')) && !text.contains(QLatin1Char('/'));
+    if (plainHost && port > 0) {
+        const QString sid = database.trimmed();
+        if (!sid.isEmpty())
+            return ConnectDescriptor(text, QString::number(port), sid);
+        return text + QLatin1Char(':') + QString::number(port);
+    }
+    return text;
+}
+
+ub4 SessionMode(const QString &connectMode)
+{
+    const QString mode = connectMode.trimmed();
+    if (mode.isEmpty() || mode.compare(QLatin1String("cmNormal"), Qt::CaseInsensitive) == 0)
+        return UOci::OCI_DEFAULT;
+    if (mode.compare(QLatin1String("cmSysDBA"), Qt::CaseInsensitive) == 0)
+        return UOci::OCI_SYSDBA;
+    if (mode.compare(QLatin1String("cmSysOper"), Qt::CaseInsensitive) == 0)
+        return UOci::OCI_SYSOPER;
+    throw EDatabaseError(
+        QStringLiteral("Unknown connect mode \"%1\" in the option ConnectMode; use cmNormal, "
+                       "cmSysDBA or cmSysOper.")
+            .arg(connectMode));
+}
+
+} // namespace UOciConvert

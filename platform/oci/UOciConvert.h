@@ -1,0 +1,30 @@
+#pragma once
+// Texts and values between the Oracle client's forms and ours: number texts, the 7-byte
+// DATE, connect strings and connect modes.
+
+#include "UOciApi.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace UOciConvert {
+// A NUMBER as the client wrote it into a text buffer, as exact decimal text with "." as
+// separator: the session's decimal character becomes ".", ".5" becomes "0.5", and the
+// exponent form used for very large or small magnitudes ("1.5E+20") is written out.
+QString NumberText(const char *text, int length);
+
+// The client's 7-byte DATE (century and year excess 100, time parts plus 1).
+void EncodeDate(const QDate &date, const QTime &time, ub1 *target);
+QDateTime DecodeDate(const ub1 *source);
+
+// The connect string for OCIServerAttach: a "host:port:SID" server becomes a full connect
+// descriptor; a plain host with a port above 0 becomes one too, with the database as SID
+// (or "host:port" when there is none); anything else (a client alias, an easy-connect text,
+// a descriptor) goes as it is.
+QString ConnectString(const QString &server, int port, const QString &database);
+QString ConnectDescriptor(const QString &host, const QString &port, const QString &sid);
+
+// The session mode of the option "ConnectMode" (cmNormal, cmSysDBA, cmSysOper; empty is
+// normal); raises EDatabaseError for any other text.
+ub4 SessionMode(const QString &connectMode);
+} // namespace UOciConvert

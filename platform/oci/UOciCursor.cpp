@@ -1,0 +1,474 @@
+#include "UOciCursor.h"
+
+#include "UException.h"
+#include "UOciConvert.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+using namespace UOci;
+
+namespace {
+
+// Room of one number text: the client writes at most 64 characters for a NUMBER.
+constexpr sb8 NumberTextBytes = 128;
+// Characters in the connection's character set (AL32UTF8) take up to four bytes.
+constexpr sb8 BytesPerCharacter = 4;
+constexpr sb8 DynamicChunkBytes = 65536;
+constexpr oraub8 LobPieceBytes = 262144;
+// Define buffers of one array fetch stay below this, however wide the rows.
+constexpr sb8 MaxFetchBufferBytes = 8 * 1024 * 1024;
+constexpr ub4 MaxArraySize = 10000;
+constexpr sb8 MaxDynamicLength = 0x7FFFFFFF;
+
+} // namespace
+
+struct TOciCursor::TColumn
+{
+    struct TChunk
+    {
+        std::unique_ptr<char[]> Data;
+        ub4 Length = 0;
+    };
+
+    ub4 Position = 0;
+    ub2 SqlType = 0;
+    ub2 DefineType = 0;
+    ub1 CharsetForm = SQLCS_IMPLICIT;
+    sb8 ElementSize = 0;
+    ub4 DescriptorType = 0;
+    bool Dynamic = false;
+    bool Number = false;
+    TFieldType FieldType = ftUnknown;
+    QString Name;
+
+    std::vector<char> Buffer;
+    std::vector<sb2> Indicators;
+    std::vector<ub4> Lengths;
+    std::vector<ub2> ReturnCodes;
+    std::vector<void *> Descriptors;
+    std::vector<std::vector<TChunk>> Chunks;
+    OCIDefine *Handle = nullptr;
+};
+
+TOciCursor::TOciCursor(const TOciContext &context, OCIStmt *statement)
+    : m_context(context), m_statement(statement)
+{
+    Describe();
+}
+
+TOciCursor::~TOciCursor()
+{
+    for (auto &column : m_defines) {
+        for (void *descriptor : column->Descriptors)
+            if (descriptor != nullptr)
+                m_context.Api->DescriptorFree(descriptor, column->DescriptorType);
+    }
+}
+
+void TOciCursor::Describe()
+{
+    const TOciFunctions &api = *m_context.Api;
+    ub4 count = 0;
+    m_context.Check(
+        api.AttrGet(m_statement, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, m_context.Error),
+        "OCIAttrGet(OCI_ATTR_PARAM_COUNT)");
+    for (ub4 position = 1; position <= count; ++position) {
+        void *param = nullptr;
+        m_context.Check(api.ParamGet(m_statement, OCI_HTYPE_STMT, m_context.Error, &param, position),
+                        "OCIParamGet");
+        ub2 dataType = 0;
+        ub2 dataSize = 0;
+        ub2 charSize = 0;
+        sb2 precision = 0;
+        sb1 scale = 0;
+        ub1 isNull = 1;
+        ub1 charsetForm = SQLCS_IMPLICIT;
+        OraText *name = nullptr;
+        ub4 nameLength = 0;
+        const auto get = [&](void *target, ub4 *size, ub4 attribute, const char *call) {
+            m_context.Check(api.AttrGet(param, OCI_DTYPE_PARAM, target, size, attribute, m_context.Error),
+                            call);
+        };
+        get(&dataType, nullptr, OCI_ATTR_DATA_TYPE, "OCIAttrGet(OCI_ATTR_DATA_TYPE)");
+        get(&dataSize, nullptr, OCI_ATTR_DATA_SIZE, "OCIAttrGet(OCI_ATTR_DATA_SIZE)");
+        get(&name, &nameLength, OCI_ATTR_NAME, "OCIAttrGet(OCI_ATTR_NAME)");
+        get(&precision, nullptr, OCI_ATTR_PRECISION, "OCIAttrGet(OCI_ATTR_PRECISION)");
+        get(&scale, nullptr, OCI_ATTR_SCALE, "OCIAttrGet(OCI_ATTR_SCALE)");
+        get(&isNull, nullptr, OCI_ATTR_IS_NULL, "OCIAttrGet(OCI_ATTR_IS_NULL)");
+        get(&charsetForm, nullptr, OCI_ATTR_CHARSET_FORM, "OCIAttrGet(OCI_ATTR_CHARSET_FORM)");
+        get(&charSize, nullptr, OCI_ATTR_CHAR_SIZE, "OCIAttrGet(OCI_ATTR_CHAR_SIZE)");
+        api.DescriptorFree(param, OCI_DTYPE_PARAM);
+
+        auto column = std::make_unique<TColumn>();
+        column->Position = position;
+        column->SqlType = dataType;
+        column->CharsetForm = charsetForm == SQLCS_NCHAR ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+        const bool national = charsetForm == SQLCS_NCHAR;
+
+        TDacColumnInfo info;
+        info.Name =
+            QString::fromUtf8(reinterpret_cast<const char *>(name), static_cast<qsizetype>(nameLength));
+        info.Nullable = isNull != 0;
+        const sb8 textBytes = std::max<sb8>(std::max<sb8>(charSize, dataSize), 1) * BytesPerCharacter;
+
+        switch (dataType) {
+        case SQLT_CHR:
+            info.DataType = m_context.UseUnicode ? ftWideString : ftString;
+            info.Size = charSize;
+            info.NativeType = national ? QStringLiteral("NVARCHAR2") : QStringLiteral("VARCHAR2");
+            column->DefineType = SQLT_CHR;
+            column->ElementSize = textBytes;
+            break;
+        case SQLT_AFC:
+            // Defined as variable text so the value keeps its own padding and no more.
+            info.DataType = ftFixedChar;
+            info.Size = charSize;
+            info.NativeType = national ? QStringLiteral("NCHAR") : QStringLiteral("CHAR");
+            column->DefineType = SQLT_CHR;
+            column->ElementSize = textBytes;
+            break;
+        case SQLT_NUM:
+            if (scale == 0 && precision > 0 && precision <= 9)
+                info.DataType = ftInteger;
+            else if (scale == 0 && precision > 9 && precision <= 18)
+                info.DataType = ftLargeint;
+            else
+                info.DataType = ftFMTBcd;
+            info.Precision = precision;
+            info.Scale = scale > 0 ? scale : 0;
+            info.NativeType =
+                scale == -127 && precision > 0 ? QStringLiteral("FLOAT") : QStringLiteral("NUMBER");
+            column->DefineType = SQLT_CHR;
+            column->ElementSize = NumberTextBytes;
+            column->Number = true;
+            break;
+        case SQLT_IBFLOAT:
+        case SQLT_IBDOUBLE:
+            info.DataType = ftFloat;
+            info.NativeType =
+                dataType == SQLT_IBFLOAT ? QStringLiteral("BINARY_FLOAT") : QStringLiteral("BINARY_DOUBLE");
+            column->DefineType = SQLT_BDOUBLE;
+            column->ElementSize = sizeof(double);
+            break;
+        case SQLT_DAT:
+            info.DataType = ftDateTime;
+            info.NativeType = QStringLiteral("DATE");
+            column->DefineType = SQLT_DAT;
+            column->ElementSize = 7;
+            break;
+        case SQLT_TIMESTAMP:
+        case SQLT_TIMESTAMP_TZ:
+        case SQLT_TIMESTAMP_LTZ:
+            info.DataType = dataType == SQLT_TIMESTAMP ? ftTimeStamp : ftTimeStampOffset;
+            info.Scale = scale > 0 ? scale : 0;
+            info.NativeType = dataType == SQLT_TIMESTAMP ? QStringLiteral("TIMESTAMP")
+                              : dataType == SQLT_TIMESTAMP_TZ
+                                  ? QStringLiteral("TIMESTAMP WITH TIME ZONE")
+                                  : QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
+            column->DefineType = dataType;
+            column->DescriptorType = dataType == SQLT_TIMESTAMP      ? OCI_DTYPE_TIMESTAMP
+                                     : dataType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
+                                                                     : OCI_DTYPE_TIMESTAMP_LTZ;
+            column->ElementSize = sizeof(void *);
+            break;
+        case SQLT_BIN:
+            info.DataType = ftVarBytes;
+            info.Size = dataSize;
+            info.NativeType = QStringLiteral("RAW");
+            column->DefineType = SQLT_BIN;
+            column->ElementSize = std::max<sb8>(dataSize, 1);
+            break;
+        case SQLT_LNG:
+        case SQLT_LBI:
+            info.DataType = dataType == SQLT_LNG ? ftMemo : ftBlob;
+            info.NativeType = dataType == SQLT_LNG ? QStringLiteral("LONG") : QStringLiteral("LONG RAW");
+            column->DefineType = dataType;
+            column->Dynamic = true;
+            break;
+        case SQLT_CLOB:
+        case SQLT_BLOB:
+            info.DataType = dataType == SQLT_CLOB ? ftOraClob : ftOraBlob;
+            info.NativeType = dataType == SQLT_BLOB ? QStringLiteral("BLOB")
+                              : national            ? QStringLiteral("NCLOB")
+                                                    : QStringLiteral("CLOB");
+            column->DefineType = dataType;
+            column->DescriptorType = OCI_DTYPE_LOB;
+            column->ElementSize = sizeof(void *);
+            break;
+        case SQLT_RDD:
+            info.DataType = ftString;
+            info.NativeType = QStringLiteral("ROWID");
+            column->DefineType = SQLT_CHR;
+            column->ElementSize = 4000;
+            break;
+        case SQLT_INTERVAL_YM:
+        case SQLT_INTERVAL_DS:
+            info.DataType = ftString;
+            info.NativeType = dataType == SQLT_INTERVAL_YM ? QStringLiteral("INTERVAL YEAR TO MONTH")
+                                                           : QStringLiteral("INTERVAL DAY TO SECOND");
+            column->DefineType = SQLT_CHR;
+            column->ElementSize = 64;
+            break;
+        default:
+            // Whatever else converts to text is read as text; the server refuses the rest
+            // with its own message at the fetch.
+            info.DataType = ftString;
+            info.NativeType = QStringLiteral("TYPE %1").arg(dataType);
+            column->DefineType = SQLT_CHR;
+            column->ElementSize = std::max<sb8>(textBytes, 4000);
+            break;
+        }
+        column->FieldType = info.DataType;
+        column->Name = info.Name;
+        m_columns.push_back(info);
+        m_defines.push_back(std::move(column));
+    }
+}
+
+ub4 TOciCursor::ArraySizeFor(int maxRows) const
+{
+    sb8 rowBytes = 0;
+    for (const auto &column : m_defines)
+        rowBytes += column->Dynamic ? 64 : column->ElementSize + 16;
+    const sb8 byMemory = std::max<sb8>(1, MaxFetchBufferBytes / std::max<sb8>(rowBytes, 1));
+    const sb8 wanted = std::max(1, maxRows);
+    return static_cast<ub4>(std::min<sb8>({wanted, byMemory, static_cast<sb8>(MaxArraySize)}));
+}
+
+void TOciCursor::Define(ub4 arraySize)
+{
+    const TOciFunctions &api = *m_context.Api;
+    m_arraySize = arraySize;
+    for (auto &columnPointer : m_defines) {
+        TColumn &column = *columnPointer;
+        column.Indicators.assign(arraySize, OCI_IND_NULL);
+        column.Lengths.assign(arraySize, 0);
+        column.ReturnCodes.assign(arraySize, 0);
+        if (column.Dynamic) {
+            column.Chunks.resize(arraySize);
+            m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position,
+                                             nullptr, MaxDynamicLength, column.DefineType, nullptr, nullptr,
+                                             nullptr, OCI_DYNAMIC_FETCH),
+                            "OCIDefineByPos2");
+            m_context.Check(
+                api.DefineDynamic(column.Handle, m_context.Error, &column, &TOciCursor::DynamicCallback),
+                "OCIDefineDynamic");
+            continue;
+        }
+        void *target = nullptr;
+        if (column.DescriptorType != 0) {
+            column.Descriptors.assign(arraySize, nullptr);
+            for (void *&descriptor : column.Descriptors)
+                m_context.Check(
+                    api.DescriptorAlloc(m_context.Env, &descriptor, column.DescriptorType, 0, nullptr),
+                    "OCIDescriptorAlloc");
+            target = column.Descriptors.data();
+        } else {
+            column.Buffer.assign(static_cast<size_t>(column.ElementSize) * arraySize, '\0');
+            target = column.Buffer.data();
+        }
+        m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position,
+                                         target, column.ElementSize, column.DefineType,
+                                         column.Indicators.data(),
+                                         column.DescriptorType != 0 ? nullptr : column.Lengths.data(),
+                                         column.ReturnCodes.data(), OCI_DEFAULT),
+                        "OCIDefineByPos2");
+    }
+}
+
+sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void **buffer, ub4 **length, ub1 *,
+                                void **indicator, ub2 **returnCode)
+{
+    auto *column = static_cast<TColumn *>(context);
+    if (iteration >= column->Chunks.size())
+        return OCI_ERROR;
+    std::vector<TColumn::TChunk> &chunks = column->Chunks[iteration];
+    TColumn::TChunk &chunk = chunks.emplace_back();
+    chunk.Data = std::make_unique<char[]>(DynamicChunkBytes);
+    chunk.Length = static_cast<ub4>(DynamicChunkBytes);
+    *buffer = chunk.Data.get();
+    *length = &chunk.Length;
+    *indicator = &column->Indicators[iteration];
+    *returnCode = &column->ReturnCodes[iteration];
+    return OCI_CONTINUE;
+}
+
+bool TOciCursor::Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows)
+{
+    if (m_exhausted)
+        return false;
+    if (m_arraySize == 0)
+        Define(ArraySizeFor(maxRows));
+    const TOciFunctions &api = *m_context.Api;
+    int appended = 0;
+    while (appended < maxRows && !m_exhausted) {
+        const ub4 wanted = std::min<ub4>(m_arraySize, static_cast<ub4>(maxRows - appended));
+        for (auto &column : m_defines) {
+            if (!column->Dynamic)
+                continue;
+            for (auto &chunks : column->Chunks)
+                chunks.clear();
+            std::fill(column->Indicators.begin(), column->Indicators.end(), OCI_IND_NULL);
+        }
+        const sword status =
+            api.StmtFetch2(m_statement, m_context.Error, wanted, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+        if (status == OCI_NO_DATA)
+            m_exhausted = true;
+        else
+            m_context.Check(status, "OCIStmtFetch2");
+        ub4 fetched = 0;
+        m_context.Check(api.AttrGet(m_statement, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED,
+                                    m_context.Error),
+                        "OCIAttrGet(OCI_ATTR_ROWS_FETCHED)");
+        if (fetched == 0)
+            m_exhausted = true;
+        for (ub4 row = 0; row < fetched; ++row) {
+            std::vector<TDacValue> values;
+            values.reserve(m_defines.size());
+            for (auto &column : m_defines)
+                values.push_back(ReadValue(*column, row));
+            rows.push_back(std::move(values));
+        }
+        appended += static_cast<int>(fetched);
+        m_rowsFetched += fetched;
+    }
+    return appended > 0;
+}
+
+void TOciCursor::Cancel()
+{
+    if (m_exhausted)
+        return;
+    m_exhausted = true;
+    // Fetching zero rows ends the cursor on the server; a failure leaves nothing to undo.
+    m_context.Api->StmtFetch2(m_statement, m_context.Error, 0, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+}
+
+TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
+{
+    if (column.Indicators[row] == OCI_IND_NULL)
+        return TDacValue::Null();
+    if (column.ReturnCodes[row] == OCI_RCODE_TRUNCATED)
+        throw EDatabaseError(
+            QStringLiteral("ORA-01406: fetched column value was truncated (column %1)").arg(column.Name));
+    const TOciFunctions &api = *m_context.Api;
+    if (column.Dynamic) {
+        QByteArray data;
+        for (const auto &chunk : column.Chunks[row])
+            data.append(chunk.Data.get(), static_cast<qsizetype>(chunk.Length));
+        if (column.DefineType == SQLT_LNG)
+            return TDacValue::FromString(QString::fromUtf8(data));
+        return TDacValue::FromBytes(data);
+    }
+    if (column.DescriptorType == OCI_DTYPE_LOB) {
+        const QByteArray data = ReadLob(column, static_cast<OCILobLocator *>(column.Descriptors[row]));
+        if (column.DefineType == SQLT_CLOB)
+            return TDacValue::FromString(QString::fromUtf8(data));
+        return TDacValue::FromBytes(data);
+    }
+    if (column.DescriptorType != 0) {
+        auto *stamp = static_cast<OCIDateTime *>(column.Descriptors[row]);
+        sb2 year = 0;
+        ub1 month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        ub4 fraction = 0;
+        m_context.Check(api.DateTimeGetDate(m_context.Session, m_context.Error, stamp, &year, &month, &day),
+                        "OCIDateTimeGetDate");
+        m_context.Check(api.DateTimeGetTime(m_context.Session, m_context.Error, stamp, &hour, &minute,
+                                            &second, &fraction),
+                        "OCIDateTimeGetTime");
+        if (column.DefineType == SQLT_TIMESTAMP) {
+            TSQLTimeStamp value;
+            value.Year = year;
+            value.Month = month;
+            value.Day = day;
+            value.Hour = hour;
+            value.Minute = minute;
+            value.Second = second;
+            value.Fractions = fraction;
+            return TDacValue::FromTimeStamp(value);
+        }
+        sb1 zoneHour = 0, zoneMinute = 0;
+        m_context.Check(
+            api.DateTimeGetTimeZoneOffset(m_context.Session, m_context.Error, stamp, &zoneHour, &zoneMinute),
+            "OCIDateTimeGetTimeZoneOffset");
+        TSQLTimeStampOffset value;
+        value.Year = year;
+        value.Month = month;
+        value.Day = day;
+        value.Hour = hour;
+        value.Minute = minute;
+        value.Second = second;
+        value.Fractions = fraction;
+        value.TimeZoneHour = zoneHour;
+        value.TimeZoneMinute = zoneMinute;
+        return TDacValue::FromTimeStampOffset(value);
+    }
+
+    const char *data = column.Buffer.data() + static_cast<size_t>(column.ElementSize) * row;
+    const auto length = static_cast<qsizetype>(column.Lengths[row]);
+    switch (column.DefineType) {
+    case SQLT_BDOUBLE: {
+        double number = 0;
+        std::memcpy(&number, data, sizeof(number));
+        return TDacValue::FromFloat(number);
+    }
+    case SQLT_DAT:
+        return TDacValue::FromDateTime(UOciConvert::DecodeDate(reinterpret_cast<const ub1 *>(data)));
+    case SQLT_BIN:
+        return TDacValue::FromBytes(QByteArray(data, length));
+    default:
+        break;
+    }
+    if (column.Number) {
+        const QString text = UOciConvert::NumberText(data, static_cast<int>(length));
+        if (text.endsWith(QLatin1Char('~'))) // Oracle's infinities have no decimal text
+            return TDacValue::FromFloat(text.startsWith(QLatin1Char('-'))
+                                            ? -std::numeric_limits<double>::infinity()
+                                            : std::numeric_limits<double>::infinity());
+        if (column.FieldType == ftInteger || column.FieldType == ftLargeint) {
+            bool ok = false;
+            const qint64 number = text.toLongLong(&ok);
+            if (ok)
+                return TDacValue::FromInteger(number);
+        }
+        return TDacValue::FromDecimal(text);
+    }
+    return TDacValue::FromString(QString::fromUtf8(data, length));
+}
+
+QByteArray TOciCursor::ReadLob(TColumn &column, OCILobLocator *locator)
+{
+    const TOciFunctions &api = *m_context.Api;
+    oraub8 length = 0;
+    m_context.Check(api.LobGetLength2(m_context.SvcCtx, m_context.Error, locator, &length),
+                    "OCILobGetLength2");
+    QByteArray result;
+    if (length == 0)
+        return result;
+    // A BLOB's length is in bytes, a CLOB's in characters of up to four bytes here.
+    result.reserve(static_cast<qsizetype>(
+        std::min<oraub8>(column.DefineType == SQLT_BLOB ? length : length * 2, 256u * 1024u * 1024u)));
+    std::vector<char> piece(LobPieceBytes);
+    // Amounts of zero read the whole value as a stream of pieces; the pieces are joined
+    // before decoding, so a character cut at a piece boundary comes out whole.
+    ub1 pieceKind = OCI_FIRST_PIECE;
+    for (;;) {
+        oraub8 bytes = 0;
+        oraub8 characters = 0;
+        const sword status =
+            api.LobRead2(m_context.SvcCtx, m_context.Error, locator, &bytes, &characters, 1, piece.data(),
+                         LobPieceBytes, pieceKind, nullptr, nullptr, 0, column.CharsetForm);
+        if (status != OCI_NEED_DATA)
+            m_context.Check(status, "OCILobRead2");
+        result.append(piece.data(), static_cast<qsizetype>(bytes));
+        if (status != OCI_NEED_DATA)
+            break;
+        if (bytes == 0)
+            throw EDatabaseError(
+                QStringLiteral("OCILobRead2 returned no data for column %1").arg(column.Name));
+        pieceKind = OCI_NEXT_PIECE;
+    }
+    return result;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The result of an executed query: the columns as the server describes them, the define
+// buffers of one array fetch, and the conversion of each fetched value into a TDacValue.
+// Large objects are read whole, in pieces, into the row; LONG columns arrive through a
+// dynamic define in chunks.
+
+#include "UDacTypes.h"
+#include "UOciContext.h"
+
+#include <memory>
+#include <vector>
+
+class TOciCursor
+{
+public:
+    // Describes the select list of an executed statement.
+    TOciCursor(const TOciContext &context, OCIStmt *statement);
+    ~TOciCursor();
+    TOciCursor(const TOciCursor &) = delete;
+    TOciCursor &operator=(const TOciCursor &) = delete;
+
+    const std::vector<TDacColumnInfo> &Columns() const { return m_columns; }
+    // Appends up to maxRows rows; false once nothing is left and nothing was appended.
+    bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows);
+    // Tells the server the cursor is done with (a fetch of zero rows).
+    void Cancel();
+    qint64 RowsFetched() const { return m_rowsFetched; }
+
+private:
+    struct TColumn;
+
+    void Describe();
+    void Define(ub4 arraySize);
+    ub4 ArraySizeFor(int maxRows) const;
+    TDacValue ReadValue(TColumn &column, ub4 row);
+    QByteArray ReadLob(TColumn &column, OCILobLocator *locator);
+    static sb4 DynamicCallback(void *context, OCIDefine *define, ub4 iteration, void **buffer, ub4 **length,
+                               ub1 *piece, void **indicator, ub2 **returnCode);
+
+    const TOciContext &m_context;
+    OCIStmt *m_statement;
+    std::vector<TDacColumnInfo> m_columns;
+    std::vector<std::unique_ptr<TColumn>> m_defines;
+    ub4 m_arraySize = 0;
+    bool m_exhausted = false;
+    qint64 m_rowsFetched = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Catalog rows of an Oracle connection by kind ("Tables", "Columns", "Indexes",
+// "IndexColumns"), read from the ALL_ views with the restrictions as bound parameters.
+
+#include "UDacTypes.h"
+
+#include <vector>
+
+class IDacDriverConnection;
+class TStringList;
+
+namespace UOciMetaData {
+// Raises EDatabaseError for a kind it does not know.
+void Read(IDacDriverConnection &connection, const QString &kind, const TStringList &restrictions,
+          std::vector<TDacColumnInfo> &columns, std::vector<std::vector<TDacValue>> &rows);
+} // namespace UOciMetaData

@@ -1,0 +1,43 @@
+#pragma once
+// One prepared statement of an Oracle connection, from the session's statement cache.
+
+#include "UDacDriver.h"
+#include "UOciApi.h"
+
+#include <memory>
+
+class TOciBindSet;
+class TOciConnection;
+class TOciCursor;
+struct TOciContext;
+
+class TOciStatement : public IDacDriverStatement
+{
+public:
+    explicit TOciStatement(TOciConnection *connection);
+    ~TOciStatement() override;
+
+    void Prepare(const QString &sql, const std::vector<QString> &paramNames) override;
+    bool Execute(const std::vector<TDacBindValue> &params) override;
+    qint64 RowsAffected() const override { return m_rowsAffected; }
+    const std::vector<TDacColumnInfo> &Columns() const override;
+    bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows) override;
+    void CloseCursor() override;
+
+    // Called by the connection before its session ends: gives back everything OCI holds
+    // for this statement. Any later use raises "Not connected".
+    void Detach();
+
+private:
+    const TOciContext &Context() const;
+    void Release();
+
+    TOciConnection *m_connection;
+    OCIStmt *m_statement = nullptr;
+    ub2 m_statementType = 0;
+    // A statement the server refused is dropped from the cache rather than kept for reuse.
+    bool m_failed = false;
+    std::unique_ptr<TOciBindSet> m_binds;
+    std::unique_ptr<TOciCursor> m_cursor;
+    qint64 m_rowsAffected = 0;
+};

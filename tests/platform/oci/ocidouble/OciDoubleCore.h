@@ -1,0 +1,248 @@
+#pragma once
+// Internals of the test double of the Oracle client library: handles, descriptors and the
+// SQLite database that plays the server. The double follows the documented contract of each
+// function the provider calls (handle types, indicators, lengths, pieces, return codes,
+// "ORA-nnnnn: ..." messages) so that the provider's own code runs in CI; it maps Oracle to
+// SQLite only as far as generic SQL needs.
+
+#include "UOciApi.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace OciDouble {
+
+struct TError
+{
+    sb4 Code = 0;
+    std::string Message;
+};
+
+struct THandle
+{
+    explicit THandle(ub4 type) : Type(type) {}
+    virtual ~THandle() = default;
+    ub4 Type;
+    void *Owner = nullptr; // freed with its owner, as OCI frees a handle's children
+    TError LastError;      // used by error and environment handles
+};
+
+// An Oracle column type as the double understands a declared type.
+struct TOracleType
+{
+    ub2 SqlType = UOci::SQLT_CHR;
+    std::string Name;    // the catalog's DATA_TYPE ("VARCHAR2", "TIMESTAMP(9)")
+    ub2 DataSize = 4000; // bytes
+    ub2 CharSize = 0;    // characters of character types
+    sb2 Precision = 0;
+    sb1 Scale = 0;
+    bool HasPrecision = false;
+    bool HasScale = false;
+    ub1 CharsetForm = UOci::SQLCS_IMPLICIT;
+    bool Known = false;
+};
+
+// Parses "VARCHAR2(20)", "NUMBER(10,2)", "TIMESTAMP WITH TIME ZONE(9)", ...
+TOracleType ParseOracleType(const std::string &declared);
+
+// One value as SQLite holds it.
+struct TValue
+{
+    int Kind = SQLITE_NULL;
+    sqlite3_int64 Integer = 0;
+    double Real = 0;
+    std::string Bytes; // text or blob
+};
+
+struct TEnv;
+struct TServer;
+struct TSession;
+struct TSvcCtx;
+struct TStmt;
+
+struct TDatabase
+{
+    std::string Name;
+    sqlite3 *Keeper = nullptr; // keeps the in-memory database alive between sessions
+};
+
+struct TEnv : THandle
+{
+    TEnv() : THandle(UOci::OCI_HTYPE_ENV) {}
+    ub2 Charset = 0;
+    ub2 NationalCharset = 0;
+};
+
+struct TErrorHandle : THandle
+{
+    TErrorHandle() : THandle(UOci::OCI_HTYPE_ERROR) {}
+};
+
+struct TServer : THandle
+{
+    TServer() : THandle(UOci::OCI_HTYPE_SERVER) {}
+    bool Attached = false;
+    std::string ConnectString;
+    std::string DatabaseName;
+};
+
+struct TSession : THandle
+{
+    TSession() : THandle(UOci::OCI_HTYPE_SESSION) {}
+    ~TSession() override;
+    std::string User;
+    std::string Password;
+    sqlite3 *Db = nullptr;
+    char DecimalCharacter = ','; // as a client with a German territory would start
+};
+
+struct TSvcCtx : THandle
+{
+    TSvcCtx() : THandle(UOci::OCI_HTYPE_SVCCTX) {}
+    TServer *Server = nullptr;
+    TSession *Session = nullptr;
+    ub4 StatementCacheSize = 0;
+};
+
+struct TBind : THandle
+{
+    TBind() : THandle(UOci::OCI_HTYPE_BIND) {}
+    std::string Name; // upper case, without ":"
+    void *Value = nullptr;
+    sb8 ValueSize = 0;
+    ub2 ExternalType = 0;
+    sb2 *Indicator = nullptr;
+    ub4 *Length = nullptr;
+};
+
+struct TDefine : THandle
+{
+    TDefine() : THandle(UOci::OCI_HTYPE_DEFINE) {}
+    ub4 Position = 0;
+    void *Value = nullptr;
+    sb8 ValueSize = 0;
+    ub2 ExternalType = 0;
+    sb2 *Indicator = nullptr;
+    ub4 *Length = nullptr;
+    ub2 *ReturnCode = nullptr;
+    bool Dynamic = false;
+    void *CallbackContext = nullptr;
+    UOci::OCICallbackDefine Callback = nullptr;
+};
+
+struct TColumn
+{
+    std::string Name;
+    TOracleType Type;
+};
+
+struct TStmt : THandle
+{
+    TStmt() : THandle(UOci::OCI_HTYPE_STMT) {}
+    ~TStmt() override;
+    TSvcCtx *SvcCtx = nullptr;
+    std::string Sql;
+    ub2 StatementType = 0;
+    std::vector<std::string> Placeholders;
+    std::map<std::string, TBind *> Binds;
+    std::map<ub4, TDefine *> Defines;
+    sqlite3_stmt *Cursor = nullptr;
+    bool Executed = false;
+    bool CursorDone = true;
+    std::vector<TColumn> Columns;
+    std::deque<std::vector<TValue>> Prefetched;
+    ub4 PrefetchRows = 1;
+    ub4 RowCount = 0;
+    ub4 RowsFetched = 0;
+};
+
+struct TParam : THandle
+{
+    TParam() : THandle(UOci::OCI_DTYPE_PARAM) {}
+    TColumn Column;
+};
+
+struct TLob : THandle
+{
+    TLob() : THandle(UOci::OCI_DTYPE_LOB) {}
+    std::string Data;
+    bool Characters = false;
+    bool Temporary = false;
+    bool Streaming = false;
+    std::size_t StreamPosition = 0;
+};
+
+struct TDateTime : THandle
+{
+    explicit TDateTime(ub4 type) : THandle(type) {}
+    bool HasValue = false;
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+    ub4 Fraction = 0;
+    int ZoneMinutes = 0; // signed offset
+};
+
+// Every live handle and descriptor, so a stale or foreign pointer is answered with
+// OCI_INVALID_HANDLE instead of a crash, and tests can see what the provider leaks.
+struct TRegistry
+{
+    ~TRegistry();
+    std::recursive_mutex Lock;
+    std::map<void *, std::unique_ptr<THandle>> Handles;
+    std::map<std::string, TDatabase> Databases;
+    int RoundTrips = 0;
+    ub4 LastPrefetchRows = 0;
+    ub4 LastSessionMode = 0;
+    ub4 LastCredentials = 0;
+    ub4 LastStatementCacheSize = 0;
+    std::string LastConnectString;
+    char LastDecimalCharacter = 0; // of the session that ran the last statement
+    std::string LastStatement;
+};
+
+TRegistry &Registry();
+
+template <typename T> T *Find(const void *pointer, ub4 type)
+{
+    auto found = Registry().Handles.find(const_cast<void *>(pointer));
+    if (found == Registry().Handles.end() || found->second->Type != type)
+        return nullptr;
+    return static_cast<T *>(found->second.get());
+}
+
+template <typename T> T *Adopt(std::unique_ptr<T> handle, void *owner)
+{
+    T *result = handle.get();
+    result->Owner = owner;
+    Registry().Handles.emplace(result, std::move(handle));
+    return result;
+}
+
+// Frees a handle and everything it owns.
+void Forget(void *pointer);
+THandle *FindAny(const void *pointer);
+
+// Sets "ORA-nnnnn: text" on an error handle (when there is one) and returns OCI_ERROR.
+sword Fail(OCIError *error, sb4 code, const std::string &text);
+// Maps a SQLite message to the Oracle error that the same fault gives on a server.
+sword FailFromSqlite(OCIError *error, sqlite3 *db);
+
+// The SQLite side.
+sqlite3 *OpenSession(const std::string &database, const std::string &owner, std::string &failure);
+void CloseSession(sqlite3 *db);
+std::vector<std::string> ScanPlaceholders(const std::string &sql);
+std::string RewriteDefinition(const std::string &sql);
+ub2 StatementTypeOf(const std::string &sql);
+std::string Upper(std::string text);
+std::size_t Utf16Length(const std::string &utf8);
+
+// "YYYY-MM-DD HH:MI:SS[.fffffffff][ +hh:mm]"
+bool ParseDateText(const std::string &text, TDateTime &target);
+std::string DateText(const TDateTime &value, bool withFraction, bool withZone);
+
+} // namespace OciDouble

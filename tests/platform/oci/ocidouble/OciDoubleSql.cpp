@@ -1,0 +1,577 @@
+// The SQLite side of the double: declared types read as Oracle types, Oracle's catalog views
+// over SQLite's own, Oracle's messages for SQLite's failures, and date texts.
+
+#include "OciDoubleCore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace OciDouble {
+
+TRegistry &Registry()
+{
+    static TRegistry registry;
+    return registry;
+}
+
+TRegistry::~TRegistry()
+{
+    // What the provider left open goes first, then the databases themselves.
+    Handles.clear();
+    for (auto &entry : Databases)
+        sqlite3_close_v2(entry.second.Keeper);
+}
+
+void Forget(void *pointer)
+{
+    std::vector<void *> children;
+    for (const auto &entry : Registry().Handles)
+        if (entry.second->Owner == pointer)
+            children.push_back(entry.first);
+    for (void *child : children)
+        Forget(child);
+    Registry().Handles.erase(pointer);
+}
+
+THandle *FindAny(const void *pointer)
+{
+    auto found = Registry().Handles.find(const_cast<void *>(pointer));
+    return found == Registry().Handles.end() ? nullptr : found->second.get();
+}
+
+TSession::~TSession()
+{
+    if (Db != nullptr)
+        CloseSession(Db);
+}
+
+TStmt::~TStmt()
+{
+    if (Cursor != nullptr)
+        sqlite3_finalize(Cursor);
+}
+
+std::string Upper(std::string text)
+{
+    for (char &c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::size_t Utf16Length(const std::string &utf8)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        units += length == 4 ? 2 : 1;
+        i += length;
+    }
+    return units;
+}
+
+sword Fail(OCIError *error, sb4 code, const std::string &text)
+{
+    if (auto *handle = Find<TErrorHandle>(error, UOci::OCI_HTYPE_ERROR)) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof(prefix), "ORA-%05d: ", code);
+        handle->LastError.Code = code;
+        handle->LastError.Message = prefix + text;
+    }
+    return UOci::OCI_ERROR;
+}
+
+sword FailFromSqlite(OCIError *error, sqlite3 *db)
+{
+    const std::string message = db != nullptr ? sqlite3_errmsg(db) : "no database";
+    const auto startsWith = [&](const char *prefix) { return message.rfind(prefix, 0) == 0; };
+    if (startsWith("no such table"))
+        return Fail(error, 942, "table or view does not exist");
+    if (startsWith("no such column: ")) {
+        const std::string column = Upper(message.substr(std::strlen("no such column: ")));
+        return Fail(error, 904, "\"" + column + "\": invalid identifier");
+    }
+    if (startsWith("UNIQUE constraint failed: "))
+        return Fail(error, 1,
+                    "unique constraint (" + message.substr(std::strlen("UNIQUE constraint failed: ")) +
+                        ") violated");
+    if (startsWith("NOT NULL constraint failed: ")) {
+        std::string target = message.substr(std::strlen("NOT NULL constraint failed: "));
+        const auto dot = target.find('.');
+        if (dot != std::string::npos)
+            target = "\"" + target.substr(0, dot) + "\".\"" + target.substr(dot + 1) + "\"";
+        return Fail(error, 1400, "cannot insert NULL into (" + target + ")");
+    }
+    if (message.find("already exists") != std::string::npos)
+        return Fail(error, 955, "name is already used by an existing object");
+    if (message.find("syntax error") != std::string::npos ||
+        message.find("incomplete input") != std::string::npos)
+        return Fail(error, 900, "invalid SQL statement");
+    if (message.find("locked") != std::string::npos)
+        return Fail(error, 54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    return Fail(error, 20000, message);
+}
+
+namespace {
+
+std::vector<int> Arguments(const std::string &declared, std::string &base)
+{
+    std::vector<int> result;
+    const auto open = declared.find('(');
+    base = declared.substr(0, open);
+    while (!base.empty() && std::isspace(static_cast<unsigned char>(base.back())))
+        base.pop_back();
+    if (open == std::string::npos)
+        return result;
+    const auto close = declared.find(')', open);
+    std::string inside =
+        declared.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    std::size_t start = 0;
+    while (start <= inside.size()) {
+        const auto comma = inside.find(',', start);
+        const std::string part =
+            inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        result.push_back(std::atoi(part.c_str()));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return result;
+}
+
+} // namespace
+
+TOracleType ParseOracleType(const std::string &declared)
+{
+    using namespace UOci;
+    TOracleType type;
+    std::string base;
+    const std::vector<int> args = Arguments(Upper(declared), base);
+    const int first = args.empty() ? -1 : args[0];
+    type.Known = true;
+    if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2") {
+        type.SqlType = SQLT_CHR;
+        type.CharSize = static_cast<ub2>(first > 0 ? first : 4000);
+        type.CharsetForm = base == "NVARCHAR2" ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+        type.DataSize = static_cast<ub2>(type.CharSize * (base == "NVARCHAR2" ? 2 : 1));
+        type.Name = base == "VARCHAR" ? "VARCHAR2" : base;
+    } else if (base == "CHAR" || base == "NCHAR") {
+        type.SqlType = SQLT_AFC;
+        type.CharSize = static_cast<ub2>(first > 0 ? first : 1);
+        type.CharsetForm = base == "NCHAR" ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+        type.DataSize = static_cast<ub2>(type.CharSize * (base == "NCHAR" ? 2 : 1));
+        type.Name = base;
+    } else if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" ||
+               base == "INT" || base == "SMALLINT") {
+        type.SqlType = SQLT_NUM;
+        type.DataSize = 22;
+        type.Name = "NUMBER";
+        if (base == "INTEGER" || base == "INT" || base == "SMALLINT") {
+            type.Precision = 38;
+            type.HasScale = true;
+        } else if (first >= 0) {
+            type.Precision = static_cast<sb2>(first);
+            type.Scale = static_cast<sb1>(args.size() > 1 ? args[1] : 0);
+            type.HasPrecision = true;
+            type.HasScale = true;
+        } else {
+            type.Scale = -127;
+        }
+    } else if (base == "FLOAT") {
+        type.SqlType = SQLT_NUM;
+        type.DataSize = 22;
+        type.Name = "FLOAT";
+        type.Precision = static_cast<sb2>(first > 0 ? first : 126);
+        type.Scale = -127;
+        type.HasPrecision = true;
+    } else if (base == "BINARY_FLOAT") {
+        type.SqlType = SQLT_IBFLOAT;
+        type.DataSize = 4;
+        type.Name = base;
+    } else if (base == "BINARY_DOUBLE" || base == "DOUBLE PRECISION" || base == "REAL") {
+        type.SqlType = SQLT_IBDOUBLE;
+        type.DataSize = 8;
+        type.Name = "BINARY_DOUBLE";
+    } else if (base == "DATE") {
+        type.SqlType = SQLT_DAT;
+        type.DataSize = 7;
+        type.Name = base;
+    } else if (base.rfind("TIMESTAMP", 0) == 0) {
+        const int digits = first >= 0 ? first : 6;
+        type.Scale = static_cast<sb1>(digits);
+        type.HasScale = true;
+        const std::string fraction = "TIMESTAMP(" + std::to_string(digits) + ")";
+        if (base.find("LOCAL") != std::string::npos) {
+            type.SqlType = SQLT_TIMESTAMP_LTZ;
+            type.DataSize = 11;
+            type.Name = fraction + " WITH LOCAL TIME ZONE";
+        } else if (base.find("ZONE") != std::string::npos) {
+            type.SqlType = SQLT_TIMESTAMP_TZ;
+            type.DataSize = 13;
+            type.Name = fraction + " WITH TIME ZONE";
+        } else {
+            type.SqlType = SQLT_TIMESTAMP;
+            type.DataSize = 11;
+            type.Name = fraction;
+        }
+    } else if (base == "RAW") {
+        type.SqlType = SQLT_BIN;
+        type.DataSize = static_cast<ub2>(first > 0 ? first : 2000);
+        type.Name = base;
+    } else if (base == "LONG RAW") {
+        type.SqlType = SQLT_LBI;
+        type.DataSize = 0;
+        type.Name = base;
+    } else if (base == "LONG") {
+        type.SqlType = SQLT_LNG;
+        type.DataSize = 0;
+        type.Name = base;
+    } else if (base == "CLOB" || base == "NCLOB") {
+        type.SqlType = SQLT_CLOB;
+        type.DataSize = 4000;
+        type.CharsetForm = base == "NCLOB" ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+        type.Name = base;
+    } else if (base == "BLOB") {
+        type.SqlType = SQLT_BLOB;
+        type.DataSize = 4000;
+        type.Name = base;
+    } else {
+        type.Known = false;
+        type.Name = base.empty() ? "VARCHAR2" : base;
+        type.CharSize = 4000;
+    }
+    return type;
+}
+
+namespace {
+
+void OracleTypeFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto *declared = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+    const auto *part = reinterpret_cast<const char *>(sqlite3_value_text(values[1]));
+    const TOracleType type = ParseOracleType(declared != nullptr ? declared : "");
+    const std::string what = part != nullptr ? part : "";
+    if (what == "TYPE")
+        sqlite3_result_text(context, type.Name.c_str(), -1, SQLITE_TRANSIENT);
+    else if (what == "LENGTH")
+        sqlite3_result_int(context, type.DataSize);
+    else if (what == "CHAR_LENGTH")
+        sqlite3_result_int(context, type.CharSize);
+    else if (what == "PRECISION" && type.HasPrecision)
+        sqlite3_result_int(context, type.Precision);
+    else if (what == "SCALE" && type.HasScale)
+        sqlite3_result_int(context, type.Scale);
+    else
+        sqlite3_result_null(context);
+}
+
+void NvlFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    sqlite3_result_value(context, sqlite3_value_type(values[0]) == SQLITE_NULL ? values[1] : values[0]);
+}
+
+bool Exec(sqlite3 *db, const std::string &sql, std::string &failure)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    failure = message != nullptr ? message : "unknown failure";
+    sqlite3_free(message);
+    return false;
+}
+
+std::string Quoted(const std::string &text)
+{
+    std::string result = "'";
+    for (char c : text)
+        result += c == '\'' ? std::string("''") : std::string(1, c);
+    return result + "'";
+}
+
+std::string CatalogViews(const std::string &owner)
+{
+    const std::string o = Quoted(owner);
+    const std::string userTables =
+        "main.sqlite_master m WHERE m.name NOT LIKE 'sqlite%' AND m.name <> 'DUAL'";
+    return "CREATE TEMP VIEW ALL_TABLES AS SELECT " + o +
+           " AS OWNER, m.name AS TABLE_NAME, 'NO' AS DROPPED FROM " + userTables +
+           " AND m.type = 'table';"
+           "CREATE TEMP VIEW ALL_VIEWS AS SELECT " +
+           o + " AS OWNER, m.name AS VIEW_NAME FROM " + userTables +
+           " AND m.type = 'view';"
+           "CREATE TEMP VIEW ALL_TAB_COLUMNS AS SELECT " +
+           o +
+           " AS OWNER, m.name AS TABLE_NAME, p.name AS "
+           "COLUMN_NAME, p.cid + 1 AS COLUMN_ID, qm_ora_type(p.type, 'TYPE') AS DATA_TYPE, "
+           "qm_ora_type(p.type, "
+           "'LENGTH') AS DATA_LENGTH, qm_ora_type(p.type, 'PRECISION') AS DATA_PRECISION, "
+           "qm_ora_type(p.type, "
+           "'SCALE') AS DATA_SCALE, qm_ora_type(p.type, 'CHAR_LENGTH') AS CHAR_LENGTH, CASE WHEN "
+           "p.\"notnull\" = 1 "
+           "OR p.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, p.dflt_value AS DATA_DEFAULT FROM "
+           "main.sqlite_master m, "
+           "pragma_table_info(m.name) p WHERE m.name NOT LIKE 'sqlite%' AND m.name <> 'DUAL' AND m.type IN "
+           "('table', 'view');"
+           "CREATE TEMP VIEW ALL_INDEXES AS SELECT " +
+           o + " AS OWNER, il.name AS INDEX_NAME, " + o +
+           " AS TABLE_OWNER, m.name AS TABLE_NAME, CASE WHEN il.\"unique\" = 1 THEN 'UNIQUE' ELSE "
+           "'NONUNIQUE' END "
+           "AS UNIQUENESS FROM main.sqlite_master m, pragma_index_list(m.name) il WHERE m.type = 'table';"
+           "CREATE TEMP VIEW ALL_IND_COLUMNS AS SELECT " +
+           o + " AS INDEX_OWNER, il.name AS INDEX_NAME, " + o +
+           " AS TABLE_OWNER, m.name AS TABLE_NAME, ii.name AS COLUMN_NAME, ii.seqno + 1 AS COLUMN_POSITION "
+           "FROM "
+           "main.sqlite_master m, pragma_index_list(m.name) il, pragma_index_info(il.name) ii WHERE m.type = "
+           "'table';";
+}
+
+} // namespace
+
+sqlite3 *OpenSession(const std::string &database, const std::string &owner, std::string &failure)
+{
+    const std::string uri = "file:qmocidouble_" + database + "?mode=memory&cache=shared";
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+    TDatabase &entry = Registry().Databases[database];
+    if (entry.Keeper == nullptr) {
+        entry.Name = database;
+        if (sqlite3_open_v2(uri.c_str(), &entry.Keeper, flags, nullptr) != SQLITE_OK) {
+            failure = sqlite3_errmsg(entry.Keeper);
+            sqlite3_close(entry.Keeper);
+            entry.Keeper = nullptr;
+            return nullptr;
+        }
+        if (!Exec(entry.Keeper, "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');",
+                  failure))
+            return nullptr;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        failure = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_create_function(db, "qm_ora_type", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            OracleTypeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "NVL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, NvlFunction, nullptr,
+                            nullptr);
+    if (!Exec(db, CatalogViews(owner), failure)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+void CloseSession(sqlite3 *db)
+{
+    sqlite3_close_v2(db);
+}
+
+std::vector<std::string> ScanPlaceholders(const std::string &sql)
+{
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const auto end = sql.find(c, i + 1);
+            i = end == std::string::npos ? sql.size() : end;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const auto end = sql.find('\n', i);
+            i = end == std::string::npos ? sql.size() : end;
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const auto end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? sql.size() : end + 1;
+        } else if (c == ':' && i + 1 < sql.size() &&
+                   (std::isalnum(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
+            std::size_t end = i + 1;
+            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) ||
+                                        sql[end] == '_' || sql[end] == '$' || sql[end] == '#'))
+                ++end;
+            const std::string name = Upper(sql.substr(i + 1, end - i - 1));
+            if (std::find(result.begin(), result.end(), name) == result.end())
+                result.push_back(name);
+            i = end - 1;
+        }
+    }
+    return result;
+}
+
+namespace {
+
+std::size_t SkipSpaces(const std::string &text, std::size_t position)
+{
+    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])))
+        ++position;
+    return position;
+}
+
+// The word at position in the upper-case text, or npos when another one stands there.
+std::size_t AfterWord(const std::string &upper, std::size_t position, const char *word)
+{
+    const std::size_t length = std::strlen(word);
+    if (upper.compare(position, length, word) != 0)
+        return std::string::npos;
+    return position + length;
+}
+
+} // namespace
+
+std::string RewriteDefinition(const std::string &sql)
+{
+    // SQLite takes a type's size only at its end and knows no length semantics:
+    // "TIMESTAMP(9) WITH TIME ZONE" becomes "TIMESTAMP WITH TIME ZONE(9)", "(20 CHAR)" "(20)".
+    std::string result;
+    const std::string upper = Upper(sql);
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        if (sql[i] == '(') {
+            std::size_t digitsEnd = SkipSpaces(upper, i + 1);
+            const std::size_t digitsStart = digitsEnd;
+            while (digitsEnd < upper.size() && std::isdigit(static_cast<unsigned char>(upper[digitsEnd])))
+                ++digitsEnd;
+            std::size_t word = SkipSpaces(upper, digitsEnd);
+            std::size_t afterWord = AfterWord(upper, word, "CHAR");
+            if (afterWord == std::string::npos)
+                afterWord = AfterWord(upper, word, "BYTE");
+            if (digitsEnd > digitsStart && word > digitsEnd && afterWord != std::string::npos) {
+                const std::size_t close = SkipSpaces(upper, afterWord);
+                if (close < upper.size() && upper[close] == ')') {
+                    result += "(" + sql.substr(digitsStart, digitsEnd - digitsStart) + ")";
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        const std::size_t afterTimestamp = AfterWord(upper, i, "TIMESTAMP");
+        if (afterTimestamp != std::string::npos) {
+            std::size_t open = SkipSpaces(upper, afterTimestamp);
+            if (open < upper.size() && upper[open] == '(') {
+                const std::size_t digit = SkipSpaces(upper, open + 1);
+                const std::size_t close = SkipSpaces(upper, digit + 1);
+                if (digit < upper.size() && std::isdigit(static_cast<unsigned char>(upper[digit])) &&
+                    close < upper.size() && upper[close] == ')') {
+                    std::size_t at = AfterWord(upper, SkipSpaces(upper, close + 1), "WITH");
+                    std::string local;
+                    if (at != std::string::npos) {
+                        const std::size_t afterLocal = AfterWord(upper, SkipSpaces(upper, at), "LOCAL");
+                        if (afterLocal != std::string::npos) {
+                            local = "LOCAL ";
+                            at = afterLocal;
+                        }
+                        at = AfterWord(upper, SkipSpaces(upper, at), "TIME");
+                    }
+                    if (at != std::string::npos)
+                        at = AfterWord(upper, SkipSpaces(upper, at), "ZONE");
+                    if (at != std::string::npos) {
+                        result +=
+                            "TIMESTAMP WITH " + local + "TIME ZONE(" + std::string(1, upper[digit]) + ")";
+                        i = at;
+                        continue;
+                    }
+                }
+            }
+        }
+        result += sql[i];
+        ++i;
+    }
+    return result;
+}
+
+ub2 StatementTypeOf(const std::string &sql)
+{
+    std::size_t start = 0;
+    while (start < sql.size() && (std::isspace(static_cast<unsigned char>(sql[start])) || sql[start] == '('))
+        ++start;
+    std::size_t end = start;
+    while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])))
+        ++end;
+    const std::string word = Upper(sql.substr(start, end - start));
+    using namespace UOci;
+    if (word == "SELECT" || word == "WITH")
+        return OCI_STMT_SELECT;
+    if (word == "UPDATE")
+        return OCI_STMT_UPDATE;
+    if (word == "DELETE")
+        return OCI_STMT_DELETE;
+    if (word == "INSERT")
+        return OCI_STMT_INSERT;
+    if (word == "CREATE")
+        return OCI_STMT_CREATE;
+    if (word == "DROP")
+        return OCI_STMT_DROP;
+    if (word == "ALTER")
+        return OCI_STMT_ALTER;
+    if (word == "BEGIN")
+        return OCI_STMT_BEGIN;
+    if (word == "DECLARE")
+        return OCI_STMT_DECLARE;
+    if (word == "MERGE")
+        return OCI_STMT_MERGE;
+    return 0;
+}
+
+bool ParseDateText(const std::string &text, TDateTime &target)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d%n", &year, &month, &day, &consumed) < 3)
+        return false;
+    std::size_t position = static_cast<std::size_t>(consumed);
+    int timeConsumed = 0;
+    if (std::sscanf(text.c_str() + position, " %d:%d:%d%n", &hour, &minute, &second, &timeConsumed) == 3)
+        position += static_cast<std::size_t>(timeConsumed);
+    ub4 fraction = 0;
+    if (position < text.size() && text[position] == '.') {
+        ++position;
+        int digits = 0;
+        while (position < text.size() && std::isdigit(static_cast<unsigned char>(text[position]))) {
+            if (digits < 9) {
+                fraction = fraction * 10 + static_cast<ub4>(text[position] - '0');
+                ++digits;
+            }
+            ++position;
+        }
+        for (; digits < 9; ++digits)
+            fraction *= 10;
+    }
+    int zoneMinutes = 0;
+    while (position < text.size() && text[position] == ' ')
+        ++position;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+        int zoneHour = 0, zoneMinute = 0;
+        std::sscanf(text.c_str() + position + 1, "%d:%d", &zoneHour, &zoneMinute);
+        zoneMinutes = (zoneHour * 60 + zoneMinute) * (text[position] == '-' ? -1 : 1);
+    }
+    target.HasValue = true;
+    target.Year = year;
+    target.Month = month;
+    target.Day = day;
+    target.Hour = hour;
+    target.Minute = minute;
+    target.Second = second;
+    target.Fraction = fraction;
+    target.ZoneMinutes = zoneMinutes;
+    return true;
+}
+
+std::string DateText(const TDateTime &value, bool withFraction, bool withZone)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", value.Year, value.Month, value.Day,
+                  value.Hour, value.Minute, value.Second);
+    std::string result = buffer;
+    if (withFraction) {
+        std::snprintf(buffer, sizeof(buffer), ".%09u", static_cast<unsigned>(value.Fraction));
+        result += buffer;
+    }
+    if (withZone) {
+        const int minutes = value.ZoneMinutes < 0 ? -value.ZoneMinutes : value.ZoneMinutes;
+        std::snprintf(buffer, sizeof(buffer), " %c%02d:%02d", value.ZoneMinutes < 0 ? '-' : '+', minutes / 60,
+                      minutes % 60);
+        result += buffer;
+    }
+    return result;
+}
+
+} // namespace OciDouble

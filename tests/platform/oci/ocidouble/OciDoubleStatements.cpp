@@ -1,0 +1,711 @@
+// Statements of the double: prepare, binds by name, defines (plain, descriptor and dynamic),
+// execution with Oracle's commit rules, and array fetches served from a prefetch buffer that
+// is filled in counted round trips.
+
+#include "OciDoubleCore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+#define QM_OCI_EXPORT extern "C" __attribute__((visibility("default")))
+
+using namespace OciDouble;
+using namespace UOci;
+
+namespace {
+
+using TGuard = std::lock_guard<std::recursive_mutex>;
+
+std::string Trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = text.find_last_not_of(" \t\r\n;");
+    return text.substr(first, last - first + 1);
+}
+
+// SQLite keeps only 15 digits of a number text it converts; a longer one is stored as a
+// blob of its text, which no affinity touches.
+bool IsLongNumberText(const std::string &text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    bool leading = true;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            if (c != '0')
+                leading = false;
+            if (!leading)
+                ++digits;
+        } else {
+            return false;
+        }
+    }
+    return digits > 15;
+}
+
+// A number as the server writes it in text: no zero before the separator, the session's
+// decimal character.
+std::string OracleNumberText(std::string text, char decimal)
+{
+    if (text.rfind("0.", 0) == 0)
+        text.erase(0, 1);
+    else if (text.rfind("-0.", 0) == 0)
+        text.erase(1, 1);
+    std::replace(text.begin(), text.end(), '.', decimal);
+    return text;
+}
+
+std::string TextOf(const TValue &value, const TColumn &column, char decimal)
+{
+    const bool number = column.Type.SqlType == SQLT_NUM;
+    switch (value.Kind) {
+    case SQLITE_INTEGER:
+        return std::to_string(value.Integer);
+    case SQLITE_FLOAT: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof(buffer), "%.15g", value.Real);
+        return number ? OracleNumberText(buffer, decimal) : std::string(buffer);
+    }
+    default:
+        return number && IsLongNumberText(value.Bytes) ? OracleNumberText(value.Bytes, decimal) : value.Bytes;
+    }
+}
+
+double RealOf(const TValue &value)
+{
+    if (value.Kind == SQLITE_INTEGER)
+        return static_cast<double>(value.Integer);
+    if (value.Kind == SQLITE_FLOAT)
+        return value.Real;
+    return std::strtod(value.Bytes.c_str(), nullptr);
+}
+
+std::size_t CodePoints(const std::string &utf8)
+{
+    std::size_t count = 0;
+    for (const char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+sword BindValue(sqlite3_stmt *cursor, int index, TBind &bind, OCIError *error)
+{
+    const sb2 indicator = bind.Indicator != nullptr ? *bind.Indicator : 0;
+    if (indicator == OCI_IND_NULL)
+        return sqlite3_bind_null(cursor, index) == SQLITE_OK ? OCI_SUCCESS : Fail(error, 3115, "bind failed");
+    const auto length = static_cast<std::size_t>(bind.Length != nullptr ? *bind.Length : bind.ValueSize);
+    const char *data = static_cast<const char *>(bind.Value);
+    switch (bind.ExternalType) {
+    case SQLT_CHR:
+    case SQLT_LNG:
+    case SQLT_AFC: {
+        if (length == 0) // the server stores an empty text as NULL
+            return sqlite3_bind_null(cursor, index), OCI_SUCCESS;
+        const std::string text(data, length);
+        if (IsLongNumberText(text))
+            sqlite3_bind_blob(cursor, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_text(cursor, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return OCI_SUCCESS;
+    }
+    case SQLT_INT: {
+        sqlite3_int64 number = 0;
+        if (bind.ValueSize == 8)
+            number = *reinterpret_cast<const std::int64_t *>(data);
+        else if (bind.ValueSize == 4)
+            number = *reinterpret_cast<const std::int32_t *>(data);
+        else if (bind.ValueSize == 2)
+            number = *reinterpret_cast<const std::int16_t *>(data);
+        else
+            return Fail(error, 3115, "unsupported network datatype or representation");
+        sqlite3_bind_int64(cursor, index, number);
+        return OCI_SUCCESS;
+    }
+    case SQLT_BDOUBLE:
+    case SQLT_FLT:
+        if (bind.ValueSize != 8)
+            return Fail(error, 3115, "unsupported network datatype or representation");
+        sqlite3_bind_double(cursor, index, *reinterpret_cast<const double *>(data));
+        return OCI_SUCCESS;
+    case SQLT_BIN:
+    case SQLT_LBI:
+        if (length == 0)
+            return sqlite3_bind_null(cursor, index), OCI_SUCCESS;
+        sqlite3_bind_blob(cursor, index, data, static_cast<int>(length), SQLITE_TRANSIENT);
+        return OCI_SUCCESS;
+    case SQLT_DAT: {
+        const auto *bytes = reinterpret_cast<const ub1 *>(data);
+        TDateTime value(OCI_DTYPE_TIMESTAMP);
+        value.Year = bytes[0] >= 100 ? (bytes[0] - 100) * 100 + (bytes[1] - 100)
+                                     : -((100 - bytes[0]) * 100 + (100 - bytes[1]));
+        value.Month = bytes[2];
+        value.Day = bytes[3];
+        value.Hour = bytes[4] - 1;
+        value.Minute = bytes[5] - 1;
+        value.Second = bytes[6] - 1;
+        const std::string text = DateText(value, false, false);
+        sqlite3_bind_text(cursor, index, text.c_str(), -1, SQLITE_TRANSIENT);
+        return OCI_SUCCESS;
+    }
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ: {
+        auto *value = dynamic_cast<TDateTime *>(FindAny(*reinterpret_cast<void *const *>(data)));
+        if (value == nullptr || !value->HasValue)
+            return Fail(error, 1891, "Datetime/Interval internal error");
+        const std::string text = DateText(*value, true, bind.ExternalType != SQLT_TIMESTAMP);
+        sqlite3_bind_text(cursor, index, text.c_str(), -1, SQLITE_TRANSIENT);
+        return OCI_SUCCESS;
+    }
+    case SQLT_CLOB:
+    case SQLT_BLOB: {
+        auto *lob = Find<TLob>(*reinterpret_cast<void *const *>(data), OCI_DTYPE_LOB);
+        if (lob == nullptr)
+            return Fail(error, 22275, "invalid LOB locator specified");
+        if (bind.ExternalType == SQLT_CLOB)
+            sqlite3_bind_text(cursor, index, lob->Data.data(), static_cast<int>(lob->Data.size()),
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_blob(cursor, index, lob->Data.data(), static_cast<int>(lob->Data.size()),
+                              SQLITE_TRANSIENT);
+        return OCI_SUCCESS;
+    }
+    default:
+        return Fail(error, 3115, "unsupported network datatype or representation");
+    }
+}
+
+// One round trip: reads up to count rows from SQLite into the prefetch buffer.
+sword RoundTrip(TStmt &stmt, std::size_t count, OCIError *error)
+{
+    ++Registry().RoundTrips;
+    sqlite3 *db = stmt.SvcCtx->Session->Db;
+    for (std::size_t i = 0; i < count && !stmt.CursorDone; ++i) {
+        const int status = sqlite3_step(stmt.Cursor);
+        if (status == SQLITE_DONE) {
+            stmt.CursorDone = true;
+            sqlite3_finalize(stmt.Cursor);
+            stmt.Cursor = nullptr;
+            break;
+        }
+        if (status != SQLITE_ROW)
+            return FailFromSqlite(error, db);
+        std::vector<TValue> row(static_cast<std::size_t>(sqlite3_column_count(stmt.Cursor)));
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            TValue &value = row[c];
+            const int column = static_cast<int>(c);
+            value.Kind = sqlite3_column_type(stmt.Cursor, column);
+            if (value.Kind == SQLITE_INTEGER) {
+                value.Integer = sqlite3_column_int64(stmt.Cursor, column);
+            } else if (value.Kind == SQLITE_FLOAT) {
+                value.Real = sqlite3_column_double(stmt.Cursor, column);
+            } else if (value.Kind != SQLITE_NULL) {
+                const void *bytes = value.Kind == SQLITE_BLOB
+                                        ? sqlite3_column_blob(stmt.Cursor, column)
+                                        : static_cast<const void *>(sqlite3_column_text(stmt.Cursor, column));
+                value.Bytes.assign(static_cast<const char *>(bytes),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt.Cursor, column)));
+            }
+        }
+        stmt.Prefetched.push_back(std::move(row));
+    }
+    return OCI_SUCCESS;
+}
+
+void Describe(TStmt &stmt)
+{
+    const int count = sqlite3_column_count(stmt.Cursor);
+    for (int i = 0; i < count; ++i) {
+        TColumn column;
+        column.Name = Upper(sqlite3_column_name(stmt.Cursor, i));
+        const char *declared = sqlite3_column_decltype(stmt.Cursor, i);
+        column.Type = ParseOracleType(declared != nullptr ? declared : "");
+        stmt.Columns.push_back(column);
+    }
+}
+
+// An expression has no declared type: the first row's value tells.
+void DescribeExpressions(TStmt &stmt)
+{
+    for (std::size_t i = 0; i < stmt.Columns.size(); ++i) {
+        TColumn &column = stmt.Columns[i];
+        if (column.Type.Known)
+            continue;
+        const int kind = stmt.Prefetched.empty() ? SQLITE_NULL : stmt.Prefetched.front()[i].Kind;
+        column.Type = ParseOracleType(kind == SQLITE_INTEGER || kind == SQLITE_FLOAT ? "NUMBER"
+                                      : kind == SQLITE_BLOB                          ? "RAW(2000)"
+                                                                                     : "VARCHAR2(4000)");
+    }
+}
+
+sword WriteDynamic(TDefine &define, ub4 row, const std::string &data, bool isNull, OCIError *error)
+{
+    std::size_t offset = 0;
+    ub1 piece = OCI_FIRST_PIECE;
+    do {
+        void *buffer = nullptr;
+        ub4 *length = nullptr;
+        void *indicator = nullptr;
+        ub2 *returnCode = nullptr;
+        if (define.Callback(define.CallbackContext, reinterpret_cast<OCIDefine *>(&define), row, &buffer,
+                            &length, &piece, &indicator, &returnCode) != OCI_CONTINUE)
+            return Fail(error, 24343, "user defined callback error");
+        if (length == nullptr || buffer == nullptr || (*length == 0 && offset < data.size()))
+            return Fail(error, 24343, "user defined callback error");
+        const std::size_t count = std::min<std::size_t>(*length, data.size() - offset);
+        std::memcpy(buffer, data.data() + offset, count);
+        *length = static_cast<ub4>(count);
+        offset += count;
+        if (indicator != nullptr)
+            *static_cast<sb2 *>(indicator) = isNull ? OCI_IND_NULL : OCI_IND_NOTNULL;
+        if (returnCode != nullptr)
+            *returnCode = 0;
+        piece = OCI_NEXT_PIECE;
+    } while (offset < data.size());
+    return OCI_SUCCESS;
+}
+
+sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TValue &value, ub4 row,
+                  bool &truncated, OCIError *error)
+{
+    const bool isNull = value.Kind == SQLITE_NULL;
+    const char decimal = stmt.SvcCtx->Session->DecimalCharacter;
+    if (define.Dynamic) {
+        if (column.Type.SqlType != SQLT_LNG && column.Type.SqlType != SQLT_LBI &&
+            column.Type.SqlType != SQLT_CHR)
+            return Fail(error, 932, "inconsistent datatypes");
+        return WriteDynamic(define, row, isNull ? std::string() : TextOf(value, column, decimal), isNull,
+                            error);
+    }
+    sb2 *indicator = define.Indicator != nullptr ? define.Indicator + row : nullptr;
+    ub4 *length = define.Length != nullptr ? define.Length + row : nullptr;
+    ub2 *returnCode = define.ReturnCode != nullptr ? define.ReturnCode + row : nullptr;
+    char *target = static_cast<char *>(define.Value) + static_cast<std::size_t>(define.ValueSize) * row;
+    const bool descriptorType = define.ExternalType == SQLT_CLOB || define.ExternalType == SQLT_BLOB ||
+                                define.ExternalType == SQLT_TIMESTAMP ||
+                                define.ExternalType == SQLT_TIMESTAMP_TZ ||
+                                define.ExternalType == SQLT_TIMESTAMP_LTZ;
+    if (descriptorType)
+        target = reinterpret_cast<char *>(static_cast<void **>(define.Value) + row);
+    if (isNull) {
+        if (indicator == nullptr)
+            return Fail(error, 1405, "fetched column value is NULL");
+        *indicator = OCI_IND_NULL;
+        if (length != nullptr)
+            *length = 0;
+        if (returnCode != nullptr)
+            *returnCode = 1405;
+        return OCI_SUCCESS;
+    }
+    if (indicator != nullptr)
+        *indicator = OCI_IND_NOTNULL;
+    if (returnCode != nullptr)
+        *returnCode = 0;
+
+    switch (define.ExternalType) {
+    case SQLT_CHR:
+    case SQLT_STR:
+    case SQLT_BIN: {
+        std::string data = TextOf(value, column, decimal);
+        if (column.Type.SqlType == SQLT_AFC && CodePoints(data) < column.Type.CharSize)
+            data.append(column.Type.CharSize - CodePoints(data), ' '); // CHAR values are blank-padded
+        const std::size_t room =
+            static_cast<std::size_t>(define.ValueSize) - (define.ExternalType == SQLT_STR ? 1 : 0);
+        std::size_t count = data.size();
+        if (count > room) {
+            count = room;
+            truncated = true;
+            if (returnCode != nullptr)
+                *returnCode = OCI_RCODE_TRUNCATED;
+            if (indicator != nullptr)
+                *indicator = static_cast<sb2>(std::min<std::size_t>(data.size(), 32767));
+        }
+        std::memcpy(target, data.data(), count);
+        if (define.ExternalType == SQLT_STR)
+            target[count] = 0;
+        if (length != nullptr)
+            *length = static_cast<ub4>(count);
+        return OCI_SUCCESS;
+    }
+    case SQLT_BDOUBLE:
+    case SQLT_FLT: {
+        const double number = RealOf(value);
+        std::memcpy(target, &number, sizeof(number));
+        if (length != nullptr)
+            *length = sizeof(number);
+        return OCI_SUCCESS;
+    }
+    case SQLT_INT: {
+        const std::int64_t number =
+            value.Kind == SQLITE_INTEGER ? value.Integer : static_cast<std::int64_t>(RealOf(value));
+        std::memcpy(target, &number, sizeof(number));
+        if (length != nullptr)
+            *length = sizeof(number);
+        return OCI_SUCCESS;
+    }
+    case SQLT_DAT: {
+        TDateTime parsed(OCI_DTYPE_TIMESTAMP);
+        if (value.Kind != SQLITE_TEXT || !ParseDateText(value.Bytes, parsed))
+            return Fail(error, 1861, "literal does not match format string");
+        auto *bytes = reinterpret_cast<ub1 *>(target);
+        const int year = parsed.Year > 0 ? parsed.Year : -parsed.Year;
+        bytes[0] = static_cast<ub1>(parsed.Year > 0 ? year / 100 + 100 : 100 - year / 100);
+        bytes[1] = static_cast<ub1>(parsed.Year > 0 ? year % 100 + 100 : 100 - year % 100);
+        bytes[2] = static_cast<ub1>(parsed.Month);
+        bytes[3] = static_cast<ub1>(parsed.Day);
+        bytes[4] = static_cast<ub1>(parsed.Hour + 1);
+        bytes[5] = static_cast<ub1>(parsed.Minute + 1);
+        bytes[6] = static_cast<ub1>(parsed.Second + 1);
+        if (length != nullptr)
+            *length = 7;
+        return OCI_SUCCESS;
+    }
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ: {
+        auto *stamp = dynamic_cast<TDateTime *>(FindAny(*reinterpret_cast<void **>(target)));
+        if (stamp == nullptr)
+            return Fail(error, 1891, "Datetime/Interval internal error");
+        if (value.Kind != SQLITE_TEXT || !ParseDateText(value.Bytes, *stamp))
+            return Fail(error, 1861, "literal does not match format string");
+        return OCI_SUCCESS;
+    }
+    case SQLT_CLOB:
+    case SQLT_BLOB: {
+        if (column.Type.SqlType != define.ExternalType)
+            return Fail(error, 932, "inconsistent datatypes");
+        auto *lob = Find<TLob>(*reinterpret_cast<void **>(target), OCI_DTYPE_LOB);
+        if (lob == nullptr)
+            return Fail(error, 22275, "invalid LOB locator specified");
+        lob->Data = value.Kind == SQLITE_INTEGER || value.Kind == SQLITE_FLOAT ? TextOf(value, column, '.')
+                                                                               : value.Bytes;
+        lob->Characters = define.ExternalType == SQLT_CLOB;
+        lob->Temporary = false;
+        lob->Streaming = false;
+        return OCI_SUCCESS;
+    }
+    default:
+        return Fail(error, 3115, "unsupported network datatype or representation");
+    }
+}
+
+sword RunCommand(sqlite3 *db, const char *command, OCIError *error)
+{
+    if (sqlite3_exec(db, command, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return FailFromSqlite(error, db);
+    return OCI_SUCCESS;
+}
+
+} // namespace
+
+QM_OCI_EXPORT sword OCIStmtPrepare2(OCISvcCtx *svchp, OCIStmt **stmthp, OCIError *errhp,
+                                    const OraText *stmttext, ub4 stmt_len, const OraText *, ub4, ub4, ub4)
+{
+    TGuard guard(Registry().Lock);
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (svc == nullptr || Find<TErrorHandle>(errhp, OCI_HTYPE_ERROR) == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (svc->Session == nullptr || svc->Session->Db == nullptr)
+        return Fail(errhp, 3114, "not connected to ORACLE");
+    auto stmt = std::make_unique<TStmt>();
+    stmt->SvcCtx = svc;
+    stmt->Sql.assign(reinterpret_cast<const char *>(stmttext), stmt_len);
+    stmt->StatementType = StatementTypeOf(stmt->Sql);
+    stmt->Placeholders = ScanPlaceholders(stmt->Sql);
+    *stmthp = reinterpret_cast<OCIStmt *>(Adopt(std::move(stmt), svc));
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIStmtRelease(OCIStmt *stmthp, OCIError *, const OraText *, ub4, ub4)
+{
+    TGuard guard(Registry().Lock);
+    if (Find<TStmt>(stmthp, OCI_HTYPE_STMT) == nullptr)
+        return OCI_INVALID_HANDLE;
+    Forget(stmthp);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIBindByName2(OCIStmt *stmtp, OCIBind **bindpp, OCIError *errhp,
+                                   const OraText *placeholder, sb4 placeh_len, void *valuep, sb8 value_sz,
+                                   ub2 dty, void *indp, ub4 *alenp, ub2 *, ub4 maxarr_len, ub4 *, ub4)
+{
+    TGuard guard(Registry().Lock);
+    auto *stmt = Find<TStmt>(stmtp, OCI_HTYPE_STMT);
+    if (stmt == nullptr)
+        return OCI_INVALID_HANDLE;
+    std::string name(reinterpret_cast<const char *>(placeholder), static_cast<std::size_t>(placeh_len));
+    if (!name.empty() && name[0] == ':')
+        name.erase(0, 1);
+    name = Upper(name);
+    if (std::find(stmt->Placeholders.begin(), stmt->Placeholders.end(), name) == stmt->Placeholders.end())
+        return Fail(errhp, 1036, "illegal variable name/number");
+    if (maxarr_len != 0 || valuep == nullptr || value_sz <= 0)
+        return Fail(errhp, 3115, "unsupported network datatype or representation");
+    TBind *bind = nullptr;
+    auto existing = stmt->Binds.find(name);
+    if (existing != stmt->Binds.end()) {
+        bind = existing->second;
+    } else {
+        bind = Adopt(std::make_unique<TBind>(), stmt);
+        stmt->Binds[name] = bind;
+    }
+    bind->Name = name;
+    bind->Value = valuep;
+    bind->ValueSize = value_sz;
+    bind->ExternalType = dty;
+    bind->Indicator = static_cast<sb2 *>(indp);
+    bind->Length = alenp;
+    *bindpp = reinterpret_cast<OCIBind *>(bind);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIDefineByPos2(OCIStmt *stmtp, OCIDefine **defnpp, OCIError *errhp, ub4 position,
+                                    void *valuep, sb8 value_sz, ub2 dty, void *indp, ub4 *rlenp, ub2 *rcodep,
+                                    ub4 mode)
+{
+    TGuard guard(Registry().Lock);
+    auto *stmt = Find<TStmt>(stmtp, OCI_HTYPE_STMT);
+    if (stmt == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (position == 0 || (stmt->Executed && position > stmt->Columns.size()))
+        return Fail(errhp, 1007, "variable not in select list");
+    const bool dynamic = (mode & OCI_DYNAMIC_FETCH) != 0;
+    if (!dynamic && (valuep == nullptr || value_sz <= 0))
+        return Fail(errhp, 3115, "unsupported network datatype or representation");
+    auto existing = stmt->Defines.find(position);
+    if (existing != stmt->Defines.end())
+        Forget(existing->second);
+    TDefine *define = Adopt(std::make_unique<TDefine>(), stmt);
+    define->Position = position;
+    define->Value = valuep;
+    define->ValueSize = value_sz;
+    define->ExternalType = dty;
+    define->Indicator = static_cast<sb2 *>(indp);
+    define->Length = rlenp;
+    define->ReturnCode = rcodep;
+    define->Dynamic = dynamic;
+    stmt->Defines[position] = define;
+    *defnpp = reinterpret_cast<OCIDefine *>(define);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIDefineDynamic(OCIDefine *defnp, OCIError *errhp, void *octxp, OCICallbackDefine ocbfp)
+{
+    TGuard guard(Registry().Lock);
+    auto *define = Find<TDefine>(defnp, OCI_HTYPE_DEFINE);
+    if (define == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!define->Dynamic || ocbfp == nullptr)
+        return Fail(errhp, 24343, "user defined callback error");
+    define->CallbackContext = octxp;
+    define->Callback = ocbfp;
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos)
+{
+    TGuard guard(Registry().Lock);
+    auto *stmt = Find<TStmt>(hndlp, OCI_HTYPE_STMT);
+    if (stmt == nullptr || htype != OCI_HTYPE_STMT)
+        return OCI_INVALID_HANDLE;
+    if (!stmt->Executed || pos == 0 || pos > stmt->Columns.size())
+        return Fail(errhp, 24334, "no descriptor for this position");
+    auto param = std::make_unique<TParam>();
+    param->Column = stmt->Columns[pos - 1];
+    *parmdpp = Adopt(std::move(param), stmt);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *errhp, ub4 iters, ub4,
+                                   const OCISnapshot *, OCISnapshot *, ub4 mode)
+{
+    TGuard guard(Registry().Lock);
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    auto *stmt = Find<TStmt>(stmtp, OCI_HTYPE_STMT);
+    if (svc == nullptr || stmt == nullptr || Find<TErrorHandle>(errhp, OCI_HTYPE_ERROR) == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (svc->Session == nullptr || svc->Session->Db == nullptr)
+        return Fail(errhp, 3114, "not connected to ORACLE");
+    sqlite3 *db = svc->Session->Db;
+    Registry().LastStatement = stmt->Sql;
+    if (stmt->Cursor != nullptr)
+        sqlite3_finalize(stmt->Cursor);
+    stmt->Cursor = nullptr;
+    stmt->CursorDone = true;
+    stmt->Columns.clear();
+    stmt->Prefetched.clear();
+    stmt->RowCount = 0;
+    stmt->RowsFetched = 0;
+    stmt->Executed = false;
+
+    const bool query = stmt->StatementType == OCI_STMT_SELECT;
+    if (query && iters != 0)
+        return Fail(errhp, 20000, "the test double runs queries with an iteration count of 0 only");
+    if (!query && iters == 0)
+        return Fail(errhp, 24333, "zero iteration count");
+    if (!query && iters != 1)
+        return Fail(errhp, 20000, "the test double runs no array DML");
+
+    std::string text = Trimmed(stmt->Sql);
+    const std::string upper = Upper(text);
+    if (upper.rfind("ALTER SESSION", 0) == 0) {
+        const auto setting = upper.find("NLS_NUMERIC_CHARACTERS");
+        const auto quote = upper.find('\'', setting == std::string::npos ? upper.size() : setting);
+        if (quote != std::string::npos && quote + 1 < upper.size())
+            svc->Session->DecimalCharacter = upper[quote + 1];
+        Registry().LastDecimalCharacter = svc->Session->DecimalCharacter;
+        stmt->Executed = true;
+        return OCI_SUCCESS;
+    }
+    if (upper == "COMMIT" || upper == "ROLLBACK") {
+        stmt->Executed = true;
+        return sqlite3_get_autocommit(db) == 0 ? RunCommand(db, upper.c_str(), errhp) : OCI_SUCCESS;
+    }
+    if (stmt->StatementType == OCI_STMT_BEGIN || stmt->StatementType == OCI_STMT_DECLARE)
+        return Fail(errhp, 6550, "line 1, column 1:\nPLS-00103: PL/SQL blocks do not run in the test double");
+    bool definition = stmt->StatementType == OCI_STMT_CREATE || stmt->StatementType == OCI_STMT_DROP ||
+                      stmt->StatementType == OCI_STMT_ALTER;
+    if (upper.rfind("TRUNCATE TABLE ", 0) == 0) {
+        text = "DELETE FROM " + text.substr(std::strlen("TRUNCATE TABLE "));
+        definition = true;
+    }
+    if (definition) {
+        if (!stmt->Binds.empty())
+            return Fail(errhp, 1027, "bind variables not allowed for data definition operations");
+        text = RewriteDefinition(text);
+        // Definitions commit what was open, as on a server.
+        if (sqlite3_get_autocommit(db) == 0 && RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
+            return OCI_ERROR;
+    } else {
+        for (const std::string &name : stmt->Placeholders)
+            if (stmt->Binds.find(name) == stmt->Binds.end())
+                return Fail(errhp, 1008, "not all variables bound");
+    }
+
+    sqlite3_stmt *cursor = nullptr;
+    if (sqlite3_prepare_v2(db, text.c_str(), -1, &cursor, nullptr) != SQLITE_OK) {
+        const sword failed = FailFromSqlite(errhp, db);
+        sqlite3_finalize(cursor);
+        return failed;
+    }
+    const int parameters = sqlite3_bind_parameter_count(cursor);
+    for (int index = 1; index <= parameters; ++index) {
+        const char *parameterName = sqlite3_bind_parameter_name(cursor, index);
+        const std::string name = Upper(parameterName != nullptr ? parameterName + 1 : "");
+        auto bind = stmt->Binds.find(name);
+        const sword bound = bind == stmt->Binds.end() ? Fail(errhp, 1008, "not all variables bound")
+                                                      : BindValue(cursor, index, *bind->second, errhp);
+        if (bound != OCI_SUCCESS) {
+            sqlite3_finalize(cursor);
+            return bound;
+        }
+    }
+
+    if (query) {
+        stmt->Cursor = cursor;
+        stmt->CursorDone = false;
+        Describe(*stmt);
+        // The execution's own round trip brings the first rows along.
+        if (RoundTrip(*stmt, std::max<ub4>(stmt->PrefetchRows, 1), errhp) != OCI_SUCCESS)
+            return OCI_ERROR;
+        DescribeExpressions(*stmt);
+        stmt->Executed = true;
+        return OCI_SUCCESS;
+    }
+
+    if (!definition && sqlite3_get_autocommit(db) != 0 && RunCommand(db, "BEGIN", errhp) != OCI_SUCCESS) {
+        sqlite3_finalize(cursor);
+        return OCI_ERROR;
+    }
+    int status = sqlite3_step(cursor);
+    while (status == SQLITE_ROW)
+        status = sqlite3_step(cursor);
+    if (status != SQLITE_DONE) {
+        const sword failed = FailFromSqlite(errhp, db);
+        sqlite3_finalize(cursor);
+        return failed;
+    }
+    sqlite3_finalize(cursor);
+    const ub2 type = stmt->StatementType;
+    if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE ||
+        type == OCI_STMT_MERGE)
+        stmt->RowCount = static_cast<ub4>(sqlite3_changes(db));
+    if ((mode & OCI_COMMIT_ON_SUCCESS) != 0 && sqlite3_get_autocommit(db) == 0 &&
+        RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
+        return OCI_ERROR;
+    stmt->Executed = true;
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, ub2 orientation, sb4, ub4)
+{
+    TGuard guard(Registry().Lock);
+    auto *stmt = Find<TStmt>(stmthp, OCI_HTYPE_STMT);
+    if (stmt == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!stmt->Executed || stmt->StatementType != OCI_STMT_SELECT)
+        return Fail(errhp, 24338, "statement handle not executed");
+    if (nrows == 0) { // cancels the cursor
+        if (stmt->Cursor != nullptr)
+            sqlite3_finalize(stmt->Cursor);
+        stmt->Cursor = nullptr;
+        stmt->CursorDone = true;
+        stmt->Prefetched.clear();
+        stmt->RowsFetched = 0;
+        return OCI_SUCCESS;
+    }
+    if (orientation != OCI_FETCH_NEXT && orientation != OCI_DEFAULT)
+        return Fail(errhp, 24391, "invalid fetch operation");
+    for (ub4 position = 1; position <= stmt->Columns.size(); ++position) {
+        auto define = stmt->Defines.find(position);
+        if (define == stmt->Defines.end() || (define->second->Dynamic && define->second->Callback == nullptr))
+            return Fail(errhp, 24374, "define not done before fetch or execute and fetch");
+    }
+    while (stmt->Prefetched.size() < nrows && !stmt->CursorDone) {
+        const std::size_t wanted = std::max<std::size_t>(nrows - stmt->Prefetched.size(), stmt->PrefetchRows);
+        if (RoundTrip(*stmt, wanted, errhp) != OCI_SUCCESS)
+            return OCI_ERROR;
+    }
+    const auto count = static_cast<ub4>(std::min<std::size_t>(nrows, stmt->Prefetched.size()));
+    bool truncated = false;
+    for (ub4 row = 0; row < count; ++row) {
+        const std::vector<TValue> values = std::move(stmt->Prefetched.front());
+        stmt->Prefetched.pop_front();
+        for (std::size_t c = 0; c < stmt->Columns.size(); ++c) {
+            TDefine &define = *stmt->Defines[static_cast<ub4>(c + 1)];
+            if (WriteDefine(*stmt, define, stmt->Columns[c], values[c], row, truncated, errhp) != OCI_SUCCESS)
+                return OCI_ERROR;
+        }
+    }
+    stmt->RowsFetched = count;
+    stmt->RowCount += count;
+    if (count < nrows) {
+        Fail(errhp, 1403, "no data found");
+        return OCI_NO_DATA;
+    }
+    if (truncated) {
+        Fail(errhp, 24345, "A Truncation or null fetch error occurred");
+        return OCI_SUCCESS_WITH_INFO;
+    }
+    return OCI_SUCCESS;
+}
+
+static_assert(std::is_same_v<decltype(&OCIStmtPrepare2), TOCIStmtPrepare2>);
+static_assert(std::is_same_v<decltype(&OCIStmtRelease), TOCIStmtRelease>);
+static_assert(std::is_same_v<decltype(&OCIBindByName2), TOCIBindByName2>);
+static_assert(std::is_same_v<decltype(&OCIDefineByPos2), TOCIDefineByPos2>);
+static_assert(std::is_same_v<decltype(&OCIDefineDynamic), TOCIDefineDynamic>);
+static_assert(std::is_same_v<decltype(&OCIParamGet), TOCIParamGet>);
+static_assert(std::is_same_v<decltype(&OCIStmtExecute), TOCIStmtExecute>);
+static_assert(std::is_same_v<decltype(&OCIStmtFetch2), TOCIStmtFetch2>);

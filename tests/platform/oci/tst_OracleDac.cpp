@@ -1,0 +1,198 @@
+// The layer's public classes on the provider "Oracle", with the client-library double behind
+// it: what the program does with an Oracle connection, end to end.
+
+#include "OracleUniProvider.h"
+#include "UDacConnection.h"
+#include "UDacMetaData.h"
+#include "UDacQuery.h"
+#include "UDacScript.h"
+#include "UException.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <limits>
+
+namespace {
+
+std::unique_ptr<TDacConnection> Connect(const QString &database)
+{
+    OracleUniProvider::RegisterProvider();
+    auto connection = std::make_unique<TDacConnection>();
+    connection->ProviderName = QStringLiteral("Oracle");
+    connection->Server = database;
+    connection->Username = QStringLiteral("scott");
+    connection->Password = QStringLiteral("tiger");
+    connection->SpecificOptions.SetValues(QStringLiteral("Direct"), QStringLiteral("False"));
+    connection->SpecificOptions.SetValues(QStringLiteral("ConnectMode"), QStringLiteral("cmNormal"));
+    connection->SpecificOptions.SetValues(QStringLiteral("UseUnicode"), QStringLiteral("True"));
+    connection->Connect();
+    return connection;
+}
+
+QByteArray Noise(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((static_cast<quint64>(i) * 7919u + 13u) % 251u);
+    return bytes;
+}
+
+} // namespace
+
+class TestOracleDac : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runsQueriesWithTypedParameters()
+    {
+        std::unique_ptr<TDacConnection> connection = Connect(QStringLiteral("DACQUERY"));
+        QVERIFY(connection->Connected());
+        connection->ExecSQL(QStringLiteral("CREATE TABLE ITEMS (ID NUMBER(9) PRIMARY KEY, BIG NUMBER(19), "
+                                           "AMOUNT NUMBER(38,10), STAMP TIMESTAMP(9), NAME NVARCHAR2(40), "
+                                           "CODE CHAR(4), PICTURE BLOB, NOTE CLOB)"));
+        TDacQuery insert(connection.get());
+        insert.SetSQL(QStringLiteral("INSERT INTO ITEMS (ID, BIG, AMOUNT, STAMP, NAME, CODE, PICTURE, NOTE) "
+                                     "VALUES (:ID, :BIG, :AMOUNT, :STAMP, :NAME, :CODE, :PICTURE, :NOTE)"));
+        insert.Prepare();
+        const QByteArray picture = Noise(1024 * 1024);
+        const TSQLTimeStamp stamp{2024, 2, 29, 23, 59, 58, 123456789};
+        insert.ParamByName(QStringLiteral("ID")).AsInteger(1);
+        insert.ParamByName(QStringLiteral("BIG")).AsLargeInt(std::numeric_limits<qint64>::max());
+        insert.ParamByName(QStringLiteral("AMOUNT"))
+            .AsDecimal(QStringLiteral("1234567890123456789012345678.0123456789"));
+        insert.ParamByName(QStringLiteral("STAMP")).AsTimeStamp(stamp);
+        insert.ParamByName(QStringLiteral("NAME")).AsWideString(QStringLiteral("Grüße, 日本語"));
+        insert.ParamByName(QStringLiteral("CODE")).AsString(QStringLiteral("AB"));
+        QBuffer stream;
+        stream.setData(picture);
+        stream.open(QIODevice::ReadOnly);
+        insert.ParamByName(QStringLiteral("PICTURE")).LoadFromStream(stream, ftOraBlob);
+        insert.ParamByName(QStringLiteral("NOTE")).AsMemo(QStringLiteral("a note"), ftOraClob);
+        insert.ExecSQL();
+        QCOMPARE(insert.RowsAffected(), 1);
+        // The second row: every parameter but the key a NULL of the first row's type.
+        for (int i = 0; i < insert.ParamCount(); ++i)
+            insert.Params(i).Clear();
+        insert.ParamByName(QStringLiteral("ID")).AsInteger(2);
+        insert.ExecSQL();
+
+        TDacQuery select(connection.get());
+        select.SetSQL(
+            QStringLiteral("SELECT BIG, AMOUNT, STAMP, NAME, CODE, PICTURE, NOTE FROM ITEMS ORDER BY ID"));
+        select.Open();
+        const QList<TFieldType> types{ftFMTBcd,    ftFMTBcd,  ftTimeStamp, ftWideString,
+                                      ftFixedChar, ftOraBlob, ftOraClob};
+        for (int i = 0; i < types.size(); ++i)
+            QCOMPARE(FieldTypeName(select.Fields(i).DataType()), FieldTypeName(types.at(i)));
+        QCOMPARE(select.FieldByName(QStringLiteral("BIG")).AsString(), QStringLiteral("9223372036854775807"));
+        QCOMPARE(select.FieldByName(QStringLiteral("AMOUNT")).AsString(),
+                 QStringLiteral("1234567890123456789012345678.0123456789"));
+        QCOMPARE(select.FieldByName(QStringLiteral("STAMP")).AsSQLTimeStamp(), stamp);
+        QCOMPARE(select.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Grüße, 日本語"));
+        QCOMPARE(select.FieldByName(QStringLiteral("CODE")).AsString(), QStringLiteral("AB  "));
+        QCOMPARE(select.FieldByName(QStringLiteral("NOTE")).AsString(), QStringLiteral("a note"));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("picture.blob"));
+        select.FieldByName(QStringLiteral("PICTURE")).SaveToFile(file);
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), picture);
+        select.Next();
+        for (int i = 0; i < select.FieldCount(); ++i)
+            QVERIFY2(select.Fields(i).IsNull(), qPrintable(select.Fields(i).FieldName()));
+        select.Next();
+        QVERIFY(select.Eof());
+    }
+
+    void fetchesForwardInBlocksAndCounts()
+    {
+        std::unique_ptr<TDacConnection> connection = Connect(QStringLiteral("DACBLOCKS"));
+        connection->ExecSQL(QStringLiteral("CREATE TABLE NUMBERS (N NUMBER(9))"));
+        TDacQuery insert(connection.get());
+        insert.SetSQL(QStringLiteral("INSERT INTO NUMBERS (N) VALUES (:N)"));
+        connection->StartTransaction();
+        for (int n = 1; n <= 60; ++n) {
+            insert.ParamByName(QStringLiteral("N")).AsInteger(n);
+            insert.ExecSQL();
+        }
+        connection->Commit();
+
+        TDacQuery select(connection.get());
+        select.UniDirectional = true;
+        select.FetchRows = 7;
+        select.QueryRecCount = true;
+        select.SetSQL(QStringLiteral("SELECT N FROM NUMBERS WHERE N > :LOW ORDER BY N"));
+        select.ParamByName(QStringLiteral("LOW")).AsInteger(10);
+        select.Open();
+        QCOMPARE(select.RecordCount(), 50);
+        int expected = 11;
+        for (; !select.Eof(); select.Next())
+            QCOMPARE(select.Fields(0).AsInteger(), expected++);
+        QCOMPARE(expected, 61);
+    }
+
+    void runsScriptsStatementByStatement()
+    {
+        std::unique_ptr<TDacConnection> connection = Connect(QStringLiteral("DACSCRIPT"));
+        connection->ExecSQL(QStringLiteral("CREATE TABLE STEPS (N NUMBER(9))"));
+        TDacScript script(connection.get());
+        script.SetSQL(QStringLiteral("INSERT INTO STEPS (N) VALUES (1);\n"
+                                     "INSERT INTO MISSING (N) VALUES (2);\n"
+                                     "INSERT INTO STEPS (N) VALUES (3);\n"));
+        QString failedStatement;
+        script.OnError = [&](const QString &statement, const QString &, TErrorAction &) {
+            failedStatement = statement;
+        };
+        try {
+            script.Execute();
+            QFAIL("the script's failing statement raised nothing");
+        } catch (const EDatabaseError &error) {
+            QCOMPARE(error.Message(), QStringLiteral("ORA-00942: table or view does not exist"));
+        }
+        QVERIFY(failedStatement.contains(QLatin1String("MISSING")));
+        TDacQuery rows(connection.get());
+        script.SetDataSet(&rows);
+        script.OnError = nullptr;
+        script.SetSQL(QStringLiteral("UPDATE STEPS SET N = N * 10;\nSELECT N FROM STEPS ORDER BY N"));
+        script.Execute();
+        QVERIFY(rows.Active());
+        QCOMPARE(rows.Fields(0).AsInteger(), 10);
+        rows.Next();
+        QVERIFY(rows.Eof());
+    }
+
+    void readsMetaDataAndEndsTransactions()
+    {
+        std::unique_ptr<TDacConnection> connection = Connect(QStringLiteral("DACMETA"));
+        connection->ExecSQL(
+            QStringLiteral("CREATE TABLE PEOPLE (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20) NOT NULL)"));
+        TDacMetaData metaData(connection.get());
+        metaData.MetaDataKind = QStringLiteral("Columns");
+        metaData.Restrictions.SetValues(QStringLiteral("TABLE_NAME"), QStringLiteral("PEOPLE"));
+        metaData.Open();
+        QCOMPARE(metaData.RecordCount(), 2);
+        QCOMPARE(metaData.AsString(QStringLiteral("COLUMN_NAME")), QStringLiteral("ID"));
+        metaData.Next();
+        QCOMPARE(metaData.AsString(QStringLiteral("DATA_TYPE")) +
+                     metaData.AsString(QStringLiteral("DATA_LENGTH")),
+                 QStringLiteral("VARCHAR220"));
+
+        connection->StartTransaction();
+        connection->ExecSQL(QStringLiteral("INSERT INTO PEOPLE (ID, NAME) VALUES (1, 'Ann')"));
+        connection->Rollback();
+        TDacQuery count(connection.get());
+        count.SetSQL(QStringLiteral("SELECT COUNT(*) FROM PEOPLE"));
+        count.Open();
+        QCOMPARE(count.Fields(0).AsInteger(), 0);
+        count.Close();
+        // Queries outlive their connection's session safely.
+        connection->Disconnect();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, count.Open());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOracleDac)
+#include "tst_OracleDac.moc"

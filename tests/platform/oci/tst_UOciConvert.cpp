@@ -1,0 +1,122 @@
+#include "UException.h"
+#include "UOciConvert.h"
+
+#include <QTest>
+
+class TestOciConvert : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesNumberTextExactly_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("exact");
+        QTest::newRow("integer") << "42"
+                                 << "42";
+        QTest::newRow("session comma") << "-1234,5"
+                                       << "-1234.5";
+        QTest::newRow("no leading zero") << ".5"
+                                         << "0.5";
+        QTest::newRow("negative no leading zero") << "-,25"
+                                                  << "-0.25";
+        QTest::newRow("38 digits") << "1234567890123456789012345678,9012345678"
+                                   << "1234567890123456789012345678.9012345678";
+        QTest::newRow("large exponent") << "1.5E+20"
+                                        << "150000000000000000000";
+        QTest::newRow("small exponent") << "-1.25E-3"
+                                        << "-0.00125";
+        QTest::newRow("lower-case exponent") << "1e+20"
+                                             << "100000000000000000000";
+        QTest::newRow("exponent on integer part") << "9.99E+2"
+                                                  << "999";
+        QTest::newRow("negative zero") << "-0"
+                                       << "0";
+        QTest::newRow("padded") << " 7 "
+                                << "7";
+    }
+    void writesNumberTextExactly()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, exact);
+        const QByteArray bytes = client.toLatin1();
+        QCOMPARE(UOciConvert::NumberText(bytes.constData(), static_cast<int>(bytes.size())), exact);
+    }
+
+    void roundTripsDates_data()
+    {
+        QTest::addColumn<QDateTime>("value");
+        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58));
+        QTest::newRow("first day") << QDateTime(QDate(1, 1, 1), QTime(0, 0));
+        QTest::newRow("before Christ") << QDateTime(QDate(-4712, 1, 1), QTime(12, 30, 1));
+        QTest::newRow("last day") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+    }
+    void roundTripsDates()
+    {
+        QFETCH(QDateTime, value);
+        ub1 bytes[7] = {};
+        UOciConvert::EncodeDate(value.date(), value.time(), bytes);
+        QCOMPARE(UOciConvert::DecodeDate(bytes), value);
+    }
+
+    void encodesDateAsTheClientDoes()
+    {
+        // 2024-02-29 23:59:58: century and year excess 100, time parts plus one.
+        ub1 bytes[7] = {};
+        UOciConvert::EncodeDate(QDate(2024, 2, 29), QTime(23, 59, 58), bytes);
+        const ub1 expected[7] = {120, 124, 2, 29, 24, 60, 59};
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes), 7),
+                 QByteArray(reinterpret_cast<const char *>(expected), 7));
+    }
+
+    void buildsConnectStrings_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("expected");
+        const QString descriptor =
+            QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(SID=%3)))");
+        QTest::newRow("alias") << "ORCL.WORLD" << 0 << ""
+                               << "ORCL.WORLD";
+        QTest::newRow("host:port:SID") << "db1:1521:ORCL" << 0 << "" << descriptor.arg("db1", "1521", "ORCL");
+        QTest::newRow("host:port:SID with blanks")
+            << " db1 : 1522 : XE " << 0 << "" << descriptor.arg("db1", "1522", "XE");
+        QTest::newRow("plain host, port and database")
+            << "127.0.0.1" << 4217 << "ORCL" << descriptor.arg("127.0.0.1", "4217", "ORCL");
+        QTest::newRow("plain host and port") << "127.0.0.1" << 4217 << ""
+                                             << "127.0.0.1:4217";
+        QTest::newRow("easy connect") << "db1:1521/sales.example.com" << 0 << ""
+                                      << "db1:1521/sales.example.com";
+        QTest::newRow("descriptor") << "(DESCRIPTION=(ADDRESS=(HOST=x)))" << 1521 << "ORCL"
+                                    << "(DESCRIPTION=(ADDRESS=(HOST=x)))";
+        QTest::newRow("port text not a number") << "a:b:c" << 0 << ""
+                                                << "a:b:c";
+    }
+    void buildsConnectStrings()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, port);
+        QFETCH(QString, database);
+        QFETCH(QString, expected);
+        QCOMPARE(UOciConvert::ConnectString(server, port, database), expected);
+    }
+
+    void readsConnectModes()
+    {
+        QCOMPARE(UOciConvert::SessionMode(QString()), UOci::OCI_DEFAULT);
+        QCOMPARE(UOciConvert::SessionMode(QStringLiteral("cmNormal")), UOci::OCI_DEFAULT);
+        QCOMPARE(UOciConvert::SessionMode(QStringLiteral("cmSysDBA")), UOci::OCI_SYSDBA);
+        QCOMPARE(UOciConvert::SessionMode(QStringLiteral("CMSYSOPER")), UOci::OCI_SYSOPER);
+        try {
+            UOciConvert::SessionMode(QStringLiteral("cmSysASM"));
+            QFAIL("an unknown connect mode was accepted");
+        } catch (const EDatabaseError &error) {
+            QVERIFY(error.Message().contains(QLatin1String("cmSysASM")));
+            QVERIFY(error.Message().contains(QLatin1String("ConnectMode")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOciConvert)
+#include "tst_UOciConvert.moc"

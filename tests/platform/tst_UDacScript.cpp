@@ -1,0 +1,109 @@
+#include "SQLiteTestDatabase.h"
+#include "UDacScript.h"
+
+#include <QTest>
+
+class TestDacScript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failingStatementStopsTheScript()
+    {
+        TSQLiteTestDatabase db;
+        TDacScript script(db.Connection.get());
+        script.SetSQL(QStringLiteral("create table a (x integer);\ninsert into missing values (1);\n"
+                                     "insert into a values (1);"));
+        try {
+            script.Execute();
+            QFAIL("no error");
+        } catch (const EDatabaseError &error) {
+            QCOMPARE(error.Message(), QStringLiteral("no such table: missing"));
+        }
+        QCOMPARE(db.Count(QStringLiteral("a")), 0);
+    }
+
+    void errorHookChoosesTheAction_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<qint64>("rows");
+        QTest::newRow("abort") << int(eaAbort) << qint64(1);
+        QTest::newRow("continue") << int(eaContinue) << qint64(2);
+    }
+    void errorHookChoosesTheAction()
+    {
+        QFETCH(int, action);
+        QFETCH(qint64, rows);
+        TSQLiteTestDatabase db;
+        db.Exec(QStringLiteral("create table a (x integer)"));
+        TDacScript script(db.Connection.get());
+        script.SetSQL(QStringLiteral("insert into a values (1); insert into missing values (2); insert into a values (3)"));
+        QStringList seen;
+        script.OnError = [&](const QString &statement, const QString &message, TErrorAction &chosen) {
+            QCOMPARE(chosen, eaFail);
+            seen << statement << message;
+            chosen = static_cast<TErrorAction>(action);
+        };
+        script.Execute();
+        QCOMPARE(seen, (QStringList{"insert into missing values (2)", "no such table: missing"}));
+        QCOMPARE(db.Count(QStringLiteral("a")), rows);
+    }
+
+    void lastStatementFillsTheDataSet()
+    {
+        TSQLiteTestDatabase db;
+        TDacQuery result;
+        TDacScript script(db.Connection.get());
+        script.SetDataSet(&result);
+        script.SetSQL(QStringLiteral("create table t (x integer, s text);\n"
+                                     "insert into t values (1, 'a:b');\ninsert into t values (2, ':c');\n"
+                                     "select * from t order by x"));
+        QList<bool> results;
+        QList<qint64> affected;
+        script.AfterExecute = [&](const QString &, qint64 rowsAffected, bool hasResult) {
+            results.append(hasResult);
+            affected.append(rowsAffected);
+        };
+        script.Execute();
+        QCOMPARE(results, (QList<bool>{false, false, false, true}));
+        QCOMPARE(affected, (QList<qint64>{0, 1, 1, 0}));
+        QVERIFY(result.Active());
+        QCOMPARE(result.Connection(), db.Connection.get());
+        QCOMPARE(result.Fields(1).AsString(), QStringLiteral("a:b"));
+        result.Next();
+        QCOMPARE(result.Fields(0).AsInteger(), 2);
+    }
+
+    void blocksRunWhole()
+    {
+        // SQLite's trigger body holds ";" as a PL/SQL block does; the "/" line ends it.
+        TSQLiteTestDatabase db;
+        TDacScript script(db.Connection.get());
+        script.SetSQL(QStringLiteral("create table t (x integer);\ncreate table log (x integer);\n"
+                                     "create trigger t_log after insert on t\nbegin\n"
+                                     "  insert into log values (new.x);\n  insert into log values (-new.x);\nend;\n/\n"
+                                     "insert into t values (5);"));
+        QCOMPARE(script.Statements().size(), 4);
+        script.Execute();
+        QCOMPARE(db.Count(QStringLiteral("log")), 2);
+    }
+
+    void macrosAreReplacedBeforeRunning()
+    {
+        TSQLiteTestDatabase db;
+        TDacQuery result;
+        TDacScript script(db.Connection.get());
+        script.SetDataSet(&result);
+        script.SetSQL(QStringLiteral("create table &&tbl (x integer);\ninsert into &tbl values (&value);\n"
+                                     "select x, '&value' as kept from &tbl"));
+        QCOMPARE(script.MacroNames(), (QStringList{"tbl", "value"}));
+        script.Macros.Add(QStringLiteral("tbl=numbers"));
+        script.Macros.Add(QStringLiteral("value=42"));
+        script.Execute();
+        QCOMPARE(result.Fields(0).AsInteger(), 42);
+        QCOMPARE(result.Fields(1).AsString(), QStringLiteral("&value"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDacScript)
+#include "tst_UDacScript.moc"

@@ -1,0 +1,139 @@
+#include "UDacQuery.h"
+#include "UDacTypes.h"
+#include "UException.h"
+#include "UTimeUtil.h"
+
+#include <QBuffer>
+#include <QTest>
+
+class TestDacTypes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesTimeStampTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written"); // empty: refused
+        QTest::newRow("full") << "2024-01-02 03:04:05.123456789 +05:30" << "2024-01-02 03:04:05.123456789 05:30";
+        QTest::newRow("no blank, negative") << "2024-01-02 03:04:05-03:30" << "2024-01-02 03:04:05.000000000 -03:30";
+        QTest::newRow("zulu, ISO separator") << "2024-01-02T03:04:05.5Z" << "2024-01-02 03:04:05.500000000 00:00";
+        QTest::newRow("compact zone") << "2024-01-02 03:04:05 +0530" << "2024-01-02 03:04:05.000000000 05:30";
+        QTest::newRow("hours only") << "2024-01-02 03:04:05 -05" << "2024-01-02 03:04:05.000000000 -05:00";
+        QTest::newRow("no zone") << "2024-01-02 03:04:05" << "2024-01-02 03:04:05.000000000 00:00";
+        QTest::newRow("date only") << "2024-01-02" << "2024-01-02 00:00:00.000000000 00:00";
+        QTest::newRow("bad day") << "2023-02-29 00:00:00" << "";
+        QTest::newRow("bad hour") << "2024-01-02 24:00:00" << "";
+        QTest::newRow("ten fraction digits") << "2024-01-02 03:04:05.1234567891" << "";
+        QTest::newRow("empty fraction") << "2024-01-02 03:04:05." << "";
+        QTest::newRow("trailing text") << "2024-01-02 03:04:05 +05:30 x" << "";
+        QTest::newRow("zone out of range") << "2024-01-02 03:04:05 +16:00" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void parsesTimeStampTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        TSQLTimeStampOffset value;
+        const bool parsed = UDacValueText::ParseTimeStampOffset(text, value);
+        QCOMPARE(parsed, !written.isEmpty());
+        TSQLTimeStampOffset fromBytes;
+        QCOMPARE(UDacValueText::ParseTimeStampOffset(QByteArrayView(text.toUtf8()), fromBytes), parsed);
+        if (parsed) {
+            QCOMPARE(UTimeUtil::SQLTimeStampOffsetToText(value), written);
+            QCOMPARE(fromBytes, value);
+        }
+    }
+
+    void convertsValuesExactly()
+    {
+        QCOMPARE(TDacValue::FromFloat(1e20).AsDecimalText(), QStringLiteral("100000000000000000000"));
+        QCOMPARE(TDacValue::FromFloat(0.1).AsString(), QStringLiteral("0.1"));
+        QCOMPARE(TDacValue::FromDecimal(QStringLiteral("9223372036854775807")).AsInteger(),
+                 Q_INT64_C(9223372036854775807));
+        QCOMPARE(TDacValue::FromString(QStringLiteral(" 12 ")).AsInteger(), 12);
+        QCOMPARE(TDacValue::FromString(QStringLiteral("12.00")).AsDecimalText(), QStringLiteral("12.00"));
+        QCOMPARE(TDacValue::FromBoolean(true).AsString(), QStringLiteral("True"));
+        QCOMPARE(TDacValue().AsString(), QString());
+        QCOMPARE(TDacValue::FromString(QStringLiteral("2024-01-02 03:04:05.123456789")).AsTimeStamp(),
+                 (TSQLTimeStamp{2024, 1, 2, 3, 4, 5, 123456789}));
+        QCOMPARE(TDacValue::FromTimeStamp({2024, 1, 2, 3, 4, 5, 123456789}).AsDateTime(),
+                 QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 123)));
+        QCOMPARE(TDacValue::FromTime(QTime(1, 2, 3)).AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(1, 2, 3)));
+    }
+
+    void refusesWhatDoesNotConvert_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("decimal from text") << "decimal";
+        QTest::newRow("decimal with exponent") << "exponent";
+        QTest::newRow("integer from text") << "integer";
+        QTest::newRow("integer from date") << "date";
+        QTest::newRow("float out of integer range") << "range";
+        QTest::newRow("timestamp from text") << "timestamp";
+    }
+    void refusesWhatDoesNotConvert()
+    {
+        QFETCH(QString, what);
+        try {
+            if (what == QLatin1String("decimal"))
+                TDacValue::FromDecimal(QStringLiteral("12,5"));
+            else if (what == QLatin1String("exponent"))
+                TDacValue::FromDecimal(QStringLiteral("1e5"));
+            else if (what == QLatin1String("integer"))
+                TDacValue::FromString(QStringLiteral("x1")).AsInteger();
+            else if (what == QLatin1String("date"))
+                TDacValue::FromDate(QDate(2024, 1, 1)).AsInteger();
+            else if (what == QLatin1String("range"))
+                TDacValue::FromFloat(1e19).AsInteger();
+            else
+                TDacValue::FromString(QStringLiteral("yesterday")).AsTimeStamp();
+            QFAIL("no error");
+        } catch (const EConvertError &error) {
+            QVERIFY(!error.Message().isEmpty());
+        }
+    }
+
+    void paramsReadLargeObjectStreams_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wide memo, UTF-16 with byte-order mark")
+            << QByteArray("\xff\xfe\xe9\x00\x2d\x4e", 6) << int(ftWideMemo) << QStringLiteral("é中");
+        QTest::newRow("wide memo, UTF-16 without byte-order mark")
+            << QByteArray("a\x00", 2) << int(ftWideMemo) << QStringLiteral("a");
+        QTest::newRow("memo, ANSI") << QByteArray("caf\xe9") << int(ftMemo) << QStringLiteral("café");
+        QTest::newRow("memo, UTF-8 with byte-order mark")
+            << QByteArray("\xef\xbb\xbf\xe4\xb8\xad") << int(ftOraClob) << QStringLiteral("中");
+    }
+    void paramsReadLargeObjectStreams()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QBuffer stream(&bytes);
+        QVERIFY(stream.open(QIODevice::ReadOnly));
+        TDacParam param(QStringLiteral("p"));
+        param.LoadFromStream(stream, static_cast<TFieldType>(type));
+        QCOMPARE(int(param.DataType), type);
+        QCOMPARE(param.Value(), TDacValue::FromString(text));
+    }
+
+    void paramsKeepBlobsAsBytes()
+    {
+        QByteArray bytes("\x00\x01\xff", 3);
+        QBuffer stream(&bytes);
+        TDacParam param(QStringLiteral("p"));
+        QVERIFY_THROWS_EXCEPTION(EInOutError, param.LoadFromStream(stream, ftBlob));
+        QVERIFY(stream.open(QIODevice::ReadOnly));
+        param.LoadFromStream(stream, ftOraBlob);
+        QCOMPARE(param.Value(), TDacValue::FromBytes(bytes));
+        param.Clear();
+        QVERIFY(param.IsNull());
+        QCOMPARE(param.DataType, ftOraBlob);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDacTypes)
+#include "tst_UDacTypes.moc"
