@@ -10,7 +10,7 @@
 #include <vector>
 
 class TTableStruct;
-class TLargeObjectOptions;
+class TLobConvertOptions;
 
 class TDataReader : public TObject
 {
@@ -69,7 +69,7 @@ public:
     virtual int FetchRows() const = 0;
 
     QString Kind; // "Table" or "Query"
-    TLargeObjectOptions *LobOptions = nullptr; // not owned
+    TLobConvertOptions *LobOptions = nullptr; // not owned
     QString SqlText;
     QString SchemaName;
     QString TableName;
