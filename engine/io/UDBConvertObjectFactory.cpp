@@ -75,5 +75,6 @@ std::unique_ptr<TDBWriter> TDBConvertObjectFactory::NewDataWriter() const
 
 std::unique_ptr<TDateFormatParser> TDBConvertObjectFactory::NewDateFormatParser(const QString &kind)
 {
-    return TDateFormatParser::CreateByClassName(UDBUtil::GetDBClassName(kind, QStringLiteral("DateFormatParser")));
+    return TDateFormatParser::CreateByClassName(
+        UDBUtil::GetDBClassName(kind, QStringLiteral("DateFormatParser")));
 }

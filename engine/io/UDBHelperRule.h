@@ -2,7 +2,6 @@
 // The dialect of a database kind, made by the per-kind class rule.
 
 #include <QString>
-
 #include <memory>
 
 class TDBHelper;

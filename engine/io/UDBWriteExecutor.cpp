@@ -12,7 +12,6 @@
 #include "UStringUtil.h"
 
 #include <QRegularExpression>
-
 #include <limits>
 
 namespace {
@@ -55,14 +54,14 @@ QByteArray BlobBytes(const QString &text)
 
 EConvertError NotANumber(const QString &text, const char *what)
 {
-    return EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid ") + QLatin1String(what));
+    return EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid ") +
+                         QLatin1String(what));
 }
 } // namespace
 
 TOneByOneExecutor::TOneByOneExecutor(TSqlCreator *sqlCreator, const TStringList *fieldNames)
     : TDBWriteExecutor(sqlCreator, fieldNames)
-{
-}
+{}
 
 TOneByOneExecutor::~TOneByOneExecutor() = default;
 
@@ -147,7 +146,8 @@ void TOneByOneExecutor::SetValue(int rowIndex, int index, const QString &text)
     try {
         Bind(rowIndex, index, text);
     } catch (const Exception &e) {
-        const QString name = index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
+        const QString name =
+            index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + name + CrLf + e.Message());
     }
 }
@@ -216,7 +216,8 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text)
         return;
     }
     case bkText: {
-        const QString value = ProviderName == QLatin1String("sql server") && text.size() > 4000 ? text.left(4000) : text;
+        const QString value =
+            ProviderName == QLatin1String("sql server") && text.size() > 4000 ? text.left(4000) : text;
         if (UseUnicode)
             param.AsWideString(value);
         else

@@ -32,7 +32,8 @@ void SetFixedDateTimeText(bool on)
     FixedDateTimeTextSwitch = on;
 }
 
-TUniDBReader::TUniDBReader() : m_query(std::make_unique<TDacQuery>()), m_script(std::make_unique<TDacScript>())
+TUniDBReader::TUniDBReader()
+    : m_query(std::make_unique<TDacQuery>()), m_script(std::make_unique<TDacScript>())
 {
     m_query->TrimFixedChar = false;
     m_query->UniDirectional = true;
@@ -41,7 +42,8 @@ TUniDBReader::TUniDBReader() : m_query(std::make_unique<TDacQuery>()), m_script(
     m_script->SetDataSet(m_query.get());
     m_script->OnError = [](const QString &statement, const QString &message, TErrorAction &) {
         TLog::Global()->Debug(QStringLiteral("Script Error: ") + statement + CrLf + message);
-        TLog::GetLogger(QStringLiteral("cmdline"))->Error(QStringLiteral("Run sql error: ") + statement + CrLf + message);
+        TLog::GetLogger(QStringLiteral("cmdline"))
+            ->Error(QStringLiteral("Run sql error: ") + statement + CrLf + message);
     };
 }
 
@@ -85,7 +87,8 @@ void TUniDBReader::Open()
     const QString lower = SqlText.toLower();
     // A block that opens a cursor is read with a scrollable query.
     m_query->UniDirectional = !lower.contains(QLatin1String("declare "));
-    m_query->QueryRecCount = !lower.contains(QLatin1String(" pivot")) && !lower.contains(QLatin1String(" unpivot"));
+    m_query->QueryRecCount =
+        !lower.contains(QLatin1String(" pivot")) && !lower.contains(QLatin1String(" unpivot"));
     m_script->SetSQL(SqlText);
     m_script->Execute();
     if (!m_query->Active())
@@ -232,8 +235,8 @@ QString TUniDBReader::ExportLob(const TDacField &field) const
     if (options == nullptr || !options->ToSeparateFile)
         return field.AsString();
     // Column names come from the database: they must not lead the file out of its folder.
-    const QString fileName = options->GetFilePath(m_rowNo) + QLatin1Char('.')
-                             + USafeFileName::FileNamePart(field.FieldName()) + QStringLiteral(".blob");
+    const QString fileName = options->GetFilePath(m_rowNo) + QLatin1Char('.') +
+                             USafeFileName::FileNamePart(field.FieldName()) + QStringLiteral(".blob");
     options->EnsureFolder(m_rowNo);
     field.SaveToFile(fileName);
     return fileName;
@@ -271,7 +274,8 @@ void TUniDBReader::CountWithStatement()
         TDacQuery query(m_connection);
         query.SetSQL(sql);
         query.Open();
-        m_recordCount = query.Eof() || query.FieldCount() == 0 ? -1 : static_cast<int>(query.Fields(0).AsLargeInt());
+        m_recordCount =
+            query.Eof() || query.FieldCount() == 0 ? -1 : static_cast<int>(query.Fields(0).AsLargeInt());
         query.Close();
     } catch (const Exception &e) {
         Debug(QStringLiteral("count query error: ") + sql + CrLf + e.Message());

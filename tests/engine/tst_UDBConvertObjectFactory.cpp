@@ -86,7 +86,8 @@ private slots:
             factory.NewDataWriter();
             QFAIL("took a parser for a writer");
         } catch (const EInvalidCast &e) {
-            QCOMPARE(e.Message(), QStringLiteral("Cast Error: TObject to TDBWriter, Real type: TDateFormatParser"));
+            QCOMPARE(e.Message(),
+                     QStringLiteral("Cast Error: TObject to TDBWriter, Real type: TDateFormatParser"));
         }
 
         connection.ProviderName = QStringLiteral("DB2");

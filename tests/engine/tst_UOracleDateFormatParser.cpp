@@ -17,14 +17,22 @@ private slots:
     {
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("oracle");
-        QTest::newRow("six fractions") << "yyyy-mm-dd hh24:mi:ss.ffffff" << "YYYY-MM-DD HH24:MI:SS.FF6";
-        QTest::newRow("three fractions") << "hh24:mi:ss.fff" << "HH24:MI:SS.FF3";
-        QTest::newRow("literal T") << "yyyy-mm-ddThh24:mi:ss" << "YYYY-MM-DD\"T\"HH24:MI:SS";
-        QTest::newRow("already quoted T") << "yyyy-mm-dd\"T\"hh24" << "YYYY-MM-DD\"T\"HH24";
-        QTest::newRow("zone") << "yyyy-mm-dd hh24:mi:ss.fff TZR" << "YYYY-MM-DD HH24:MI:SS.FF3 TZH:TZM";
-        QTest::newRow("trailing Z") << "yyyy-mm-ddThh24:mi:ssZ" << "YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"";
-        QTest::newRow("excel time") << "Excel Time" << "EXCEL TIME";
-        QTest::newRow("idempotent") << "YYYY-MM-DD\"T\"HH24:MI:SS.FF6 TZH:TZM" << "YYYY-MM-DD\"T\"HH24:MI:SS.FF6 TZH:TZM";
+        QTest::newRow("six fractions") << "yyyy-mm-dd hh24:mi:ss.ffffff"
+                                       << "YYYY-MM-DD HH24:MI:SS.FF6";
+        QTest::newRow("three fractions") << "hh24:mi:ss.fff"
+                                         << "HH24:MI:SS.FF3";
+        QTest::newRow("literal T") << "yyyy-mm-ddThh24:mi:ss"
+                                   << "YYYY-MM-DD\"T\"HH24:MI:SS";
+        QTest::newRow("already quoted T") << "yyyy-mm-dd\"T\"hh24"
+                                          << "YYYY-MM-DD\"T\"HH24";
+        QTest::newRow("zone") << "yyyy-mm-dd hh24:mi:ss.fff TZR"
+                              << "YYYY-MM-DD HH24:MI:SS.FF3 TZH:TZM";
+        QTest::newRow("trailing Z") << "yyyy-mm-ddThh24:mi:ssZ"
+                                    << "YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"";
+        QTest::newRow("excel time") << "Excel Time"
+                                    << "EXCEL TIME";
+        QTest::newRow("idempotent") << "YYYY-MM-DD\"T\"HH24:MI:SS.FF6 TZH:TZM"
+                                    << "YYYY-MM-DD\"T\"HH24:MI:SS.FF6 TZH:TZM";
     }
     void masksInOracleSyntax()
     {
@@ -43,10 +51,10 @@ private slots:
             << "YYYY-MM-DD HH24:MI:SS.FF6" << int(ftDateTime)
             << "TO_DATE(to_char(TO_TIMESTAMP(ParamName,'YYYY-MM-DD HH24:MI:SS.FF6'),'YYYY-MM-DD HH24:MI:SS'),"
                "'YYYY-MM-DD HH24:MI:SS')";
-        QTest::newRow("fractions into a timestamp") << "YYYY-MM-DD HH24:MI:SS.FF6" << int(ftTimeStamp)
-                                                    << "YYYY-MM-DD HH24:MI:SS.FF6";
-        QTest::newRow("zone into an offset") << "YYYY-MM-DD HH24:MI:SS TZH:TZM" << int(ftTimeStampOffset)
-                                             << "YYYY-MM-DD HH24:MI:SS TZH:TZM";
+        QTest::newRow("fractions into a timestamp")
+            << "YYYY-MM-DD HH24:MI:SS.FF6" << int(ftTimeStamp) << "YYYY-MM-DD HH24:MI:SS.FF6";
+        QTest::newRow("zone into an offset")
+            << "YYYY-MM-DD HH24:MI:SS TZH:TZM" << int(ftTimeStampOffset) << "YYYY-MM-DD HH24:MI:SS TZH:TZM";
         QTest::newRow("zone into a timestamp")
             << "YYYY-MM-DD HH24:MI:SS TZH:TZM" << int(ftTimeStamp)
             << "TO_TIMESTAMP(to_char(TO_TIMESTAMP_TZ(ParamName,'YYYY-MM-DD HH24:MI:SS TZH:TZM'),"
@@ -71,13 +79,18 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("prepared");
-        QTest::newRow("no zone") << "2020-01-05 10:11:12.1234567" << "yyyy-mm-dd hh24:mi:ss.fffffff"
+        QTest::newRow("no zone") << "2020-01-05 10:11:12.1234567"
+                                 << "yyyy-mm-dd hh24:mi:ss.fffffff"
                                  << "2020-01-05 10:11:12.123456";
-        QTest::newRow("zone") << "2020-01-05 10:11:12.1234567 +02:00" << "yyyy-mm-dd hh24:mi:ss.fffffff TZR"
+        QTest::newRow("zone") << "2020-01-05 10:11:12.1234567 +02:00"
+                              << "yyyy-mm-dd hh24:mi:ss.fffffff TZR"
                               << "2020-01-05 10:11:12.123456 +02:00";
-        QTest::newRow("oracle form of the mask") << "2020-01-05 10:11:12.7654321" << "YYYY-MM-DD HH24:MI:SS.FF7"
+        QTest::newRow("oracle form of the mask") << "2020-01-05 10:11:12.7654321"
+                                                 << "YYYY-MM-DD HH24:MI:SS.FF7"
                                                  << "2020-01-05 10:11:12.765432";
-        QTest::newRow("other masks untouched") << "2020-01-05" << "YYYY-MM-DD" << "2020-01-05";
+        QTest::newRow("other masks untouched") << "2020-01-05"
+                                               << "YYYY-MM-DD"
+                                               << "2020-01-05";
     }
     void sevenFractionDigitsAreCut()
     {
@@ -91,9 +104,12 @@ private slots:
     {
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("no mask") << "" << "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$";
-        QTest::newRow("oracle mask") << "DD.MM.YYYY HH24:MI:SS" << "^\\d{2}\\.\\d{2}\\.\\d{4} \\d{2}:\\d{2}:\\d{2}$";
-        QTest::newRow("fractions") << "YYYY-MM-DD HH24:MI:SS.FF6" << "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.000000$";
+        QTest::newRow("no mask") << ""
+                                 << "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$";
+        QTest::newRow("oracle mask") << "DD.MM.YYYY HH24:MI:SS"
+                                     << "^\\d{2}\\.\\d{2}\\.\\d{4} \\d{2}:\\d{2}:\\d{2}$";
+        QTest::newRow("fractions") << "YYYY-MM-DD HH24:MI:SS.FF6"
+                                   << "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.000000$";
     }
     void sysdateBecomesTheCurrentTime()
     {

@@ -41,13 +41,17 @@ private slots:
         QTest::addColumn<bool>("integer");
         QTest::addColumn<bool>("floating");
         QTest::addColumn<bool>("longText");
-        QTest::newRow("integers with gaps") << QStringList{"1", "N/A", "", "2"} << true << true << true << false;
+        QTest::newRow("integers with gaps")
+            << QStringList{"1", "N/A", "", "2"} << true << true << true << false;
         QTest::newRow("all n/a") << QStringList{"N/A", "n/a", ""} << false << false << false << false;
         QTest::newRow("decimals") << QStringList{"1.5", "-2"} << true << false << true << false;
-        QTest::newRow("beyond 32 bits") << QStringList{"9223372036854775807"} << true << false << true << false;
-        QTest::newRow("text stops the test") << QStringList{"1", "x", "2"} << false << false << false << false;
+        QTest::newRow("beyond 32 bits")
+            << QStringList{"9223372036854775807"} << true << false << true << false;
+        QTest::newRow("text stops the test")
+            << QStringList{"1", "x", "2"} << false << false << false << false;
         QTest::newRow("long text") << QStringList{"a", QString(256, 'x')} << false << false << false << true;
-        QTest::newRow("255 is not long") << QStringList{QString(255, 'x')} << false << false << false << false;
+        QTest::newRow("255 is not long")
+            << QStringList{QString(255, 'x')} << false << false << false << false;
     }
     void columnTests()
     {
@@ -77,7 +81,9 @@ private slots:
             table.SetDBKind(QStringLiteral("Mysql"));
             QFAIL("no parser class for Mysql");
         } catch (const Exception &e) {
-            QCOMPARE(e.Message(), QStringLiteral("Can not find class type: UMysqlDateFormatParser.TMysqlDateFormatParser"));
+            QCOMPARE(
+                e.Message(),
+                QStringLiteral("Can not find class type: UMysqlDateFormatParser.TMysqlDateFormatParser"));
         }
         QCOMPARE(table.DBKind(), QStringLiteral("Sqlite"));
         QVERIFY(dynamic_cast<TSqliteDateFormatParser *>(table.DateParser()) != nullptr);
@@ -129,8 +135,8 @@ private slots:
             table.ReadSourceSample(Sample({{"1", "2"}}));
             QFAIL("no failure");
         } catch (const Exception &e) {
-            QCOMPARE(e.Message(),
-                     QStringLiteral("TTableStruct.ReadSourceSample, FieldName: C FieldIndex: 2 >  Source Column Count: 2 - 1"));
+            QCOMPARE(e.Message(), QStringLiteral("TTableStruct.ReadSourceSample, FieldName: C FieldIndex: 2 "
+                                                 ">  Source Column Count: 2 - 1"));
         }
         QVERIFY_THROWS_EXCEPTION(Exception, table.ReadSourceSampleForToFile(Sample({{"1", "2"}})));
         QVERIFY_THROWS_EXCEPTION(Exception, table.ReadSourceSampleForFieldTypes(Sample({{"1", "2"}})));
@@ -145,7 +151,8 @@ private slots:
         table.ReadSourceSampleForToFile({});
         QCOMPARE(table.NumericFields->Count(), 1);
 
-        table.ReadSourceSampleForToFile(Sample({{"2020-01-05", "202001", "1.5", "abc"}, {"2021-02-06", "202102", "2", "d"}}));
+        table.ReadSourceSampleForToFile(
+            Sample({{"2020-01-05", "202001", "1.5", "abc"}, {"2021-02-06", "202102", "2", "d"}}));
         QCOMPARE(table.DateFormats->Text(), QStringLiteral("D=YYYY-MM-DD\r\n"));
         QCOMPARE(table.NumericFields->Text(), QStringLiteral("M\r\nN\r\n"));
     }
@@ -159,12 +166,13 @@ private slots:
         QCOMPARE(table.FieldType(QStringLiteral("I")), ftString);
 
         const QString longText(256, 'x');
-        table.ReadSourceSampleForFieldTypes(
-            Sample({{"2020-01-05", "2020-01-05 10:11:12.123456", "2020-01-05 10:11:12", "1", "1.5", "a", "N/A"},
-                    {longText, "2020-01-06 10:11:12.123456", "2020-01-06 10:11:12", "N/A", "2", "b", "N/A"}}));
-        QCOMPARE(table.GetFieldTypeList()->Text(), QStringLiteral("L=ftMemo\r\nTS=ftTimeStamp\r\nDT=ftDateTime\r\n"
-                                                                  "I=ftInteger\r\nF=ftFloat\r\nS=ftString\r\n"
-                                                                  "NA=ftString\r\n"));
+        table.ReadSourceSampleForFieldTypes(Sample(
+            {{"2020-01-05", "2020-01-05 10:11:12.123456", "2020-01-05 10:11:12", "1", "1.5", "a", "N/A"},
+             {longText, "2020-01-06 10:11:12.123456", "2020-01-06 10:11:12", "N/A", "2", "b", "N/A"}}));
+        QCOMPARE(table.GetFieldTypeList()->Text(),
+                 QStringLiteral("L=ftMemo\r\nTS=ftTimeStamp\r\nDT=ftDateTime\r\n"
+                                "I=ftInteger\r\nF=ftFloat\r\nS=ftString\r\n"
+                                "NA=ftString\r\n"));
         QVERIFY(table.IsDateTimeField(QStringLiteral("TS")));
         QVERIFY(!table.IsDateTimeField(QStringLiteral("L")));
     }
@@ -173,8 +181,9 @@ private slots:
     {
         TSqliteFixture database;
         database.Open();
-        Exec(database.Connection, QStringLiteral("create table t (id integer primary key, name varchar(20), "
-                                                 "born date, stamp timestamp, amount decimal(10,2), pic blob)"));
+        Exec(database.Connection,
+             QStringLiteral("create table t (id integer primary key, name varchar(20), "
+                            "born date, stamp timestamp, amount decimal(10,2), pic blob)"));
         TTableStruct table;
         FillStructFromTable(table, database.Connection, QStringLiteral("t"));
         QCOMPARE(table.GetFieldTypeList()->Text(),

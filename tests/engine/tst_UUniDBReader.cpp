@@ -49,10 +49,12 @@ private slots:
         for (int i = 1; i <= 120; ++i)
             Exec(db, QStringLiteral("insert into t values (%1, 'n%1')").arg(i));
         db.Commit();
-        Exec(db, QStringLiteral("create table v (born date, stamp timestamp, raw varbinary(4), \"../evil\" blob, "
-                                "memo clob)"));
-        Exec(db, QStringLiteral("insert into v values ('2020-01-05', '2020-01-05 10:11:12.123456789', x'00FF10', "
-                                "x'0001FEFF', 'text')"));
+        Exec(db,
+             QStringLiteral("create table v (born date, stamp timestamp, raw varbinary(4), \"../evil\" blob, "
+                            "memo clob)"));
+        Exec(db,
+             QStringLiteral("insert into v values ('2020-01-05', '2020-01-05 10:11:12.123456789', x'00FF10', "
+                            "x'0001FEFF', 'text')"));
     }
 
     void readsTableInBlocksAndCounts()
@@ -108,7 +110,8 @@ private slots:
         script->Open();
         TLog::Global()->RemoveAppender(&log);
         QCOMPARE(script->RecordCount(), -1);
-        QVERIFY(log.GetText().contains(QStringLiteral("count query error: select count(1) from (select 1 as a;")));
+        QVERIFY(log.GetText().contains(
+            QStringLiteral("count query error: select count(1) from (select 1 as a;")));
         QVERIFY(script->HasNext());
     }
 
@@ -178,7 +181,8 @@ private slots:
         QTest::addColumn<bool>("fixed");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("fixed texts") << true
-                                     << QStringList{"2020-01-05", "2020-01-05 10:11:12.123456789", "00FF10", "text"};
+                                     << QStringList{"2020-01-05", "2020-01-05 10:11:12.123456789", "00FF10",
+                                                    "text"};
     }
     void valueTexts()
     {
@@ -214,7 +218,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray::fromHex("0001FEFF"));
-        QCOMPARE(reader->FilteredValue(1), options.FolderRoot + QStringLiteral("/00000000/00000001.memo.blob"));
+        QCOMPARE(reader->FilteredValue(1),
+                 options.FolderRoot + QStringLiteral("/00000000/00000001.memo.blob"));
         QCOMPARE(reader->Value(1), QStringLiteral("text"));
 
         options.ToSeparateFile = false;
@@ -232,7 +237,8 @@ private slots:
         TLog::Global()->RemoveAppender(&global);
         TLog::GetLogger(QStringLiteral("cmdline"))->RemoveAppender(&cmdline);
         QVERIFY(global.GetText().contains(QStringLiteral("Script Error: select * from missing\r\n")));
-        QVERIFY(cmdline.GetText().contains(QStringLiteral("[error]\tRun sql error: select * from missing\r\n")));
+        QVERIFY(
+            cmdline.GetText().contains(QStringLiteral("[error]\tRun sql error: select * from missing\r\n")));
     }
 
     void readBufferSetting_data()

@@ -22,8 +22,9 @@ struct TRecorder
     }
     int Count(TDacTraceEvent::Kind kind) const
     {
-        return static_cast<int>(std::count_if(Events.begin(), Events.end(),
-                                              [kind](const TDacTraceEvent &event) { return event.EventKind == kind; }));
+        return static_cast<int>(
+            std::count_if(Events.begin(), Events.end(),
+                          [kind](const TDacTraceEvent &event) { return event.EventKind == kind; }));
     }
     bool Executed(const QString &start) const
     {
@@ -49,7 +50,8 @@ private:
     }
 
     // A writer of the test kind on the target table, its structure read from the table.
-    std::unique_ptr<TSqliteWriter> Writer(TSqliteFixture &target, TTableStruct &table, const QString &tableName)
+    std::unique_ptr<TSqliteWriter> Writer(TSqliteFixture &target, TTableStruct &table,
+                                          const QString &tableName)
     {
         FillStructFromTable(table, target.Connection, tableName);
         auto writer = std::make_unique<TSqliteWriter>();
@@ -95,7 +97,8 @@ private slots:
         QCOMPARE(CopyRows(*reader, *writer), QStringList());
 
         QStringList actual;
-        for (const QStringList &row : Rows(target.Connection, QStringLiteral("select id, name from t order by rowid")))
+        for (const QStringList &row :
+             Rows(target.Connection, QStringLiteral("select id, name from t order by rowid")))
             actual << row.join(QLatin1Char(' '));
         QCOMPARE(actual, rows);
         const bool replace = loadType == QLatin1String("REPLACE");
@@ -110,8 +113,9 @@ private slots:
         TSqliteFixture source;
         source.Open();
         Exec(source.Connection, QStringLiteral("create table s (id integer)"));
-        Exec(source.Connection, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
-                                               "where i < 2500) insert into s select i from n"));
+        Exec(source.Connection,
+             QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                            "where i < 2500) insert into s select i from n"));
         TSqliteFixture target;
         target.Open();
         Exec(target.Connection, QStringLiteral("create table t (id integer)"));
@@ -144,21 +148,23 @@ private slots:
     void valuesArriveExactly()
     {
         TRecorder recorder;
-        const QString create =
-            QStringLiteral("create table %1 (big integer, small int, dec decimal text(38,10), amount numeric(10,2), "
-                           "stamp timestamp, pic blob, name nvarchar(40), ratio real)");
+        const QString create = QStringLiteral(
+            "create table %1 (big integer, small int, dec decimal text(38,10), amount numeric(10,2), "
+            "stamp timestamp, pic blob, name nvarchar(40), ratio real)");
         TSqliteFixture source;
         source.Open();
         Exec(source.Connection, create.arg(QStringLiteral("s")));
         TDacQuery insert(&source.Connection);
-        insert.SetSQL(QStringLiteral("insert into s values (:big, :small, :dec, :amount, :stamp, :pic, :name, :ratio)"));
+        insert.SetSQL(QStringLiteral(
+            "insert into s values (:big, :small, :dec, :amount, :stamp, :pic, :name, :ratio)"));
         QByteArray bytes;
         for (int i = 0; i < 256; ++i)
             bytes.append(static_cast<char>(i));
         const QString unicode = QStringLiteral("Grüße 你好 \U0001F600");
         insert.ParamByName(QStringLiteral("big")).AsLargeInt(std::numeric_limits<qint64>::max());
         insert.ParamByName(QStringLiteral("small")).AsInteger(123456789);
-        insert.ParamByName(QStringLiteral("dec")).AsDecimal(QStringLiteral("1234567890123456789012345678.0123456789"));
+        insert.ParamByName(QStringLiteral("dec"))
+            .AsDecimal(QStringLiteral("1234567890123456789012345678.0123456789"));
         insert.ParamByName(QStringLiteral("amount")).AsDecimal(QStringLiteral("-12.50"));
         insert.ParamByName(QStringLiteral("stamp")).AsString(QStringLiteral("2020-01-05 10:11:12.123456789"));
         insert.ParamByName(QStringLiteral("pic")).AsBytes(bytes);
@@ -187,15 +193,17 @@ private slots:
         QCOMPARE(check.FieldByName(QStringLiteral("dec")).AsString(),
                  QStringLiteral("1234567890123456789012345678.0123456789"));
         QCOMPARE(check.FieldByName(QStringLiteral("amount")).AsString(), QStringLiteral("-12.5"));
-        QCOMPARE(check.FieldByName(QStringLiteral("stamp")).AsString(), QStringLiteral("2020-01-05 10:11:12.123456789"));
+        QCOMPARE(check.FieldByName(QStringLiteral("stamp")).AsString(),
+                 QStringLiteral("2020-01-05 10:11:12.123456789"));
         QCOMPARE(check.FieldByName(QStringLiteral("pic")).AsBytes(), bytes);
         QCOMPARE(check.FieldByName(QStringLiteral("name")).AsString(), unicode);
         QCOMPARE(check.FieldByName(QStringLiteral("ratio")).AsFloat(), 0.1);
 
         // Bound as typed values, not as text or double.
-        const auto last = std::find_if(recorder.Events.rbegin(), recorder.Events.rend(), [](const TDacTraceEvent &e) {
-            return e.EventKind == TDacTraceEvent::teExecute && e.Sql.startsWith(QLatin1String("insert"));
-        });
+        const auto last =
+            std::find_if(recorder.Events.rbegin(), recorder.Events.rend(), [](const TDacTraceEvent &e) {
+                return e.EventKind == TDacTraceEvent::teExecute && e.Sql.startsWith(QLatin1String("insert"));
+            });
         QVERIFY(last != recorder.Events.rend());
         QCOMPARE(last->Params.at(0).Value.GetKind(), TDacValue::vkInteger);
         QCOMPARE(last->Params.at(0).DataType, ftLargeint);
@@ -219,7 +227,8 @@ private slots:
         QFETCH(QStringList, row);
         TSqliteFixture target;
         target.Open();
-        Exec(target.Connection, QStringLiteral("create table t (word varchar(10), day date, marked varchar(5), n int)"));
+        Exec(target.Connection,
+             QStringLiteral("create table t (word varchar(10), day date, marked varchar(5), n int)"));
         TTableStruct table;
         auto writer = Writer(target, table, QStringLiteral("t"));
         table.LoadType = QStringLiteral("append");
@@ -247,7 +256,8 @@ private slots:
             writer->SetValue(0, QStringLiteral("12.5"));
             QFAIL("a fraction went into an integer column");
         } catch (const Exception &e) {
-            QCOMPARE(e.Message(), QStringLiteral("TOneByOneExecutor.SetValue id\r\n'12.5' is not a valid integer value"));
+            QCOMPARE(e.Message(),
+                     QStringLiteral("TOneByOneExecutor.SetValue id\r\n'12.5' is not a valid integer value"));
         }
         writer->SetValue(0, QStringLiteral(" 2147483648 "));
         writer->SetValue(1, QStringLiteral("(12.5)"));
@@ -287,9 +297,11 @@ private slots:
         writer->AfterWork();
         TLog::Global()->RemoveAppender(&log);
         QCOMPARE(failures.size(), 2);
-        QVERIFY(failures.at(0).startsWith(QStringLiteral("insert into \"t\" (\"id\",\"day\") \r\n  values (:p_id_0,:p_day_0) \r\n")));
+        QVERIFY(failures.at(0).startsWith(
+            QStringLiteral("insert into \"t\" (\"id\",\"day\") \r\n  values (:p_id_0,:p_day_0) \r\n")));
         QCOMPARE(log.Lines->Count(), 1);
-        QVERIFY(log.GetText().contains(QStringLiteral("In TUniDBWriter.Write, All Date: day=>\"2020-01-21\"    ")));
+        QVERIFY(log.GetText().contains(
+            QStringLiteral("In TUniDBWriter.Write, All Date: day=>\"2020-01-21\"    ")));
         QCOMPARE(writer->RowIndex(), 21);
     }
 
@@ -297,8 +309,10 @@ private slots:
     {
         QTest::addColumn<QString>("loadType");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown column") << "replace" << "insert into \"t\"";
-        QTest::newRow("update without key") << "update" << "No update key is set";
+        QTest::newRow("unknown column") << "replace"
+                                        << "insert into \"t\"";
+        QTest::newRow("update without key") << "update"
+                                            << "No update key is set";
     }
     void targetIsNotEmptiedWhenTheStatementFails()
     {
