@@ -1,10 +1,13 @@
 #include "UOracleDBClassInit.h"
 
 #include "OracleUniProvider.h"
+#include "UOracleDBLogonOption.h"
+#include "URttiUtil.h"
 
 void UOracleDBClassInit::RegisterClasses()
 {
     // In this order, each as it is built: TOracleUniProvider, TOracleLogonForm,
     // TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper, TOracleDBDictionary.
     OracleUniProvider::RegisterProvider();
+    TRttiUtil::RegisterClass<TOracleDBLogonOption>();
 }
