@@ -100,3 +100,5 @@ void TSSHConnection::Close()
 }
 
 bool TSSHConnection::Active() const { return m_client->IsConnected() && m_forward->Active(); }
+
+bool TSSHConnection::Connected() const { return m_client->IsConnected(); }

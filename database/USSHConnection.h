@@ -43,7 +43,10 @@ public:
     void Open();
     // Stops the forward, then disconnects the client.
     void Close();
+    // Connected and forwarding.
     bool Active() const;
+    // The SSH session is up (also while a failed opening would still hold it).
+    bool Connected() const;
 
     // The question asked about a server key the store does not hold.
     static QString UnknownKeyQuestion(const QString &fingerprint, int keyBits);
