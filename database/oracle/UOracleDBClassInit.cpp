@@ -1,6 +1,8 @@
 #include "UOracleDBClassInit.h"
 
 #include "OracleUniProvider.h"
+#include "UOracleDBDictionary.h"
+#include "UOracleDBHelper.h"
 #include "UOracleDBLogonOption.h"
 #include "URttiUtil.h"
 
@@ -10,4 +12,6 @@ void UOracleDBClassInit::RegisterClasses()
     // TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper, TOracleDBDictionary.
     OracleUniProvider::RegisterProvider();
     TRttiUtil::RegisterClass<TOracleDBLogonOption>();
+    TRttiUtil::RegisterClass<TOracleDBHelper>();
+    TRttiUtil::RegisterClass<TOracleDBDictionary>();
 }

@@ -1,0 +1,66 @@
+#pragma once
+// The catalog of one connection: schemas, tables, views, column types and table
+// definitions, plus the simple statements that drop, select and count a table. The base
+// reads through the data-access metadata; kinds override what their own catalog answers
+// better. Every list and definition returned is new and belongs to the caller.
+
+#include "UDBHelper.h"
+#include "UObject.h"
+#include "UStringList.h"
+#include "UTableInfo.h"
+
+#include <QString>
+#include <memory>
+
+class TDacConnection;
+
+class TDBDictionary : public TObject
+{
+    QM_OBJECT(UDBDictionary, TDBDictionary)
+public:
+    TDBDictionary();
+    ~TDBDictionary() override;
+
+    // The factory binds a new dictionary to its connection (not owned) and to the dialect
+    // of the connection's kind (owned).
+    void Bind(TDacConnection *connection, std::unique_ptr<TDBHelper> dbHelper);
+    TDacConnection *Connection() const { return m_connection; }
+    TDBHelper *DBHelper() const { return m_dbHelper.get(); }
+
+    // The schema the user chose in the object browser; when not empty it stands in for the
+    // current schema where new tables are made.
+    QString DefaultSchema;
+
+    virtual void LoadIndexes(const QString &schema, const QString &table, TTableInfo &info);
+    virtual void LoadExtraInfo(const QString &schema, const QString &table, TTableInfo &info);
+    virtual QString NormalizeName(const QString &name) const;
+    virtual QString GetConnectionText() const = 0;
+    virtual TStringList GetSchemas() = 0;
+    virtual QString GetCurrentSchema() = 0;
+    virtual TStringList GetTableNames(const QString &schema) = 0;
+    virtual TStringList GetViewNames(const QString &schema) = 0;
+    // column = type entries.
+    virtual TStringList GetDBFieldTypes(const QString &schema, const QString &table);
+    virtual std::unique_ptr<TTableInfo> GetTableInfo(const QString &schema, const QString &table);
+    // The columns of single-column unique indexes.
+    virtual TStringList GetUniqueColumns(const QString &schema, const QString &table);
+    virtual QString GetDropTableSql(const QString &schema, const QString &table) const;
+
+    QString GetProviderName() const;
+    bool SupportsSchema() const;
+    QString GetDatabaseName() const;
+    QString GetQualifiedName(const QString &schema, const QString &table) const;
+    QString GetSelectSql(const QString &schema, const QString &table) const;
+    QString GetCountSql(const QString &schema, const QString &table) const;
+    // The column names of a table by an empty select; a failure gives what was read so far.
+    TStringList GetFieldNames(const QString &schema, const QString &table) const;
+    bool CanQueryRecCount(const QString &statement) const;
+
+protected:
+    // The dialect; raises when the dictionary was never bound.
+    const TDBHelper &Dialect() const;
+
+private:
+    TDacConnection *m_connection = nullptr;
+    std::unique_ptr<TDBHelper> m_dbHelper;
+};

@@ -1,0 +1,38 @@
+#include "UTableInfo.h"
+
+namespace {
+void PrepareList(TStringList &list)
+{
+    list.CaseSensitive = false;
+    list.Duplicates = dupAccept;
+}
+} // namespace
+
+TTableInfo::TTableInfo()
+{
+    for (TStringList *list : {&FieldNames, &FieldTypes, &NotNullFields, &PrimaryKeyFields, &AutoIncFields,
+                              &DefaultValues, &IndexFields, &IndexTypes})
+        PrepareList(*list);
+}
+
+TTableInfo::TTableInfo(const QString &schema, const QString &tableName) : TTableInfo()
+{
+    Schema = schema;
+    TableName = tableName;
+}
+
+void TTableInfo::AddIndexColumn(const QString &indexName, const QString &column)
+{
+    const QString columns = IndexFields.Values(indexName);
+    IndexFields.SetValues(indexName, columns.isEmpty() ? column : columns + QLatin1Char(',') + column);
+}
+
+bool TTableInfo::TextToBool(const QString &text)
+{
+    return text == QStringLiteral("-1") || text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString TTableInfo::BoolToText(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A table definition as the dictionaries read it and the table creator, the type maps and
+// the create-table dialog exchange it. The name-keyed lists hold name=value entries looked
+// up without case; setting a name to an empty value removes its entry.
+
+#include "UObject.h"
+#include "UStringList.h"
+
+#include <QString>
+
+class TTableInfo : public TObject
+{
+    QM_OBJECT(UTableInfo, TTableInfo)
+public:
+    TTableInfo();
+    TTableInfo(const QString &schema, const QString &tableName);
+
+    QString Schema;
+    QString TableName;
+    TStringList FieldNames;       // column order
+    TStringList FieldTypes;       // column = lower-case type text with its size part
+    TStringList NotNullFields;    // column = "-1" / "0"
+    TStringList PrimaryKeyFields; // column = "-1"
+    TStringList AutoIncFields;    // column = boolean text
+    TStringList DefaultValues;    // column = default expression, untrimmed
+    TStringList IndexFields;      // index = its columns joined by ","
+    TStringList IndexTypes;       // column = "No"; index = "UNIQUE" / "NON_UNIQUE"
+
+    bool IsNotNull(const QString &column) const { return TextToBool(NotNullFields.Values(column)); }
+    bool IsPrimaryKey(const QString &column) const { return TextToBool(PrimaryKeyFields.Values(column)); }
+    bool IsAutoInc(const QString &column) const { return TextToBool(AutoIncFields.Values(column)); }
+    bool IsUniqueIndex(const QString &indexName) const
+    {
+        return IndexTypes.Values(indexName) == QStringLiteral("UNIQUE");
+    }
+
+    // Creates the index's column text or extends it by "," + column.
+    void AddIndexColumn(const QString &indexName, const QString &column);
+
+    // Boolean parts of table definitions: "-1" or "0" when written; "-1", "0", "true" and
+    // "false" in any case when read, anything else false.
+    static bool TextToBool(const QString &text);
+    static QString BoolToText(bool value);
+};
+
+// One column as the table creator fills it from a table definition.
+class TFieldInfo : public TObject
+{
+    QM_OBJECT(UTableInfo, TFieldInfo)
+public:
+    QString Name;
+    QString DataType;
+    bool NotNull = false;
+    bool PrimaryKey = false;
+    bool AutoIncrement = false;
+    QString DefaultValue;
+};

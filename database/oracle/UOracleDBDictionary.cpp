@@ -1,0 +1,129 @@
+#include "UOracleDBDictionary.h"
+
+#include "UDacQuery.h"
+#include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "UOraUtil.h"
+#include "UStringUtil.h"
+
+namespace {
+const QString TableParam = QStringLiteral("p_table_name");
+const QString OwnerParam = QStringLiteral("p_owner");
+
+// COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, ...: character types
+// are sized by characters, so a VARCHAR2 of 20 bytes and one of 20 characters read alike.
+QString OracleColumnType(TDacQuery &row)
+{
+    const QString type = row.Fields(1).AsString().toLower();
+    if (type == QStringLiteral("number"))
+        return type + QLatin1Char('(') + row.Fields(3).AsString() + QLatin1Char(',') +
+               row.Fields(4).AsString() + QLatin1Char(')');
+    if (type.contains(QStringLiteral("char")))
+        return type + QLatin1Char('(') + row.Fields(2).AsString() + QLatin1Char(')');
+    return type;
+}
+} // namespace
+
+TStringList TOracleDBDictionary::GetSchemas()
+{
+    std::unique_ptr<TDacQuery> query = NewQuery();
+    query->SetSQL(QStringLiteral(
+        "select username from sys.all_users  union all  select 'PUBLIC' username from dual  order by 1"));
+    query->Open();
+    TStringList result;
+    for (; !query->Eof(); query->Next())
+        result.Add(query->Fields(0).AsString());
+    return result;
+}
+
+QString TOracleDBDictionary::GetCurrentSchema()
+{
+    try {
+        std::unique_ptr<TDacQuery> query = NewQuery();
+        query->SetSQL(
+            QStringLiteral("select SYS_CONTEXT('USERENV','CURRENT_SCHEMA') CURRENT_SCHEMA from dual"));
+        query->Open();
+        if (query->Eof())
+            return QString();
+        return UStringUtil::Trim(query->Fields(0).AsString());
+    } catch (const Exception &) {
+        return QString();
+    }
+}
+
+template <typename RowHandler>
+void TOracleDBDictionary::ForEachCatalogRow(const QString &sql, const QString &ownerColumn,
+                                            const QString &orderBy, const QString &schema,
+                                            const QString &table, RowHandler onRow)
+{
+    const QString owner = UOraUtil::DequoteName(schema);
+    QString text = sql;
+    if (!owner.isEmpty())
+        text += QStringLiteral(" and ") + ownerColumn + QStringLiteral(" = :") + OwnerParam;
+    if (!orderBy.isEmpty())
+        text += QStringLiteral(" order by ") + orderBy;
+
+    std::unique_ptr<TDacQuery> query = NewQuery();
+    query->SetSQL(text);
+    query->ParamByName(TableParam).AsString(UOraUtil::DequoteName(table));
+    if (!owner.isEmpty())
+        query->ParamByName(OwnerParam).AsString(owner);
+    query->Open();
+    for (; !query->Eof(); query->Next())
+        onRow(*query);
+}
+
+TStringList TOracleDBDictionary::GetDBFieldTypes(const QString &schema, const QString &table)
+{
+    TStringList result;
+    ForEachCatalogRow(
+        QStringLiteral("select COLUMN_NAME, DATA_TYPE from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
+        QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID"), schema, table,
+        [&](TDacQuery &row) { result.SetValues(row.Fields(0).AsString(), row.Fields(1).AsString()); });
+    return result;
+}
+
+std::unique_ptr<TTableInfo> TOracleDBDictionary::GetTableInfo(const QString &schema, const QString &table)
+{
+    TLog::Global()->Info(QStringLiteral("TOracleDBDictionary.GetTableInfo: ") + schema + QLatin1Char('.') +
+                         table);
+    auto info = std::make_unique<TTableInfo>(schema, table);
+
+    ForEachCatalogRow(
+        QStringLiteral("select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
+                       "DATA_DEFAULT from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
+        QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID"), schema, table, [&](TDacQuery &row) {
+            const QString column = row.Fields(0).AsString();
+            info->FieldNames.Add(column);
+            info->FieldTypes.SetValues(column, OracleColumnType(row));
+            info->NotNullFields.SetValues(
+                column, TTableInfo::BoolToText(row.Fields(5).AsString() == QStringLiteral("N")));
+            info->DefaultValues.SetValues(column, row.Fields(6).AsString());
+            info->IndexTypes.SetValues(column, QStringLiteral("No"));
+        });
+
+    // Ordered by column position so that a composite index keeps its column order.
+    ForEachCatalogRow(
+        QStringLiteral("select c.COLUMN_NAME, i.INDEX_NAME, i.UNIQUENESS from user_ind_columns c, "
+                       "user_indexes i where c.INDEX_NAME = i.INDEX_NAME and c.TABLE_NAME = "
+                       "i.TABLE_NAME and i.TABLE_NAME = :p_table_name"),
+        QStringLiteral("i.TABLE_OWNER"), QStringLiteral("i.INDEX_NAME, c.COLUMN_POSITION"), schema, table,
+        [&](TDacQuery &row) {
+            const QString indexName = row.Fields(1).AsString();
+            info->AddIndexColumn(indexName, row.Fields(0).AsString());
+            info->IndexTypes.SetValues(indexName, row.Fields(2).AsString() == QStringLiteral("UNIQUE")
+                                                      ? QStringLiteral("UNIQUE")
+                                                      : QStringLiteral("NON_UNIQUE"));
+        });
+
+    ForEachCatalogRow(
+        QStringLiteral("select cols.COLUMN_NAME from all_constraints cons, all_cons_columns cols "
+                       "where cons.CONSTRAINT_TYPE = 'P' and cons.CONSTRAINT_NAME = "
+                       "cols.CONSTRAINT_NAME and cons.TABLE_NAME = cols.TABLE_NAME and cons.OWNER = "
+                       "cols.OWNER and cons.TABLE_NAME = :p_table_name"),
+        QStringLiteral("cons.OWNER"), QString(), schema, table, [&](TDacQuery &row) {
+            info->PrimaryKeyFields.SetValues(row.Fields(0).AsString(), QStringLiteral("-1"));
+        });
+    return info;
+}

@@ -1,0 +1,104 @@
+#include "UOracleDBHelper.h"
+
+#include "UDacConnection.h"
+#include "UOraUtil.h"
+#include "UStringList.h"
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+}
+
+QString TOracleDBHelper::QuoteName(const QString &name) const
+{
+    return DoubleQuoteName(name);
+}
+
+QString TOracleDBHelper::GetUpsertSql(const QString &schema, const QString &table, const QString &keyColumn,
+                                      const TStringList &columns, const TStringList &values) const
+{
+    QStringList names;
+    QStringList valueList;
+    QStringList assignments;
+    for (int i = 0; i < columns.Count(); ++i) {
+        const QString quoted = QuoteName(columns[i]);
+        names.append(quoted);
+        valueList.append(values[i]);
+        if (columns[i] != keyColumn)
+            assignments.append(quoted + QLatin1Char('=') + values[i]);
+    }
+    // A key that is not among the columns raises the list's index error here.
+    const QString keyValue = values[columns.IndexOf(keyColumn)];
+    return QStringLiteral("MERGE INTO ") + GetQualifiedName(schema, table) +
+           QStringLiteral(" USING dual ON (") + QuoteName(keyColumn) + QLatin1Char('=') + keyValue +
+           QLatin1Char(')') + CrLf + QStringLiteral("WHEN MATCHED THEN UPDATE SET ") +
+           assignments.join(QLatin1Char(',')) + CrLf + QStringLiteral("WHEN NOT MATCHED THEN INSERT (") +
+           names.join(QLatin1Char(',')) + QLatin1Char(')') + CrLf + QStringLiteral("VALUES (") +
+           valueList.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString TOracleDBHelper::GetNowFunction() const
+{
+    return QStringLiteral("sysdate");
+}
+
+bool TOracleDBHelper::UseStringToDateFunction() const
+{
+    return true;
+}
+
+QString TOracleDBHelper::GetStringToDateFunction(TFieldType fieldType) const
+{
+    switch (fieldType) {
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return QStringLiteral("to_date");
+    case ftTimeStamp:
+        return QStringLiteral("to_timestamp");
+    case ftTimeStampOffset:
+        return QStringLiteral("to_timestamp_tz");
+    default:
+        return QString();
+    }
+}
+
+QString TOracleDBHelper::GetTestSql() const
+{
+    return QStringLiteral("select sysdate from dual");
+}
+
+QString TOracleDBHelper::LimitRows(const QString &statement, int rowCount) const
+{
+    const bool hasWhere = statement.toLower().contains(QStringLiteral("where"));
+    return statement + (hasWhere ? QStringLiteral(" and") : QStringLiteral(" where")) +
+           QStringLiteral(" ROWNUM <= ") + QString::number(rowCount);
+}
+
+QString TOracleDBHelper::FormatDateColumn(const QString &column, const QString &displayFormat) const
+{
+    const QString quoted = QuoteName(column);
+    if (displayFormat.isEmpty() || displayFormat.toLower() == QStringLiteral("default"))
+        return quoted;
+    return QStringLiteral("to_char(%1,'%2') %3").arg(quoted, QuoteString(displayFormat), quoted);
+}
+
+QString TOracleDBHelper::FormatNumberColumn(const QString &column, const QString &displayFormat) const
+{
+    const QString quoted = QuoteName(column);
+    if (displayFormat.isEmpty())
+        return quoted;
+    return QStringLiteral("ltrim(to_char(%1,'%2')) %3").arg(quoted, QuoteString(displayFormat), quoted);
+}
+
+bool TOracleDBHelper::CanUseLoader(TDacConnection *connection) const
+{
+    if (connection == nullptr || !UOraUtil::LoaderExists())
+        return false;
+    return connection->SpecificOptions.Values(QStringLiteral("Direct")).toLower() == QStringLiteral("false");
+}
+
+bool TOracleDBHelper::CanQueryRecCount(TDacConnection *connection, const QString &statement) const
+{
+    const QString lower = statement.toLower();
+    return !lower.contains(QStringLiteral(" pivot")) && !lower.contains(QStringLiteral(" unpivot"));
+}

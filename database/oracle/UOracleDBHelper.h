@@ -1,0 +1,29 @@
+#pragma once
+// The Oracle dialect: double-quoted identifiers, MERGE for upserts, ROWNUM row limits.
+
+#include "UDBHelper.h"
+
+class TOracleDBHelper : public TDBHelper
+{
+    QM_OBJECT(UOracleDBHelper, TOracleDBHelper)
+public:
+    // A name that already is a quoted identifier stays as it is; any other name is quoted
+    // with its inner double quotes doubled, so no name reaches a statement unquoted.
+    QString QuoteName(const QString &name) const override;
+    QString GetUpsertSql(const QString &schema, const QString &table, const QString &keyColumn,
+                         const TStringList &columns, const TStringList &values) const override;
+    QString GetNowFunction() const override;
+    bool UseStringToDateFunction() const override;
+    QString GetStringToDateFunction(TFieldType fieldType) const override;
+    QString GetTestSql() const override;
+    // The where test is a plain substring test: a name holding "where" counts as a where
+    // clause, and the condition is then joined with " and".
+    QString LimitRows(const QString &statement, int rowCount) const override;
+    // The display format goes into a string literal, so its single quotes are doubled.
+    QString FormatDateColumn(const QString &column, const QString &displayFormat) const override;
+    QString FormatNumberColumn(const QString &column, const QString &displayFormat) const override;
+    // Only client-mode connections ("Direct" is false) on a machine with the loader program.
+    bool CanUseLoader(TDacConnection *connection) const override;
+    // Oracle cannot count a PIVOT or UNPIVOT query by wrapping it.
+    bool CanQueryRecCount(TDacConnection *connection, const QString &statement) const override;
+};

@@ -1,0 +1,11 @@
+#include "UTestKind.h"
+
+#include "URttiUtil.h"
+#include "USqliteDBDictionary.h"
+#include "USqliteDBHelper.h"
+
+void UTestKind::RegisterDatabaseClasses()
+{
+    TRttiUtil::RegisterClass<TSqliteDBHelper>();
+    TRttiUtil::RegisterClass<TSqliteDBDictionary>();
+}
