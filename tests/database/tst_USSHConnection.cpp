@@ -2,7 +2,10 @@
 // bytes through the tunnel, the question about an unknown server key, the local port search.
 
 #include "SSHServerFixture.h"
+#include "TSqliteFixture.h"
 #include "UAppServices.h"
+#include "UDBLogon.h"
+#include "UDacConnection.h"
 #include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"
@@ -265,6 +268,63 @@ private slots:
         tunnel->Password = QStringLiteral("wrong");
         QVERIFY_THROWS_EXCEPTION(ESSHError, tunnel->Open());
         QVERIFY(!tunnel->Connected());
+    }
+
+    void logonThroughATunnel()
+    {
+        TSqliteFixture database;
+        database.Open(QStringLiteral("tunnelled.db"));
+        const QString missing = database.FilePath(QStringLiteral("missing.db"));
+        const QString sessionFile = m_userFolder.filePath(QStringLiteral("tunnel.uld"));
+        const auto writeSection = [&](const QString &databaseFile, const QString &sshPassword) {
+            QFile file(sessionFile);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QStringLiteral("[SourceDB]\r\nUseSSH=1\r\nSSHHost=127.0.0.1\r\nSSHPort=%1\r\n"
+                                      "SSHUserName=%2\r\nSSHPassword=%3\r\nDatabase=%4\r\nPort=%5\r\n")
+                           .arg(m_sshd.Port)
+                           .arg(m_sshd.PasswordUser, sshPassword, databaseFile, QString::number(m_echo->Port))
+                           .toUtf8());
+        };
+        TDBLogon logon(QStringLiteral("Sqlite"));
+        logon.GetSSHConnection()->LocalPort = FreeRange(1);
+
+        // The database fails behind a working tunnel: the tunnel does not stay open.
+        writeSection(missing, m_sshd.PasswordUserPassword);
+        try {
+            logon.LoginFromIni(sessionFile, QStringLiteral("SourceDB"));
+            QFAIL("a logon to a missing file succeeded");
+        } catch (const Exception &error) {
+            QVERIFY2(error.Message().startsWith(QStringLiteral("Can not via ini login database ") + missing
+                                                + QStringLiteral(". "))
+                         && !error.Message().contains(QStringLiteral("At SSH connect")),
+                     qPrintable(error.Message()));
+        }
+        QVERIFY(!logon.GetSSHConnection()->Connected());
+
+        // A failing tunnel says so.
+        writeSection(database.FilePath(QStringLiteral("tunnelled.db")), QStringLiteral("wrong"));
+        try {
+            logon.LoginFromIni(sessionFile, QStringLiteral("SourceDB"));
+            QFAIL("a logon with a wrong SSH password succeeded");
+        } catch (const Exception &error) {
+            QVERIFY2(error.Message().contains(QStringLiteral(". At SSH connect: ")), qPrintable(error.Message()));
+        }
+        QVERIFY(!logon.IsConnected());
+
+        writeSection(database.FilePath(QStringLiteral("tunnelled.db")), m_sshd.PasswordUserPassword);
+        QVERIFY(logon.LoginFromIni(sessionFile, QStringLiteral("SourceDB")));
+        QVERIFY(logon.GetSSHConnection()->Active());
+        QCOMPARE(logon.GetConnection()->Server, QStringLiteral("127.0.0.1"));
+        QCOMPARE(logon.GetConnection()->Port, logon.GetSSHConnection()->LocalPort);
+        QCOMPARE(logon.GetSSHConnection()->DestPort, m_echo->Port);
+        QCOMPARE(EchoThrough(logon.GetConnection()->Port, "to the service"), QByteArray("to the service"));
+        // Logging on again reopens the tunnel cleanly.
+        QVERIFY(logon.LoginFromIni(sessionFile, QStringLiteral("SourceDB")));
+        QVERIFY(logon.GetSSHConnection()->Active());
+        logon.Logoff();
+        QVERIFY(!logon.IsConnected());
+        QVERIFY(!logon.GetSSHConnection()->Connected());
+        QVERIFY(!m_log.GetText().contains(m_sshd.PasswordUserPassword));
     }
 };
 

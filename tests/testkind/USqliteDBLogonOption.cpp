@@ -7,6 +7,7 @@
 
 namespace {
 const QString DatabaseKey = QStringLiteral("Database");
+const QString PortKey = QStringLiteral("Port");
 }
 
 bool TSqliteDBLogonOption::Validate()
@@ -22,24 +23,28 @@ void TSqliteDBLogonOption::LoadFromRegistry(const QString &name)
 {
     TDBLogonOption::LoadFromRegistry(name);
     Database = TRegistryFacade::ReadString(GetRegistryKey(name), DatabaseKey);
+    Port = TRegistryFacade::ReadInteger(GetRegistryKey(name), PortKey, 0);
 }
 
 void TSqliteDBLogonOption::SaveToRegistry(const QString &name)
 {
     TDBLogonOption::SaveToRegistry(name);
     WriteRegString(GetRegistryKey(name), DatabaseKey, Database);
+    WriteRegInteger(GetRegistryKey(name), PortKey, Port);
 }
 
 void TSqliteDBLogonOption::LoadFromIni(const TMyIniFile &file, const QString &section)
 {
     TDBLogonOption::LoadFromIni(file, section);
     Database = file.ReadString(section, DatabaseKey, QString());
+    Port = file.ReadInteger(section, PortKey, 0);
 }
 
 void TSqliteDBLogonOption::SaveToIni(TMyIniFile &file, const QString &section)
 {
     TDBLogonOption::SaveToIni(file, section);
     file.WriteString(section, DatabaseKey, Database);
+    file.WriteInteger(section, PortKey, Port);
 }
 
 void TSqliteDBLogonOption::LoadFromParams(const TStringList &params)
@@ -57,4 +62,5 @@ QString TSqliteDBLogonOption::GetCmdLineParams() const
 void TSqliteDBLogonOption::ApplyToConnection(TDacConnection &connection) const
 {
     connection.Database = Database;
+    connection.Port = Port;
 }

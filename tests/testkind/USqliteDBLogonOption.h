@@ -10,6 +10,8 @@ class TSqliteDBLogonOption : public TDBLogonOption
 public:
     // The database file's path.
     QString Database;
+    // SQLite has no server; a port lets tests send the logon through a tunnel to a service.
+    int Port = 0;
 
     bool Validate() override;
     void LoadFromRegistry(const QString &name) override;
