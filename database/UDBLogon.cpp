@@ -45,8 +45,7 @@ void DisconnectQuietly(TDacConnection &connection)
 } // namespace
 
 TDBLogon::TDBLogon(const QString &kind)
-    : m_kind(kind),
-      m_provider(TRttiUtil::CreateObject<TDacProvider>(ProviderClassName(kind))),
+    : m_kind(kind), m_provider(TRttiUtil::CreateObject<TDacProvider>(ProviderClassName(kind))),
       m_sshConnection(std::make_unique<TSSHConnection>()),
       m_logonOption(TDBObjectFactory::CreateDBLogonOption(kind)),
       m_connection(TDBObjectFactory::CreateConnection(kind))
@@ -57,9 +56,10 @@ TDBLogon::TDBLogon(const QString &kind)
 TDBLogon::~TDBLogon()
 {
     m_logonForm.reset();
+    m_logonOption.reset();
+    // The connection says goodbye while its tunnel still carries it.
     DisconnectQuietly(*m_connection);
     m_sshConnection.reset();
-    m_logonOption.reset();
     m_provider.reset();
     m_connection.reset();
 }
@@ -114,8 +114,8 @@ bool TDBLogon::LoginFromParams(const TStringList &params)
     try {
         m_connection->Connect();
     } catch (const Exception &error) {
-        throw EDatabaseError(QStringLiteral("Can not via cmd login database ") + m_connection->Database
-                             + QStringLiteral(". ") + error.Message());
+        throw EDatabaseError(QStringLiteral("Can not via cmd login database ") + m_connection->Database +
+                             QStringLiteral(". ") + error.Message());
     }
     const bool connected = m_connection->Connected();
     m_logonOption->AfterConnect(*m_connection);
@@ -139,14 +139,18 @@ void TDBLogon::CloseQuietly()
     m_sshConnection->Close();
 }
 
-bool TDBLogon::IsConnected() const { return m_connection->Connected(); }
+bool TDBLogon::IsConnected() const
+{
+    return m_connection->Connected();
+}
 
 bool TDBLogon::CheckConnection()
 {
     try {
         QString testSql;
         {
-            const std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(m_connection->ProviderName);
+            const std::unique_ptr<TDBHelper> helper =
+                TDBObjectFactory::CreateDBHelper(m_connection->ProviderName);
             testSql = helper->GetTestSql();
         }
         bool working = false;
@@ -176,4 +180,7 @@ bool TDBLogon::CheckConnection()
     return m_connection->Connected();
 }
 
-QString TDBLogon::GetConnectionText() const { return m_logonOption->GetConnectionText(*m_connection); }
+QString TDBLogon::GetConnectionText() const
+{
+    return m_logonOption->GetConnectionText(*m_connection);
+}

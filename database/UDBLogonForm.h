@@ -11,10 +11,10 @@ class TSSHConnection;
 // How a logon form is shown.
 enum TFormUseMode
 {
-    fumConfig,       // only tests a logon: the button reads "Test Connection"
-    fumSingleLogon,  // a dialog of its own that closes after a successful connect
-    fumMultiLogon,   // embedded in a tab of the source and target window
-    fumSwitchLogon   // connect button, help button and status line hidden
+    fumConfig,      // only tests a logon: the button reads "Test Connection"
+    fumSingleLogon, // a dialog of its own that closes after a successful connect
+    fumMultiLogon,  // embedded in a tab of the source and target window
+    fumSwitchLogon  // connect button, help button and status line hidden
 };
 
 class TDBLogonForm

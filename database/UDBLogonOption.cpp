@@ -1,14 +1,17 @@
 #include "UDBLogonOption.h"
 
-#include "UDacConnection.h"
 #include "UDBUtil.h"
+#include "UDacConnection.h"
 #include "UException.h"
 #include "UMyIniFile.h"
 #include "URegistryUtil.h"
 #include "USSHConnection.h"
 
 namespace {
-QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 } // namespace
 
 TDBLogonOption::TDBLogonOption() : m_sshOption(std::make_unique<TSSHConnectionOption>()) {}
@@ -35,8 +38,8 @@ bool TDBLogonOption::UseUnicodeValue() const
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
     if (!isNumber)
-        throw EConvertError(QStringLiteral("UseUnicode: '") + UseUnicode
-                            + QStringLiteral("' is not a valid boolean value"));
+        throw EConvertError(QStringLiteral("UseUnicode: '") + UseUnicode +
+                            QStringLiteral("' is not a valid boolean value"));
     return number != 0;
 }
 
@@ -142,7 +145,10 @@ QString TDBLogonOption::GetConnectionText(const TDacConnection &connection) cons
     return UDBUtil::GetConnectionText(connection);
 }
 
-int TDBLogonOption::GetTunnelDestPort(const TDacConnection &connection) const { return connection.Port; }
+int TDBLogonOption::GetTunnelDestPort(const TDacConnection &connection) const
+{
+    return connection.Port;
+}
 
 void TDBLogonOption::PointConnectionAtTunnel(TDacConnection &connection, int localPort) const
 {

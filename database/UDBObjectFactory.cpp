@@ -14,24 +14,36 @@ TDBObjectFactory *SourceDBObject = nullptr;
 TDBObjectFactory *TargetDBObject = nullptr;
 
 TDBObjectFactory::TDBObjectFactory(const QString &kind)
-    : m_name(kind),
-      m_logon(CreateDBLogon(kind)),
-      m_dictionary(CreateDBDictionary(*m_logon->GetConnection())),
+    : m_name(kind), m_logon(CreateDBLogon(kind)), m_dictionary(CreateDBDictionary(*m_logon->GetConnection())),
       m_sqlExecutor(CreateSqlExecutor(*m_logon->GetConnection()))
-{
-}
+{}
 
 TDBObjectFactory::~TDBObjectFactory() = default;
 
-QString TDBObjectFactory::GetName() const { return m_name; }
+QString TDBObjectFactory::GetName() const
+{
+    return m_name;
+}
 
-TDBDictionary *TDBObjectFactory::GetDBDictionary() const { return m_dictionary.get(); }
+TDBDictionary *TDBObjectFactory::GetDBDictionary() const
+{
+    return m_dictionary.get();
+}
 
-TDBLogon *TDBObjectFactory::GetDBLogon() const { return m_logon.get(); }
+TDBLogon *TDBObjectFactory::GetDBLogon() const
+{
+    return m_logon.get();
+}
 
-TSqlExecutor *TDBObjectFactory::GetSqlExecutor() const { return m_sqlExecutor.get(); }
+TSqlExecutor *TDBObjectFactory::GetSqlExecutor() const
+{
+    return m_sqlExecutor.get();
+}
 
-TDacConnection *TDBObjectFactory::GetConnection() const { return m_logon->GetConnection(); }
+TDacConnection *TDBObjectFactory::GetConnection() const
+{
+    return m_logon->GetConnection();
+}
 
 std::unique_ptr<TDBDictionary> TDBObjectFactory::CreateDBDictionary(TDacConnection &connection)
 {
@@ -69,14 +81,16 @@ std::unique_ptr<TDBLogonForm> TDBObjectFactory::CreateLogonForm(const QString &k
     if (form == nullptr) {
         const QString actual = QString::fromLatin1(component->metaObject()->className());
         delete component;
-        throw EInvalidCast(TRttiUtil::CastErrorText(QStringLiteral("TComponent"), QStringLiteral("TDBLogonForm"), actual));
+        throw EInvalidCast(
+            TRttiUtil::CastErrorText(QStringLiteral("TComponent"), QStringLiteral("TDBLogonForm"), actual));
     }
     return std::unique_ptr<TDBLogonForm>(form);
 }
 
 std::unique_ptr<TDBLogonOption> TDBObjectFactory::CreateDBLogonOption(const QString &kind)
 {
-    return TRttiUtil::CreateObject<TDBLogonOption>(UDBUtil::GetDBClassName(kind, QStringLiteral("DBLogonOption")));
+    return TRttiUtil::CreateObject<TDBLogonOption>(
+        UDBUtil::GetDBClassName(kind, QStringLiteral("DBLogonOption")));
 }
 
 std::unique_ptr<TDBLogon> TDBObjectFactory::CreateDBLogon(const QString &kind)

@@ -70,7 +70,8 @@ void TLogonOption::LoadFromIni(const TMyIniFile &file, const QString &section)
 {
     SavePassword = file.ReadBool(section, QStringLiteral("SavePassword"), false);
     PasswordEncrypted = file.ReadBool(section, QStringLiteral("PasswordEncrypted"), false);
-    Password = ReadPassword(PasswordEncrypted, file.ReadString(section, QStringLiteral("Password"), QString()));
+    Password =
+        ReadPassword(PasswordEncrypted, file.ReadString(section, QStringLiteral("Password"), QString()));
 }
 
 void TLogonOption::SaveToIni(TMyIniFile &file, const QString &section)
@@ -81,7 +82,10 @@ void TLogonOption::SaveToIni(TMyIniFile &file, const QString &section)
     file.WriteString(section, QStringLiteral("Password"), stored);
 }
 
-QString TLogonOption::GetDescription() const { return QString(); }
+QString TLogonOption::GetDescription() const
+{
+    return QString();
+}
 
 void TLogonOption::LoadFromIniFile(const QString &fileName, const QString &section)
 {
@@ -127,7 +131,8 @@ void TLogonOption::GetSavedLogonNames(TStringList &list) const
 
 QString TLogonOption::GetLastServer(const QString &which) const
 {
-    return TRegistryFacade::ReadString(GetRegistryListKey(), QStringLiteral("Last") + which + QStringLiteral("Server"));
+    return TRegistryFacade::ReadString(GetRegistryListKey(),
+                                       QStringLiteral("Last") + which + QStringLiteral("Server"));
 }
 
 void TLogonOption::SetLastServer(const QString &name, const QString &which)

@@ -15,8 +15,7 @@ const QString PerUserFolderName = QStringLiteral("Quillmere");
 }
 
 TSSHConnection::TSSHConnection()
-    : m_client(std::make_unique<TSSHClient>()),
-      m_forward(std::make_unique<TSSHLocalForward>(m_client.get()))
+    : m_client(std::make_unique<TSSHClient>()), m_forward(std::make_unique<TSSHLocalForward>(m_client.get()))
 {
     m_client->Timeout = 15;
     m_client->OnServerKeyValidate = [this](const QString &hostName, const QString &fingerprint, int keyBits) {
@@ -36,19 +35,20 @@ TSSHConnection::~TSSHConnection()
 QString TSSHConnection::UnknownKeyQuestion(const QString &fingerprint, int keyBits)
 {
     const QString lineBreak = QStringLiteral("\r\n");
-    return QStringLiteral("The authenticity of server can not be verified.") + lineBreak
-           + QStringLiteral("Fingerprint for the key received from server: ") + fingerprint + QLatin1Char('.')
-           + lineBreak + QStringLiteral("Key length: ") + QString::number(keyBits) + QStringLiteral(" bits.")
-           + lineBreak + QStringLiteral("Are you sure you want to continue connecting?");
+    return QStringLiteral("The authenticity of server can not be verified.") + lineBreak +
+           QStringLiteral("Fingerprint for the key received from server: ") + fingerprint + QLatin1Char('.') +
+           lineBreak + QStringLiteral("Key length: ") + QString::number(keyBits) + QStringLiteral(" bits.") +
+           lineBreak + QStringLiteral("Are you sure you want to continue connecting?");
 }
 
 bool TSSHConnection::ValidateServerKey(const QString &hostName, const QString &fingerprint, int keyBits) const
 {
     // Nobody is there to answer on an unattended run; refusing is the only safe answer.
     if (!UAppServices::IsGUI()) {
-        TLog::Global()->Error(QStringLiteral("The SSH server %1 sent a key that is not known (fingerprint %2); "
-                                             "log on once in the window to accept it.")
-                                  .arg(hostName, fingerprint));
+        TLog::Global()->Error(
+            QStringLiteral("The SSH server %1 sent a key that is not known (fingerprint %2); "
+                           "log on once in the window to accept it.")
+                .arg(hostName, fingerprint));
         return false;
     }
     return UUserDialogs::Confirm(UnknownKeyQuestion(fingerprint, keyBits));
@@ -87,10 +87,8 @@ void TSSHConnection::Open()
         Close();
         throw;
     }
-    TLog::Global()->Info(QStringLiteral("SSH tunnel 127.0.0.1:%1 to %2:%3 open")
-                             .arg(LocalPort)
-                             .arg(HostName)
-                             .arg(DestPort));
+    TLog::Global()->Info(
+        QStringLiteral("SSH tunnel 127.0.0.1:%1 to %2:%3 open").arg(LocalPort).arg(HostName).arg(DestPort));
 }
 
 void TSSHConnection::Close()
@@ -99,6 +97,12 @@ void TSSHConnection::Close()
     m_client->Disconnect();
 }
 
-bool TSSHConnection::Active() const { return m_client->IsConnected() && m_forward->Active(); }
+bool TSSHConnection::Active() const
+{
+    return m_client->IsConnected() && m_forward->Active();
+}
 
-bool TSSHConnection::Connected() const { return m_client->IsConnected(); }
+bool TSSHConnection::Connected() const
+{
+    return m_client->IsConnected();
+}

@@ -7,9 +7,15 @@
 #include "UStringList.h"
 
 namespace {
-bool IsWholeAddress(const QString &text) { return text.count(QLatin1Char(':')) >= 2; }
+bool IsWholeAddress(const QString &text)
+{
+    return text.count(QLatin1Char(':')) >= 2;
+}
 
-QString ParamValue(const TStringList &params, const QString &name) { return params.Values(name).trimmed(); }
+QString ParamValue(const TStringList &params, const QString &name)
+{
+    return params.Values(name).trimmed();
+}
 
 QString Quoted(const QString &name, const QString &value)
 {
@@ -100,10 +106,10 @@ void TOracleDBLogonOption::LoadFromParams(const TStringList &params)
 
 QString TOracleDBLogonOption::GetCmdLineParams() const
 {
-    return Quoted(QStringLiteral("oracle_username"), Username)
-           + Quoted(QStringLiteral("oracle_password"), QStringLiteral("******"))
-           + Quoted(QStringLiteral("oracle_database"), GetDatabaseText())
-           + Quoted(QStringLiteral("oracle_mode"), Mode) + Quoted(QStringLiteral("oracle_unicode"), UseUnicode);
+    return Quoted(QStringLiteral("oracle_username"), Username) +
+           Quoted(QStringLiteral("oracle_password"), QStringLiteral("******")) +
+           Quoted(QStringLiteral("oracle_database"), GetDatabaseText()) +
+           Quoted(QStringLiteral("oracle_mode"), Mode) + Quoted(QStringLiteral("oracle_unicode"), UseUnicode);
 }
 
 QString TOracleDBLogonOption::GetDatabaseText() const
@@ -118,9 +124,9 @@ void TOracleDBLogonOption::ApplyToConnection(TDacConnection &connection) const
     connection.Username = Username;
     connection.Password = Password;
     connection.Server = GetDatabaseText();
-    connection.SpecificOptions.SetValues(QStringLiteral("Direct"), connection.Server.count(QLatin1Char(':')) > 1
-                                                                       ? QStringLiteral("True")
-                                                                       : QStringLiteral("False"));
+    connection.SpecificOptions.SetValues(
+        QStringLiteral("Direct"),
+        connection.Server.count(QLatin1Char(':')) > 1 ? QStringLiteral("True") : QStringLiteral("False"));
     connection.SpecificOptions.SetValues(QStringLiteral("UseUnicode"), UseUnicode);
     connection.SpecificOptions.SetValues(QStringLiteral("CharLength"),
                                          UseUnicode.toLower() == QLatin1String("true") ? QStringLiteral("0")
@@ -146,14 +152,15 @@ TOracleDBLogonOption::TDirectAddress TOracleDBLogonOption::DirectAddress() const
 int TOracleDBLogonOption::GetTunnelDestPort(const TDacConnection &connection) const
 {
     if (Protocol == OCIConnect() && !IsWholeAddress(Database))
-        throw EDatabaseError(QStringLiteral("Can not use SSH tunneling with protocol \"OCI Connect\", please use "
-                                            "protocol \"TCP/IP Connect\" with the database's port and SID."));
+        throw EDatabaseError(
+            QStringLiteral("Can not use SSH tunneling with protocol \"OCI Connect\", please use "
+                           "protocol \"TCP/IP Connect\" with the database's port and SID."));
     const QString portText = DirectAddress().Port.trimmed();
     bool isNumber = false;
     const int port = portText.toInt(&isNumber);
     if (!isNumber || port < 1 || port > 65535)
-        throw EDatabaseError(QStringLiteral("Can not use SSH tunneling: the database port \"") + portText
-                             + QStringLiteral("\" is not a port number."));
+        throw EDatabaseError(QStringLiteral("Can not use SSH tunneling: the database port \"") + portText +
+                             QStringLiteral("\" is not a port number."));
     return port;
 }
 

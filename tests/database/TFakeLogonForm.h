@@ -29,9 +29,8 @@ public:
     // Registers the form as the kind's "LogonForm" class.
     static void RegisterFor(const QString &qualifiedName)
     {
-        TRttiUtil::RegisterComponentFactory(qualifiedName, [](QObject *owner) -> QObject * {
-            return new TFakeLogonForm(owner);
-        });
+        TRttiUtil::RegisterComponentFactory(
+            qualifiedName, [](QObject *owner) -> QObject * { return new TFakeLogonForm(owner); });
     }
 
     static inline int Created = 0;

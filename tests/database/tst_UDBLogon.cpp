@@ -100,7 +100,8 @@ private slots:
         m_first.Connection.ExecSQL(QStringLiteral("create table only_in_first (x integer)"));
         m_second.Open(QStringLiteral("second.db"));
         m_second.Connection.ExecSQL(QStringLiteral("create table only_in_second (x integer)"));
-        UDacProviders::Register(QStringLiteral("SQLite"), [] { return std::make_unique<TDroppableConnection>(); });
+        UDacProviders::Register(QStringLiteral("SQLite"),
+                                [] { return std::make_unique<TDroppableConnection>(); });
         m_log.SetErrorLevel();
         TLog::Global()->AddAppender(&m_log);
         UUserDialogs::Install(&m_dialogs);
@@ -123,13 +124,15 @@ private slots:
     void logsOnFromASessionFileSection()
     {
         TDBLogon logon(QStringLiteral("Sqlite"));
-        QVERIFY(logon.LoginFromIni(SessionFile(m_first.FilePath(QStringLiteral("first.db"))), QStringLiteral("SourceDB")));
+        QVERIFY(logon.LoginFromIni(SessionFile(m_first.FilePath(QStringLiteral("first.db"))),
+                                   QStringLiteral("SourceDB")));
         QVERIFY(logon.IsConnected());
         QCOMPARE(Count(*logon.GetConnection(), QStringLiteral("only_in_first")), 0);
         QCOMPARE(logon.GetConnectionText(), m_first.FilePath(QStringLiteral("first.db")));
 
         // Logging on again uses the new settings, not the open connection.
-        QVERIFY(logon.LoginFromIni(SessionFile(m_second.FilePath(QStringLiteral("second.db"))), QStringLiteral("SourceDB")));
+        QVERIFY(logon.LoginFromIni(SessionFile(m_second.FilePath(QStringLiteral("second.db"))),
+                                   QStringLiteral("SourceDB")));
         QCOMPARE(Count(*logon.GetConnection(), QStringLiteral("only_in_second")), 0);
 
         logon.Logoff();
@@ -156,7 +159,8 @@ private slots:
                 logon.LoginFromParams(TStringList(QStringList{QStringLiteral("database=") + missing}));
             QFAIL("a logon to a missing file succeeded");
         } catch (const EDatabaseError &error) {
-            QVERIFY2(error.Message().startsWith(prefix + missing + QStringLiteral(". ")), qPrintable(error.Message()));
+            QVERIFY2(error.Message().startsWith(prefix + missing + QStringLiteral(". ")),
+                     qPrintable(error.Message()));
             QVERIFY(error.Message().size() > prefix.size() + missing.size() + 2);
         }
         QVERIFY(!logon.IsConnected());
@@ -168,9 +172,10 @@ private slots:
         TFakeLogonForm::RegisterFor(QStringLiteral("USqliteLogonForm.TSqliteLogonForm"));
         const int created = TFakeLogonForm::Created;
         TDBLogon logon(QStringLiteral("Sqlite"));
-        TStringList params(QStringList{QStringLiteral("session=x.uld"),
-                                       QStringLiteral("sqlite_database=") + m_first.FilePath(QStringLiteral("first.db")),
-                                       QStringLiteral("database=elsewhere.db")});
+        TStringList params(
+            QStringList{QStringLiteral("session=x.uld"),
+                        QStringLiteral("sqlite_database=") + m_first.FilePath(QStringLiteral("first.db")),
+                        QStringLiteral("database=elsewhere.db")});
         QVERIFY(logon.LoginFromParams(params));
         QCOMPARE(logon.GetConnection()->Database, m_first.FilePath(QStringLiteral("first.db")));
         QVERIFY(logon.CheckConnection());
@@ -180,7 +185,8 @@ private slots:
     void checkConnectionReconnectsADroppedConnection()
     {
         TDBLogon logon(QStringLiteral("Sqlite"));
-        logon.LoginFromIni(SessionFile(m_first.FilePath(QStringLiteral("first.db"))), QStringLiteral("SourceDB"));
+        logon.LoginFromIni(SessionFile(m_first.FilePath(QStringLiteral("first.db"))),
+                           QStringLiteral("SourceDB"));
         int connects = 0;
         logon.GetConnection()->SetTraceHook([&connects](const TDacTraceEvent &event) {
             if (event.EventKind == TDacTraceEvent::teConnect)

@@ -42,12 +42,20 @@ private slots:
         QCOMPARE(object.GetDBDictionary()->DBHelper()->ClassName(), QStringLiteral("TSqliteDBHelper"));
         auto *executor = TRttiUtil::Cast<TUniSqlExecutor>(object.GetSqlExecutor());
         QCOMPARE(executor->Connection(), connection);
-        QCOMPARE(object.GetDBLogon()->GetDBLogonOption()->ClassName(), QStringLiteral("TSqliteDBLogonOption"));
+        QCOMPARE(object.GetDBLogon()->GetDBLogonOption()->ClassName(),
+                 QStringLiteral("TSqliteDBLogonOption"));
         QVERIFY(!connection->Connected());
     }
 
     void oracleParts()
     {
+        TDBObjectFactory object(QStringLiteral("Oracle"));
+        QCOMPARE(object.GetName(), QStringLiteral("Oracle"));
+        QCOMPARE(object.GetConnection()->ProviderName, QStringLiteral("Oracle"));
+        QCOMPARE(object.GetDBDictionary()->ClassName(), QStringLiteral("TOracleDBDictionary"));
+        QCOMPARE(object.GetDBLogon()->GetDBLogonOption()->ClassName(),
+                 QStringLiteral("TOracleDBLogonOption"));
+
         TDacConnection connection;
         connection.ProviderName = QStringLiteral("Oracle");
         std::unique_ptr<TDBDictionary> dictionary = TDBObjectFactory::CreateDBDictionary(connection);
@@ -63,8 +71,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("className");
-        QTest::newRow("empty") << "" << "UDBHelper.TDBHelper";
-        QTest::newRow("no classes") << "Mysql" << "UMysqlDBHelper.TMysqlDBHelper";
+        QTest::newRow("empty") << ""
+                               << "UDBHelper.TDBHelper";
+        QTest::newRow("no classes") << "Mysql"
+                                    << "UMysqlDBHelper.TMysqlDBHelper";
     }
     void unknownKindsRaiseTheRegistryError()
     {
@@ -87,9 +97,11 @@ private slots:
     void wrongClassUnderAPartNameIsACastError()
     {
         // A dialect registered where a logon option is expected.
-        TRttiUtil::RegisterObjectFactory(QStringLiteral("UPostgresDBLogonOption.TPostgresDBLogonOption"),
-                                         [] { return TRttiUtil::CreateObject(QStringLiteral("USqliteDBHelper.TSqliteDBHelper")).release(); });
-        QVERIFY_THROWS_EXCEPTION(EInvalidCast, TDBObjectFactory::CreateDBLogonOption(QStringLiteral("Postgres")));
+        TRttiUtil::RegisterObjectFactory(QStringLiteral("UPostgresDBLogonOption.TPostgresDBLogonOption"), [] {
+            return TRttiUtil::CreateObject(QStringLiteral("USqliteDBHelper.TSqliteDBHelper")).release();
+        });
+        QVERIFY_THROWS_EXCEPTION(EInvalidCast,
+                                 TDBObjectFactory::CreateDBLogonOption(QStringLiteral("Postgres")));
     }
 
     void logonFormComesFromTheFormsLibrary()
@@ -101,7 +113,8 @@ private slots:
             logon->GetLogonForm();
             QFAIL("a form appeared without a forms library");
         } catch (const Exception &error) {
-            QCOMPARE(error.Message(), QStringLiteral("Can not find class type: USqliteLogonForm.TSqliteLogonForm"));
+            QCOMPARE(error.Message(),
+                     QStringLiteral("Can not find class type: USqliteLogonForm.TSqliteLogonForm"));
         }
 
         TFakeLogonForm::RegisterFor(QStringLiteral("USqliteLogonForm.TSqliteLogonForm"));

@@ -57,7 +57,10 @@ void FillSSH(TDBLogonOption &option, bool savePassword)
     ssh.SSHPassword = QStringLiteral("s3cret");
 }
 
-TStringList Params(const QStringList &items) { return TStringList(items); }
+TStringList Params(const QStringList &items)
+{
+    return TStringList(items);
+}
 } // namespace
 
 class TestLogonOption : public QObject
@@ -179,16 +182,18 @@ private slots:
         FillDirect(option);
         option.SaveToRegistry(QStringLiteral("dom\\user@db"));
         QVERIFY(TRegistryFacade::KeyExists(LogonKey(QStringLiteral("dom//user@db"))));
-        TRegistryFacade::WriteString(LogonKey(QStringLiteral("older_$slash$_name")), QStringLiteral("Username"),
+        TRegistryFacade::WriteString(LogonKey(QStringLiteral("older_$slash$_name")),
+                                     QStringLiteral("Username"), QStringLiteral("x"));
+        TRegistryFacade::WriteString(LogonKey(QStringLiteral("LastTime")), QStringLiteral("When"),
                                      QStringLiteral("x"));
-        TRegistryFacade::WriteString(LogonKey(QStringLiteral("LastTime")), QStringLiteral("When"), QStringLiteral("x"));
         option.SetLastServer(QStringLiteral("dom\\user@db"), QStringLiteral("Source"));
 
         TStringList names;
         names.Add(QStringLiteral("left over"));
         option.GetSavedLogonNames(names);
         names.Sort();
-        QCOMPARE(names.ToQStringList(), (QStringList{QStringLiteral("dom\\user@db"), QStringLiteral("older\\name")}));
+        QCOMPARE(names.ToQStringList(),
+                 (QStringList{QStringLiteral("dom\\user@db"), QStringLiteral("older\\name")}));
 
         TOracleDBLogonOption loaded;
         loaded.LoadFromRegistry(names[0]);
@@ -232,9 +237,12 @@ private slots:
         }
 
         const TMyIniFile file(fileName);
-        QCOMPARE(file.ReadString(QStringLiteral("Load"), QStringLiteral("SourceTable"), QString()), QStringLiteral("EMP"));
-        QCOMPARE(file.ReadString(QStringLiteral("SourceDB"), QStringLiteral("Comment"), QString()), QStringLiteral("kept"));
-        QCOMPARE(file.ReadString(QStringLiteral("SourceDB"), QStringLiteral("DBType"), QString()), QStringLiteral("Oracle"));
+        QCOMPARE(file.ReadString(QStringLiteral("Load"), QStringLiteral("SourceTable"), QString()),
+                 QStringLiteral("EMP"));
+        QCOMPARE(file.ReadString(QStringLiteral("SourceDB"), QStringLiteral("Comment"), QString()),
+                 QStringLiteral("kept"));
+        QCOMPARE(file.ReadString(QStringLiteral("SourceDB"), QStringLiteral("DBType"), QString()),
+                 QStringLiteral("Oracle"));
         QVERIFY(file.ValueExists(QStringLiteral("SourceDB"), QStringLiteral("Password")));
         QCOMPARE(file.ReadString(QStringLiteral("SourceDB"), QStringLiteral("Password"), QString()).isEmpty(),
                  !savePassword);
@@ -242,13 +250,14 @@ private slots:
         QVERIFY(!ReadBytes(fileName).contains("s3cret"));
         TStringList keys;
         file.ReadSection(QStringLiteral("SourceDB"), keys);
-        QStringList expected{QStringLiteral("Comment"), QStringLiteral("Username"), QStringLiteral("SavePassword"),
-                             QStringLiteral("PasswordEncrypted"), QStringLiteral("Password"),
-                             QStringLiteral("UseUnicode"), QStringLiteral("UseSSH"), QStringLiteral("DBType")};
+        QStringList expected{QStringLiteral("Comment"),      QStringLiteral("Username"),
+                             QStringLiteral("SavePassword"), QStringLiteral("PasswordEncrypted"),
+                             QStringLiteral("Password"),     QStringLiteral("UseUnicode"),
+                             QStringLiteral("UseSSH"),       QStringLiteral("DBType")};
         if (useSSH)
-            expected << QStringLiteral("SSHHost") << QStringLiteral("SSHPort") << QStringLiteral("SSHUserName")
-                     << QStringLiteral("SSHSavePassword") << QStringLiteral("SSHPasswordEncrypted")
-                     << QStringLiteral("SSHPassword");
+            expected << QStringLiteral("SSHHost") << QStringLiteral("SSHPort")
+                     << QStringLiteral("SSHUserName") << QStringLiteral("SSHSavePassword")
+                     << QStringLiteral("SSHPasswordEncrypted") << QStringLiteral("SSHPassword");
         expected << QStringLiteral("Protocol") << QStringLiteral("Server") << QStringLiteral("Port")
                  << QStringLiteral("Database") << QStringLiteral("Mode");
         QCOMPARE(keys.ToQStringList(), expected);
@@ -301,18 +310,40 @@ private slots:
         QTest::addColumn<QString>("direct");
         QTest::newRow("alias, plain database name")
             << QStringList{"database=TNSALIAS", "oracle_username=scott"} << "scott"
-            << "TNSALIAS" << "OCI Connect" << "" << "False" << "TNSALIAS" << "False";
+            << "TNSALIAS"
+            << "OCI Connect"
+            << ""
+            << "False"
+            << "TNSALIAS"
+            << "False";
         QTest::newRow("host:port:SID")
             << QStringList{"oracle_database= db:1521:ORCL ", "username=scott"} << "scott"
-            << "db:1521:ORCL" << "TCP/IP Connect" << "" << "False" << "db:1521:ORCL" << "True";
+            << "db:1521:ORCL"
+            << "TCP/IP Connect"
+            << ""
+            << "False"
+            << "db:1521:ORCL"
+            << "True";
         QTest::newRow("prefixed names win and are lower-cased")
             << QStringList{"username=plain", "oracle_username=prefixed", "mode=SYSOPER", "oracle_mode=SYSDBA",
-                           "unicode=False", "oracle_unicode=TRUE", "database=A", "oracle_database=B"}
-            << "prefixed" << "B" << "OCI Connect" << "sysdba" << "true" << "B" << "False";
+                           "unicode=False",  "oracle_unicode=TRUE",      "database=A",   "oracle_database=B"}
+            << "prefixed"
+            << "B"
+            << "OCI Connect"
+            << "sysdba"
+            << "true"
+            << "B"
+            << "False";
         QTest::newRow("empty prefixed value falls back, plain kept as given")
-            << QStringList{"oracle_username=", "username=plain", "oracle_mode=", "mode=SYSOPER",
-                           "unicode=True", "database=A"}
-            << "plain" << "A" << "OCI Connect" << "SYSOPER" << "True" << "A" << "False";
+            << QStringList{"oracle_username=", "username=plain", "oracle_mode=",
+                           "mode=SYSOPER",     "unicode=True",   "database=A"}
+            << "plain"
+            << "A"
+            << "OCI Connect"
+            << "SYSOPER"
+            << "True"
+            << "A"
+            << "False";
     }
     void commandLine()
     {
@@ -339,12 +370,14 @@ private slots:
         option.LoadFromParams(Params({"oracle_username=scott", "oracle_password=tiger",
                                       "oracle_database=db:1521:ORCL", "oracle_unicode=true"}));
         const QString text = option.GetCmdLineParams();
-        QCOMPARE(text, QStringLiteral(" oracle_username=\"scott\" oracle_password=\"******\""
-                                      " oracle_database=\"db:1521:ORCL\" oracle_mode=\"\" oracle_unicode=\"true\""));
+        QCOMPARE(text, QStringLiteral(
+                           " oracle_username=\"scott\" oracle_password=\"******\""
+                           " oracle_database=\"db:1521:ORCL\" oracle_mode=\"\" oracle_unicode=\"true\""));
 
         TOracleDBLogonOption direct;
         FillDirect(direct);
-        QVERIFY(direct.GetCmdLineParams().contains(QStringLiteral(" oracle_database=\"db.example.com:1522:ORCL\"")));
+        QVERIFY(direct.GetCmdLineParams().contains(
+            QStringLiteral(" oracle_database=\"db.example.com:1522:ORCL\"")));
     }
 
     void validate_data()
@@ -353,10 +386,22 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no user") << "" << "p" << "d" << "Please enter Username.";
-        QTest::newRow("no password") << "u" << "" << "d" << "Please enter Password.";
-        QTest::newRow("no database") << "u" << "p" << "" << "Please input Database";
-        QTest::newRow("complete") << "u" << "p" << "d" << "";
+        QTest::newRow("no user") << ""
+                                 << "p"
+                                 << "d"
+                                 << "Please enter Username.";
+        QTest::newRow("no password") << "u"
+                                     << ""
+                                     << "d"
+                                     << "Please enter Password.";
+        QTest::newRow("no database") << "u"
+                                     << "p"
+                                     << ""
+                                     << "Please input Database";
+        QTest::newRow("complete") << "u"
+                                  << "p"
+                                  << "d"
+                                  << "";
     }
     void validate()
     {
@@ -378,10 +423,22 @@ private slots:
         QTest::addColumn<QString>("useUnicode");
         QTest::addColumn<QString>("connectMode");
         QTest::addColumn<QString>("charLength");
-        QTest::newRow("sysdba, unicode") << "SYSDBA" << "True" << "cmSysDBA" << "0";
-        QTest::newRow("sysoper") << "SysOper" << "False" << "cmSysOper" << "1";
-        QTest::newRow("normal") << "Normal" << "true" << "cmNormal" << "0";
-        QTest::newRow("unknown mode") << "" << "1" << "cmNormal" << "1";
+        QTest::newRow("sysdba, unicode") << "SYSDBA"
+                                         << "True"
+                                         << "cmSysDBA"
+                                         << "0";
+        QTest::newRow("sysoper") << "SysOper"
+                                 << "False"
+                                 << "cmSysOper"
+                                 << "1";
+        QTest::newRow("normal") << "Normal"
+                                << "true"
+                                << "cmNormal"
+                                << "0";
+        QTest::newRow("unknown mode") << ""
+                                      << "1"
+                                      << "cmNormal"
+                                      << "1";
     }
     void applyToConnection()
     {

@@ -16,7 +16,6 @@
 
 #include <QRandomGenerator>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -77,8 +76,8 @@ QByteArray EchoThrough(int port, const QByteArray &payload)
     QByteArray received;
     QDeadlineTimer deadline(10000);
     while (received.size() < payload.size() && !deadline.hasExpired()) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(100)
-            && socket.state() != QAbstractSocket::ConnectedState)
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(100) &&
+            socket.state() != QAbstractSocket::ConnectedState)
             break;
         received += socket.readAll();
     }
@@ -97,7 +96,10 @@ private:
     TScriptedDialogs m_dialogs;
     TMemoryLogAppender m_log;
 
-    QString KnownHostsFile() const { return m_userFolder.filePath(QStringLiteral("Quillmere/ssh_known_hosts")); }
+    QString KnownHostsFile() const
+    {
+        return m_userFolder.filePath(QStringLiteral("Quillmere/ssh_known_hosts"));
+    }
 
     std::unique_ptr<TSSHConnection> NewTunnel(int localPort)
     {
@@ -211,8 +213,8 @@ private slots:
         ExpectOpenFails(*tunnel, QStringLiteral("not accepted"));
         QVERIFY(m_dialogs.Questions.isEmpty());
         const QString log = m_log.GetText();
-        QVERIFY2(log.contains(QStringLiteral("[error]")) && log.contains(QStringLiteral("127.0.0.1"))
-                     && log.contains(m_sshd.HostKeyFingerprint),
+        QVERIFY2(log.contains(QStringLiteral("[error]")) && log.contains(QStringLiteral("127.0.0.1")) &&
+                     log.contains(m_sshd.HostKeyFingerprint),
                  qPrintable(log));
     }
 
@@ -294,9 +296,9 @@ private slots:
             logon.LoginFromIni(sessionFile, QStringLiteral("SourceDB"));
             QFAIL("a logon to a missing file succeeded");
         } catch (const Exception &error) {
-            QVERIFY2(error.Message().startsWith(QStringLiteral("Can not via ini login database ") + missing
-                                                + QStringLiteral(". "))
-                         && !error.Message().contains(QStringLiteral("At SSH connect")),
+            QVERIFY2(error.Message().startsWith(QStringLiteral("Can not via ini login database ") + missing +
+                                                QStringLiteral(". ")) &&
+                         !error.Message().contains(QStringLiteral("At SSH connect")),
                      qPrintable(error.Message()));
         }
         QVERIFY(!logon.GetSSHConnection()->Connected());
@@ -307,7 +309,8 @@ private slots:
             logon.LoginFromIni(sessionFile, QStringLiteral("SourceDB"));
             QFAIL("a logon with a wrong SSH password succeeded");
         } catch (const Exception &error) {
-            QVERIFY2(error.Message().contains(QStringLiteral(". At SSH connect: ")), qPrintable(error.Message()));
+            QVERIFY2(error.Message().contains(QStringLiteral(". At SSH connect: ")),
+                     qPrintable(error.Message()));
         }
         QVERIFY(!logon.IsConnected());
 

@@ -8,7 +8,7 @@
 namespace {
 const QString DatabaseKey = QStringLiteral("Database");
 const QString PortKey = QStringLiteral("Port");
-}
+} // namespace
 
 bool TSqliteDBLogonOption::Validate()
 {
