@@ -1,7 +1,7 @@
 #include "UDBWriteExecutor.h"
 
 #include "UDBHelper.h"
-#include "UDBHelperRule.h"
+#include "UDBObjectFactory.h"
 #include "UDBUtil.h"
 #include "UDacQuery.h"
 #include "UException.h"
@@ -67,7 +67,7 @@ TOneByOneExecutor::~TOneByOneExecutor() = default;
 
 void TOneByOneExecutor::SetDataSet(TDacQuery *query)
 {
-    std::unique_ptr<TDBHelper> helper = UDBHelperRule::CreateDBHelper(query->Connection()->ProviderName);
+    std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(query->Connection()->ProviderName);
     TDBWriteExecutor::SetDataSet(query);
     m_dbHelper = std::move(helper);
 }

@@ -1,7 +1,7 @@
 #include "USqlCreator.h"
 
 #include "UDBHelper.h"
-#include "UDBHelperRule.h"
+#include "UDBObjectFactory.h"
 #include "UDBUtil.h"
 #include "UDataStructUtil.h"
 #include "UDataTypeUtil.h"
@@ -76,7 +76,7 @@ TSqlCreator::~TSqlCreator() = default;
 
 void TSqlCreator::SetTableStruct(TTableStruct *tableStruct)
 {
-    std::unique_ptr<TDBHelper> helper = UDBHelperRule::CreateDBHelper(tableStruct->DBKind());
+    std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(tableStruct->DBKind());
     m_tableStruct = tableStruct;
     m_dbHelper = std::move(helper);
     m_columns.clear();

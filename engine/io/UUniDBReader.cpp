@@ -1,7 +1,7 @@
 #include "UUniDBReader.h"
 
 #include "UDBHelper.h"
-#include "UDBHelperRule.h"
+#include "UDBObjectFactory.h"
 #include "UDBUtil.h"
 #include "UDacQuery.h"
 #include "UDacScript.h"
@@ -13,7 +13,6 @@
 #include "UStringUtil.h"
 
 namespace {
-bool FixedDateTimeTextSwitch = false;
 const QString CrLf = QStringLiteral("\r\n");
 
 void Debug(const QString &message)
@@ -22,15 +21,7 @@ void Debug(const QString &message)
 }
 } // namespace
 
-bool FixedDateTimeText()
-{
-    return FixedDateTimeTextSwitch;
-}
-
-void SetFixedDateTimeText(bool on)
-{
-    FixedDateTimeTextSwitch = on;
-}
+bool FixedDateTimeText = false;
 
 TUniDBReader::TUniDBReader()
     : m_query(std::make_unique<TDacQuery>()), m_script(std::make_unique<TDacScript>())
@@ -51,7 +42,7 @@ TUniDBReader::~TUniDBReader() = default;
 
 void TUniDBReader::SetConnection(TDacConnection *connection)
 {
-    std::unique_ptr<TDBHelper> helper = UDBHelperRule::CreateDBHelper(connection->ProviderName);
+    std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(connection->ProviderName);
     m_connection = connection;
     m_query->SetConnection(connection);
     m_script->SetConnection(connection);
@@ -216,7 +207,7 @@ QString TUniDBReader::ColumnText(int index, bool exportLob) const
     case vtBytes:
         return UStringUtil::BytesToHex(field.AsBytes());
     case vtDateTime:
-        if (FixedDateTimeText())
+        if (FixedDateTimeText)
             return UDBUtil::FieldToText(field);
         break;
     case vtLob:

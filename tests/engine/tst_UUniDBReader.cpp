@@ -188,14 +188,14 @@ private slots:
     {
         QFETCH(bool, fixed);
         QFETCH(QStringList, values);
-        SetFixedDateTimeText(fixed);
+        FixedDateTimeText = fixed;
         auto reader = Reader(QStringLiteral("select born, stamp, raw, memo from v"));
         reader->Open();
         QStringList actual;
         for (int i = 0; i < reader->FieldCount(); ++i)
             actual << reader->FilteredValue(i);
         QCOMPARE(actual, values);
-        SetFixedDateTimeText(false);
+        FixedDateTimeText = false;
     }
 
     void binaryLargeObjectsCrossAsBytes()

@@ -179,10 +179,10 @@ private slots:
         auto writer = Writer(target, table, QStringLiteral("t"));
         table.LoadType = QStringLiteral("append");
         recorder.Attach(target.Connection);
-        SetFixedDateTimeText(true);
+        FixedDateTimeText = true;
         auto reader = SourceReader(source, QStringLiteral("select * from s"));
         const QStringList failures = CopyRows(*reader, *writer);
-        SetFixedDateTimeText(false);
+        FixedDateTimeText = false;
         QCOMPARE(failures, QStringList());
 
         TDacQuery check(&target.Connection);
