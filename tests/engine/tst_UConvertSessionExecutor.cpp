@@ -196,6 +196,8 @@ private slots:
         TSessionRun run(QStringLiteral("TableSetToTable"), tables, BadFile());
         run.Outputer.StopAtRecord = stopAt;
         QVERIFY(run.Executor.Execute());
+        // Prepared by the first item that got that far, not again by the later ones.
+        QCOMPARE(run.Dest()->ConfigCount, 1);
         QCOMPARE(run.Writer().BeforeWorkCount, 1);
         QCOMPARE(run.Writer().AfterWorkCount, 1);
         QCOMPARE(run.Written(), written);
