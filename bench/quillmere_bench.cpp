@@ -13,10 +13,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 void OpenDatabase(TDacConnection &connection, const QString &fileName)
@@ -57,9 +55,10 @@ int main(int argc, char **argv)
         TargetConvertObjectFactory = &targetFactory;
 
         auto factory = TConvertSessionObjectFactory::Create<TSqliteSessionFactory>();
-        auto session = factory->NewSessionFromTypeOptions(TConvertTypeOptions::NewFromConvertType(
-            QStringLiteral("TableToTable")));
-        auto *sourceOptions = static_cast<TSqliteTableSourceOptions *>(session->SourceSetOptions()->SourceOptions());
+        auto session = factory->NewSessionFromTypeOptions(
+            TConvertTypeOptions::NewFromConvertType(QStringLiteral("TableToTable")));
+        auto *sourceOptions =
+            static_cast<TSqliteTableSourceOptions *>(session->SourceSetOptions()->SourceOptions());
         auto *destOptions = static_cast<TSqliteTableDestOptions *>(session->DestSetOptions()->DestOptions());
         sourceOptions->SetSourceName(arguments.at(3));
         destOptions->Table = arguments.at(3);
