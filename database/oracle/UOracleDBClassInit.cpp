@@ -3,6 +3,7 @@
 #include "OracleUniProvider.h"
 #include "UOracleDBDictionary.h"
 #include "UOracleDBHelper.h"
+#include "UOracleTableCreator.h"
 #include "URttiUtil.h"
 
 void UOracleDBClassInit::RegisterClasses()
@@ -10,6 +11,7 @@ void UOracleDBClassInit::RegisterClasses()
     // In this order, each as it is built: TOracleUniProvider, TOracleLogonForm,
     // TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper, TOracleDBDictionary.
     OracleUniProvider::RegisterProvider();
+    TRttiUtil::RegisterClass<TOracleTableCreator>();
     TRttiUtil::RegisterClass<TOracleDBHelper>();
     TRttiUtil::RegisterClass<TOracleDBDictionary>();
 }

@@ -3,9 +3,11 @@
 #include "URttiUtil.h"
 #include "USqliteDBDictionary.h"
 #include "USqliteDBHelper.h"
+#include "USqliteTableCreator.h"
 
 void UTestKind::RegisterDatabaseClasses()
 {
     TRttiUtil::RegisterClass<TSqliteDBHelper>();
     TRttiUtil::RegisterClass<TSqliteDBDictionary>();
+    TRttiUtil::RegisterClass<TSqliteTableCreator>();
 }
