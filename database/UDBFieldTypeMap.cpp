@@ -2,6 +2,7 @@
 
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
+#include "UDacConnection.h"
 #include "UDBUtil.h"
 #include "UException.h"
 #include "ULog.h"

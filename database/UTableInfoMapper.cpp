@@ -3,6 +3,7 @@
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDBUtil.h"
+#include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "UStringUtil.h"
