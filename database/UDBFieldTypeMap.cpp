@@ -2,8 +2,8 @@
 
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
-#include "UDacConnection.h"
 #include "UDBUtil.h"
+#include "UDacConnection.h"
 #include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"

@@ -1,8 +1,7 @@
 #include "TSqliteFixture.h"
-#include "UDBUtil.h"
+#include "UDBObjectFactory.h"
 #include "UDacQuery.h"
 #include "UException.h"
-#include "URttiUtil.h"
 #include "USqlExecutor.h"
 #include "UTableCreator.h"
 #include "UTableInfo.h"
@@ -41,8 +40,8 @@ private:
     std::unique_ptr<TTableCreator> NewCreator()
     {
         // As the database object makes it: by the kind's class rule.
-        std::unique_ptr<TTableCreator> creator = TRttiUtil::CreateObject<TTableCreator>(
-            UDBUtil::GetDBClassName(QStringLiteral("Sqlite"), QStringLiteral("TableCreator")));
+        std::unique_ptr<TTableCreator> creator =
+            TDBObjectFactory::CreateTableCreator(QStringLiteral("Sqlite"));
         creator->SetSqlExecutor(m_executor.get());
         return creator;
     }
@@ -51,8 +50,7 @@ private slots:
     void initTestCase()
     {
         m_fixture.Open();
-        m_executor = std::make_unique<TUniSqlExecutor>();
-        m_executor->SetConnection(&m_fixture.Connection);
+        m_executor = TDBObjectFactory::CreateSqlExecutor(m_fixture.Connection);
     }
 
     void init() { m_fixture.Statements.clear(); }

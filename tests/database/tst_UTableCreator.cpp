@@ -1,9 +1,8 @@
 #include "UDBImportSettings.h"
-#include "UDBUtil.h"
+#include "UDBObjectFactory.h"
 #include "UException.h"
 #include "UOracleDBClassInit.h"
 #include "UOracleTableCreator.h"
-#include "URttiUtil.h"
 #include "USystemUtil.h"
 #include "UTableInfo.h"
 
@@ -417,8 +416,8 @@ private slots:
     void offersOracleTypesAndCapabilities()
     {
         UOracleDBClassInit::RegisterClasses();
-        const std::unique_ptr<TTableCreator> made = TRttiUtil::CreateObject<TTableCreator>(
-            UDBUtil::GetDBClassName(QStringLiteral("Oracle"), QStringLiteral("TableCreator")));
+        const std::unique_ptr<TTableCreator> made =
+            TDBObjectFactory::CreateTableCreator(QStringLiteral("Oracle"));
         QCOMPARE(made->ClassName(), QStringLiteral("TOracleTableCreator"));
         TOracleTableCreator creator;
         QCOMPARE(creator.GetDataTypes().Count(), 16);

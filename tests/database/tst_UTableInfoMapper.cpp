@@ -1,10 +1,9 @@
 #include "TSqliteFixture.h"
 #include "UDBDictionary.h"
-#include "UDBUtil.h"
+#include "UDBObjectFactory.h"
 #include "UDacQuery.h"
 #include "UOracleDBClassInit.h"
 #include "UOracleTableCreator.h"
-#include "URttiUtil.h"
 #include "USqlExecutor.h"
 #include "UTableCreator.h"
 #include "UTableInfo.h"
@@ -47,11 +46,7 @@ private slots:
         m_fixture.Open();
         for (const char *statement : Schema)
             m_fixture.Connection.ExecSQL(QString::fromLatin1(statement));
-        const QString kind = m_fixture.Connection.ProviderName;
-        m_dictionary = TRttiUtil::CreateObject<TDBDictionary>(
-            UDBUtil::GetDBClassName(kind, QStringLiteral("DBDictionary")));
-        m_dictionary->Bind(&m_fixture.Connection, TRttiUtil::CreateObject<TDBHelper>(UDBUtil::GetDBClassName(
-                                                      kind, QStringLiteral("DBHelper"))));
+        m_dictionary = TDBObjectFactory::CreateDBDictionary(m_fixture.Connection);
     }
 
     void simplifiesDefaultsOfOtherKinds_data()
@@ -106,11 +101,11 @@ private slots:
                  QStringList({"code='it''s'", "made=CURRENT_TIMESTAMP", "flag='N'"}));
 
         // The copy made from the mapped definition has the source's defaults.
-        std::unique_ptr<TTableCreator> creator = TRttiUtil::CreateObject<TTableCreator>(
-            UDBUtil::GetDBClassName(QStringLiteral("Sqlite"), QStringLiteral("TableCreator")));
-        TUniSqlExecutor executor;
-        executor.SetConnection(&m_fixture.Connection);
-        creator->SetSqlExecutor(&executor);
+        std::unique_ptr<TTableCreator> creator =
+            TDBObjectFactory::CreateTableCreator(QStringLiteral("Sqlite"));
+        const std::unique_ptr<TUniSqlExecutor> executor =
+            TDBObjectFactory::CreateSqlExecutor(m_fixture.Connection);
+        creator->SetSqlExecutor(executor.get());
         creator->SetTableInfo(info.get());
         QVERIFY(creator->CreateTable());
         m_fixture.Connection.ExecSQL(QStringLiteral("insert into copy (id) values (1)"));
