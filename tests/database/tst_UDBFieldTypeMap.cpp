@@ -1,11 +1,17 @@
+#include "SQLiteUniProvider.h"
 #include "UDBFieldTypeMap.h"
 #include "UDBHelper.h"
+#include "UDBObjectFactory.h"
 #include "UDBUtil.h"
+#include "UDacConnection.h"
 #include "UException.h"
 #include "UOracleDBClassInit.h"
 #include "URttiUtil.h"
 #include "UStringList.h"
+#include "UTestKind.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -362,6 +368,24 @@ private slots:
     {
         const TServerVersionGuard version(std::nullopt);
         QCOMPARE(TDBFieldTypeMap::GetSqlServerVersion(), 12);
+    }
+
+    void defaultVersionSourceIsTheTargetDatabase()
+    {
+        TSQLiteUniProvider::Register();
+        UTestKind::RegisterDatabaseClasses();
+        QTemporaryDir folder;
+        TDBObjectFactory target(QStringLiteral("Sqlite"));
+        TDacConnection *connection = target.GetConnection();
+        connection->Database = folder.filePath(QStringLiteral("target.db"));
+        connection->SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
+        TargetDBObject = &target;
+        const auto clearTarget = qScopeGuard([] { TargetDBObject = nullptr; });
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, TDBFieldTypeMap::GetSqlServerVersion());
+        connection->Connect();
+        // SQLite's version text, 3.x.y, read the way a server's is.
+        QCOMPARE(TDBFieldTypeMap::GetSqlServerVersion(), 3);
+        connection->Disconnect();
     }
 
     void unsetOrUnknownKindsGiveEmptyTypes()
