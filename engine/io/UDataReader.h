@@ -1,5 +1,7 @@
 #pragma once
-// The row source and row sink contracts of the engine. Every value crosses them as text.
+// The row source and row sink contracts of the engine. Every value crosses them as text; a
+// binary value as one character per byte (code points 0 to 255), so that a writer can
+// turn it back into the same bytes.
 
 #include "UObject.h"
 #include "UStringList.h"
@@ -10,7 +12,7 @@
 #include <vector>
 
 class TTableStruct;
-class TLargeObjectOptions;
+class TLobConvertOptions;
 
 class TDataReader : public TObject
 {
@@ -69,7 +71,7 @@ public:
     virtual int FetchRows() const = 0;
 
     QString Kind; // "Table" or "Query"
-    TLargeObjectOptions *LobOptions = nullptr; // not owned
+    TLobConvertOptions *LobOptions = nullptr; // not owned
     QString SqlText;
     QString SchemaName;
     QString TableName;

@@ -1,0 +1,96 @@
+#pragma once
+// How a database writer sends its rows. This product writes one row at a time: a statement
+// prepared once per target, parameters bound per row, a commit every GetCommitCount rows.
+
+#include "UDacTypes.h"
+#include "UObject.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TDacParam;
+class TDacQuery;
+class TDBHelper;
+class TSqlCreator;
+class TStringList;
+
+class TDBWriteExecutor : public TObject
+{
+    QM_OBJECT(UDBWriteExecutor, TDBWriteExecutor)
+public:
+    TDBWriteExecutor(TSqlCreator *sqlCreator, const TStringList *fieldNames)
+        : SqlCreator(sqlCreator), FieldNames(fieldNames)
+    {}
+
+    virtual void Prepare() = 0;
+    // Sends what is pending and commits.
+    virtual void Finish() = 0;
+    virtual void Write(int rowIndex) = 0;
+    virtual void SetValue(int rowIndex, int index, const QString &text) = 0;
+    virtual void SetDataSet(TDacQuery *query) { Query = query; }
+    // Gives up a target whose work cannot start: nothing pending is committed.
+    virtual void Cancel() {}
+
+    // The rows of the last failed group, for writers that send groups.
+    QString BadRecordText;
+    TDacQuery *Query = nullptr; // not owned
+    int CommitInterval = 1000;
+    TSqlCreator *SqlCreator;       // not owned
+    const TStringList *FieldNames; // not owned
+    int CurrentRow = 0;
+};
+
+class TOneByOneExecutor : public TDBWriteExecutor
+{
+    QM_OBJECT(UDBWriteExecutor, TOneByOneExecutor)
+public:
+    TOneByOneExecutor(TSqlCreator *sqlCreator, const TStringList *fieldNames);
+    ~TOneByOneExecutor() override;
+
+    // Also makes the dialect of the query connection's kind.
+    void SetDataSet(TDacQuery *query) override;
+    void Prepare() override;
+    void Finish() override;
+    // Commits after every CommitInterval-th row (0-based index + 1).
+    void Write(int rowIndex) override;
+    // Binds the text by the column's field type: exact integers and decimals, floats,
+    // bytes, memos, booleans, date texts in the column's mask, strings.
+    void SetValue(int rowIndex, int index, const QString &text) override;
+    void Cancel() override;
+
+    // The date values set for the current row, for the log of a failed early row.
+    QString ValuesLog;
+    QString ProviderName; // lower case
+    bool UseUnicode = false;
+    std::vector<TDacParam *> Params; // not owned: the statement's parameters
+    std::vector<TFieldType> ColumnTypes;
+
+private:
+    enum TBindKind
+    {
+        bkText,
+        bkClob,
+        bkVarBytes,
+        bkBlob,
+        bkBoolean,
+        bkInteger,
+        bkFloat,
+        bkLargeInt,
+        bkDecimal,
+        bkDate
+    };
+
+    static TBindKind BindKindOf(TFieldType type);
+    void Bind(int rowIndex, int index, const QString &text);
+    void BindInteger(TDacParam &param, int index, const QString &text);
+    void BindNumber(TDacParam &param, int index, TBindKind kind, const QString &text);
+    // The cleaned number text in the neutral form; empty for a cell that holds no number.
+    QString NumberText(int index, const QString &text);
+
+    std::unique_ptr<TDBHelper> m_dbHelper;
+    bool m_supportsTransaction = true;
+    std::vector<TBindKind> m_bindKinds;
+    // Only the first rows' failures log their dates; later rows build no log text.
+    static constexpr int LoggedRows = 20;
+};

@@ -1,0 +1,275 @@
+#include "UUniDBReader.h"
+
+#include "UDBHelper.h"
+#include "UDBObjectFactory.h"
+#include "UDBUtil.h"
+#include "UDacQuery.h"
+#include "UDacScript.h"
+#include "UException.h"
+#include "ULobConvertOptions.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "USafeFileName.h"
+#include "UStringUtil.h"
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+void Debug(const QString &message)
+{
+    TLog::Global()->Debug(message);
+}
+} // namespace
+
+bool FixedDateTimeText = false;
+
+TUniDBReader::TUniDBReader()
+    : m_query(std::make_unique<TDacQuery>()), m_script(std::make_unique<TDacScript>())
+{
+    m_query->TrimFixedChar = false;
+    m_query->UniDirectional = true;
+    m_query->FetchRows = 50;
+    m_query->QueryRecCount = true;
+    m_script->SetDataSet(m_query.get());
+    m_script->OnError = [](const QString &statement, const QString &message, TErrorAction &) {
+        TLog::Global()->Debug(QStringLiteral("Script Error: ") + statement + CrLf + message);
+        TLog::GetLogger(QStringLiteral("cmdline"))
+            ->Error(QStringLiteral("Run sql error: ") + statement + CrLf + message);
+    };
+}
+
+TUniDBReader::~TUniDBReader() = default;
+
+void TUniDBReader::SetConnection(TDacConnection *connection)
+{
+    std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(connection->ProviderName);
+    m_connection = connection;
+    m_query->SetConnection(connection);
+    m_script->SetConnection(connection);
+    m_query->SpecificOptions.SetValues(QStringLiteral("FetchAll"), QStringLiteral("False"));
+    m_query->QueryRecCount = true;
+    m_dbHelper = std::move(helper);
+}
+
+void TUniDBReader::CheckConnection() const
+{
+    if (m_connection == nullptr || m_dbHelper == nullptr)
+        throw Exception(QStringLiteral("TUniDBReader: no connection is set"));
+}
+
+void TUniDBReader::RenewQuery()
+{
+    auto query = std::make_unique<TDacQuery>(m_connection);
+    query->TrimFixedChar = false;
+    query->QueryRecCount = m_query->QueryRecCount;
+    query->SpecificOptions.SetValues(QStringLiteral("FetchAll"), QStringLiteral("False"));
+    query->FetchRows = m_query->FetchRows;
+    m_query = std::move(query);
+    m_script->SetDataSet(m_query.get());
+}
+
+void TUniDBReader::Open()
+{
+    CheckConnection();
+    Debug(QStringLiteral("TUniDBReader.Open"));
+    Debug(SqlText);
+    m_query->Close();
+    RenewQuery();
+    const QString lower = SqlText.toLower();
+    // A block that opens a cursor is read with a scrollable query.
+    m_query->UniDirectional = !lower.contains(QLatin1String("declare "));
+    m_query->QueryRecCount =
+        !lower.contains(QLatin1String(" pivot")) && !lower.contains(QLatin1String(" unpivot"));
+    m_script->SetSQL(SqlText);
+    m_script->Execute();
+    if (!m_query->Active())
+        throw EDatabaseError(QStringLiteral("TUniDBReader.Open: the statement returns no rows: ") + SqlText);
+    ReadColumnKinds();
+    FillFieldNames();
+    CountRecords();
+    m_rowNo = 1;
+}
+
+void TUniDBReader::OpenFirst(int count)
+{
+    if (Kind == QLatin1String("Query")) {
+        Open();
+        return;
+    }
+    CheckConnection();
+    SqlText = m_dbHelper->LimitRows(SqlText, count);
+    Debug(QStringLiteral("TUniDBReader.OpenFirst"));
+    Debug(SqlText);
+    m_query->Close();
+    m_query->UniDirectional = true;
+    m_query->SetSQL(SqlText);
+    try {
+        try {
+            m_query->Open();
+        } catch (const Exception &e) {
+            if (e.Message().trimmed() != QLatin1String("Invalid expression"))
+                throw;
+            m_query->Open();
+        }
+    } catch (const Exception &e) {
+        // Sample rows are a preview: a source that cannot show them stays closed.
+        Debug(QStringLiteral("TUniDBReader.OpenFirst error: ") + e.Message());
+        return;
+    }
+    ReadColumnKinds();
+    FillFieldNames();
+    CountRecords();
+    m_rowNo = 1;
+}
+
+void TUniDBReader::FillFieldNames()
+{
+    if (!FieldNames->IsEmpty())
+        return;
+    for (int i = 0; i < m_query->FieldCount(); ++i)
+        FieldNames->Add(m_query->Fields(i).FieldName());
+}
+
+void TUniDBReader::ReadColumnKinds()
+{
+    m_kinds.assign(static_cast<std::size_t>(m_query->FieldCount()), vtPlain);
+    for (int i = 0; i < m_query->FieldCount(); ++i) {
+        const TFieldType type = m_query->Fields(i).DataType();
+        TValueKind &kind = m_kinds[static_cast<std::size_t>(i)];
+        if (type == ftBytes || type == ftVarBytes)
+            kind = vtBytes;
+        else if (UDBUtil::IsDateTimeFieldType(type))
+            kind = vtDateTime;
+        else if (UDBUtil::IsLobFieldType(type))
+            kind = vtLob;
+    }
+}
+
+void TUniDBReader::Close()
+{
+    FieldNames->Clear();
+    m_query->Close();
+    m_recordCount = 0;
+}
+
+void TUniDBReader::GotoIndex(int index)
+{
+    if (TLog::Global()->IsEnabled(0))
+        Debug(QStringLiteral("TUniDBReader.GotoIndex, param index: %1, self index: %2, RecNo: %3")
+                  .arg(index)
+                  .arg(m_rowNo)
+                  .arg(m_query ? m_query->RecNo() : 0));
+    if (index == 1 && m_rowNo != 1) {
+        if (m_query == nullptr)
+            throw Exception(QStringLiteral("Query is nil"));
+        if (!m_query->Active())
+            throw Exception(QStringLiteral("Query is not active"));
+        if (m_query->Eof())
+            throw Exception(QStringLiteral("Query is end"));
+    }
+    while (m_rowNo < index)
+        Next();
+}
+
+bool TUniDBReader::HasNext() const
+{
+    return m_query->Active() && !m_query->Eof();
+}
+
+void TUniDBReader::Next()
+{
+    ++m_rowNo;
+    if (m_query->Active())
+        m_query->Next();
+}
+
+QString TUniDBReader::FieldName(int index) const
+{
+    return m_query->Fields(index).FieldName();
+}
+
+QString TUniDBReader::Value(int index) const
+{
+    return ColumnText(index, false);
+}
+
+QString TUniDBReader::FilteredValue(int index) const
+{
+    return ColumnText(index, true);
+}
+
+QString TUniDBReader::ColumnText(int index, bool exportLob) const
+{
+    const TDacField &field = m_query->Fields(index);
+    const TValueKind kind =
+        static_cast<std::size_t>(index) < m_kinds.size() ? m_kinds[static_cast<std::size_t>(index)] : vtPlain;
+    switch (kind) {
+    case vtBytes:
+        return UStringUtil::BytesToHex(field.AsBytes());
+    case vtDateTime:
+        if (FixedDateTimeText)
+            return UDBUtil::FieldToText(field);
+        break;
+    case vtLob:
+        if (exportLob)
+            return ExportLob(field);
+        break;
+    case vtPlain:
+        break;
+    }
+    return field.AsString();
+}
+
+QString TUniDBReader::ExportLob(const TDacField &field) const
+{
+    const auto *options = dynamic_cast<const TBlobUnloadOptions *>(LobOptions);
+    if (options == nullptr || !options->ToSeparateFile)
+        return field.AsString();
+    // Column names come from the database: they must not lead the file out of its folder.
+    const QString fileName = options->GetFilePath(m_rowNo) + QLatin1Char('.') +
+                             USafeFileName::FileNamePart(field.FieldName()) + QStringLiteral(".blob");
+    options->EnsureFolder(m_rowNo);
+    field.SaveToFile(fileName);
+    return fileName;
+}
+
+int TUniDBReader::FetchRows() const
+{
+    return m_query->FetchRows;
+}
+
+void TUniDBReader::SetFetchRows(int count)
+{
+    m_query->FetchRows = count;
+}
+
+void TUniDBReader::CountRecords()
+{
+    CheckConnection();
+    // Without its record-count option a query knows only the rows fetched so far.
+    if (!m_query->QueryRecCount || !m_dbHelper->CanQueryRecCount(m_connection, SqlText)) {
+        CountWithStatement();
+        return;
+    }
+    try {
+        m_recordCount = m_query->RecordCount();
+    } catch (const Exception &) {
+        CountWithStatement();
+    }
+}
+
+void TUniDBReader::CountWithStatement()
+{
+    const QString sql = QStringLiteral("select count(1) from (") + SqlText + QStringLiteral(") a");
+    try {
+        TDacQuery query(m_connection);
+        query.SetSQL(sql);
+        query.Open();
+        m_recordCount =
+            query.Eof() || query.FieldCount() == 0 ? -1 : static_cast<int>(query.Fields(0).AsLargeInt());
+        query.Close();
+    } catch (const Exception &e) {
+        Debug(QStringLiteral("count query error: ") + sql + CrLf + e.Message());
+        m_recordCount = -1;
+    }
+}

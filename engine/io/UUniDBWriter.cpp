@@ -1,0 +1,143 @@
+#include "UUniDBWriter.h"
+
+#include "UDBWriteExecutor.h"
+#include "UDacQuery.h"
+#include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "USqlCreator.h"
+#include "UTableStruct.h"
+
+namespace {
+const QString OneByOne = QStringLiteral("one_by_one");
+}
+
+TUniDBWriter::TUniDBWriter() : m_query(std::make_unique<TDacQuery>()) {}
+
+TUniDBWriter::~TUniDBWriter()
+{
+    CancelExecutor();
+}
+
+void TUniDBWriter::SetConnection(TDacConnection *connection)
+{
+    m_connection = connection;
+    m_query->SetConnection(connection);
+}
+
+void TUniDBWriter::InitWriteMode()
+{
+    m_writeMode = OneByOne;
+}
+
+void TUniDBWriter::BeforeWork()
+{
+    m_rowIndex = 0;
+    SkipWork = false;
+    if (FieldNames().IsEmpty())
+        throw Exception(QStringLiteral("FieldNames is not init."));
+    CheckColumns();
+    if (SkipWork)
+        return;
+    CreateExecutor();
+    try {
+        EmptyTarget();
+        AfterEmptyTarget();
+    } catch (...) {
+        CancelExecutor();
+        throw;
+    }
+}
+
+void TUniDBWriter::CreateExecutor()
+{
+    CancelExecutor();
+    if (m_connection == nullptr)
+        throw Exception(QStringLiteral("TUniDBWriter: no connection is set"));
+    InitWriteMode();
+    static const QStringList leftOut = {QStringLiteral("loader"), QStringLiteral("batch_operate"),
+                                        QStringLiteral("values_array"), QStringLiteral("simple_upsert")};
+    if (leftOut.contains(m_writeMode))
+        throw Exception(QStringLiteral("TUniDBWriter.CreateExecutor: write mode ") + m_writeMode +
+                        QStringLiteral(" is not supported"));
+    m_executor = std::make_unique<TOneByOneExecutor>(SqlCreator.get(), &FieldNames());
+    m_executor->SetDataSet(m_query.get());
+    try {
+        m_executor->Prepare();
+    } catch (...) {
+        CancelExecutor();
+        throw;
+    }
+}
+
+void TUniDBWriter::CancelExecutor()
+{
+    if (m_executor == nullptr)
+        return;
+    m_executor->Cancel();
+    m_executor.reset();
+}
+
+void TUniDBWriter::EmptyTarget()
+{
+    if (LoadType().toLower() != QLatin1String("replace"))
+        return;
+    // Its own statement: the writer's query holds the prepared write statement by now.
+    TDacQuery query(m_connection);
+    try {
+        query.SetSQL(SqlCreator->GetTruncateSql());
+        query.ExecSQL();
+        return;
+    } catch (const Exception &e) {
+        TLog::Global()->Debug(QStringLiteral("TUniDBWriter.EmptyTarget, truncate failed: ") + e.Message());
+    }
+    const QString sql = SqlCreator->GetDeleteSql();
+    try {
+        query.SetSQL(sql);
+        query.ExecSQL();
+    } catch (const Exception &e) {
+        throw Exception(sql + QStringLiteral("\r\n") + e.Message());
+    }
+}
+
+void TUniDBWriter::AfterWork()
+{
+    if (m_executor != nullptr) {
+        m_executor->Finish();
+        m_executor.reset();
+    }
+    AfterFinish();
+}
+
+TDBWriteExecutor &TUniDBWriter::CurrentExecutor() const
+{
+    if (m_executor == nullptr)
+        throw Exception(QStringLiteral("TUniDBWriter: the target is not prepared (BeforeWork has not run)"));
+    return *m_executor;
+}
+
+void TUniDBWriter::SetValue(int index, const QString &value)
+{
+    CurrentExecutor().SetValue(m_rowIndex, index, value);
+}
+
+void TUniDBWriter::Write()
+{
+    CurrentExecutor().Write(m_rowIndex);
+    ++m_rowIndex;
+}
+
+bool TUniDBWriter::IsBatchMode() const
+{
+    return m_writeMode != OneByOne;
+}
+
+QString TUniDBWriter::BadRecordText() const
+{
+    return m_executor != nullptr ? m_executor->BadRecordText : QString();
+}
+
+QString TUniDBWriter::Description() const
+{
+    return QStringLiteral("To Table: ") + (m_tableStruct != nullptr ? SqlCreator->GetTableName() : QString());
+}

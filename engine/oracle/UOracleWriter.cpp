@@ -1,0 +1,17 @@
+#include "UOracleWriter.h"
+
+#include "UException.h"
+#include "USqlCreator.h"
+
+void TOracleWriter::InitWriteMode()
+{
+    m_writeMode = QStringLiteral("one_by_one");
+}
+
+void TOracleWriter::CheckColumns()
+{
+    if (SqlCreator->HasColumnType(QStringLiteral("BFILE"))) {
+        SkipWork = true;
+        throw Exception(QStringLiteral("BFILE is not supported now."));
+    }
+}

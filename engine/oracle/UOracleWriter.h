@@ -1,0 +1,13 @@
+#pragma once
+// The Oracle target writer: one row at a time, and no BFILE columns.
+
+#include "UUniDBWriter.h"
+
+class TOracleWriter : public TUniDBWriter
+{
+    QM_OBJECT(UOracleWriter, TOracleWriter)
+protected:
+    void InitWriteMode() override;
+    // Raises "BFILE is not supported now." before anything is emptied.
+    void CheckColumns() override;
+};

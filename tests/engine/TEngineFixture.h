@@ -1,0 +1,88 @@
+#pragma once
+// What the engine's end-to-end tests share: the registered kinds, a SQLite database with
+// its statements recorded, a target structure read from a table, and the record loop's
+// calling order over a reader and a writer.
+
+#include "TSqliteFixture.h"
+#include "UDacQuery.h"
+#include "UDataReader.h"
+#include "UException.h"
+#include "UOracleConvertClassInit.h"
+#include "UOracleDBClassInit.h"
+#include "UTableStruct.h"
+#include "UTestKindEngine.h"
+
+#include <QStringList>
+#include <vector>
+
+inline void RegisterEngineKinds()
+{
+    UOracleDBClassInit::RegisterClasses();
+    UOracleConvertClassInit::RegisterClasses();
+    UTestKind::RegisterEngineClasses();
+}
+
+inline void Exec(TDacConnection &connection, const QString &sql)
+{
+    connection.ExecSQL(sql);
+}
+
+// Every row of the statement, each value as the layer writes it; NULL as "<null>".
+inline std::vector<QStringList> Rows(TDacConnection &connection, const QString &sql)
+{
+    TDacQuery query(&connection);
+    query.SetSQL(sql);
+    query.Open();
+    std::vector<QStringList> rows;
+    while (!query.Eof()) {
+        QStringList row;
+        for (int i = 0; i < query.FieldCount(); ++i)
+            row << (query.Fields(i).IsNull() ? QStringLiteral("<null>") : query.Fields(i).AsString());
+        rows.push_back(row);
+        query.Next();
+    }
+    return rows;
+}
+
+// The columns, field types and declared types of a table, as the destination options
+// give them to the writer.
+inline void FillStructFromTable(TTableStruct &table, TDacConnection &connection, const QString &tableName)
+{
+    table.Clear();
+    table.SetDBKind(QStringLiteral("Sqlite"));
+    table.TableName = tableName;
+    TDacQuery query(&connection);
+    query.SetSQL(QStringLiteral("select * from \"") + tableName + QStringLiteral("\" where 1=0"));
+    query.Open();
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        const TDacField &field = query.Fields(i);
+        table.AllFieldNames->Add(field.FieldName());
+        table.FieldNames->Add(field.FieldName());
+        table.FieldTypes.insert(field.FieldName(), field.DataType());
+        table.FieldDBTypes->Add(field.FieldName() + QLatin1Char('=') + field.Info().NativeType);
+    }
+}
+
+// The record loop's calling order for one item; a failed value or row is counted and
+// skipped as the loop does. Returns the failures' messages.
+inline QStringList CopyRows(TDataReader &reader, TDataWriter &writer)
+{
+    QStringList failures;
+    reader.Open();
+    writer.BeforeWork();
+    reader.GotoIndex(1);
+    while (reader.HasNext()) {
+        try {
+            writer.BeginRow();
+            for (int i = 0; i < reader.FieldCount(); ++i)
+                writer.SetValue(i, reader.FilteredValue(i));
+            writer.Write();
+        } catch (const Exception &e) {
+            failures << e.Message();
+        }
+        reader.Next();
+    }
+    writer.AfterWork();
+    reader.Close();
+    return failures;
+}

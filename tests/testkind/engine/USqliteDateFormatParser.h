@@ -1,0 +1,10 @@
+#pragma once
+// The date parser of the test kind: SQLite stores dates as text, so the canonical masks
+// serve as its own.
+
+#include "UDateFormatParser.h"
+
+class TSqliteDateFormatParser : public TDateFormatParser
+{
+    QM_OBJECT(USqliteDateFormatParser, TSqliteDateFormatParser)
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The SQLite writer of the test kind: the database writer as it is, one row at a time.
+
+#include "UUniDBWriter.h"
+
+class TSqliteWriter : public TUniDBWriter
+{
+    QM_OBJECT(USqliteWriter, TSqliteWriter)
+};
