@@ -198,18 +198,26 @@ QString TDateFormatParser::PrepareValue(const QString &value, const QString &mas
     if (value.isEmpty())
         return value;
     GivenMask = mask;
-    if (mask.toLower() == DetectPerRecord()) {
+    if (mask.compare(DetectPerRecord(), Qt::CaseInsensitive) == 0)
         ResolvedMask = Detector->Detect(value);
-    } else {
-        const int index = DBMasks->IndexOfName(mask);
-        ResolvedMask = index >= 0 ? DBMasks->ValueFromIndex(index) : mask;
-    }
+    else
+        ResolvedMask = ResolveMask(mask);
     if (SpecialMasks->IndexOf(ResolvedMask) >= 0)
         AdjustSpecialValue();
     else if (IsExcelMask(ResolvedMask))
         ConvertSerialNumber();
     NormalizeValue();
     return CurrentValue;
+}
+
+const QString &TDateFormatParser::ResolveMask(const QString &mask)
+{
+    auto it = m_resolvedMasks.constFind(mask);
+    if (it == m_resolvedMasks.constEnd()) {
+        const int index = DBMasks->IndexOfName(mask);
+        it = m_resolvedMasks.insert(mask, index >= 0 ? DBMasks->ValueFromIndex(index) : mask);
+    }
+    return it.value();
 }
 
 // Serial numbers are written by spreadsheets with a point whatever the user's locale, so

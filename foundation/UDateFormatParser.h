@@ -9,6 +9,7 @@
 #include "UStringList.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -87,6 +88,8 @@ protected:
 
 private:
     void ConvertSerialNumber();
+    // The canonical mask of a given mask; remembered, since every date cell of a run asks.
+    const QString &ResolveMask(const QString &mask);
 
     bool m_initialized = false;
     // Expression piece to placeholder name, canonical mask to expression, database mask to
@@ -101,4 +104,5 @@ private:
     std::unique_ptr<TDateFormatDetector> Detector;
     std::unique_ptr<TDateLocaleTranslator> Translator;
     std::unique_ptr<TStringList> FormatList;
+    QHash<QString, QString> m_resolvedMasks;
 };

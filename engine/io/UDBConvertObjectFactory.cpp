@@ -9,30 +9,8 @@
 #include "UUniDBReader.h"
 #include "UUniDBWriter.h"
 
-namespace {
-TDBConvertObjectFactory *SourceFactory = nullptr;
-TDBConvertObjectFactory *TargetFactory = nullptr;
-} // namespace
-
-TDBConvertObjectFactory *SourceConvertObjectFactory()
-{
-    return SourceFactory;
-}
-
-TDBConvertObjectFactory *TargetConvertObjectFactory()
-{
-    return TargetFactory;
-}
-
-void SetSourceConvertObjectFactory(TDBConvertObjectFactory *factory)
-{
-    SourceFactory = factory;
-}
-
-void SetTargetConvertObjectFactory(TDBConvertObjectFactory *factory)
-{
-    TargetFactory = factory;
-}
+TDBConvertObjectFactory *SourceConvertObjectFactory = nullptr;
+TDBConvertObjectFactory *TargetConvertObjectFactory = nullptr;
 
 void TDBConvertObjectFactory::CheckConnection() const
 {
@@ -75,5 +53,6 @@ std::unique_ptr<TDBWriter> TDBConvertObjectFactory::NewDataWriter() const
 
 std::unique_ptr<TDateFormatParser> TDBConvertObjectFactory::NewDateFormatParser(const QString &kind)
 {
-    return TDateFormatParser::CreateByClassName(UDBUtil::GetDBClassName(kind, QStringLiteral("DateFormatParser")));
+    return TDateFormatParser::CreateByClassName(
+        UDBUtil::GetDBClassName(kind, QStringLiteral("DateFormatParser")));
 }

@@ -7,7 +7,6 @@
 #include "UObject.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDacConnection;
@@ -37,9 +36,7 @@ private:
     TDacConnection *m_connection = nullptr; // not owned
 };
 
-// The factories of the source and the target connection; the application object sets them
-// and nothing else changes them.
-TDBConvertObjectFactory *SourceConvertObjectFactory();
-TDBConvertObjectFactory *TargetConvertObjectFactory();
-void SetSourceConvertObjectFactory(TDBConvertObjectFactory *factory);
-void SetTargetConvertObjectFactory(TDBConvertObjectFactory *factory);
+// The factories of the source and the target connection, set by the application object
+// while it is made and cleared when it ends; everything else only reads them.
+extern TDBConvertObjectFactory *SourceConvertObjectFactory;
+extern TDBConvertObjectFactory *TargetConvertObjectFactory;

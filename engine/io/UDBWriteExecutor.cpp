@@ -1,7 +1,7 @@
 #include "UDBWriteExecutor.h"
 
 #include "UDBHelper.h"
-#include "UDBHelperRule.h"
+#include "UDBObjectFactory.h"
 #include "UDBUtil.h"
 #include "UDacQuery.h"
 #include "UException.h"
@@ -12,7 +12,6 @@
 #include "UStringUtil.h"
 
 #include <QRegularExpression>
-
 #include <limits>
 
 namespace {
@@ -55,20 +54,20 @@ QByteArray BlobBytes(const QString &text)
 
 EConvertError NotANumber(const QString &text, const char *what)
 {
-    return EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid ") + QLatin1String(what));
+    return EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid ") +
+                         QLatin1String(what));
 }
 } // namespace
 
 TOneByOneExecutor::TOneByOneExecutor(TSqlCreator *sqlCreator, const TStringList *fieldNames)
     : TDBWriteExecutor(sqlCreator, fieldNames)
-{
-}
+{}
 
 TOneByOneExecutor::~TOneByOneExecutor() = default;
 
 void TOneByOneExecutor::SetDataSet(TDacQuery *query)
 {
-    std::unique_ptr<TDBHelper> helper = UDBHelperRule::CreateDBHelper(query->Connection()->ProviderName);
+    std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(query->Connection()->ProviderName);
     TDBWriteExecutor::SetDataSet(query);
     m_dbHelper = std::move(helper);
 }
@@ -147,7 +146,8 @@ void TOneByOneExecutor::SetValue(int rowIndex, int index, const QString &text)
     try {
         Bind(rowIndex, index, text);
     } catch (const Exception &e) {
-        const QString name = index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
+        const QString name =
+            index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + name + CrLf + e.Message());
     }
 }
@@ -216,7 +216,8 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text)
         return;
     }
     case bkText: {
-        const QString value = ProviderName == QLatin1String("sql server") && text.size() > 4000 ? text.left(4000) : text;
+        const QString value =
+            ProviderName == QLatin1String("sql server") && text.size() > 4000 ? text.left(4000) : text;
         if (UseUnicode)
             param.AsWideString(value);
         else

@@ -6,7 +6,6 @@
 #include "UObject.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -22,8 +21,7 @@ class TDBWriteExecutor : public TObject
 public:
     TDBWriteExecutor(TSqlCreator *sqlCreator, const TStringList *fieldNames)
         : SqlCreator(sqlCreator), FieldNames(fieldNames)
-    {
-    }
+    {}
 
     virtual void Prepare() = 0;
     // Sends what is pending and commits.
@@ -36,10 +34,10 @@ public:
 
     // The rows of the last failed group, for writers that send groups.
     QString BadRecordText;
-    TDacQuery *Query = nullptr;           // not owned
+    TDacQuery *Query = nullptr; // not owned
     int CommitInterval = 1000;
-    TSqlCreator *SqlCreator;              // not owned
-    const TStringList *FieldNames;        // not owned
+    TSqlCreator *SqlCreator;       // not owned
+    const TStringList *FieldNames; // not owned
     int CurrentRow = 0;
 };
 

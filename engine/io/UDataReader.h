@@ -1,5 +1,7 @@
 #pragma once
-// The row source and row sink contracts of the engine. Every value crosses them as text.
+// The row source and row sink contracts of the engine. Every value crosses them as text; a
+// binary value as one character per byte (code points 0 to 255), so that a writer can
+// turn it back into the same bytes.
 
 #include "UObject.h"
 #include "UStringList.h"

@@ -1,7 +1,7 @@
 #include "USqlCreator.h"
 
 #include "UDBHelper.h"
-#include "UDBHelperRule.h"
+#include "UDBObjectFactory.h"
 #include "UDBUtil.h"
 #include "UDataStructUtil.h"
 #include "UDataTypeUtil.h"
@@ -66,21 +66,17 @@ QString TSqlTemplate::Render(const std::vector<QString> &values) const
 }
 
 TSqlCreator::TSqlCreator()
-    : ParamNames(std::make_unique<TStringList>()),
-      DateColumns(std::make_unique<TStringList>()),
-      NumericColumns(std::make_unique<TStringList>()),
-      LobColumns(std::make_unique<TStringList>()),
+    : ParamNames(std::make_unique<TStringList>()), DateColumns(std::make_unique<TStringList>()),
+      NumericColumns(std::make_unique<TStringList>()), LobColumns(std::make_unique<TStringList>()),
       ValuePlaceholders(std::make_unique<TStringList>()),
-      NumberParser(std::make_unique<TNumberFormatParser>()),
-      NumericOverride(std::make_unique<TStringList>())
-{
-}
+      NumberParser(std::make_unique<TNumberFormatParser>()), NumericOverride(std::make_unique<TStringList>())
+{}
 
 TSqlCreator::~TSqlCreator() = default;
 
 void TSqlCreator::SetTableStruct(TTableStruct *tableStruct)
 {
-    std::unique_ptr<TDBHelper> helper = UDBHelperRule::CreateDBHelper(tableStruct->DBKind());
+    std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(tableStruct->DBKind());
     m_tableStruct = tableStruct;
     m_dbHelper = std::move(helper);
     m_columns.clear();
@@ -192,7 +188,8 @@ QString TSqlCreator::DateExpression(int index, const QString &paramName, qsizety
 {
     paramAt = -1;
     const QString dbType = GetColumnDBType(index);
-    const QString plain = dbType.isEmpty() ? ColumnParam(paramName) : m_dbHelper->GetParamExpr(paramName, dbType);
+    const QString plain =
+        dbType.isEmpty() ? ColumnParam(paramName) : m_dbHelper->GetParamExpr(paramName, dbType);
     if (!m_dbHelper->UseStringToDateFunction())
         return plain;
     const TFieldType type = m_tableStruct->FieldTypes.isEmpty() ? ftDateTime : GetFieldType(index);
@@ -222,8 +219,9 @@ TSqlTemplate TSqlCreator::InsertTemplate() const
     CheckTableStruct();
     const TStringList &names = *m_tableStruct->FieldNames;
     TSqlTemplate result(Placeholders());
-    result.AddText(QStringLiteral("insert into ") + GetTableName() + QStringLiteral(" (")
-                   + m_dbHelper->QuoteNames(names) + QStringLiteral(") ") + CrLf + QStringLiteral("  values ("));
+    result.AddText(QStringLiteral("insert into ") + GetTableName() + QStringLiteral(" (") +
+                   m_dbHelper->QuoteNames(names) + QStringLiteral(") ") + CrLf +
+                   QStringLiteral("  values ("));
     for (int i = 0; i < names.Count(); ++i) {
         if (i > 0)
             result.AddText(QStringLiteral(","));
@@ -237,15 +235,15 @@ QString TSqlCreator::ResolveUpdateKey() const
 {
     const QString &key = m_tableStruct->UpdateKey;
     if (key.trimmed().isEmpty())
-        throw Exception(QStringLiteral("No update key is set for ") + GetTableName()
-                        + QStringLiteral(": load type ") + m_tableStruct->LoadType
-                        + QStringLiteral(" needs the key column that finds the row"));
+        throw Exception(QStringLiteral("No update key is set for ") + GetTableName() +
+                        QStringLiteral(": load type ") + m_tableStruct->LoadType +
+                        QStringLiteral(" needs the key column that finds the row"));
     const TStringList &names = *m_tableStruct->FieldNames;
     for (const QString &name : names)
         if (name.toUpper() == key.toUpper())
             return name;
-    throw Exception(QStringLiteral("The update key ") + key + QStringLiteral(" is not a column written to ")
-                    + GetTableName());
+    throw Exception(QStringLiteral("The update key ") + key + QStringLiteral(" is not a column written to ") +
+                    GetTableName());
 }
 
 TSqlTemplate TSqlCreator::UpdateTemplate() const
@@ -263,8 +261,8 @@ TSqlTemplate TSqlCreator::UpdateTemplate() const
                 keyIndex = i;
             continue;
         }
-        result.AddText((first ? QString() : QStringLiteral(",")) + m_dbHelper->QuoteName(names[i])
-                       + QLatin1Char('='));
+        result.AddText((first ? QString() : QStringLiteral(",")) + m_dbHelper->QuoteName(names[i]) +
+                       QLatin1Char('='));
         result.AddSlot(i);
         first = false;
     }
@@ -280,7 +278,9 @@ TSqlTemplate TSqlCreator::UpsertTemplate() const
     const QString key = ResolveUpdateKey();
     const TTableStruct &table = *m_tableStruct;
     const TStringList &names = *table.FieldNames;
-    const auto holdsMark = [](const QString &text) { return text.contains(SlotStart) || text.contains(SlotEnd); };
+    const auto holdsMark = [](const QString &text) {
+        return text.contains(SlotStart) || text.contains(SlotEnd);
+    };
     bool marked = holdsMark(table.SchemaName) || holdsMark(table.TableName);
     TStringList slotMarks;
     for (int i = 0; i < names.Count(); ++i) {
@@ -288,8 +288,8 @@ TSqlTemplate TSqlCreator::UpsertTemplate() const
         slotMarks.Add(SlotStart + QString::number(i) + SlotEnd);
     }
     if (marked)
-        throw Exception(QStringLiteral("A name of ") + GetTableName()
-                        + QStringLiteral(" holds a character that cannot stand in a statement"));
+        throw Exception(QStringLiteral("A name of ") + GetTableName() +
+                        QStringLiteral(" holds a character that cannot stand in a statement"));
     const QString text = m_dbHelper->GetUpsertSql(table.SchemaName, table.TableName, key, names, slotMarks);
 
     TSqlTemplate result(Placeholders());
@@ -331,9 +331,9 @@ QString TSqlCreator::GetInsertParamSql()
     QStringList values;
     for (const QString &name : names)
         values << ColumnParam(name);
-    return QStringLiteral("insert into ") + GetTableName() + QStringLiteral(" (") + m_dbHelper->QuoteNames(names)
-           + QStringLiteral(") ") + CrLf + QStringLiteral("  values (") + values.join(QLatin1Char(','))
-           + QStringLiteral(") ");
+    return QStringLiteral("insert into ") + GetTableName() + QStringLiteral(" (") +
+           m_dbHelper->QuoteNames(names) + QStringLiteral(") ") + CrLf + QStringLiteral("  values (") +
+           values.join(QLatin1Char(',')) + QStringLiteral(") ");
 }
 
 QString TSqlCreator::GetTruncateSql() const
@@ -363,7 +363,8 @@ QString TSqlCreator::WithLiteral(const TColumn &column, const QString &literal) 
 {
     if (column.ParamAt < 0)
         return literal;
-    return column.Expression.left(column.ParamAt) + literal + column.Expression.mid(column.ParamAt + column.ParamLength);
+    return column.Expression.left(column.ParamAt) + literal +
+           column.Expression.mid(column.ParamAt + column.ParamLength);
 }
 
 QString TSqlCreator::SetParamValue(int index, const QString &value)
@@ -374,7 +375,8 @@ QString TSqlCreator::SetParamValue(int index, const QString &value)
     if (column.Kind == ckDate) {
         if (marker)
             return Null;
-        const QString text = m_dbHelper->QuoteString(UStringUtil::LineBreaksToSpaces(CleanLiteralText(value)));
+        const QString text =
+            m_dbHelper->QuoteString(UStringUtil::LineBreaksToSpaces(CleanLiteralText(value)));
         const QString lower = text.trimmed().toLower();
         if (IsNullDate(lower))
             return Null;
@@ -390,7 +392,8 @@ QString TSqlCreator::SetParamValue(int index, const QString &value)
         bool ok = false;
         const qint64 truth = number.toLongLong(&ok);
         if (!ok)
-            throw EConvertError(QLatin1Char('\'') + number + QStringLiteral("' is not a valid integer value"));
+            throw EConvertError(QLatin1Char('\'') + number +
+                                QStringLiteral("' is not a valid integer value"));
         if (GetDBKind().toLower().contains(QLatin1String("postgres")))
             return WithLiteral(column, truth != 0 ? QStringLiteral("True") : QStringLiteral("False"));
         return WithLiteral(column, QString::number(truth));
@@ -401,14 +404,16 @@ QString TSqlCreator::SetParamValue(int index, const QString &value)
 
     if (marker || IsNullText(value))
         return WithLiteral(column, Null);
-    return WithLiteral(column, QLatin1Char('\'') + m_dbHelper->QuoteString(CleanLiteralText(value)) + QLatin1Char('\''));
+    return WithLiteral(column, QLatin1Char('\'') + m_dbHelper->QuoteString(CleanLiteralText(value)) +
+                                   QLatin1Char('\''));
 }
 
 QString TSqlCreator::NumberLiteral(int index, const QString &value)
 {
     const QString text = UStringUtil::LineBreaksToSpaces(CleanLiteralText(value)).trimmed();
-    static const QStringList nullTexts = {QStringLiteral("null"), QStringLiteral("n/a"), QStringLiteral("na"),
-                                          QStringLiteral("nan"),  QStringLiteral("-"),   QStringLiteral("--")};
+    static const QStringList nullTexts = {QStringLiteral("null"), QStringLiteral("n/a"),
+                                          QStringLiteral("na"),   QStringLiteral("nan"),
+                                          QStringLiteral("-"),    QStringLiteral("--")};
     if (text.isEmpty() || nullTexts.contains(text.toLower()))
         return Null;
     const QString number = ParseNumber(index, UnwrapNumberText(text), QStringLiteral("SQL"));
@@ -440,8 +445,8 @@ QString TSqlCreator::ParseNumber(int index, const QString &text, const QString &
     TNumberFormat &format = NumberFormats[static_cast<std::size_t>(index)];
     if (format == nfUndefined) {
         format = NumberParser->DetectFormat(text);
-        TLog::Global()->Debug(QStringLiteral("In TSqlCreator.ParseNumber, ") + GetFieldNames()[index]
-                              + QStringLiteral(" => ") + NumberFormatName(format));
+        TLog::Global()->Debug(QStringLiteral("In TSqlCreator.ParseNumber, ") + GetFieldNames()[index] +
+                              QStringLiteral(" => ") + NumberFormatName(format));
     }
     return NumberParser->Normalize(text, format, target);
 }

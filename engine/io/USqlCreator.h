@@ -18,7 +18,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
-
 #include <memory>
 #include <vector>
 

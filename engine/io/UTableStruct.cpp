@@ -14,15 +14,9 @@ std::unique_ptr<TStringList> NewList()
 } // namespace
 
 TTableStruct::TTableStruct()
-    : DateFormats(NewList()),
-      NullIfValues(NewList()),
-      NumericFields(NewList()),
-      AllFieldNames(NewList()),
-      FieldDBTypes(NewList()),
-      FieldNames(NewList()),
-      m_dateParser(TDateFormatParser::Create())
-{
-}
+    : DateFormats(NewList()), NullIfValues(NewList()), NumericFields(NewList()), AllFieldNames(NewList()),
+      FieldDBTypes(NewList()), FieldNames(NewList()), m_dateParser(TDateFormatParser::Create())
+{}
 
 TTableStruct::~TTableStruct() = default;
 
@@ -91,17 +85,17 @@ bool TTableStruct::HasAutoDetectFormat() const
 void TTableStruct::CheckColumn(const QString &operation, const QString &name, int index, int width)
 {
     if (index > width - 1)
-        throw Exception(QStringLiteral("TTableStruct.") + operation + QStringLiteral(", FieldName: ") + name
-                            + QStringLiteral(" FieldIndex: ") + QString::number(index)
-                            + QStringLiteral(" >  Source Column Count: ") + QString::number(width)
-                            + QStringLiteral(" - 1"));
+        throw Exception(QStringLiteral("TTableStruct.") + operation + QStringLiteral(", FieldName: ") + name +
+                        QStringLiteral(" FieldIndex: ") + QString::number(index) +
+                        QStringLiteral(" >  Source Column Count: ") + QString::number(width) +
+                        QStringLiteral(" - 1"));
 }
 
 bool TTableStruct::IsDateMask(const QString &mask)
 {
     const QString upper = mask.toUpper();
-    return upper != QLatin1String("CANNOT DETECT") && !upper.contains(QLatin1String("EXCEL"))
-           && mask != QLatin1String("yyyymm") && mask != QLatin1String("yymmdd");
+    return upper != QLatin1String("CANNOT DETECT") && !upper.contains(QLatin1String("EXCEL")) &&
+           mask != QLatin1String("yyyymm") && mask != QLatin1String("yymmdd");
 }
 
 void TTableStruct::ReadSourceSample(const TSampleRows &rows)
@@ -153,8 +147,9 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows &rows)
         if (UDataTypeUtil::HasLongText(rows, index))
             type = ftMemo;
         else if (IsDateMask(mask))
-            type = m_dateParser->ToDBFormat(mask).contains(QLatin1String("ff"), Qt::CaseInsensitive) ? ftTimeStamp
-                                                                                                     : ftDateTime;
+            type = m_dateParser->ToDBFormat(mask).contains(QLatin1String("ff"), Qt::CaseInsensitive)
+                       ? ftTimeStamp
+                       : ftDateTime;
         else if (UDataTypeUtil::IsIntegerColumn(rows, index))
             type = ftInteger;
         else if (UDataTypeUtil::IsFloatColumn(rows, index))

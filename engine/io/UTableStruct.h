@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <memory>
 
 class TDateFormatParser;

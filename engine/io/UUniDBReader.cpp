@@ -1,7 +1,7 @@
 #include "UUniDBReader.h"
 
 #include "UDBHelper.h"
-#include "UDBHelperRule.h"
+#include "UDBObjectFactory.h"
 #include "UDBUtil.h"
 #include "UDacQuery.h"
 #include "UDacScript.h"
@@ -13,7 +13,6 @@
 #include "UStringUtil.h"
 
 namespace {
-bool FixedDateTimeTextSwitch = false;
 const QString CrLf = QStringLiteral("\r\n");
 
 void Debug(const QString &message)
@@ -22,17 +21,10 @@ void Debug(const QString &message)
 }
 } // namespace
 
-bool FixedDateTimeText()
-{
-    return FixedDateTimeTextSwitch;
-}
+bool FixedDateTimeText = false;
 
-void SetFixedDateTimeText(bool on)
-{
-    FixedDateTimeTextSwitch = on;
-}
-
-TUniDBReader::TUniDBReader() : m_query(std::make_unique<TDacQuery>()), m_script(std::make_unique<TDacScript>())
+TUniDBReader::TUniDBReader()
+    : m_query(std::make_unique<TDacQuery>()), m_script(std::make_unique<TDacScript>())
 {
     m_query->TrimFixedChar = false;
     m_query->UniDirectional = true;
@@ -41,7 +33,8 @@ TUniDBReader::TUniDBReader() : m_query(std::make_unique<TDacQuery>()), m_script(
     m_script->SetDataSet(m_query.get());
     m_script->OnError = [](const QString &statement, const QString &message, TErrorAction &) {
         TLog::Global()->Debug(QStringLiteral("Script Error: ") + statement + CrLf + message);
-        TLog::GetLogger(QStringLiteral("cmdline"))->Error(QStringLiteral("Run sql error: ") + statement + CrLf + message);
+        TLog::GetLogger(QStringLiteral("cmdline"))
+            ->Error(QStringLiteral("Run sql error: ") + statement + CrLf + message);
     };
 }
 
@@ -49,7 +42,7 @@ TUniDBReader::~TUniDBReader() = default;
 
 void TUniDBReader::SetConnection(TDacConnection *connection)
 {
-    std::unique_ptr<TDBHelper> helper = UDBHelperRule::CreateDBHelper(connection->ProviderName);
+    std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(connection->ProviderName);
     m_connection = connection;
     m_query->SetConnection(connection);
     m_script->SetConnection(connection);
@@ -85,7 +78,8 @@ void TUniDBReader::Open()
     const QString lower = SqlText.toLower();
     // A block that opens a cursor is read with a scrollable query.
     m_query->UniDirectional = !lower.contains(QLatin1String("declare "));
-    m_query->QueryRecCount = !lower.contains(QLatin1String(" pivot")) && !lower.contains(QLatin1String(" unpivot"));
+    m_query->QueryRecCount =
+        !lower.contains(QLatin1String(" pivot")) && !lower.contains(QLatin1String(" unpivot"));
     m_script->SetSQL(SqlText);
     m_script->Execute();
     if (!m_query->Active())
@@ -213,7 +207,7 @@ QString TUniDBReader::ColumnText(int index, bool exportLob) const
     case vtBytes:
         return UStringUtil::BytesToHex(field.AsBytes());
     case vtDateTime:
-        if (FixedDateTimeText())
+        if (FixedDateTimeText)
             return UDBUtil::FieldToText(field);
         break;
     case vtLob:
@@ -232,8 +226,8 @@ QString TUniDBReader::ExportLob(const TDacField &field) const
     if (options == nullptr || !options->ToSeparateFile)
         return field.AsString();
     // Column names come from the database: they must not lead the file out of its folder.
-    const QString fileName = options->GetFilePath(m_rowNo) + QLatin1Char('.')
-                             + USafeFileName::FileNamePart(field.FieldName()) + QStringLiteral(".blob");
+    const QString fileName = options->GetFilePath(m_rowNo) + QLatin1Char('.') +
+                             USafeFileName::FileNamePart(field.FieldName()) + QStringLiteral(".blob");
     options->EnsureFolder(m_rowNo);
     field.SaveToFile(fileName);
     return fileName;
@@ -271,7 +265,8 @@ void TUniDBReader::CountWithStatement()
         TDacQuery query(m_connection);
         query.SetSQL(sql);
         query.Open();
-        m_recordCount = query.Eof() || query.FieldCount() == 0 ? -1 : static_cast<int>(query.Fields(0).AsLargeInt());
+        m_recordCount =
+            query.Eof() || query.FieldCount() == 0 ? -1 : static_cast<int>(query.Fields(0).AsLargeInt());
         query.Close();
     } catch (const Exception &e) {
         Debug(QStringLiteral("count query error: ") + sql + CrLf + e.Message());

@@ -20,9 +20,9 @@ class TDacQuery;
 class TDacScript;
 class TDBHelper;
 
-// The process-wide fixed date-time text switch; the application object sets it.
-bool FixedDateTimeText();
-void SetFixedDateTimeText(bool on);
+// The process-wide fixed date-time text switch, set by the application object while it is
+// made; everything else only reads it.
+extern bool FixedDateTimeText;
 
 class TUniDBReader : public TDBReader
 {

@@ -52,12 +52,14 @@ void TUniDBWriter::BeforeWork()
 void TUniDBWriter::CreateExecutor()
 {
     CancelExecutor();
+    if (m_connection == nullptr)
+        throw Exception(QStringLiteral("TUniDBWriter: no connection is set"));
     InitWriteMode();
     static const QStringList leftOut = {QStringLiteral("loader"), QStringLiteral("batch_operate"),
                                         QStringLiteral("values_array"), QStringLiteral("simple_upsert")};
     if (leftOut.contains(m_writeMode))
-        throw Exception(QStringLiteral("TUniDBWriter.CreateExecutor: write mode ") + m_writeMode
-                        + QStringLiteral(" is not supported"));
+        throw Exception(QStringLiteral("TUniDBWriter.CreateExecutor: write mode ") + m_writeMode +
+                        QStringLiteral(" is not supported"));
     m_executor = std::make_unique<TOneByOneExecutor>(SqlCreator.get(), &FieldNames());
     m_executor->SetDataSet(m_query.get());
     try {

@@ -20,8 +20,8 @@ void TConvertRowsSelectOptions::LoadFromIni(const TMyIniFile &ini, const QString
 bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TConvertRowsSelectOptions>(&other);
-    return LoadRowsType == options->LoadRowsType && LoadRows == options->LoadRows
-           && SkipRows == options->SkipRows;
+    return LoadRowsType == options->LoadRowsType && LoadRows == options->LoadRows &&
+           SkipRows == options->SkipRows;
 }
 
 bool TConvertRowsSelectOptions::IsRowWindow() const

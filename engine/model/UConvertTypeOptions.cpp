@@ -41,8 +41,8 @@ void TConvertTypeOptions::LoadFromIni(const TMyIniFile &ini, const QString &sect
 bool TConvertTypeOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TConvertTypeOptions>(&other);
-    return ConvertType == options->ConvertType && SourceType == options->SourceType
-           && DestType == options->DestType && SourceStoreType == options->SourceStoreType;
+    return ConvertType == options->ConvertType && SourceType == options->SourceType &&
+           DestType == options->DestType && SourceStoreType == options->SourceStoreType;
 }
 
 std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::NewFromConvertType(const QString &convertType)
@@ -69,8 +69,9 @@ std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::NewFromSessionFile(con
 QString TConvertTypeOptions::GetSessionSection(const QString &fileName)
 {
     const QString text = UFileUtil::LoadTextFile(QFileInfo(fileName).absoluteFilePath()).toLower();
-    static const QStringList sections = {QStringLiteral("Load"), QStringLiteral("Unload"), QStringLiteral("Import"),
-                                         QStringLiteral("Export"), QStringLiteral("Convert")};
+    static const QStringList sections = {QStringLiteral("Load"), QStringLiteral("Unload"),
+                                         QStringLiteral("Import"), QStringLiteral("Export"),
+                                         QStringLiteral("Convert")};
     for (const QString &section : sections)
         if (text.contains(QLatin1Char('[') + section.toLower() + QLatin1Char(']')))
             return section;

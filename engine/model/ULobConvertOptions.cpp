@@ -55,8 +55,8 @@ void TBlobUnloadOptions::LoadFromIni(const TMyIniFile &ini, const QString &secti
 bool TBlobUnloadOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TBlobUnloadOptions>(&other);
-    return TLobConvertOptions::SameAs(other) && ToSeparateFile == options->ToSeparateFile
-           && FolderRoot == options->FolderRoot && FolderFileCount == options->FolderFileCount;
+    return TLobConvertOptions::SameAs(other) && ToSeparateFile == options->ToSeparateFile &&
+           FolderRoot == options->FolderRoot && FolderFileCount == options->FolderFileCount;
 }
 
 void TBlobUnloadOptions::Assign(const TLobConvertOptions &other)

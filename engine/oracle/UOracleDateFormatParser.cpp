@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
-
 #include <array>
 
 namespace {
@@ -58,7 +57,8 @@ QString FormatDateTimeText(const QString &format, const QDateTime &value)
         }
         const int run = RunLength(format, i);
         if (lower == QLatin1Char('y')) {
-            result += run <= 2 ? TwoDigits(date.year() % 100) : QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+            result += run <= 2 ? TwoDigits(date.year() % 100)
+                               : QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
         } else if (lower == QLatin1Char('m')) {
             if (run <= 2 && afterHour)
                 result += run == 1 ? QString::number(time.minute()) : TwoDigits(time.minute());
@@ -67,7 +67,8 @@ QString FormatDateTimeText(const QString &format, const QDateTime &value)
             else if (run == 2)
                 result += TwoDigits(date.month());
             else
-                result += locale.monthName(date.month(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                result +=
+                    locale.monthName(date.month(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             afterHour = false;
         } else if (lower == QLatin1Char('d')) {
             if (run == 1)
@@ -75,7 +76,8 @@ QString FormatDateTimeText(const QString &format, const QDateTime &value)
             else if (run == 2)
                 result += TwoDigits(date.day());
             else
-                result += locale.dayName(date.dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                result +=
+                    locale.dayName(date.dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
         } else if (lower == QLatin1Char('h')) {
             result += run == 1 ? QString::number(time.hour()) : TwoDigits(time.hour());
             afterHour = true;
@@ -117,8 +119,8 @@ void TOracleDateFormatParser::AdjustSpecialValue()
     if (point < 0)
         return;
     const QString fraction = CurrentValue.mid(point + 1);
-    CurrentValue = CurrentValue.left(point) + QLatin1Char('.') + fraction.left(6) + QLatin1Char(' ')
-                   + UStringUtil::TextAfter(fraction, QStringLiteral(" "));
+    CurrentValue = CurrentValue.left(point) + QLatin1Char('.') + fraction.left(6) + QLatin1Char(' ') +
+                   UStringUtil::TextAfter(fraction, QStringLiteral(" "));
 }
 
 void TOracleDateFormatParser::NormalizeValue()
@@ -129,8 +131,9 @@ void TOracleDateFormatParser::NormalizeValue()
     if (CurrentValue.compare(QLatin1String("sysdate"), Qt::CaseInsensitive) != 0)
         return;
     QString format = QStringLiteral("YYYY-MM-DD HH:NN:SS");
-    const bool maskGiven = !GivenMask.isEmpty() && GivenMask.compare(AutoDetect(), Qt::CaseInsensitive) != 0
-                           && GivenMask.compare(DetectPerRecord(), Qt::CaseInsensitive) != 0;
+    const bool maskGiven = !GivenMask.isEmpty() &&
+                           GivenMask.compare(AutoDetect(), Qt::CaseInsensitive) != 0 &&
+                           GivenMask.compare(DetectPerRecord(), Qt::CaseInsensitive) != 0;
     if (maskGiven) {
         format = GivenMask;
         format.replace(QStringLiteral("MI"), QStringLiteral("NN"));
@@ -152,7 +155,8 @@ QString TOracleDateFormatParser::ToDBFormat(const QString &mask) const
     QString result = mask;
     result.replace(QStringLiteral("TZR"), Zone);
     for (int n = 12; n >= 1; --n)
-        result.replace(fractionRuns[static_cast<std::size_t>(n - 1)], QStringLiteral("FF") + QString::number(n));
+        result.replace(fractionRuns[static_cast<std::size_t>(n - 1)],
+                       QStringLiteral("FF") + QString::number(n));
     // Lower-cased for now so that the T of a zone is not quoted below.
     result.replace(QStringLiteral("TZ"), QStringLiteral("tz"));
     result.replace(QStringLiteral("Time"), QStringLiteral("time"));
@@ -174,9 +178,9 @@ QString TOracleDateFormatParser::GetConvertExpression(const QString &mask, int f
     result.replace(QStringLiteral("EXCEL TIME"), QStringLiteral("HH24:MI:SS"));
     const auto convert = [](const QString &outer, const QString &inner, const QString &innerMask,
                             const QString &text) {
-        return outer + QStringLiteral("(to_char(") + inner + QStringLiteral("(ParamName,'") + innerMask
-               + QStringLiteral("')") + QStringLiteral(",'") + text + QStringLiteral("'),'") + text
-               + QStringLiteral("')");
+        return outer + QStringLiteral("(to_char(") + inner + QStringLiteral("(ParamName,'") + innerMask +
+               QStringLiteral("')") + QStringLiteral(",'") + text + QStringLiteral("'),'") + text +
+               QStringLiteral("')");
     };
     if (!result.contains(Zone)) {
         if (result.contains(QLatin1String("FF")) && fieldType != ftTimeStamp)
@@ -186,6 +190,7 @@ QString TOracleDateFormatParser::GetConvertExpression(const QString &mask, int f
     if (fieldType == ftTimeStampOffset)
         return result;
     if (fieldType == ftTimeStamp)
-        return convert(QStringLiteral("TO_TIMESTAMP"), QStringLiteral("TO_TIMESTAMP_TZ"), result, TimeStampMask);
+        return convert(QStringLiteral("TO_TIMESTAMP"), QStringLiteral("TO_TIMESTAMP_TZ"), result,
+                       TimeStampMask);
     return convert(QStringLiteral("TO_DATE"), QStringLiteral("TO_TIMESTAMP_TZ"), result, DateTimeMask);
 }

@@ -13,7 +13,6 @@
 #include "UTestKindEngine.h"
 
 #include <QStringList>
-
 #include <vector>
 
 inline void RegisterEngineKinds()

@@ -68,7 +68,8 @@ private slots:
         options.SkipRows = 10;
         QVERIFY(options.IsRowWindow());
         options.SaveToFile(fileName, QStringLiteral("Load"));
-        QCOMPARE(ReadFile(fileName), QByteArray("[Load]\r\nLoadRowsType=PART\r\nLoadRows=20\r\nSkipRows=10\r\n"));
+        QCOMPARE(ReadFile(fileName),
+                 QByteArray("[Load]\r\nLoadRowsType=PART\r\nLoadRows=20\r\nSkipRows=10\r\n"));
 
         TConvertRowsSelectOptions loaded;
         loaded.LoadFromFile(fileName, QStringLiteral("Load"));
@@ -95,8 +96,9 @@ private slots:
         options.FolderRoot = QStringLiteral("/tmp/lobs");
         options.FolderFileCount = 10;
         options.SaveToFile(fileName, QStringLiteral("Load"));
-        QCOMPARE(ReadFile(fileName), QByteArray("[Load]\r\nExportBlob=1\r\nExportClob=0\r\nToSeparateFile=1\r\n"
-                                                "FolderRoot=/tmp/lobs\r\nFolderFileCount=10\r\n"));
+        QCOMPARE(ReadFile(fileName),
+                 QByteArray("[Load]\r\nExportBlob=1\r\nExportClob=0\r\nToSeparateFile=1\r\n"
+                            "FolderRoot=/tmp/lobs\r\nFolderFileCount=10\r\n"));
         TBlobUnloadOptions loaded;
         loaded.LoadFromFile(fileName, QStringLiteral("Load"));
         QVERIFY(loaded.SameAs(options));

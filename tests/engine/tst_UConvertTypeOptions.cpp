@@ -1,6 +1,6 @@
+#include "UConvertRowsSelectOptions.h"
 #include "UConvertTypeOptions.h"
 #include "UConvertTypes.h"
-#include "UConvertRowsSelectOptions.h"
 #include "UException.h"
 #include "UMyIniFile.h"
 
@@ -31,13 +31,34 @@ private slots:
         QTest::addColumn<QString>("sourceType");
         QTest::addColumn<QString>("destType");
         QTest::addColumn<QString>("shape");
-        QTest::newRow("table to table") << "TableToTable" << "Table" << "Table" << "1-1";
-        QTest::newRow("query to table") << "QueryToTable" << "Query" << "Table" << "1-1";
-        QTest::newRow("similar tables") << "TableSetToTable" << "TableSet" << "Table" << "N-1";
-        QTest::newRow("schema") << "TableSetToTableSet" << "TableSet" << "TableSet" << "N-N";
-        QTest::newRow("one to a set belongs nowhere") << "TableToTableSet" << "Table" << "TableSet" << "none";
-        QTest::newRow("lower-case set is no set") << "TablesetToTable" << "Tableset" << "Table" << "1-1";
-        QTest::newRow("no To") << "Table" << "" << "" << "1-1";
+        QTest::newRow("table to table") << "TableToTable"
+                                        << "Table"
+                                        << "Table"
+                                        << "1-1";
+        QTest::newRow("query to table") << "QueryToTable"
+                                        << "Query"
+                                        << "Table"
+                                        << "1-1";
+        QTest::newRow("similar tables") << "TableSetToTable"
+                                        << "TableSet"
+                                        << "Table"
+                                        << "N-1";
+        QTest::newRow("schema") << "TableSetToTableSet"
+                                << "TableSet"
+                                << "TableSet"
+                                << "N-N";
+        QTest::newRow("one to a set belongs nowhere") << "TableToTableSet"
+                                                      << "Table"
+                                                      << "TableSet"
+                                                      << "none";
+        QTest::newRow("lower-case set is no set") << "TablesetToTable"
+                                                  << "Tableset"
+                                                  << "Table"
+                                                  << "1-1";
+        QTest::newRow("no To") << "Table"
+                               << ""
+                               << ""
+                               << "1-1";
     }
     void splitsConvertTypeAndTellsTheShape()
     {
@@ -66,11 +87,16 @@ private slots:
         QTest::addColumn<bool>("isSet");
         QTest::addColumn<QString>("itemType");
         QTest::addColumn<QString>("itemWord");
-        QTest::newRow("table set") << "TableSet" << true << "Table" << "tables";
-        QTest::newRow("collections") << "MongoCollectionSet" << true << "MongoCollection" << "collections";
-        QTest::newRow("file set") << "TxtSet" << true << "Txt" << "files";
-        QTest::newRow("table") << "Table" << false << "" << "files";
-        QTest::newRow("lower case") << "tableset" << false << "" << "files";
+        QTest::newRow("table set") << "TableSet" << true << "Table"
+                                   << "tables";
+        QTest::newRow("collections") << "MongoCollectionSet" << true << "MongoCollection"
+                                     << "collections";
+        QTest::newRow("file set") << "TxtSet" << true << "Txt"
+                                  << "files";
+        QTest::newRow("table") << "Table" << false << ""
+                               << "files";
+        QTest::newRow("lower case") << "tableset" << false << ""
+                                    << "files";
     }
     void typeNameRules()
     {
@@ -93,8 +119,9 @@ private slots:
 
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("[Load]\r\nOther=kept\r\nConvertType=QueryToTable\r\nSourceType=Query\r\n"
-                                            "DestType=Table\r\nSourceStoreType=Url\r\n[SourceDB]\r\nUser=scott\r\n"));
+        QCOMPARE(file.readAll(),
+                 QByteArray("[Load]\r\nOther=kept\r\nConvertType=QueryToTable\r\nSourceType=Query\r\n"
+                            "DestType=Table\r\nSourceStoreType=Url\r\n[SourceDB]\r\nUser=scott\r\n"));
 
         TConvertTypeOptions loaded;
         loaded.LoadFromFile(fileName, QStringLiteral("Load"));
@@ -139,7 +166,8 @@ private slots:
                                   << true;
         QTest::newRow("empty destination")
             << QByteArray("[Load]\r\nConvertType=TableToTable\r\nSourceType=Table\r\nDestType=\r\n") << false;
-        QTest::newRow("no section") << QByteArray("[Other]\r\nSourceType=Table\r\nDestType=Table\r\n") << false;
+        QTest::newRow("no section") << QByteArray("[Other]\r\nSourceType=Table\r\nDestType=Table\r\n")
+                                    << false;
     }
     void newFromSessionFile()
     {
@@ -151,7 +179,8 @@ private slots:
         QCOMPARE(options != nullptr, found);
         if (found)
             QCOMPARE(options->ToString(),
-                     QStringLiteral("ConvertType: TableToTable, SourceType: Table, DestType: Table, SourceStoreType: "));
+                     QStringLiteral(
+                         "ConvertType: TableToTable, SourceType: Table, DestType: Table, SourceStoreType: "));
     }
 
     void unloadDestType_data()
@@ -159,8 +188,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("destType");
         QTest::newRow("dest type") << QByteArray("[Unload]\r\nDestType=Excel\r\nFileType=Txt\r\n") << "Excel";
-        QTest::newRow("select file reads file type") << QByteArray("[Unload]\r\nDestType=SelectFile\r\nFileType=Xml\r\n")
-                                                     << "Xml";
+        QTest::newRow("select file reads file type")
+            << QByteArray("[Unload]\r\nDestType=SelectFile\r\nFileType=Xml\r\n") << "Xml";
         QTest::newRow("csv is txt") << QByteArray("[Unload]\r\nFileType=csv\r\n") << "Txt";
     }
     void unloadDestType()

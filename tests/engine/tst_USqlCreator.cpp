@@ -38,10 +38,10 @@ private slots:
                  "insert into \"S\".\"T\" (\"A\",\"K\",\"B\") " + CrLf + "  values (:p_A_0,:p_K_0,:p_B_0) ");
         QCOMPARE(creator.GetUpdateSql(),
                  "update \"S\".\"T\" set \"A\"=:p_A_0,\"B\"=:p_B_0" + CrLf + "where \"K\"=:p_K_0 ");
-        QCOMPARE(creator.GetUpsertSql(), "MERGE INTO \"S\".\"T\" USING dual ON (\"K\"=:p_K_0)" + CrLf
-                                             + "WHEN MATCHED THEN UPDATE SET \"A\"=:p_A_0,\"B\"=:p_B_0" + CrLf
-                                             + "WHEN NOT MATCHED THEN INSERT (\"A\",\"K\",\"B\")" + CrLf
-                                             + "VALUES (:p_A_0,:p_K_0,:p_B_0)");
+        QCOMPARE(creator.GetUpsertSql(), "MERGE INTO \"S\".\"T\" USING dual ON (\"K\"=:p_K_0)" + CrLf +
+                                             "WHEN MATCHED THEN UPDATE SET \"A\"=:p_A_0,\"B\"=:p_B_0" + CrLf +
+                                             "WHEN NOT MATCHED THEN INSERT (\"A\",\"K\",\"B\")" + CrLf +
+                                             "VALUES (:p_A_0,:p_K_0,:p_B_0)");
         QCOMPARE(creator.GetTruncateSql(), QStringLiteral("truncate table \"S\".\"T\""));
         QCOMPARE(creator.GetDeleteSql(), QStringLiteral("delete from \"S\".\"T\""));
         QCOMPARE(creator.GetInsertParamSql(),
@@ -52,10 +52,14 @@ private slots:
     {
         QTest::addColumn<QString>("loadType");
         QTest::addColumn<QString>("start");
-        QTest::newRow("update") << "UPDATE" << "update ";
-        QTest::newRow("upsert") << "Upsert" << "MERGE INTO ";
-        QTest::newRow("replace inserts") << "Replace" << "insert into ";
-        QTest::newRow("append") << "append" << "insert into ";
+        QTest::newRow("update") << "UPDATE"
+                                << "update ";
+        QTest::newRow("upsert") << "Upsert"
+                                << "MERGE INTO ";
+        QTest::newRow("replace inserts") << "Replace"
+                                         << "insert into ";
+        QTest::newRow("append") << "append"
+                                << "insert into ";
     }
     void writeSqlFollowsTheLoadType()
     {
@@ -75,11 +79,12 @@ private slots:
         OracleTable(table, creator, {"ID", "NAME"});
         table.UpdateKey = QStringLiteral("id");
         creator.Prepare();
-        QCOMPARE(creator.GetUpsertSql(), "MERGE INTO \"S\".\"T\" USING dual ON (\"ID\"=:p_ID_0)" + CrLf
-                                             + "WHEN MATCHED THEN UPDATE SET \"NAME\"=:p_NAME_0" + CrLf
-                                             + "WHEN NOT MATCHED THEN INSERT (\"ID\",\"NAME\")" + CrLf
-                                             + "VALUES (:p_ID_0,:p_NAME_0)");
-        QCOMPARE(creator.GetUpdateSql(), "update \"S\".\"T\" set \"NAME\"=:p_NAME_0" + CrLf + "where \"ID\"=:p_ID_0 ");
+        QCOMPARE(creator.GetUpsertSql(), "MERGE INTO \"S\".\"T\" USING dual ON (\"ID\"=:p_ID_0)" + CrLf +
+                                             "WHEN MATCHED THEN UPDATE SET \"NAME\"=:p_NAME_0" + CrLf +
+                                             "WHEN NOT MATCHED THEN INSERT (\"ID\",\"NAME\")" + CrLf +
+                                             "VALUES (:p_ID_0,:p_NAME_0)");
+        QCOMPARE(creator.GetUpdateSql(),
+                 "update \"S\".\"T\" set \"NAME\"=:p_NAME_0" + CrLf + "where \"ID\"=:p_ID_0 ");
     }
 
     void updateWithoutKeyIsRefused_data()
@@ -87,8 +92,12 @@ private slots:
         QTest::addColumn<QString>("loadType");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("message");
-        QTest::newRow("update without key") << "update" << "" << "No update key is set for \"S\".\"T\"";
-        QTest::newRow("upsert with unknown key") << "upsert" << "X" << "The update key X is not a column";
+        QTest::newRow("update without key") << "update"
+                                            << ""
+                                            << "No update key is set for \"S\".\"T\"";
+        QTest::newRow("upsert with unknown key") << "upsert"
+                                                 << "X"
+                                                 << "The update key X is not a column";
     }
     void updateWithoutKeyIsRefused()
     {
@@ -119,8 +128,8 @@ private slots:
         // The first value holds the second column's placeholder text: it must stay as it is.
         const std::vector<QString> values = {creator.SetParamValue(0, QStringLiteral("see :p_A_B_0_001")),
                                              creator.SetParamValue(1, QStringLiteral("y"))};
-        QCOMPARE(insert.Render(values), "insert into \"S\".\"T\" (\"A.B\",\"A-B\") " + CrLf
-                                            + "  values ('see :p_A_B_0_001','y') ");
+        QCOMPARE(insert.Render(values),
+                 "insert into \"S\".\"T\" (\"A.B\",\"A-B\") " + CrLf + "  values ('see :p_A_B_0_001','y') ");
     }
 
     void literals_data()
@@ -130,24 +139,40 @@ private slots:
         QTest::addColumn<bool>("fromDatabase");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("text quote doubled") << "S" << int(ftString) << true << "O'Brien" << "'O''Brien'";
-        QTest::newRow("text null from a file") << "S" << int(ftString) << false << "null" << "null";
-        QTest::newRow("text null from a database") << "S" << int(ftString) << true << "null" << "'null'";
-        QTest::newRow("text NULL") << "S" << int(ftString) << false << "NULL" << "'NULL'";
-        QTest::newRow("null marker") << "S" << int(ftString) << true << "n/a" << "null";
-        QTest::newRow("ampersand pair") << "S" << int(ftString) << true << "R'&D" << "'R&D'";
-        QTest::newRow("date") << "D" << int(ftDate) << true << "2020-01-05" << "to_date('2020-01-05','YYYY-MM-DD')";
-        QTest::newRow("zero date from a file") << "D" << int(ftDate) << false << "1900-01-01" << "null";
-        QTest::newRow("real date from a database")
-            << "D" << int(ftDate) << true << "1900-01-01" << "to_date('1900-01-01','YYYY-MM-DD')";
-        QTest::newRow("date N/A") << "D" << int(ftDate) << true << "N/A" << "null";
-        QTest::newRow("sysdate") << "D" << int(ftDate) << true << " SYSDATE " << "sysdate";
-        QTest::newRow("number in parentheses is negative") << "N" << int(ftFloat) << true << "(12.5)" << "-12.5";
-        QTest::newRow("number wrapper") << "N" << int(ftFloat) << true << "NumberInt(5)" << "5";
-        QTest::newRow("grouped number") << "N" << int(ftFloat) << true << "1,234.5" << "1234.5";
-        QTest::newRow("number n/a") << "N" << int(ftFloat) << true << "n/a" << "null";
-        QTest::newRow("boolean word") << "F" << int(ftBoolean) << true << "true" << "1";
-        QTest::newRow("boolean empty") << "F" << int(ftBoolean) << true << "" << "null";
+        QTest::newRow("text quote doubled") << "S" << int(ftString) << true << "O'Brien"
+                                            << "'O''Brien'";
+        QTest::newRow("text null from a file") << "S" << int(ftString) << false << "null"
+                                               << "null";
+        QTest::newRow("text null from a database") << "S" << int(ftString) << true << "null"
+                                                   << "'null'";
+        QTest::newRow("text NULL") << "S" << int(ftString) << false << "NULL"
+                                   << "'NULL'";
+        QTest::newRow("null marker") << "S" << int(ftString) << true << "n/a"
+                                     << "null";
+        QTest::newRow("ampersand pair") << "S" << int(ftString) << true << "R'&D"
+                                        << "'R&D'";
+        QTest::newRow("date") << "D" << int(ftDate) << true << "2020-01-05"
+                              << "to_date('2020-01-05','YYYY-MM-DD')";
+        QTest::newRow("zero date from a file") << "D" << int(ftDate) << false << "1900-01-01"
+                                               << "null";
+        QTest::newRow("real date from a database") << "D" << int(ftDate) << true << "1900-01-01"
+                                                   << "to_date('1900-01-01','YYYY-MM-DD')";
+        QTest::newRow("date N/A") << "D" << int(ftDate) << true << "N/A"
+                                  << "null";
+        QTest::newRow("sysdate") << "D" << int(ftDate) << true << " SYSDATE "
+                                 << "sysdate";
+        QTest::newRow("number in parentheses is negative") << "N" << int(ftFloat) << true << "(12.5)"
+                                                           << "-12.5";
+        QTest::newRow("number wrapper") << "N" << int(ftFloat) << true << "NumberInt(5)"
+                                        << "5";
+        QTest::newRow("grouped number") << "N" << int(ftFloat) << true << "1,234.5"
+                                        << "1234.5";
+        QTest::newRow("number n/a") << "N" << int(ftFloat) << true << "n/a"
+                                    << "null";
+        QTest::newRow("boolean word") << "F" << int(ftBoolean) << true << "true"
+                                      << "1";
+        QTest::newRow("boolean empty") << "F" << int(ftBoolean) << true << ""
+                                       << "null";
     }
     void literals()
     {
@@ -182,14 +207,16 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("expression");
-        QTest::newRow("date mask") << int(ftDate) << "YYYY-MM-DD" << "to_date(:p_D_0,'YYYY-MM-DD')";
+        QTest::newRow("date mask") << int(ftDate) << "YYYY-MM-DD"
+                                   << "to_date(:p_D_0,'YYYY-MM-DD')";
         QTest::newRow("fractions into a date")
             << int(ftDate) << "YYYY-MM-DD HH24:MI:SS.FF6"
             << "TO_DATE(to_char(TO_TIMESTAMP(:p_D_0,'YYYY-MM-DD HH24:MI:SS.FF6'),'YYYY-MM-DD HH24:MI:SS'),"
                "'YYYY-MM-DD HH24:MI:SS')";
-        QTest::newRow("fractions into a timestamp")
-            << int(ftTimeStamp) << "YYYY-MM-DD HH24:MI:SS.FF6" << "to_timestamp(:p_D_0,'YYYY-MM-DD HH24:MI:SS.FF6')";
-        QTest::newRow("auto detect binds plainly") << int(ftDate) << "Auto Detect" << ":p_D_0";
+        QTest::newRow("fractions into a timestamp") << int(ftTimeStamp) << "YYYY-MM-DD HH24:MI:SS.FF6"
+                                                    << "to_timestamp(:p_D_0,'YYYY-MM-DD HH24:MI:SS.FF6')";
+        QTest::newRow("auto detect binds plainly") << int(ftDate) << "Auto Detect"
+                                                   << ":p_D_0";
     }
     void dateExpressions()
     {
@@ -265,7 +292,8 @@ private slots:
         OracleTable(table, creator, {"N"});
         table.FieldTypes.insert(QStringLiteral("N"), ftFloat);
         creator.Prepare();
-        QCOMPARE(creator.ParseNumber(0, QStringLiteral("1.234,5-"), QStringLiteral("SQL")), QStringLiteral("-1234.5"));
+        QCOMPARE(creator.ParseNumber(0, QStringLiteral("1.234,5-"), QStringLiteral("SQL")),
+                 QStringLiteral("-1234.5"));
         QCOMPARE(creator.NumberFormats[0], nfNethedland);
         creator.Prepare();
         QCOMPARE(creator.NumberFormats[0], nfUndefined);

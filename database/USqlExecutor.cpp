@@ -1,0 +1,34 @@
+#include "USqlExecutor.h"
+
+#include "UDBUtil.h"
+#include "UDacScript.h"
+#include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
+
+TUniSqlExecutor::TUniSqlExecutor() : m_script(std::make_unique<TDacScript>())
+{
+    // The script stops quietly and Execute raises afterwards, so the error never has to
+    // travel through the script's own loop.
+    m_script->OnError = [this](const QString &, const QString &message, TErrorAction &action) {
+        action = eaAbort;
+        m_success = false;
+        m_errorMessage = message;
+    };
+}
+
+TUniSqlExecutor::~TUniSqlExecutor() = default;
+
+bool TUniSqlExecutor::Execute(const QString &sqlText)
+{
+    TLog::Global()->Debug(sqlText);
+    m_success = true;
+    m_errorMessage.clear();
+    m_script->SetConnection(m_connection);
+    m_script->SetSQL(sqlText);
+    m_script->Execute();
+    if (!m_success)
+        throw EDatabaseError(m_errorMessage);
+    UDBUtil::ReopenIfDBF(*m_connection);
+    return m_success;
+}

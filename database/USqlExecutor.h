@@ -1,0 +1,44 @@
+#pragma once
+// Runs a text of one or more statements (table creation, scripts of the create-table
+// dialog) on a connection, stopping at the first failing statement.
+
+#include "UObject.h"
+
+#include <QString>
+#include <memory>
+
+class TDacConnection;
+class TDacScript;
+
+class TSqlExecutor : public TObject
+{
+    QM_OBJECT(USqlExecutor, TSqlExecutor)
+
+public:
+    // True, or raises with the database's message.
+    virtual bool Execute(const QString &sqlText) = 0;
+};
+
+class TUniSqlExecutor : public TSqlExecutor
+{
+    QM_OBJECT(USqlExecutor, TUniSqlExecutor)
+
+public:
+    TUniSqlExecutor();
+    ~TUniSqlExecutor() override;
+
+    // Not owned.
+    void SetConnection(TDacConnection *connection) { m_connection = connection; }
+    TDacConnection *Connection() const { return m_connection; }
+
+    // Statements run one after the other; the first that fails ends the run, and its error
+    // leaves here as EDatabaseError with the database's message: the statements before it
+    // stay done, none after it runs.
+    bool Execute(const QString &sqlText) override;
+
+private:
+    std::unique_ptr<TDacScript> m_script;
+    TDacConnection *m_connection = nullptr;
+    bool m_success = false;
+    QString m_errorMessage;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The logon of the test kind "Sqlite": the database is a file, so the logon is its path.
+
+#include "UDBLogonOption.h"
+
+class TSqliteDBLogonOption : public TDBLogonOption
+{
+    QM_OBJECT(USqliteDBLogonOption, TSqliteDBLogonOption)
+
+public:
+    // The database file's path.
+    QString Database;
+    // SQLite has no server; a port lets tests send the logon through a tunnel to a service.
+    int Port = 0;
+
+    bool Validate() override;
+    void LoadFromRegistry(const QString &name) override;
+    void SaveToRegistry(const QString &name) override;
+    void LoadFromIni(const TMyIniFile &file, const QString &section) override;
+    void SaveToIni(TMyIniFile &file, const QString &section) override;
+    // "sqlite_database" wins over "database".
+    void LoadFromParams(const TStringList &params) override;
+    QString GetCmdLineParams() const override;
+    void ApplyToConnection(TDacConnection &connection) const override;
+    QString GetDBTypeName() const override { return QStringLiteral("Sqlite"); }
+};
