@@ -18,7 +18,6 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <vector>
 
@@ -26,7 +25,8 @@ class TPartsDatabase
 {
 public:
     TPartsDatabase(const QTemporaryDir &folder, const QString &fileName)
-        : Path(folder.filePath(fileName)), Object(std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite")))
+        : Path(folder.filePath(fileName)),
+          Object(std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite")))
     {
         Own.ProviderName = QStringLiteral("SQLite");
         Own.Database = Path;
@@ -101,8 +101,8 @@ public:
         const QString path = FilePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write((QLatin1Char('[') + section + QStringLiteral("]\r\n") + lines.join(QStringLiteral("\r\n")) +
-                    QStringLiteral("\r\n"))
+        file.write((QLatin1Char('[') + section + QStringLiteral("]\r\n") +
+                    lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
                        .toUtf8());
         return path;
     }

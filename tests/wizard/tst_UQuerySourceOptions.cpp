@@ -39,7 +39,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("one line") << "select 1" << "select 1" << "select 1";
+        QTest::newRow("one line") << "select 1"
+                                  << "select 1"
+                                  << "select 1";
         QTest::newRow("CR LF") << "select ID\r\nfrom ORDERS"
                                << "select ID{<br>}from ORDERS"
                                << "select ID\r\nfrom ORDERS";
@@ -59,7 +61,8 @@ private slots:
         QFile::remove(path);
         options->SaveToFile(path, QStringLiteral("Load"));
         QCOMPARE(TPartsFixture::Read(path, QStringLiteral("Load"), QStringLiteral("Sql")), stored);
-        QCOMPARE(TPartsFixture::Read(path, QStringLiteral("Load"), QStringLiteral("Columns")), QStringLiteral("1"));
+        QCOMPARE(TPartsFixture::Read(path, QStringLiteral("Load"), QStringLiteral("Columns")),
+                 QStringLiteral("1"));
 
         auto loaded = TSourceOptions::Create<TQuerySourceOptions>();
         loaded->LoadFromFile(path, QStringLiteral("Load"));
@@ -82,10 +85,14 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("read");
-        QTest::newRow("plain") << " select ID from ORDERS " << "select ID from ORDERS";
-        QTest::newRow("one semicolon") << "select ID from ORDERS;" << "select ID from ORDERS";
-        QTest::newRow("two semicolons") << "select ID from ORDERS;;" << "select ID from ORDERS;";
-        QTest::newRow("semicolon then blanks") << "select ID from ORDERS ;  \r\n" << "select ID from ORDERS ";
+        QTest::newRow("plain") << " select ID from ORDERS "
+                               << "select ID from ORDERS";
+        QTest::newRow("one semicolon") << "select ID from ORDERS;"
+                                       << "select ID from ORDERS";
+        QTest::newRow("two semicolons") << "select ID from ORDERS;;"
+                                        << "select ID from ORDERS;";
+        QTest::newRow("semicolon then blanks") << "select ID from ORDERS ;  \r\n"
+                                               << "select ID from ORDERS ";
     }
     void readSql()
     {
@@ -110,7 +117,8 @@ private slots:
             QVERIFY2(!statement.trimmed().endsWith(QLatin1Char(';')), qPrintable(statement));
 
         const TDBTableStruct &structure = *options->DBTableStruct();
-        QCOMPARE(structure.FieldNames->ToQStringList(), QStringList({QStringLiteral("ID"), QStringLiteral("CODE")}));
+        QCOMPARE(structure.FieldNames->ToQStringList(),
+                 QStringList({QStringLiteral("ID"), QStringLiteral("CODE")}));
         QCOMPARE(structure.AllFieldNames->ToQStringList(), structure.FieldNames->ToQStringList());
         QCOMPARE(structure.FieldType(QStringLiteral("CODE")), ftString);
         QCOMPARE(structure.FieldType(QStringLiteral("ID")), ftLargeint);

@@ -23,7 +23,10 @@ class TestTableDestOptions : public QObject
 private:
     std::unique_ptr<TPartsFixture> m_parts;
 
-    static std::unique_ptr<TTableDestOptions> NewOptions() { return TDestOptions::Create<TTableDestOptions>(); }
+    static std::unique_ptr<TTableDestOptions> NewOptions()
+    {
+        return TDestOptions::Create<TTableDestOptions>();
+    }
 
     std::unique_ptr<TTableDestOptions> Loaded(const QStringList &lines)
     {
@@ -45,8 +48,8 @@ private:
     {
         QStringList fields;
         for (int i = 0; i < options.FieldCount(); ++i)
-            fields << options.GetFieldName(i) + QLatin1Char('/') + options.GetDataFormat(i) + QLatin1Char('/') +
-                          options.GetNullIf(i);
+            fields << options.GetFieldName(i) + QLatin1Char('/') + options.GetDataFormat(i) +
+                          QLatin1Char('/') + options.GetNullIf(i);
         return fields;
     }
 
@@ -54,8 +57,9 @@ private slots:
     void initTestCase()
     {
         m_parts = std::make_unique<TPartsFixture>();
-        m_parts->Target->Exec(QStringLiteral("create table ORDERS_COPY (ID integer primary key, CODE varchar(10), "
-                                             "BORN date, PRICE numeric(8,2))"));
+        m_parts->Target->Exec(
+            QStringLiteral("create table ORDERS_COPY (ID integer primary key, CODE varchar(10), "
+                           "BORN date, PRICE numeric(8,2))"));
     }
 
     void cleanupTestCase() { m_parts.reset(); }
@@ -75,13 +79,34 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("updateKey");
         QTest::addColumn<QString>("afterSave");
-        QTest::newRow("empty") << "" << "1" << "<none>" << "Replace";
-        QTest::newRow("Append") << "Append" << "0" << "<none>" << "Append";
-        QTest::newRow("Replace") << "Replace" << "1" << "<none>" << "Replace";
-        QTest::newRow("Update") << "Update" << "2" << "ID" << "Update";
-        QTest::newRow("Upsert") << "Upsert" << "3" << "ID" << "Upsert";
-        QTest::newRow("Struct Only") << "Struct Only" << "<none>" << "<none>" << "Struct Only";
-        QTest::newRow("other case") << "append" << "<none>" << "<none>" << "append";
+        QTest::newRow("empty") << ""
+                               << "1"
+                               << "<none>"
+                               << "Replace";
+        QTest::newRow("Append") << "Append"
+                                << "0"
+                                << "<none>"
+                                << "Append";
+        QTest::newRow("Replace") << "Replace"
+                                 << "1"
+                                 << "<none>"
+                                 << "Replace";
+        QTest::newRow("Update") << "Update"
+                                << "2"
+                                << "ID"
+                                << "Update";
+        QTest::newRow("Upsert") << "Upsert"
+                                << "3"
+                                << "ID"
+                                << "Upsert";
+        QTest::newRow("Struct Only") << "Struct Only"
+                                     << "<none>"
+                                     << "<none>"
+                                     << "Struct Only";
+        QTest::newRow("other case") << "append"
+                                    << "<none>"
+                                    << "<none>"
+                                    << "append";
     }
     void loadTypeIsWrittenAsItsNumber()
     {
@@ -103,13 +128,20 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("loadType");
-        QTest::newRow("0") << "LoadType=0" << "Append";
-        QTest::newRow("1") << "LoadType=1" << "Replace";
-        QTest::newRow("2") << "LoadType=2" << "Update";
-        QTest::newRow("3") << "LoadType=3" << "Upsert";
-        QTest::newRow("missing") << "Other=1" << "Append";
-        QTest::newRow("out of range") << "LoadType=7" << "Struct Only";
-        QTest::newRow("negative") << "LoadType=-1" << "Struct Only";
+        QTest::newRow("0") << "LoadType=0"
+                           << "Append";
+        QTest::newRow("1") << "LoadType=1"
+                           << "Replace";
+        QTest::newRow("2") << "LoadType=2"
+                           << "Update";
+        QTest::newRow("3") << "LoadType=3"
+                           << "Upsert";
+        QTest::newRow("missing") << "Other=1"
+                                 << "Append";
+        QTest::newRow("out of range") << "LoadType=7"
+                                      << "Struct Only";
+        QTest::newRow("negative") << "LoadType=-1"
+                                  << "Struct Only";
     }
     void loadTypeIsReadFromItsNumber()
     {
@@ -134,7 +166,8 @@ private slots:
         options->SetLoadType(QStringLiteral("Append"));
         options->TableOptions()->UpdateKey.clear();
         options->SaveToFile(path, QStringLiteral("Load"));
-        QCOMPARE(TPartsFixture::Read(path, QStringLiteral("Load"), QStringLiteral("UpdateKey")), QStringLiteral("CODE"));
+        QCOMPARE(TPartsFixture::Read(path, QStringLiteral("Load"), QStringLiteral("UpdateKey")),
+                 QStringLiteral("CODE"));
 
         auto loaded = NewOptions();
         loaded->LoadFromFile(path, QStringLiteral("Load"));
@@ -154,17 +187,16 @@ private slots:
         QTest::addColumn<QString>("schema");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("current keys") << QStringList({"DestSchema=main", "DestTable=ORDERS_COPY",
-                                                      "DestFields=ID;integer;;"})
-                                      << "main"
-                                      << "ORDERS_COPY" << QStringList({"ID//"});
+        QTest::newRow("current keys")
+            << QStringList({"DestSchema=main", "DestTable=ORDERS_COPY", "DestFields=ID;integer;;"}) << "main"
+            << "ORDERS_COPY" << QStringList({"ID//"});
         QTest::newRow("older keys") << QStringList({"Schema=other", "Table=OLD", "Fields=CODE;;-"}) << "other"
                                     << "OLD" << QStringList({"CODE//-"});
-        QTest::newRow("current keys win") << QStringList({"Schema=other", "DestSchema=main", "Table=OLD",
-                                                          "DestTable=ORDERS_COPY", "Fields=CODE;;-",
-                                                          "DestFields=ID;;;"})
-                                          << "main"
-                                          << "ORDERS_COPY" << QStringList({"ID//"});
+        QTest::newRow("current keys win")
+            << QStringList({"Schema=other", "DestSchema=main", "Table=OLD", "DestTable=ORDERS_COPY",
+                            "Fields=CODE;;-", "DestFields=ID;;;"})
+            << "main"
+            << "ORDERS_COPY" << QStringList({"ID//"});
     }
     void olderKeyNames()
     {
@@ -187,7 +219,8 @@ private slots:
                                  << QStringList({"BORN/yyyy-mm-dd/-", "CODE//N/A"});
         QTest::newRow("3 parts") << "CODE;varchar(10);none" << QStringList({"CODE//none"});
         QTest::newRow("more parts") << "BORN;date;dd.mm.yyyy;0;extra" << QStringList({"BORN/dd.mm.yyyy/0"});
-        QTest::newRow("comma separator") << "BORN,date,yyyy-mm-dd,|ID,integer,," << QStringList({"BORN/yyyy-mm-dd/", "ID//"});
+        QTest::newRow("comma separator")
+            << "BORN,date,yyyy-mm-dd,|ID,integer,," << QStringList({"BORN/yyyy-mm-dd/", "ID//"});
         QTest::newRow("hash separator") << "ID#integer##" << QStringList({"ID//"});
     }
     void destFieldEntries()
@@ -202,9 +235,10 @@ private slots:
     {
         auto options = NewOptions();
         try {
-            options->LoadFromFile(m_parts->WriteIni(QStringLiteral("dest.uld"), QStringLiteral("Load"),
-                                                    {QStringLiteral("DestFields=ID;integer;;|CODE;text|BORN;date;;")}),
-                                  QStringLiteral("Load"));
+            options->LoadFromFile(
+                m_parts->WriteIni(QStringLiteral("dest.uld"), QStringLiteral("Load"),
+                                  {QStringLiteral("DestFields=ID;integer;;|CODE;text|BORN;date;;")}),
+                QStringLiteral("Load"));
             QFAIL("a two-part entry was taken");
         } catch (const Exception &error) {
             QCOMPARE(error.Message(), QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
@@ -228,11 +262,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("separator");
-        QTest::newRow("semicolon first") << "A,b;c#d" << ";";
-        QTest::newRow("comma") << "A#b,c" << ",";
-        QTest::newRow("hash") << "A*b#c" << "#";
-        QTest::newRow("star") << "A*b" << "*";
-        QTest::newRow("none") << "A" << ";";
+        QTest::newRow("semicolon first") << "A,b;c#d"
+                                         << ";";
+        QTest::newRow("comma") << "A#b,c"
+                               << ",";
+        QTest::newRow("hash") << "A*b#c"
+                              << "#";
+        QTest::newRow("star") << "A*b"
+                              << "*";
+        QTest::newRow("none") << "A"
+                              << ";";
     }
     void fieldSeparator()
     {
@@ -244,8 +283,7 @@ private slots:
     void structureFollowsTheTargetTable()
     {
         auto options = Loaded({QStringLiteral("DestSchema=main"), QStringLiteral("DestTable=ORDERS_COPY"),
-                               QStringLiteral("LoadType=3"),
-                               QStringLiteral("UpdateKey=ID"),
+                               QStringLiteral("LoadType=3"), QStringLiteral("UpdateKey=ID"),
                                QStringLiteral("DestFields=ID;;;|BORN;;yyyy-mm-dd;|CODE;;;-")});
         options->AfterLoad();
         const TDBTableStruct &structure = *options->TableStruct();
@@ -279,7 +317,8 @@ private slots:
     {
         auto options = Loaded({QStringLiteral("DestTable=ORDERS_COPY")});
         options->AfterLoad();
-        QCOMPARE(options->TableStruct()->FieldNames->ToQStringList(), options->GetTableFieldNames().ToQStringList());
+        QCOMPARE(options->TableStruct()->FieldNames->ToQStringList(),
+                 options->GetTableFieldNames().ToQStringList());
 
         options->SetTable(QStringLiteral("  "));
         options->AfterLoad();
@@ -298,8 +337,9 @@ private slots:
         auto options = Loaded({QStringLiteral("DestTable=ORDERS_COPY")});
         options->AfterLoad();
         options->MapAllFields();
-        QCOMPARE(Fields(*options), QStringList({QStringLiteral("ID//"), QStringLiteral("CODE//"),
-                                                QStringLiteral("BORN/auto detect/"), QStringLiteral("PRICE//")}));
+        QCOMPARE(Fields(*options),
+                 QStringList({QStringLiteral("ID//"), QStringLiteral("CODE//"),
+                              QStringLiteral("BORN/auto detect/"), QStringLiteral("PRICE//")}));
         const TDateFormatMatcher &matcher = *options->DateFormatMatcher();
         QVERIFY(matcher.IsEnabled());
         QVERIFY(matcher.IsDateField(QStringLiteral("BORN")));
@@ -359,7 +399,8 @@ private slots:
         options->SetSchema(QStringLiteral(" main "));
         options->SetTable(QStringLiteral(" ORDERS_COPY "));
         QCOMPARE(options->GetItemName(), QStringLiteral("ORDERS_COPY"));
-        QCOMPARE(options->GetDestText(), QStringLiteral("DB: ") + TargetDBObject->GetDBLogon()->GetConnectionText() +
+        QCOMPARE(options->GetDestText(), QStringLiteral("DB: ") +
+                                             TargetDBObject->GetDBLogon()->GetConnectionText() +
                                              QStringLiteral(", Table: main.ORDERS_COPY"));
         options->SetSchema(QString());
         QVERIFY(options->GetDestText().endsWith(QStringLiteral(", Table: ORDERS_COPY")));

@@ -53,7 +53,8 @@ private slots:
         m_parts = std::make_unique<TPartsFixture>();
         TPartsDatabase &source = *m_parts->Source;
         source.Exec(QStringLiteral("create table ORDERS (ID integer, CODE varchar(10), PRICE numeric(8,2))"));
-        source.Exec(QStringLiteral("insert into ORDERS values (1, 'A1', 2.5), (2, 'B2', 4), (3, null, 7.25)"));
+        source.Exec(
+            QStringLiteral("insert into ORDERS values (1, 'A1', 2.5), (2, 'B2', 4), (3, null, 7.25)"));
         source.Exec(QStringLiteral("create table ITEMS (ID integer)"));
         source.Exec(QStringLiteral("create view ORDER_CODES as select CODE from ORDERS"));
         // A second schema: an attached database on the parts' connection.
@@ -89,17 +90,18 @@ private slots:
         QTest::addColumn<QString>("schema");
         QTest::addColumn<QString>("table");
         QTest::addColumn<bool>("showViews");
-        QTest::newRow("current keys") << QStringList({"SourceSchema=S", "SourceTable=T", "ShowViews=1"}) << "S"
-                                      << "T" << true;
+        QTest::newRow("current keys")
+            << QStringList({"SourceSchema=S", "SourceTable=T", "ShowViews=1"}) << "S"
+            << "T" << true;
         QTest::newRow("older keys") << QStringList({"Schema=S", "Table=T"}) << "S"
                                     << "T" << false;
-        QTest::newRow("current keys win") << QStringList({"Schema=main", "SourceSchema=S", "Table=ORDERS",
-                                                          "SourceTable=T", "ShowViews=0"})
-                                          << "S"
-                                          << "T" << false;
-        QTest::newRow("empty current keys") << QStringList({"SourceSchema=", "Schema=S", "SourceTable=", "Table=T"})
-                                            << "S"
-                                            << "T" << false;
+        QTest::newRow("current keys win")
+            << QStringList({"Schema=main", "SourceSchema=S", "Table=ORDERS", "SourceTable=T", "ShowViews=0"})
+            << "S"
+            << "T" << false;
+        QTest::newRow("empty current keys")
+            << QStringList({"SourceSchema=", "Schema=S", "SourceTable=", "Table=T"}) << "S"
+            << "T" << false;
         QTest::newRow("any integer is true") << QStringList({"SourceTable=ORDERS", "ShowViews=-1"}) << ""
                                              << "ORDERS" << true;
     }
@@ -120,10 +122,11 @@ private slots:
 
     void showViewsListsTheViewsAfterTheTables()
     {
-        const auto options = Loaded(QStringLiteral("Load"), {QStringLiteral("SourceSchema=main"),
-                                                             QStringLiteral("ShowViews=1")});
-        QCOMPARE(options->SchemaOptions()->TableNames().ToQStringList(),
-                 QStringList({QStringLiteral("ITEMS"), QStringLiteral("ORDERS"), QStringLiteral("ORDER_CODES")}));
+        const auto options = Loaded(QStringLiteral("Load"),
+                                    {QStringLiteral("SourceSchema=main"), QStringLiteral("ShowViews=1")});
+        QCOMPARE(
+            options->SchemaOptions()->TableNames().ToQStringList(),
+            QStringList({QStringLiteral("ITEMS"), QStringLiteral("ORDERS"), QStringLiteral("ORDER_CODES")}));
     }
 
     void savesBaseKeysThenSchemaThenTable()
@@ -151,11 +154,12 @@ private slots:
 
     void sameAsComparesEveryHalf()
     {
-        const auto original = Loaded(QStringLiteral("Load"), {QStringLiteral("SourceSchema=S"),
-                                                              QStringLiteral("SourceTable=T"),
-                                                              QStringLiteral("Columns=1|2")});
-        auto other = Loaded(QStringLiteral("Load"), {QStringLiteral("SourceSchema=S"), QStringLiteral("SourceTable=T"),
-                                                     QStringLiteral("Columns=1|2")});
+        const auto original =
+            Loaded(QStringLiteral("Load"), {QStringLiteral("SourceSchema=S"), QStringLiteral("SourceTable=T"),
+                                            QStringLiteral("Columns=1|2")});
+        auto other =
+            Loaded(QStringLiteral("Load"), {QStringLiteral("SourceSchema=S"), QStringLiteral("SourceTable=T"),
+                                            QStringLiteral("Columns=1|2")});
         QVERIFY(other->SameAs(*original));
         other->SetSourceName(QStringLiteral("t"));
         QVERIFY(!other->SameAs(*original));
@@ -176,17 +180,18 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("selected");
         QTest::addColumn<bool>("legacy");
-        QTest::newRow("SelectedFields") << "Unload" << QStringList({"SelectedFields=\"A\",B", "UnloadFields=C"})
-                                        << QStringList({"A", "B"}) << false;
-        QTest::newRow("UnloadFields") << "UNLOAD" << QStringList({"UnloadFields=\"C\",\"A\""})
-                                      << QStringList({"C", "A"}) << true;
-        QTest::newRow("both empty: all columns") << "Unload" << QStringList({"SelectedFields=", "UnloadFields= "})
-                                                 << QStringList() << true;
-        QTest::newRow("SelectedColumnNames wins") << "Unload"
-                                                  << QStringList({"SelectedColumnNames=B", "UnloadFields=C"})
-                                                  << QStringList({"B"}) << false;
-        QTest::newRow("Load reads neither") << "Load" << QStringList({"SelectedFields=A", "UnloadFields=C"})
-                                            << QStringList() << false;
+        QTest::newRow("SelectedFields")
+            << "Unload" << QStringList({"SelectedFields=\"A\",B", "UnloadFields=C"})
+            << QStringList({"A", "B"}) << false;
+        QTest::newRow("UnloadFields")
+            << "UNLOAD" << QStringList({"UnloadFields=\"C\",\"A\""}) << QStringList({"C", "A"}) << true;
+        QTest::newRow("both empty: all columns")
+            << "Unload" << QStringList({"SelectedFields=", "UnloadFields= "}) << QStringList() << true;
+        QTest::newRow("SelectedColumnNames wins")
+            << "Unload" << QStringList({"SelectedColumnNames=B", "UnloadFields=C"}) << QStringList({"B"})
+            << false;
+        QTest::newRow("Load reads neither")
+            << "Load" << QStringList({"SelectedFields=A", "UnloadFields=C"}) << QStringList() << false;
     }
     void unloadSectionFieldLists()
     {
@@ -205,14 +210,14 @@ private slots:
         QTest::addColumn<QString>("fields");
         QTest::addColumn<QString>("select");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("UnloadFields") << "UnloadFields=\"C\",A"
-                                      << "select \"C\",\"A\" from \"S\".\"T\""
-                                      << QStringList({"first|1", "second|2"});
+        QTest::newRow("UnloadFields")
+            << "UnloadFields=\"C\",A"
+            << "select \"C\",\"A\" from \"S\".\"T\"" << QStringList({"first|1", "second|2"});
         QTest::newRow("SelectedFields") << "SelectedFields=B"
                                         << "select \"B\" from \"S\".\"T\"" << QStringList({"x", "y"});
-        QTest::newRow("none: all columns") << "UnloadFields="
-                                           << "select \"A\",\"B\",\"C\" from \"S\".\"T\""
-                                           << QStringList({"1|x|first", "2|y|second"});
+        QTest::newRow("none: all columns")
+            << "UnloadFields="
+            << "select \"A\",\"B\",\"C\" from \"S\".\"T\"" << QStringList({"1|x|first", "2|y|second"});
     }
     void unloadFieldListsAreWhatTheRunSelects()
     {
@@ -230,9 +235,9 @@ private slots:
 
     void unknownUnloadFieldIsNamed()
     {
-        const auto options = Loaded(QStringLiteral("Unload"), {QStringLiteral("UnloadFields=A,Z"),
-                                                               QStringLiteral("SourceSchema=S"),
-                                                               QStringLiteral("SourceTable=T")});
+        const auto options = Loaded(QStringLiteral("Unload"),
+                                    {QStringLiteral("UnloadFields=A,Z"), QStringLiteral("SourceSchema=S"),
+                                     QStringLiteral("SourceTable=T")});
         try {
             options->PrepareConvert();
             QFAIL("a column the table lacks was selected");
@@ -294,10 +299,10 @@ private slots:
 
     void structureComesFromTheTable()
     {
-        auto options = Loaded(QStringLiteral("Load"), {QStringLiteral("SourceSchema=main"),
-                                                       QStringLiteral("SourceTable=ORDERS"),
-                                                       QStringLiteral("Columns=3|1"),
-                                                       QStringLiteral("SelectedColumnNames=PRICE|ID")});
+        auto options =
+            Loaded(QStringLiteral("Load"),
+                   {QStringLiteral("SourceSchema=main"), QStringLiteral("SourceTable=ORDERS"),
+                    QStringLiteral("Columns=3|1"), QStringLiteral("SelectedColumnNames=PRICE|ID")});
         options->PrepareConvert();
         const TDBTableStruct &structure = *options->DBTableStruct();
         QCOMPARE(structure.SchemaName, QStringLiteral("main"));
@@ -305,13 +310,16 @@ private slots:
         QCOMPARE(structure.DBKind(), QStringLiteral("Sqlite"));
         QCOMPARE(structure.AllFieldNames->ToQStringList(),
                  QStringList({QStringLiteral("ID"), QStringLiteral("CODE"), QStringLiteral("PRICE")}));
-        QCOMPARE(structure.FieldNames->ToQStringList(), QStringList({QStringLiteral("PRICE"), QStringLiteral("ID")}));
+        QCOMPARE(structure.FieldNames->ToQStringList(),
+                 QStringList({QStringLiteral("PRICE"), QStringLiteral("ID")}));
         QCOMPARE(structure.FieldDBTypes->Values(QStringLiteral("CODE")), QStringLiteral("varchar(10)"));
         QCOMPARE(structure.FieldType(QStringLiteral("ID")), ftLargeint);
-        QCOMPARE(options->DBReader()->SqlText, QStringLiteral("select \"PRICE\",\"ID\" from \"main\".\"ORDERS\""));
+        QCOMPARE(options->DBReader()->SqlText,
+                 QStringLiteral("select \"PRICE\",\"ID\" from \"main\".\"ORDERS\""));
         const QString description = options->Description();
         QVERIFY(description.contains(QStringLiteral("PRICE=")));
-        QVERIFY(description.contains(QStringLiteral("Source Field DB Type:\r\nID=integer\r\nCODE=varchar(10)")));
+        QVERIFY(
+            description.contains(QStringLiteral("Source Field DB Type:\r\nID=integer\r\nCODE=varchar(10)")));
     }
 
     void missingTableFailsThePreparation()
@@ -332,7 +340,8 @@ private slots:
 
     void madeByItsRegisteredName()
     {
-        const auto made = TRttiUtil::CreateObject<TSourceOptions>(QStringLiteral("UTableSourceOptions.TTableSourceOptions"));
+        const auto made = TRttiUtil::CreateObject<TSourceOptions>(
+            QStringLiteral("UTableSourceOptions.TTableSourceOptions"));
         made->Init();
         QVERIFY(dynamic_cast<TTableSourceOptions *>(made.get()) != nullptr);
         QVERIFY(made->Reader() != nullptr);

@@ -35,7 +35,10 @@ void TDBTableStruct::FillStruct()
     log->Info(QStringLiteral("TDBTableStruct.FillStruct, FetchFieldNamesAndTypes: ") + sql);
 }
 
-void TDBTableStruct::FillStructFromQuery(const QString &sql) { FetchFieldNamesAndTypes(sql); }
+void TDBTableStruct::FillStructFromQuery(const QString &sql)
+{
+    FetchFieldNamesAndTypes(sql);
+}
 
 void TDBTableStruct::FetchFieldNamesAndTypes(const QString &sql)
 {

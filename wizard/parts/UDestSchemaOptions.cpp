@@ -13,8 +13,7 @@ const QString OldSchemaKey = QStringLiteral("Schema");
 
 TDestSchemaOptions::TDestSchemaOptions()
     : DestSchema(UPartObjects::TargetDB().GetDBDictionary()->GetCurrentSchema())
-{
-}
+{}
 
 void TDestSchemaOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {

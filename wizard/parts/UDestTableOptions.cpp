@@ -48,8 +48,9 @@ void TDestTableOptions::LoadFromIni(const TMyIniFile &ini, const QString &sectio
 bool TDestTableOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TDestTableOptions>(&other);
-    return DestTable == options->DestTable && LoadType == options->LoadType && UpdateKey == options->UpdateKey &&
-           SaveToSqlFile == options->SaveToSqlFile && SqlToSqlEncoding == options->SqlToSqlEncoding;
+    return DestTable == options->DestTable && LoadType == options->LoadType &&
+           UpdateKey == options->UpdateKey && SaveToSqlFile == options->SaveToSqlFile &&
+           SqlToSqlEncoding == options->SqlToSqlEncoding;
 }
 
 bool TDestTableOptions::UsesUpdateKey() const

@@ -13,9 +13,15 @@ template <typename T> T &Required(T *object, const char *name)
 }
 } // namespace
 
-TDBObjectFactory &UPartObjects::SourceDB() { return Required(SourceDBObject, "source database object"); }
+TDBObjectFactory &UPartObjects::SourceDB()
+{
+    return Required(SourceDBObject, "source database object");
+}
 
-TDBObjectFactory &UPartObjects::TargetDB() { return Required(TargetDBObject, "target database object"); }
+TDBObjectFactory &UPartObjects::TargetDB()
+{
+    return Required(TargetDBObject, "target database object");
+}
 
 TDBConvertObjectFactory &UPartObjects::SourceConvertFactory()
 {

@@ -68,7 +68,10 @@ void TQuerySourceOptions::ConfigReader()
     m_reader->SqlText = GetReadSql();
 }
 
-void TQuerySourceOptions::ApplySelectedColumns() { m_tableStruct->FillStructFromQuery(GetReadSql()); }
+void TQuerySourceOptions::ApplySelectedColumns()
+{
+    m_tableStruct->FillStructFromQuery(GetReadSql());
+}
 
 QString TQuerySourceOptions::GetSourceText() const
 {
@@ -76,11 +79,20 @@ QString TQuerySourceOptions::GetSourceText() const
     return sql.size() < CaptionLength ? sql : sql.left(CutCaptionLength) + QStringLiteral(" ...");
 }
 
-QString TQuerySourceOptions::GetItemName() const { return QuerySourceName; }
+QString TQuerySourceOptions::GetItemName() const
+{
+    return QuerySourceName;
+}
 
-QString TQuerySourceOptions::GetSql() const { return m_queryOptions->Sql; }
+QString TQuerySourceOptions::GetSql() const
+{
+    return m_queryOptions->Sql;
+}
 
-void TQuerySourceOptions::SetSql(const QString &sql) { m_queryOptions->Sql = sql; }
+void TQuerySourceOptions::SetSql(const QString &sql)
+{
+    m_queryOptions->Sql = sql;
+}
 
 QString TQuerySourceOptions::GetReadSql() const
 {

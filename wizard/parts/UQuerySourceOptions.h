@@ -5,7 +5,6 @@
 #include "USourceOptions.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDBReader;

@@ -8,7 +8,10 @@
 namespace {
 const QString SqlKey = QStringLiteral("Sql");
 
-QString Compared(const QString &sql) { return USessionFileText::NormalizeLineBreaks(UStringUtil::Trim(sql)); }
+QString Compared(const QString &sql)
+{
+    return USessionFileText::NormalizeLineBreaks(UStringUtil::Trim(sql));
+}
 } // namespace
 
 void TSourceQueryOptions::SaveToIni(TMyIniFile &ini, const QString &section) const

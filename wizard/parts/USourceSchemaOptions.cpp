@@ -17,7 +17,8 @@ TSourceSchemaOptions::TSourceSchemaOptions()
     : m_dbObject(&UPartObjects::SourceDB()), m_tableNames(std::make_unique<TStringList>())
 {
     TDBDictionary &dictionary = *m_dbObject->GetDBDictionary();
-    SchemaName = dictionary.DefaultSchema.isEmpty() ? dictionary.GetCurrentSchema() : dictionary.DefaultSchema;
+    SchemaName =
+        dictionary.DefaultSchema.isEmpty() ? dictionary.GetCurrentSchema() : dictionary.DefaultSchema;
     RefreshTableNames();
 }
 

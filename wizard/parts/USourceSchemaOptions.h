@@ -5,7 +5,6 @@
 #include "UDataConvertModel.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDBObjectFactory;

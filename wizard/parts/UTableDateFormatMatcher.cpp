@@ -2,7 +2,10 @@
 
 #include "UTableStruct.h"
 
-TDateFormatParser *TTableDateFormatMatcher::GetDateFormatParser() const { return m_tableStruct->DateParser(); }
+TDateFormatParser *TTableDateFormatMatcher::GetDateFormatParser() const
+{
+    return m_tableStruct->DateParser();
+}
 
 bool TTableDateFormatMatcher::IsDateField(const QString &fieldName) const
 {

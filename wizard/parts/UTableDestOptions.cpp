@@ -59,8 +59,8 @@ private:
 };
 
 TTableDestOptions::TTableDestOptions()
-    : m_schemaOptions(std::make_unique<TDestSchemaOptions>()), m_tableOptions(std::make_unique<TDestTableOptions>()),
-      m_tableStruct(std::make_unique<TDBTableStruct>())
+    : m_schemaOptions(std::make_unique<TDestSchemaOptions>()),
+      m_tableOptions(std::make_unique<TDestTableOptions>()), m_tableStruct(std::make_unique<TDBTableStruct>())
 {
     m_tableOptions->Schema = m_schemaOptions->DestSchema;
     m_tableStruct->SetDBObject(&UPartObjects::TargetDB());
@@ -131,8 +131,8 @@ QString TTableDestOptions::GetFieldSeparator(const QString &text)
 bool TTableDestOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TTableDestOptions>(&other);
-    return m_schemaOptions->SameAs(*options->m_schemaOptions) && m_tableOptions->SameAs(*options->m_tableOptions) &&
-           TDestOptions::SameAs(other);
+    return m_schemaOptions->SameAs(*options->m_schemaOptions) &&
+           m_tableOptions->SameAs(*options->m_tableOptions) && TDestOptions::SameAs(other);
 }
 
 void TTableDestOptions::AfterLoad()
@@ -158,8 +158,8 @@ void TTableDestOptions::AfterLoad()
 QString TTableDestOptions::Description() const
 {
     return TDestOptions::Description() + CrLf + QStringLiteral("Dest Selected Field Data Type:") + CrLf +
-           m_tableStruct->GetFieldTypeList()->Text() + CrLf + QStringLiteral("Dest All Field DB Type:") + CrLf +
-           m_tableStruct->FieldDBTypes->Text();
+           m_tableStruct->GetFieldTypeList()->Text() + CrLf + QStringLiteral("Dest All Field DB Type:") +
+           CrLf + m_tableStruct->FieldDBTypes->Text();
 }
 
 std::unique_ptr<TDataWriter> TTableDestOptions::CreateWriter()
@@ -200,7 +200,10 @@ TDataWriter *TTableDestOptions::CurrentWriter() const
     return m_currentWriter == nullptr ? nullptr : m_currentWriter->Chosen();
 }
 
-bool TTableDestOptions::CopiesData() const { return m_tableOptions->LoadType != QLatin1String("Struct Only"); }
+bool TTableDestOptions::CopiesData() const
+{
+    return m_tableOptions->LoadType != QLatin1String("Struct Only");
+}
 
 QString TTableDestOptions::GetDestText() const
 {
@@ -210,7 +213,10 @@ QString TTableDestOptions::GetDestText() const
            QStringLiteral(", Table: ") + (schema.isEmpty() ? table : schema + QLatin1Char('.') + table);
 }
 
-QString TTableDestOptions::GetItemName() const { return UStringUtil::Trim(GetTable()); }
+QString TTableDestOptions::GetItemName() const
+{
+    return UStringUtil::Trim(GetTable());
+}
 
 void TTableDestOptions::MapAllFields()
 {
@@ -223,7 +229,10 @@ void TTableDestOptions::MapAllFields()
     }
 }
 
-QString TTableDestOptions::GetSchema() const { return m_schemaOptions->DestSchema; }
+QString TTableDestOptions::GetSchema() const
+{
+    return m_schemaOptions->DestSchema;
+}
 
 void TTableDestOptions::SetSchema(const QString &schema)
 {
@@ -231,20 +240,47 @@ void TTableDestOptions::SetSchema(const QString &schema)
     m_tableOptions->Schema = schema;
 }
 
-QString TTableDestOptions::GetTable() const { return m_tableOptions->DestTable; }
+QString TTableDestOptions::GetTable() const
+{
+    return m_tableOptions->DestTable;
+}
 
-void TTableDestOptions::SetTable(const QString &table) { m_tableOptions->DestTable = table; }
+void TTableDestOptions::SetTable(const QString &table)
+{
+    m_tableOptions->DestTable = table;
+}
 
-QString TTableDestOptions::GetLoadType() const { return m_tableOptions->LoadType; }
+QString TTableDestOptions::GetLoadType() const
+{
+    return m_tableOptions->LoadType;
+}
 
-void TTableDestOptions::SetLoadType(const QString &loadType) { m_tableOptions->LoadType = loadType; }
+void TTableDestOptions::SetLoadType(const QString &loadType)
+{
+    m_tableOptions->LoadType = loadType;
+}
 
-QString TTableDestOptions::GetUpdateKey() const { return m_tableOptions->UpdateKey; }
+QString TTableDestOptions::GetUpdateKey() const
+{
+    return m_tableOptions->UpdateKey;
+}
 
-QString TTableDestOptions::GetSaveToSqlFile() const { return m_tableOptions->SaveToSqlFile; }
+QString TTableDestOptions::GetSaveToSqlFile() const
+{
+    return m_tableOptions->SaveToSqlFile;
+}
 
-QString TTableDestOptions::GetSqlToSqlEncoding() const { return m_tableOptions->SqlToSqlEncoding; }
+QString TTableDestOptions::GetSqlToSqlEncoding() const
+{
+    return m_tableOptions->SqlToSqlEncoding;
+}
 
-const TStringList &TTableDestOptions::GetFieldDBTypes() const { return *m_tableStruct->FieldDBTypes; }
+const TStringList &TTableDestOptions::GetFieldDBTypes() const
+{
+    return *m_tableStruct->FieldDBTypes;
+}
 
-const TStringList &TTableDestOptions::GetTableFieldNames() const { return *m_tableStruct->AllFieldNames; }
+const TStringList &TTableDestOptions::GetTableFieldNames() const
+{
+    return *m_tableStruct->AllFieldNames;
+}

@@ -7,7 +7,6 @@
 #include "UDestOptions.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDBTableStruct;

@@ -21,7 +21,8 @@ const QString CrLf = QStringLiteral("\r\n");
 } // namespace
 
 TTableSourceOptions::TTableSourceOptions()
-    : m_schemaOptions(std::make_unique<TSourceSchemaOptions>()), m_tableOptions(std::make_unique<TSourceTableOptions>())
+    : m_schemaOptions(std::make_unique<TSourceSchemaOptions>()),
+      m_tableOptions(std::make_unique<TSourceTableOptions>())
 {
     m_tableOptions->SchemaName = m_schemaOptions->SchemaName;
     m_dbHelper = TDBObjectFactory::CreateDBHelper(UPartObjects::SourceDB().GetName());
@@ -68,8 +69,8 @@ void TTableSourceOptions::ReadUnloadFieldList(const TMyIniFile &ini, const QStri
 bool TTableSourceOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TTableSourceOptions>(&other);
-    return m_schemaOptions->SameAs(*options->m_schemaOptions) && m_tableOptions->SameAs(*options->m_tableOptions) &&
-           TSourceOptions::SameAs(other);
+    return m_schemaOptions->SameAs(*options->m_schemaOptions) &&
+           m_tableOptions->SameAs(*options->m_tableOptions) && TSourceOptions::SameAs(other);
 }
 
 void TTableSourceOptions::AfterLoad()
@@ -95,7 +96,10 @@ std::unique_ptr<TTableStruct> TTableSourceOptions::NewTableStruct()
     return tableStruct;
 }
 
-TDataReader *TTableSourceOptions::DataReader() { return m_reader; }
+TDataReader *TTableSourceOptions::DataReader()
+{
+    return m_reader;
+}
 
 std::unique_ptr<TDataReader> TTableSourceOptions::CreateReader()
 {
@@ -104,7 +108,10 @@ std::unique_ptr<TDataReader> TTableSourceOptions::CreateReader()
     return reader;
 }
 
-void TTableSourceOptions::ConfigReader() { ConfigReaderWith(GetSelectFieldsSql()); }
+void TTableSourceOptions::ConfigReader()
+{
+    ConfigReaderWith(GetSelectFieldsSql());
+}
 
 void TTableSourceOptions::ConfigSampleReader()
 {
@@ -140,8 +147,8 @@ std::unique_ptr<TStringList> TTableSourceOptions::GetSelectedColumnNames() const
 
 QString TTableSourceOptions::GetSelectFieldsSql() const
 {
-    return QStringLiteral("select ") + m_dbHelper->QuoteNames(*GetSelectedColumnNames()) + QStringLiteral(" from ") +
-           QualifiedTableName();
+    return QStringLiteral("select ") + m_dbHelper->QuoteNames(*GetSelectedColumnNames()) +
+           QStringLiteral(" from ") + QualifiedTableName();
 }
 
 QString TTableSourceOptions::QualifiedTableName() const
@@ -157,7 +164,10 @@ QString TTableSourceOptions::GetSourceText() const
            QStringLiteral(", Table: ") + (schema.isEmpty() ? table : schema + QLatin1Char('.') + table);
 }
 
-QString TTableSourceOptions::GetItemName() const { return UStringUtil::Trim(GetSourceTable()); }
+QString TTableSourceOptions::GetItemName() const
+{
+    return UStringUtil::Trim(GetSourceTable());
+}
 
 void TTableSourceOptions::SetSourceName(const QString &name)
 {
@@ -165,9 +175,15 @@ void TTableSourceOptions::SetSourceName(const QString &name)
     SetSourceNameAndTitle(name, name);
 }
 
-QString TTableSourceOptions::GetSourceSchema() const { return m_schemaOptions->SchemaName; }
+QString TTableSourceOptions::GetSourceSchema() const
+{
+    return m_schemaOptions->SchemaName;
+}
 
-QString TTableSourceOptions::GetSourceTable() const { return m_tableOptions->TableName; }
+QString TTableSourceOptions::GetSourceTable() const
+{
+    return m_tableOptions->TableName;
+}
 
 void TTableSourceOptions::SetSourceSchema(const QString &name)
 {
@@ -175,4 +191,7 @@ void TTableSourceOptions::SetSourceSchema(const QString &name)
     m_tableOptions->SchemaName = name;
 }
 
-QString TTableSourceOptions::GetSourceDBType() const { return UPartObjects::SourceDB().GetName(); }
+QString TTableSourceOptions::GetSourceDBType() const
+{
+    return UPartObjects::SourceDB().GetName();
+}

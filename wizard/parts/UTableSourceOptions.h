@@ -6,7 +6,6 @@
 #include "USourceOptions.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDBHelper;
