@@ -432,9 +432,9 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(Exception, TConvertSession(TConvertTypeOptions::NewFromConvertType(
                                                 QStringLiteral("TableToTable"))));
-        SetSessionObjectFactory(m_factory.get());
+        SessionObjectFactory = m_factory.get();
         TConvertSession session(TConvertTypeOptions::NewFromConvertType(QStringLiteral("TableToTable")));
-        SetSessionObjectFactory(nullptr);
+        SessionObjectFactory = nullptr;
         QCOMPARE(&session.Factory(), m_factory.get());
         QVERIFY(session.SourceSetOptions()->SourceOptions() != nullptr);
     }
