@@ -23,7 +23,7 @@ namespace {
 TConvertSessionObjectFactory *ResolveFactory(TConvertSessionObjectFactory *factory)
 {
     if (factory == nullptr)
-        factory = SessionObjectFactory();
+        factory = SessionObjectFactory;
     if (factory == nullptr)
         throw Exception(QStringLiteral("TConvertSession.Create: no session object factory"));
     return factory;

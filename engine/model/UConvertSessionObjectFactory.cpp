@@ -17,8 +17,6 @@
 #include <QFileInfo>
 
 namespace {
-TConvertSessionObjectFactory *ProcessFactory = nullptr;
-
 const QString SetTypeNTo1 = QStringLiteral("SetTypeNTo1");
 const QString SetTypeNToN = QStringLiteral("SetTypeNToN");
 
@@ -113,15 +111,7 @@ QString ItemType(const QString &setType)
 }
 } // namespace
 
-TConvertSessionObjectFactory *SessionObjectFactory()
-{
-    return ProcessFactory;
-}
-
-void SetSessionObjectFactory(TConvertSessionObjectFactory *factory)
-{
-    ProcessFactory = factory;
-}
+TConvertSessionObjectFactory *SessionObjectFactory = nullptr;
 
 TConvertSessionObjectFactory::TConvertSessionObjectFactory() = default;
 

@@ -246,7 +246,6 @@ inline const QString DestSetContainOptions = QStringLiteral("DestSetContainOptio
 inline const QString DestSetContainController = QStringLiteral("DestSetContainController");
 } // namespace UConvertSessionObjectFactory
 
-// The process-wide factory: the application object sets it; sessions and sets made without
-// a factory of their own use it.
-TConvertSessionObjectFactory *SessionObjectFactory();
-void SetSessionObjectFactory(TConvertSessionObjectFactory *factory);
+// The process-wide factory, set by the application object while it is made and cleared when
+// it ends; sessions and sets made without a factory of their own use it.
+extern TConvertSessionObjectFactory *SessionObjectFactory;

@@ -299,6 +299,15 @@ private slots:
         QCOMPARE(TRegistryFacade::ReadString(key, QStringLiteral("1")), Native(files[5]));
         QCOMPARE(TRegistryFacade::ReadString(key, QStringLiteral("10")), Native(files[2]));
         QVERIFY(!TRegistryFacade::ValueExists(key, QStringLiteral("11")));
+
+        TMostRecentList list;
+        list.SetKeyPath(key);
+        list.Remove(files[11]); // no gap is left behind
+        expected.removeAll(Native(files[11]));
+        QCOMPARE(RecentFiles(QStringLiteral("TableSessions")), expected);
+        QVERIFY(!TRegistryFacade::ValueExists(key, QStringLiteral("10")));
+        list.Clear();
+        QVERIFY(RecentFiles(QStringLiteral("TableSessions")).isEmpty());
     }
 
     void savingTheModelsAloneMakesNoBackupAndNoEntry()
@@ -432,9 +441,9 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(Exception, TConvertSession(TConvertTypeOptions::NewFromConvertType(
                                                 QStringLiteral("TableToTable"))));
-        SetSessionObjectFactory(m_factory.get());
+        SessionObjectFactory = m_factory.get();
         TConvertSession session(TConvertTypeOptions::NewFromConvertType(QStringLiteral("TableToTable")));
-        SetSessionObjectFactory(nullptr);
+        SessionObjectFactory = nullptr;
         QCOMPARE(&session.Factory(), m_factory.get());
         QVERIFY(session.SourceSetOptions()->SourceOptions() != nullptr);
     }
