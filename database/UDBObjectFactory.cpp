@@ -9,6 +9,7 @@
 #include "UDacConnection.h"
 #include "URttiUtil.h"
 #include "USqlExecutor.h"
+#include "UTableCreator.h"
 
 TDBObjectFactory *SourceDBObject = nullptr;
 TDBObjectFactory *TargetDBObject = nullptr;
@@ -96,4 +97,10 @@ std::unique_ptr<TDBLogonOption> TDBObjectFactory::CreateDBLogonOption(const QStr
 std::unique_ptr<TDBLogon> TDBObjectFactory::CreateDBLogon(const QString &kind)
 {
     return std::make_unique<TDBLogon>(kind);
+}
+
+std::unique_ptr<TTableCreator> TDBObjectFactory::CreateTableCreator(const QString &kind)
+{
+    return TRttiUtil::CreateObject<TTableCreator>(
+        UDBUtil::GetDBClassName(kind, QStringLiteral("TableCreator")));
 }

@@ -16,6 +16,7 @@ class TDBLogon;
 class TDBLogonForm;
 class TDBLogonOption;
 class TSqlExecutor;
+class TTableCreator;
 class TUniSqlExecutor;
 
 class TDBObjectFactory : public TObject
@@ -46,6 +47,7 @@ public:
     static std::unique_ptr<TDBLogonForm> CreateLogonForm(const QString &kind);
     static std::unique_ptr<TDBLogonOption> CreateDBLogonOption(const QString &kind);
     static std::unique_ptr<TDBLogon> CreateDBLogon(const QString &kind);
+    static std::unique_ptr<TTableCreator> CreateTableCreator(const QString &kind);
 
 private:
     QString m_name;

@@ -25,6 +25,11 @@ public:
     TStringList DefaultValues;    // column = default expression, untrimmed
     TStringList IndexFields;      // index = its columns joined by ","
     TStringList IndexTypes;       // column = "No"; index = "UNIQUE" / "NON_UNIQUE"
+    // True when DefaultValues hold SQL expressions of the table creator's own kind (a
+    // catalog's defaults copied within one kind), which go into statements as they stand.
+    // False when they are plain values (typed by the user, or simplified from another
+    // kind) that the creator turns into literals.
+    bool DefaultsAreExpressions = false;
 
     bool IsNotNull(const QString &column) const { return TextToBool(NotNullFields.Values(column)); }
     bool IsPrimaryKey(const QString &column) const { return TextToBool(PrimaryKeyFields.Values(column)); }

@@ -4,6 +4,7 @@
 #include "UOracleDBDictionary.h"
 #include "UOracleDBHelper.h"
 #include "UOracleDBLogonOption.h"
+#include "UOracleTableCreator.h"
 #include "URttiUtil.h"
 
 void UOracleDBClassInit::RegisterClasses()
@@ -12,6 +13,7 @@ void UOracleDBClassInit::RegisterClasses()
     // TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper, TOracleDBDictionary.
     OracleUniProvider::RegisterProvider();
     TRttiUtil::RegisterClass<TOracleDBLogonOption>();
+    TRttiUtil::RegisterClass<TOracleTableCreator>();
     TRttiUtil::RegisterClass<TOracleDBHelper>();
     TRttiUtil::RegisterClass<TOracleDBDictionary>();
 }

@@ -11,8 +11,9 @@ namespace {
 const QString TableParam = QStringLiteral("p_table_name");
 const QString OwnerParam = QStringLiteral("p_owner");
 
-// COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, ...: character types
-// are sized by characters, so a VARCHAR2 of 20 bytes and one of 20 characters read alike.
+// COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, ..., DATA_LENGTH: character
+// types are sized by characters, so a VARCHAR2 of 20 bytes and one of 20 characters read
+// alike. RAW has no character length; without its byte length the type is no valid DDL.
 QString OracleColumnType(TDacQuery &row)
 {
     const QString type = row.Fields(1).AsString().toLower();
@@ -21,6 +22,8 @@ QString OracleColumnType(TDacQuery &row)
                row.Fields(4).AsString() + QLatin1Char(')');
     if (type.contains(QStringLiteral("char")))
         return type + QLatin1Char('(') + row.Fields(2).AsString() + QLatin1Char(')');
+    if (type == QStringLiteral("raw"))
+        return type + QLatin1Char('(') + row.Fields(7).AsString() + QLatin1Char(')');
     return type;
 }
 } // namespace
@@ -92,7 +95,7 @@ std::unique_ptr<TTableInfo> TOracleDBDictionary::GetTableInfo(const QString &sch
 
     ForEachCatalogRow(
         QStringLiteral("select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
-                       "DATA_DEFAULT from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
+                       "DATA_DEFAULT, DATA_LENGTH from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
         QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID"), schema, table, [&](TDacQuery &row) {
             const QString column = row.Fields(0).AsString();
             info->FieldNames.Add(column);

@@ -34,6 +34,9 @@ const char *const CatalogScript[] = {
     "insert into ALL_TAB_COLUMNS values ('SCOTT','EMP','CODE',9,'CHAR',3,null,null,'Y',null)",
     "insert into ALL_TAB_COLUMNS values ('SCOTT','EMP','STAMP',10,'TIMESTAMP(6)',0,null,6,'Y',null)",
     "insert into ALL_TAB_COLUMNS values ('HR','EMP','ID',1,'NUMBER',0,9,0,'N',null)",
+    "alter table ALL_TAB_COLUMNS add column DATA_LENGTH integer",
+    "insert into ALL_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_ID, DATA_TYPE, CHAR_LENGTH, "
+    "NULLABLE, DATA_LENGTH) values ('SCOTT','BIN','DIGEST',1,'RAW',0,'Y',16)",
     "insert into user_indexes values ('PK_EMP','SCOTT','EMP','UNIQUE')",
     "insert into user_indexes values ('IX_EMP_NAME_SAL','SCOTT','EMP','NONUNIQUE')",
     "insert into user_indexes values ('DEPTNO','SCOTT','EMP','UNIQUE')",
@@ -115,6 +118,12 @@ private slots:
         QVERIFY(!info->IndexFields.Contains(QStringLiteral("HR_PK=ID")));
     }
 
+    void readsRawWithItsByteLength()
+    {
+        const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("BIN"));
+        QCOMPARE(info->FieldTypes.ToQStringList(), QStringList{"DIGEST=raw(16)"});
+    }
+
     void bindsNamesInsteadOfSplicingThem()
     {
         m_dictionary.GetTableInfo(QStringLiteral(" \"SCOTT\" "), QStringLiteral("\"EMP\""));
@@ -130,8 +139,8 @@ private slots:
         QCOMPARE(m_fixture.Statements[0].Sql,
                  QStringLiteral(
                      "select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
-                     "DATA_DEFAULT from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name and OWNER = "
-                     ":p_owner order by COLUMN_ID"));
+                     "DATA_DEFAULT, DATA_LENGTH from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name and "
+                     "OWNER = :p_owner order by COLUMN_ID"));
         QCOMPARE(m_fixture.Statements[2].Sql,
                  QStringLiteral(
                      "select cols.COLUMN_NAME from all_constraints cons, all_cons_columns cols where "

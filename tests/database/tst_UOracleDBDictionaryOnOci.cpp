@@ -34,6 +34,7 @@ private slots:
                  "CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL PRIMARY KEY, ENAME VARCHAR2(10 CHAR), "
                  "LOGIN VARCHAR2(20 BYTE), SAL NUMBER, COMM NUMBER(10,2) DEFAULT 0, DEPTNO NUMBER(5), "
                  "HIREDATE DATE, RATE FLOAT, STAMP TIMESTAMP(6), NOTE CLOB)",
+                 "CREATE TABLE BIN (ID RAW(16), DIGEST RAW(2000))",
                  "CREATE UNIQUE INDEX EMP_LOGIN ON EMP (LOGIN)",
                  "CREATE INDEX EMP_DEPT_SAL ON EMP (DEPTNO, SAL)",
                  "CREATE TEMP VIEW user_indexes AS SELECT INDEX_NAME, TABLE_OWNER, TABLE_NAME, UNIQUENESS "
@@ -67,6 +68,12 @@ private slots:
         QCOMPARE(info->IndexFields.Values(QStringLiteral("EMP_DEPT_SAL")), QStringLiteral("DEPTNO,SAL"));
         QCOMPARE(info->IndexTypes.Values(QStringLiteral("EMP_LOGIN")), QStringLiteral("UNIQUE"));
         QCOMPARE(info->IndexTypes.Values(QStringLiteral("EMP_DEPT_SAL")), QStringLiteral("NON_UNIQUE"));
+    }
+
+    void readsRawWithItsByteLength()
+    {
+        const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("BIN"));
+        QCOMPARE(info->FieldTypes.ToQStringList(), QStringList({"ID=raw(16)", "DIGEST=raw(2000)"}));
     }
 
     void readsCatalogTypeNamesAndNothingForOtherOwners()

@@ -1,0 +1,22 @@
+#pragma once
+// Oracle's table creator: its column types, 30-character upper-case names, index names
+// unique in the schema, and default clauses for values brought from other kinds.
+
+#include "UTableCreator.h"
+
+class TOracleTableCreator : public TTableCreator
+{
+    QM_OBJECT(UOracleTableCreator, TOracleTableCreator)
+public:
+    int MaxTableNameLength() const override;
+    int MaxFieldNameLength() const override;
+    QString ApplyNameCase(const QString &name) const override;
+
+protected:
+    std::unique_ptr<TDBHelper> CreateDBHelper() override;
+    QString GetDefaultClause() override;
+    QString GetAutoIncClause() override;
+    bool IndexNamesPerTable() const override;
+    void FillDataTypes(TStringList &dataTypes, QString &defaultType) override;
+    void FillNoKeyTypes(TStringList &noKeyTypes) override;
+};
