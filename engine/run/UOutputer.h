@@ -1,5 +1,6 @@
 #pragma once
-// Where a run's messages go: every line into the run log file, when one is set.
+// Where a run's messages go: plain messages into the run log file. The outputers that also
+// follow the record loop's status derive from it.
 
 #include "UObject.h"
 
@@ -11,12 +12,13 @@ class TOutputer : public TObject
 public:
     virtual void Attach() = 0;
     virtual void Clear() {}
+    // Appends a timestamped line to the log file, made when missing; nothing without a file.
     // A log file that cannot be written does not end the run: the failure goes to the
     // global log instead.
     virtual void Output(const QString &text);
 
     void SetLogFileName(const QString &name) { LogFileName = name; }
 
-    // Empty: no file.
+    // Empty means no file.
     QString LogFileName;
 };
