@@ -30,6 +30,8 @@ public:
     }
     void Open() override
     {
+        if (FailOpen)
+            throw EDatabaseError(QStringLiteral("cannot open the rows"));
         m_sampling = false;
         NextCalls = 0;
         TMemoryReader::Open();
@@ -52,12 +54,15 @@ public:
 
     int StaleCount = -1;
     int NextCalls = 0;
+    // The sample still reads.
+    bool FailOpen = false;
 
 private:
     bool m_sampling = false;
 };
 
-// Reads the memory table of its name; a name without table fails as a missing table does.
+// Reads the memory table of its name; a name without table fails as a missing table does,
+// and the rows of "UNOPENABLE" cannot be opened for the run.
 class TFaultySourceOptions : public TSourceOptions
 {
     QM_OBJECT(UFaultySourceOptions, TFaultySourceOptions)
@@ -89,6 +94,7 @@ public:
         m_reader->CountFails = table.CountFails;
         m_reader->StaleCount = table.StaleCount;
         m_reader->BadFile = BadFile;
+        m_reader->FailOpen = Table == QLatin1String("UNOPENABLE");
     }
     QString GetSourceText() const override { return QStringLiteral("Memory: ") + Table; }
     QString GetItemName() const override { return Table; }
@@ -181,6 +187,8 @@ public:
             writer.Names.Assign(FieldNames());
         ++ConfigCount;
     }
+    // A target whose name ends in "STRUCT" only receives its structure.
+    bool CopiesData() const override { return TMemoryDestOptions::CopiesData() && !Table.endsWith(QLatin1String("STRUCT")); }
     TRecordingWriter &Writer() const { return *static_cast<TRecordingWriter *>(DataWriter()); }
 
     QStringList Columns;
@@ -203,7 +211,8 @@ public:
     QStringList Calls;
 };
 
-// Keeps every line the executor and the record loop put out.
+// Keeps every line the executor and the record loop put out; can press Stop in the middle
+// of an item, as the run page's button does through the message pump.
 class TLinesOutputer : public TLogConvertOutputer
 {
     QM_OBJECT(TLinesOutputer, TLinesOutputer)
@@ -212,14 +221,21 @@ public:
     {
         Lines << text;
         TLogConvertOutputer::Output(text);
-        if (StopAfter == Lines.size() && Executor != nullptr)
+    }
+    void HandleProgress() override
+    {
+        ++m_progress;
+        if (m_progress == StopAtRecord && Executor != nullptr)
             Executor->Stop();
     }
 
     QStringList Lines;
-    // Stops the run when that many lines are out.
-    int StopAfter = -1;
+    // Counted over the whole run.
+    int StopAtRecord = -1;
     TConvertSessionExecutor *Executor = nullptr;
+
+private:
+    int m_progress = 0;
 };
 
 class TRunSessionFactory : public TMemorySessionFactory
