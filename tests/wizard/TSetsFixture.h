@@ -32,8 +32,14 @@ public:
     {
         return std::make_unique<TTableItemMapDestColumnOptions>();
     }
-    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &sourceType) override { return nullptr; }
-    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &destType) override { return nullptr; }
+    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &sourceType) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &destType) override
+    {
+        return nullptr;
+    }
     std::unique_ptr<TObject> NewItemMapFiledsConfigColumnController(const QString &destType) override
     {
         return nullptr;
@@ -53,14 +59,16 @@ protected:
                 type, {subKey, QStringLiteral("Session(*.%1)|*.%1").arg(ext), ext, QStringLiteral("Load")});
         };
         setting(QStringLiteral("TableToTable"), QStringLiteral("TableSessions"), QStringLiteral("uld"));
-        setting(QStringLiteral("TableSetToTable"), QStringLiteral("SimilarTablesSessions"), QStringLiteral("uls"));
+        setting(QStringLiteral("TableSetToTable"), QStringLiteral("SimilarTablesSessions"),
+                QStringLiteral("uls"));
         setting(QStringLiteral("TableSetToTableSet"), QStringLiteral("AllSessions"), QStringLiteral("ula"));
     }
     void RegisterForms() override {}
     void RegisterClasses() override
     {
         namespace Kind = UConvertSessionObjectFactory;
-        RegisterSourceTypeClass(QStringLiteral("Table"), Kind::SourceOptions, QStringLiteral("TableSourceOptions"));
+        RegisterSourceTypeClass(QStringLiteral("Table"), Kind::SourceOptions,
+                                QStringLiteral("TableSourceOptions"));
         RegisterSourceTypeClass(QStringLiteral("Table"), Kind::SourceSetChoiceOptions,
                                 QStringLiteral("SchemaChoiceOptions"));
         RegisterDestTypeClass(QStringLiteral("Table"), Kind::DestOptions, QStringLiteral("TableDestOptions"));
@@ -93,7 +101,10 @@ public:
     {
         return Factory->NewSessionFromTypeOptions(TConvertTypeOptions::NewFromConvertType(convertType));
     }
-    std::unique_ptr<TConvertSession> Load(const QString &path) const { return Factory->NewConvertSession(path); }
+    std::unique_ptr<TConvertSession> Load(const QString &path) const
+    {
+        return Factory->NewConvertSession(path);
+    }
 
     // Runs every item; the run's lines.
     QStringList Run(TConvertSession &session, int *failedItems = nullptr) const

@@ -28,8 +28,8 @@ QString Described(const TItemMapItemList &items)
 {
     QStringList texts;
     for (const TItemMapItem &item : items)
-        texts << (item.Checked ? QStringLiteral("+") : QStringLiteral("-")) + item.SourceItemName + QLatin1Char('>')
-                     + item.DestItemName;
+        texts << (item.Checked ? QStringLiteral("+") : QStringLiteral("-")) + item.SourceItemName +
+                     QLatin1Char('>') + item.DestItemName;
     return texts.join(QLatin1Char(' '));
 }
 } // namespace
@@ -50,8 +50,8 @@ class TestNToNItemMapOptions : public QObject
     }
     std::unique_ptr<TConvertSession> LoadAll(const QStringList &keys)
     {
-        QStringList lines = {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
-                             QStringLiteral("DestType=TableSet")};
+        QStringList lines = {QStringLiteral("ConvertType=TableSetToTableSet"),
+                             QStringLiteral("SourceType=TableSet"), QStringLiteral("DestType=TableSet")};
         lines << keys;
         return m_sets->Load(m_sets->WriteIni(QStringLiteral("all.ula"), QStringLiteral("Load"), lines));
     }
@@ -61,7 +61,8 @@ private slots:
     {
         m_sets = std::make_unique<TSetsFixture>();
         for (const char *table : {"EMP", "DEPT", "BONUS"})
-            m_sets->Source->Exec(QStringLiteral("create table %1 (ID integer, NAME text)").arg(QLatin1String(table)));
+            m_sets->Source->Exec(
+                QStringLiteral("create table %1 (ID integer, NAME text)").arg(QLatin1String(table)));
         m_sets->Target->Exec(QStringLiteral("create table EMP (ID integer, NAME text)"));
     }
     void cleanupTestCase() { m_sets.reset(); }
@@ -135,7 +136,8 @@ private slots:
     void tableMapsKeepsTheCheckedItems()
     {
         QFETCH(QString, tableMaps);
-        auto session = LoadAll({QStringLiteral("SelectedItems=EMP,DEPT,BONUS"), QStringLiteral("TableMaps=") + tableMaps});
+        auto session = LoadAll(
+            {QStringLiteral("SelectedItems=EMP,DEPT,BONUS"), QStringLiteral("TableMaps=") + tableMaps});
         QCOMPARE(Described(MapOf(*session).Items()), QStringLiteral("+EMP>EMP +BONUS>To Be Created"));
         QCOMPARE(session->ItemCount(), 2);
     }
@@ -144,10 +146,12 @@ private slots:
     {
         QTest::addColumn<QString>("tableMaps");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "TableMaps entry 1 \"\": fewer than 3 parts";
+        QTest::newRow("empty") << ""
+                               << "TableMaps entry 1 \"\": fewer than 3 parts";
         QTest::newRow("no flag") << "-1;EMP;EMP|yes;DEPT;DEPT"
                                  << "TableMaps entry 2 \"yes;DEPT;DEPT\": 'yes' is not a valid boolean value";
-        QTest::newRow("two parts") << "-1;EMP" << "TableMaps entry 1 \"-1;EMP\": fewer than 3 parts";
+        QTest::newRow("two parts") << "-1;EMP"
+                                   << "TableMaps entry 1 \"-1;EMP\": fewer than 3 parts";
     }
     void badTableMapsFailTheLoad()
     {
@@ -167,8 +171,10 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("expected");
         QTest::newRow("Tables") << QStringList{"Tables=EMP,DEPT", "TableMaps=-1;EMP;EMP"} << "EMP,DEPT";
-        QTest::newRow("Collections") << QStringList{"Collections=BONUS", "TableMaps=-1;BONUS;BONUS"} << "BONUS";
-        QTest::newRow("TableMaps") << QStringList{"TableMaps=-1;EMP;EMP|0;DEPT;DEPT|-1;BONUS;BONUS"} << "EMP,BONUS";
+        QTest::newRow("Collections") << QStringList{"Collections=BONUS", "TableMaps=-1;BONUS;BONUS"}
+                                     << "BONUS";
+        QTest::newRow("TableMaps") << QStringList{"TableMaps=-1;EMP;EMP|0;DEPT;DEPT|-1;BONUS;BONUS"}
+                                   << "EMP,BONUS";
         QTest::newRow("TableMaps with hashes")
             << QStringList{"TableMaps=-1#EMP#EMP|0#DEPT#DEPT|-1#BONUS#BONUS"} << "EMP,BONUS";
     }
@@ -190,7 +196,8 @@ private slots:
             LoadAll({QStringLiteral("SelectedItems=")});
             QFAIL("no exception");
         } catch (const Exception &e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("no source item is selected")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("no source item is selected")),
+                     qPrintable(e.Message()));
         }
     }
 
@@ -206,8 +213,10 @@ private slots:
             << QStringList{"MY EMP=-1;PAY;PAY;999,990.00;0", "DEPT=-1;ID;ID;;0",
                            "OLD BONUS=-1;AT;AT;yyyy-mm-dd hh24:mi:ss;0"};
         QTest::newRow("quotes inside") << QStringList{"A\"B", "C,D"} << QStringList{"A\"B=-1;X\"Y;X;;0"};
-        QTest::newRow("single quotes around") << QStringList{"'A", "B'"} << QStringList{"'A=-1;ID;ID;;0", "B'=0;ID;;;0"};
-        QTest::newRow("one item with a blank") << QStringList{"MY EMP"} << QStringList{"MY EMP=-1;A B;A_B;;-1"};
+        QTest::newRow("single quotes around")
+            << QStringList{"'A", "B'"} << QStringList{"'A=-1;ID;ID;;0", "B'=0;ID;;;0"};
+        QTest::newRow("one item with a blank")
+            << QStringList{"MY EMP"} << QStringList{"MY EMP=-1;A B;A_B;;-1"};
     }
     void listValuesRoundTrip()
     {
@@ -228,9 +237,8 @@ private slots:
         map.SaveToFile(path, QStringLiteral("Load"));
 
         auto reread = m_sets->NewSession(QStringLiteral("TableSetToTableSet"));
-        auto *rereadChoice =
-            dynamic_cast<TSchemaChoiceOptions *>(dynamic_cast<TNItemSourceSetOptions *>(reread->SourceSetOptions())
-                                                     ->ChoiceOptions());
+        auto *rereadChoice = dynamic_cast<TSchemaChoiceOptions *>(
+            dynamic_cast<TNItemSourceSetOptions *>(reread->SourceSetOptions())->ChoiceOptions());
         rereadChoice->LoadFromFile(path, QStringLiteral("Load"));
         MapOf(*reread).LoadFromFile(path, QStringLiteral("Load"));
         QCOMPARE(rereadChoice->GetItems().ToQStringList(), items);
@@ -243,10 +251,11 @@ private slots:
     // and the last entry off.
     void olderQuotedListsReadWhole()
     {
-        auto session = LoadAll({QStringLiteral("SelectedItems=\"MY EMP\",DEPT,\"OLD BONUS\""),
-                                QStringLiteral("TableMaps=-1;DEPT;DEPT"),
-                                QStringLiteral("FieldsMaps=\"MY EMP=-1;PAY;PAY;999,990.00;0\",DEPT=-1;ID;ID;;0,"
-                                               "\"OLD BONUS=-1;AT;AT;yyyy-mm-dd hh24:mi:ss;0\"")});
+        auto session =
+            LoadAll({QStringLiteral("SelectedItems=\"MY EMP\",DEPT,\"OLD BONUS\""),
+                     QStringLiteral("TableMaps=-1;DEPT;DEPT"),
+                     QStringLiteral("FieldsMaps=\"MY EMP=-1;PAY;PAY;999,990.00;0\",DEPT=-1;ID;ID;;0,"
+                                    "\"OLD BONUS=-1;AT;AT;yyyy-mm-dd hh24:mi:ss;0\"")});
         auto *set = dynamic_cast<TNItemSourceSetOptions *>(session->SourceSetOptions());
         QCOMPARE(set->GetItems().ToQStringList(), QStringList({"MY EMP", "DEPT", "OLD BONUS"}));
         QCOMPARE(DestColumnOf(*session).FieldsMaps().ToQStringList(),
@@ -257,8 +266,9 @@ private slots:
     // Entries written without quotes by hand or by older versions split at commas only.
     void unquotedFieldsMapsSplitAtCommas()
     {
-        auto session = LoadAll({QStringLiteral("SelectedItems=EMP"), QStringLiteral("TableMaps=-1;EMP;EMP"),
-                                QStringLiteral("FieldsMaps=EMP=-1;AT;AT;yyyy-mm-dd hh24:mi;0,DEPT=-1;ID;ID;;0")});
+        auto session =
+            LoadAll({QStringLiteral("SelectedItems=EMP"), QStringLiteral("TableMaps=-1;EMP;EMP"),
+                     QStringLiteral("FieldsMaps=EMP=-1;AT;AT;yyyy-mm-dd hh24:mi;0,DEPT=-1;ID;ID;;0")});
         QCOMPARE(DestColumnOf(*session).FieldsMaps().ToQStringList(),
                  QStringList({"EMP=-1;AT;AT;yyyy-mm-dd hh24:mi;0", "DEPT=-1;ID;ID;;0"}));
     }
@@ -266,7 +276,8 @@ private slots:
     // A destination that differs from "To Be Created" in case only is the source's proposal.
     void toBeCreatedInAnyCaseTakesTheSourceName()
     {
-        auto session = LoadAll({QStringLiteral("SelectedItems=EMP"), QStringLiteral("TableMaps=-1;EMP;to be CREATED")});
+        auto session =
+            LoadAll({QStringLiteral("SelectedItems=EMP"), QStringLiteral("TableMaps=-1;EMP;to be CREATED")});
         MapOf(*session).ConfigItem(0);
         QCOMPARE(MapOf(*session).Items().front().DestItemName, QStringLiteral("EMP"));
         QVERIFY(!DestColumnOf(*session).NewItem());
@@ -276,7 +287,8 @@ private slots:
 
     void itemOutsideTheChoiceIsNamed()
     {
-        auto session = LoadAll({QStringLiteral("SelectedItems=EMP"), QStringLiteral("TableMaps=-1;DEPT;DEPT")});
+        auto session =
+            LoadAll({QStringLiteral("SelectedItems=EMP"), QStringLiteral("TableMaps=-1;DEPT;DEPT")});
         try {
             MapOf(*session).ConfigItem(0);
             QFAIL("no exception");

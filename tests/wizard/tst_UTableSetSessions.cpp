@@ -49,7 +49,8 @@ class TestTableSetSessions : public QObject
             QStringLiteral("SelectedItems=EMP,DEPT,BONUS,SALGRADE"),
             QStringLiteral("DestSchema=main"),
             QStringLiteral("LoadType=") + loadType,
-            QStringLiteral("TableMaps=-1;EMP;EMP|-1;DEPT;DEPT|-1;BONUS;To Be Created|-1;SALGRADE;To Be Created"),
+            QStringLiteral(
+                "TableMaps=-1;EMP;EMP|-1;DEPT;DEPT|-1;BONUS;To Be Created|-1;SALGRADE;To Be Created"),
             // DEPT has no stored map: it is mapped by name.
             QStringLiteral("FieldsMaps=\"EMP=-1;EMPNO;ID;;0|-1;ENAME;NAME;;0|0;NOTE;;;0\""),
         };
@@ -64,12 +65,15 @@ private slots:
         for (int i = 1; i <= 3; ++i) {
             source.Exec(QStringLiteral("create table SALES%1 (ID integer, NAME text, PRICE numeric)").arg(i));
             for (int row = 1; row <= i + 1; ++row)
-                source.Exec(QStringLiteral("insert into SALES%1 values (%2, 'n%1_%2', %2.5)").arg(i).arg(i * 10 + row));
+                source.Exec(QStringLiteral("insert into SALES%1 values (%2, 'n%1_%2', %2.5)")
+                                .arg(i)
+                                .arg(i * 10 + row));
         }
         source.Exec(QStringLiteral("create table EMP (EMPNO integer, ENAME text, NOTE text)"));
         source.Exec(QStringLiteral("insert into EMP values (7369, 'SMITH', 'x'), (7499, 'ALLEN', 'y')"));
         source.Exec(QStringLiteral("create table DEPT (DEPTNO integer, \"d.name\" text, LOC text)"));
-        source.Exec(QStringLiteral("insert into DEPT values (10, 'Null', 'NEW YORK'), (20, 'RESEARCH', 'DALLAS')"));
+        source.Exec(
+            QStringLiteral("insert into DEPT values (10, 'Null', 'NEW YORK'), (20, 'RESEARCH', 'DALLAS')"));
         source.Exec(QStringLiteral("create table BONUS (ENAME text, JOB text, SAL integer)"));
         source.Exec(QStringLiteral("create index IX_BONUS_JOB on BONUS (JOB)"));
         source.Exec(QStringLiteral("insert into BONUS values ('KING', 'PRESIDENT', 5000)"));
@@ -101,10 +105,11 @@ private slots:
             int failed = -1;
             const QStringList lines = m_sets->Run(*session, &failed);
             QCOMPARE(failed, 0);
-            QVERIFY2(lines.contains(QStringLiteral("Total Convert Records: 9")), qPrintable(lines.join('\n')));
+            QVERIFY2(lines.contains(QStringLiteral("Total Convert Records: 9")),
+                     qPrintable(lines.join('\n')));
             QCOMPARE(TargetRows(QStringLiteral("select ID, NAME from ALL_SALES order by ID")),
-                     QStringList({"11|n1_11", "12|n1_12", "21|n2_21", "22|n2_22", "23|n2_23", "31|n3_31", "32|n3_32",
-                                  "33|n3_33", "34|n3_34"}));
+                     QStringList({"11|n1_11", "12|n1_12", "21|n2_21", "22|n2_22", "23|n2_23", "31|n3_31",
+                                  "32|n3_32", "33|n3_33", "34|n3_34"}));
         }
     }
 
@@ -122,8 +127,9 @@ private slots:
         QCOMPARE(TPartsFixture::Read(path, QStringLiteral("Load"), QStringLiteral("SelectedItems")),
                  QStringLiteral("SALES1,SALES3"));
         // Without a source schema the set stands for the source database.
-        QCOMPARE(reloaded->Description(), QStringLiteral("From : ") + m_sets->Source->Path + QStringLiteral("\r\nTo : DB: ")
-                                              + m_sets->Target->Path + QStringLiteral(", Table: ALL_SALES"));
+        QCOMPARE(reloaded->Description(), QStringLiteral("From : ") + m_sets->Source->Path +
+                                              QStringLiteral("\r\nTo : DB: ") + m_sets->Target->Path +
+                                              QStringLiteral(", Table: ALL_SALES"));
     }
 
     // Two targets exist, two are made: the new ones get their source's columns and indexes,
@@ -139,18 +145,21 @@ private slots:
             int failed = -1;
             const QStringList lines = m_sets->Run(*session, &failed);
             QVERIFY2(failed == 0, qPrintable(lines.join('\n')));
-            QVERIFY2(lines.contains(QStringLiteral("Total Convert Records: 7")), qPrintable(lines.join('\n')));
+            QVERIFY2(lines.contains(QStringLiteral("Total Convert Records: 7")),
+                     qPrintable(lines.join('\n')));
 
             QCOMPARE(TargetRows(QStringLiteral("select ID, NAME from EMP order by ID")),
                      QStringList({"7369|SMITH", "7499|ALLEN"}));
             // Mapped by name, the dotted name in its cleaned form; "Null" stays a text.
-            QCOMPARE(TargetRows(QStringLiteral("select DEPTNO, D_NAME, LOC, EXTRA from DEPT order by DEPTNO")),
-                     QStringList({"10|Null|NEW YORK|<null>", "20|RESEARCH|DALLAS|<null>"}));
+            QCOMPARE(
+                TargetRows(QStringLiteral("select DEPTNO, D_NAME, LOC, EXTRA from DEPT order by DEPTNO")),
+                QStringList({"10|Null|NEW YORK|<null>", "20|RESEARCH|DALLAS|<null>"}));
             QCOMPARE(TargetRows(QStringLiteral("select * from BONUS")), QStringList({"KING|PRESIDENT|5000"}));
             QCOMPARE(TargetRows(QStringLiteral("select * from SALGRADE order by GRADE")),
                      QStringList({"1|700|1200", "2|1201|1400"}));
-            QCOMPARE(TargetRows(QStringLiteral("select tbl_name from sqlite_master where type = 'index' and sql is "
-                                               "not null order by tbl_name")),
+            QCOMPARE(TargetRows(
+                         QStringLiteral("select tbl_name from sqlite_master where type = 'index' and sql is "
+                                        "not null order by tbl_name")),
                      QStringList({"BONUS", "SALGRADE"}));
 
             const QStringList created = Matching(m_sets->Target->Statements, QStringLiteral("create table"));
@@ -182,8 +191,8 @@ private slots:
         m_sets->Run(*session);
         QStringList order;
         for (const QString &statement : m_sets->Target->Statements)
-            if (statement.startsWith(QStringLiteral("create"), Qt::CaseInsensitive)
-                || statement.startsWith(QStringLiteral("insert"), Qt::CaseInsensitive)) {
+            if (statement.startsWith(QStringLiteral("create"), Qt::CaseInsensitive) ||
+                statement.startsWith(QStringLiteral("insert"), Qt::CaseInsensitive)) {
                 const QString kind = statement.section(QLatin1Char(' '), 0, 1).toLower();
                 if (order.isEmpty() || order.last() != kind)
                     order << kind;
@@ -234,7 +243,8 @@ private slots:
         int failed = -1;
         const QStringList lines = m_sets->Run(*session, &failed);
         QCOMPARE(failed, 1);
-        QVERIFY2(!lines.filter(QStringLiteral("No field map for DEPT")).isEmpty(), qPrintable(lines.join('\n')));
+        QVERIFY2(!lines.filter(QStringLiteral("No field map for DEPT")).isEmpty(),
+                 qPrintable(lines.join('\n')));
     }
 
     void allTablesSessionSavesAndReloads()

@@ -9,8 +9,8 @@ const QChar DoubleQuote = QLatin1Char('"');
 
 bool IsEnclosedInOneQuote(const QString &text)
 {
-    return text.size() >= 2 && (text.front() == DoubleQuote || text.front() == QLatin1Char('\''))
-           && text.back() == text.front();
+    return text.size() >= 2 && (text.front() == DoubleQuote || text.front() == QLatin1Char('\'')) &&
+           text.back() == text.front();
 }
 
 void Parse(const QString &text, TStringList &list, bool strictDelimiter)
