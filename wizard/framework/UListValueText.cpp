@@ -1,0 +1,106 @@
+#include "UListValueText.h"
+
+#include "UException.h"
+#include "UStringList.h"
+#include "UStringUtil.h"
+
+namespace {
+const QChar DoubleQuote = QLatin1Char('"');
+
+bool IsEnclosedInOneQuote(const QString &text)
+{
+    return text.size() >= 2 && (text.front() == DoubleQuote || text.front() == QLatin1Char('\'')) &&
+           text.back() == text.front();
+}
+
+void Parse(const QString &text, TStringList &list, bool strictDelimiter)
+{
+    list.Delimiter = QLatin1Char(',');
+    list.QuoteChar = DoubleQuote;
+    list.StrictDelimiter = strictDelimiter;
+    list.SetDelimitedText(text);
+}
+
+// True when every double quote of the text belongs to a quoted entry: one that starts with
+// the quote, ends with a single quote (a doubled one stands for itself) and is followed by
+// a comma or the end.
+bool HasOnlyQuotedEntries(const QString &text)
+{
+    const qsizetype length = text.size();
+    qsizetype p = 0;
+    bool entryStart = true;
+    while (p < length) {
+        const QChar c = text.at(p);
+        if (c == QLatin1Char(',')) {
+            entryStart = true;
+            ++p;
+            continue;
+        }
+        if (c != DoubleQuote) {
+            entryStart = entryStart && c.unicode() <= 0x20;
+            ++p;
+            continue;
+        }
+        if (!entryStart)
+            return false;
+        ++p;
+        for (;;) {
+            if (p >= length)
+                return false;
+            if (text.at(p) == DoubleQuote) {
+                if (p + 1 < length && text.at(p + 1) == DoubleQuote) {
+                    p += 2;
+                    continue;
+                }
+                ++p;
+                break;
+            }
+            ++p;
+        }
+        while (p < length && text.at(p).unicode() <= 0x20)
+            ++p;
+        if (p < length && text.at(p) != QLatin1Char(','))
+            return false;
+        entryStart = false;
+    }
+    return true;
+}
+} // namespace
+
+QString UListValueText::BoolToStr(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+bool UListValueText::StrToBool(const QString &text)
+{
+    const QString trimmed = UStringUtil::Trim(text);
+    bool isNumber = false;
+    const qlonglong number = trimmed.toLongLong(&isNumber);
+    if (isNumber)
+        return number != 0;
+    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+}
+
+QString UListValueText::CommaTextValue(const TStringList &list)
+{
+    const QString text = list.CommaText();
+    return IsEnclosedInOneQuote(text) ? DoubleQuote + text + DoubleQuote : text;
+}
+
+void UListValueText::ReadCommaTextValue(const QString &value, TStringList &list, bool strictDelimiter)
+{
+    QString text = value;
+    // The writer never leaves a double quote outside a quoted entry; one that stands there
+    // is what is left of a quoted first and last entry after the reader took the pair off.
+    if (text.contains(DoubleQuote) && !HasOnlyQuotedEntries(text)) {
+        const QString restored = DoubleQuote + text + DoubleQuote;
+        if (HasOnlyQuotedEntries(restored))
+            text = restored;
+    }
+    Parse(text, list, strictDelimiter);
+}

@@ -1,0 +1,34 @@
+#include "UFieldNameMatch.h"
+
+#include "UStringList.h"
+#include "UStringUtil.h"
+
+QString UFieldNameMatch::CleanFieldName(const QString &name)
+{
+    QString result = name;
+    for (const QChar c : {QLatin1Char('.'), QLatin1Char(':'), QLatin1Char('\\')})
+        result.replace(c, QLatin1Char('_'));
+    return result;
+}
+
+QList<int> UFieldNameMatch::MatchByName(const TStringList &sourceNames, const TStringList &targetNames,
+                                        bool onlyFreePositions)
+{
+    TStringList targets;
+    targets.Assign(targetNames);
+    targets.CaseSensitive = false;
+    QList<int> result;
+    for (int i = 0; i < sourceNames.Count(); ++i) {
+        const QString name = UStringUtil::Trim(sourceNames[i]);
+        int index = targets.IndexOf(name);
+        if (index < 0)
+            index = targets.IndexOf(CleanFieldName(name));
+        result << index;
+    }
+    if (sourceNames.Count() != targets.Count())
+        return result;
+    for (int i = 0; i < result.size(); ++i)
+        if (result[i] < 0 && !(onlyFreePositions && result.contains(i)))
+            result[i] = i;
+    return result;
+}
