@@ -120,8 +120,10 @@ bool UDBUtil::IsNullText(const QString &text)
 
 bool UDBUtil::IsEmptyNumberText(const QString &text)
 {
+    // Upper-casing never shortens a text: only short ones can read "N/A", and every number
+    // cell passes here.
     return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("--")
-           || text.toUpper() == QLatin1String("N/A");
+           || (text.size() <= 3 && text.toUpper() == QLatin1String("N/A"));
 }
 
 bool UDBUtil::IsEmptyDateText(const QString &text) { return IsEmptyNumberText(text); }

@@ -1,21 +1,52 @@
 #include "UTimeUtil.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
-QString TwoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// At least width digits, zero-padded, as printf's "%0*u" writes them.
+char *PutDigits(char *out, std::uint32_t value, int width)
+{
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i)
+        *out++ = '0';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
 
 // Every database timestamp a copy reads or binds passes through here, so it formats into
-// one buffer instead of building the text from pieces.
+// one buffer, by hand: printf costs more than all the rest of a timestamp's trip.
 QString DateTimePart(int year, int month, int day, int hour, int minute, int second, std::uint32_t fractions)
 {
     char text[64];
-    const int length = std::snprintf(text, sizeof text, "%s%04d-%02d-%02d %02d:%02d:%02d.%0*u", year < 0 ? "-" : "",
-                                     std::abs(year), month, day, hour, minute, second, SQLTimeStampFractionDigits,
-                                     static_cast<unsigned>(fractions));
-    return QString::fromLatin1(text, length);
+    char *out = text;
+    if (year < 0)
+        *out++ = '-';
+    out = PutDigits(out, static_cast<std::uint32_t>(std::abs(year)), 4);
+    *out++ = '-';
+    out = PutDigits(out, static_cast<std::uint32_t>(month), 2);
+    *out++ = '-';
+    out = PutDigits(out, static_cast<std::uint32_t>(day), 2);
+    *out++ = ' ';
+    out = PutDigits(out, static_cast<std::uint32_t>(hour), 2);
+    *out++ = ':';
+    out = PutDigits(out, static_cast<std::uint32_t>(minute), 2);
+    *out++ = ':';
+    out = PutDigits(out, static_cast<std::uint32_t>(second), 2);
+    *out++ = '.';
+    out = PutDigits(out, fractions, SQLTimeStampFractionDigits);
+    return QString::fromLatin1(text, out - text);
 }
 } // namespace
 
@@ -66,9 +97,15 @@ QString UTimeUtil::ExpandDateMacros(const QString &text, const QDateTime &now)
     return result;
 }
 
-QString UTimeUtil::DateToText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd")); }
+QString UTimeUtil::DateToText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
-QString UTimeUtil::TimeToText(const QDateTime &value) { return value.toString(QStringLiteral("hh:mm:ss")); }
+QString UTimeUtil::TimeToText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("hh:mm:ss"));
+}
 
 QString UTimeUtil::DateTimeToText(const QDateTime &value)
 {
@@ -86,8 +123,8 @@ QString UTimeUtil::SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value)
     // One sign for the whole offset: -03:30, never -03:-30.
     const bool negative = value.TimeZoneHour < 0 || value.TimeZoneMinute < 0;
     return DateTimePart(value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
-                        value.Fractions)
-           + QLatin1Char(' ') + (negative ? QStringLiteral("-") : QString())
-           + TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':')
-           + TwoDigits(std::abs(value.TimeZoneMinute));
+                        value.Fractions) +
+           QLatin1Char(' ') + (negative ? QStringLiteral("-") : QString()) +
+           TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':') +
+           TwoDigits(std::abs(value.TimeZoneMinute));
 }

@@ -11,22 +11,115 @@
 #include "UStringList.h"
 #include "UStringUtil.h"
 
-#include <QRegularExpression>
+#include <charconv>
 #include <limits>
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
-bool IsWholeNumber(const QString &text)
+// Plain number texts, as database readers write them, are read without the locale
+// machinery of QString::toDouble and toLongLong, which costs more than the rest of a
+// row's binding; anything else, and anything out of range, still goes that way.
+constexpr qsizetype PlainNumberLength = 64;
+
+qsizetype SkipDigits(QStringView text, qsizetype at)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?\\d+$"));
-    return pattern.match(text).hasMatch();
+    while (at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'))
+        ++at;
+    return at;
 }
 
-bool IsPlainDecimal(const QString &text)
+qsizetype SkipSign(QStringView text, qsizetype at)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return pattern.match(text).hasMatch();
+    return at < text.size() && (text[at] == QLatin1Char('+') || text[at] == QLatin1Char('-')) ? at + 1 : at;
+}
+
+// [+-]?\d+
+bool IsWholeNumber(QStringView text)
+{
+    const qsizetype start = SkipSign(text, 0);
+    const qsizetype end = SkipDigits(text, start);
+    return end > start && end == text.size();
+}
+
+// Where the plain decimal at the start of text ([+-]?(\d+\.?\d*|\.\d+)) ends; -1 for none.
+qsizetype PlainDecimalEnd(QStringView text)
+{
+    const qsizetype start = SkipSign(text, 0);
+    qsizetype at = SkipDigits(text, start);
+    const bool integerDigits = at > start;
+    if (at < text.size() && text[at] == QLatin1Char('.')) {
+        const qsizetype fraction = at + 1;
+        at = SkipDigits(text, fraction);
+        if (!integerDigits && at == fraction)
+            return -1;
+    } else if (!integerDigits) {
+        return -1;
+    }
+    return at;
+}
+
+bool IsPlainDecimal(QStringView text)
+{
+    return PlainDecimalEnd(text) == text.size();
+}
+
+// A plain decimal with an optional exponent ("1e-05").
+bool IsPlainNumber(QStringView text)
+{
+    qsizetype at = PlainDecimalEnd(text);
+    if (at < 0)
+        return false;
+    if (at < text.size() && (text[at] == QLatin1Char('e') || text[at] == QLatin1Char('E'))) {
+        const qsizetype exponent = SkipSign(text, at + 1);
+        at = SkipDigits(text, exponent);
+        if (at == exponent)
+            return false;
+    }
+    return at == text.size();
+}
+
+// The ASCII text of a plain number without a leading "+", which std::from_chars refuses.
+bool PlainNumberChars(QStringView text, char (&buffer)[PlainNumberLength], qsizetype &size)
+{
+    if (text.size() >= PlainNumberLength)
+        return false;
+    if (!text.isEmpty() && text[0] == QLatin1Char('+'))
+        text = text.mid(1);
+    size = text.size();
+    for (qsizetype i = 0; i < size; ++i)
+        buffer[i] = static_cast<char>(text[i].unicode());
+    return true;
+}
+
+qint64 ToInteger(const QString &text, bool &ok)
+{
+    char buffer[PlainNumberLength];
+    qsizetype size = 0;
+    if (IsWholeNumber(text) && PlainNumberChars(text, buffer, size)) {
+        qint64 value = 0;
+        const auto result = std::from_chars(buffer, buffer + size, value);
+        if (result.ec == std::errc() && result.ptr == buffer + size) {
+            ok = true;
+            return value;
+        }
+    }
+    return text.toLongLong(&ok);
+}
+
+double ToFloat(const QString &text, bool &ok)
+{
+    char buffer[PlainNumberLength];
+    qsizetype size = 0;
+    if (IsPlainNumber(text) && PlainNumberChars(text, buffer, size)) {
+        double value = 0;
+        const auto result = std::from_chars(buffer, buffer + size, value);
+        if (result.ec == std::errc() && result.ptr == buffer + size) {
+            ok = true;
+            return value;
+        }
+    }
+    return text.toDouble(&ok);
 }
 
 // "True" or "False" in any case, or a number (not 0 is true); anything else is false.
@@ -38,7 +131,7 @@ bool TextToBool(const QString &text)
     if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
     bool ok = false;
-    const double number = trimmed.toDouble(&ok);
+    const double number = ToFloat(trimmed, ok);
     return ok && number != 0.0;
 }
 
@@ -229,6 +322,9 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text)
 
 QString TOneByOneExecutor::NumberText(int index, const QString &text)
 {
+    // A plain number needs none of the clean-up once the column's format is the normal one.
+    if (IsPlainNumber(text) && SqlCreator->HasNormalNumberFormat(index))
+        return text;
     const QString trimmed = UStringUtil::Trim(text);
     if (UDBUtil::IsEmptyNumberText(trimmed))
         return QString();
@@ -244,7 +340,7 @@ void TOneByOneExecutor::BindInteger(TDacParam &param, int index, const QString &
         return;
     }
     bool ok = false;
-    const qint64 value = number.toLongLong(&ok);
+    const qint64 value = ToInteger(number, ok);
     if (ok) {
         if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max())
             param.AsInteger(static_cast<qint32>(value));
@@ -266,7 +362,7 @@ void TOneByOneExecutor::BindNumber(TDacParam &param, int index, TBindKind kind, 
     }
     bool ok = false;
     if (kind == bkLargeInt) {
-        const qint64 value = number.toLongLong(&ok);
+        const qint64 value = ToInteger(number, ok);
         if (ok) {
             param.AsLargeInt(value);
             return;
@@ -276,7 +372,7 @@ void TOneByOneExecutor::BindNumber(TDacParam &param, int index, TBindKind kind, 
         param.AsDecimal(number);
         return;
     }
-    const double value = number.toDouble(&ok);
+    const double value = ToFloat(number, ok);
     if (!ok)
         throw NotANumber(number, "floating point value");
     param.AsFloat(value);

@@ -97,6 +97,13 @@ public:
 
     // The first value of a column fixes its number format until the next Prepare.
     QString ParseNumber(int index, const QString &text, const QString &target);
+    // True once the column's first value fixed the normal format, under which a plain number
+    // ("-12.5", "1e-05") comes out of ParseNumber for a neutral target as it went in.
+    bool HasNormalNumberFormat(int index) const
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < NumberFormats.size() &&
+               NumberFormats[static_cast<std::size_t>(index)] == nfNormal;
+    }
     // An empty mask is detected from the text and kept as the column's mask.
     QDateTime ParseDate(int index, const QString &text);
 

@@ -214,6 +214,67 @@ private slots:
         QCOMPARE(last->Params.at(7).Value.GetKind(), TDacValue::vkFloat);
     }
 
+    // Each text is one row of a one-column table; a bound value shows as its kind's letter
+    // (I integer, F float, D decimal) and its text, a refused one as "error".
+    void numberTextsBindByTheColumnsFormat_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("bound");
+        QTest::newRow("integers")
+            << "integer" << QStringList{"9223372036854775807",  "+42", " 7 ", "-0", "-9223372036854775808",
+                                        "99999999999999999999", "1.5"}
+            << QStringList{"I 9223372036854775807",  "I 42", "I 7", "I 0", "I -9223372036854775808",
+                           "D 99999999999999999999", "D 1.5"};
+        QTest::newRow("floats") << "real"
+                                << QStringList{"0.30000000000000004",      "1e-05",    "+.5",   "5.",
+                                               "-1.7976931348623157E+308", "4.9e-324", "1e400", "12abc"}
+                                << QStringList{"F 0.30000000000000004",      "F 1e-05",  "F 0.5", "F 5",
+                                               "F -1.7976931348623157e+308", "F 5e-324", "error", "error"};
+        QTest::newRow("decimals keep every digit")
+            << "decimal(38,30)"
+            << QStringList{"123456789012345678901234567890", "-0.000000000000000000000000000001", "1e-05"}
+            << QStringList{"D 123456789012345678901234567890", "D -0.000000000000000000000000000001",
+                           "F 1e-05"};
+        QTest::newRow("a decimal comma first fixes the column's format")
+            << "real" << QStringList{"1,5", "2.5"} << QStringList{"F 1.5", "F 25"};
+        QTest::newRow("a plain number first still lets grouped ones through")
+            << "real" << QStringList{"2.5", "1,234.5", "(3)"} << QStringList{"F 2.5", "F 1234.5", "F -3"};
+    }
+    void numberTextsBindByTheColumnsFormat()
+    {
+        QFETCH(QString, type);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, bound);
+        TRecorder recorder;
+        TSqliteFixture target;
+        target.Open();
+        Exec(target.Connection, QStringLiteral("create table t (n %1)").arg(type));
+        TTableStruct table;
+        auto writer = Writer(target, table, QStringLiteral("t"));
+        table.LoadType = QStringLiteral("append");
+        writer->BeforeWork();
+        recorder.Attach(target.Connection);
+        QStringList actual;
+        for (const QString &text : texts) {
+            try {
+                writer->SetValue(0, text);
+            } catch (const Exception &) {
+                actual << QStringLiteral("error");
+                continue;
+            }
+            writer->Write();
+            const TDacValue &value = recorder.Events.back().Params.at(0).Value;
+            const char *kind = value.GetKind() == TDacValue::vkInteger   ? "I"
+                               : value.GetKind() == TDacValue::vkFloat   ? "F"
+                               : value.GetKind() == TDacValue::vkDecimal ? "D"
+                                                                         : "?";
+            actual << QLatin1String(kind) + QLatin1Char(' ') + value.AsString();
+        }
+        writer->AfterWork();
+        QCOMPARE(actual, bound);
+    }
+
     void nullTextsDependOnTheSource_data()
     {
         QTest::addColumn<bool>("fromDatabase");

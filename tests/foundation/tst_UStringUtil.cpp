@@ -202,6 +202,14 @@ private slots:
         QCOMPARE(UTimeUtil::SQLTimeStampOffsetToText(offset), withZone);
     }
 
+    void timestampTextsPadEveryPart()
+    {
+        QCOMPARE(UTimeUtil::SQLTimeStampToText(TSQLTimeStamp{7, 1, 2, 0, 0, 9, 7}),
+                 QStringLiteral("0007-01-02 00:00:09.000000007"));
+        QCOMPARE(UTimeUtil::SQLTimeStampToText(TSQLTimeStamp{-44, 3, 15, 23, 59, 59, 999999999}),
+                 QStringLiteral("-0044-03-15 23:59:59.999999999"));
+    }
+
     void makeUniqueName_data()
     {
         QTest::addColumn<QString>("name");
