@@ -30,6 +30,17 @@ long PeakKilobytes()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+
+// User and system time together: the wall time also holds the waits for the disk.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &value) {
+        return static_cast<double>(value.tv_sec) + static_cast<double>(value.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,11 +81,14 @@ int main(int argc, char **argv)
         executor.SetOutputer(&outputer);
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = CpuSeconds();
         const bool done = executor.Execute();
         const double seconds = static_cast<double>(timer.elapsed()) / 1000.0;
+        const double cpuSeconds = CpuSeconds() - cpuBefore;
         const TConvertStatus &status = *executor.Converter()->Status;
-        std::printf("seconds=%.3f peak_kb=%ld rows=%d errors=%d failed_items=%d\n", seconds, PeakKilobytes(),
-                    status.Converted, status.ErrorCount, executor.FailedItemCount());
+        std::printf("seconds=%.3f cpu_seconds=%.3f peak_kb=%ld rows=%d errors=%d failed_items=%d\n", seconds,
+                    cpuSeconds, PeakKilobytes(), status.Converted, status.ErrorCount,
+                    executor.FailedItemCount());
         SourceConvertObjectFactory = nullptr;
         TargetConvertObjectFactory = nullptr;
         return done && executor.FailedItemCount() == 0 && status.Converted == arguments.at(4).toInt() ? 0 : 1;

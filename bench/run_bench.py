@@ -76,23 +76,36 @@ def engine_copy(program, source, target, rows):
     figures = dict(line.split("=", 1) for line in out.stdout.split() if "=" in line)
     if count(target) != rows:
         sys.exit(f"engine copied {count(target)} rows, expected {rows}:\n{out.stdout}{out.stderr}")
-    return float(figures["seconds"]), int(figures["peak_kb"])
+    return float(figures["seconds"]), float(figures["cpu_seconds"]), int(figures["peak_kb"])
+
+
+def timed(copy):
+    """Runs a copy in this process; its wall and CPU seconds."""
+    started = time.perf_counter()
+    cpu = time.process_time()
+    copy()
+    return time.perf_counter() - started, time.process_time() - cpu
 
 
 def attach_copy(source, target):
     make_target(target)
-    started = time.perf_counter()
+    return timed(lambda: attach(source, target))
+
+
+def attach(source, target):
     db = sqlite3.connect(target)
     db.execute("attach database ? as src", (source,))
     with db:
         db.execute(f"insert into T ({NAMES}) select {NAMES} from src.T")
     db.close()
-    return time.perf_counter() - started
 
 
 def python_copy(source, target):
     make_target(target)
-    started = time.perf_counter()
+    return timed(lambda: fetch_and_insert(source, target))
+
+
+def fetch_and_insert(source, target):
     src = sqlite3.connect(source)
     dst = sqlite3.connect(target)
     cursor = src.execute(f"select {NAMES} from T")
@@ -104,7 +117,6 @@ def python_copy(source, target):
             dst.executemany(f"insert into T ({NAMES}) values ({','.join('?' * 10)})", block)
     src.close()
     dst.close()
-    return time.perf_counter() - started
 
 
 def main():
@@ -125,17 +137,18 @@ def main():
         make_source(source, args.rows)
         make_source(source_small, small)
 
-        _, peak_small = engine_copy(program, source_small, target, small)
-        engine_seconds, peak_large = engine_copy(program, source, target, args.rows)
-        attach_seconds = attach_copy(source, target)
-        python_seconds = python_copy(source, target)
+        _, _, peak_small = engine_copy(program, source_small, target, small)
+        engine_seconds, engine_cpu, peak_large = engine_copy(program, source, target, args.rows)
+        attach_seconds, attach_cpu = attach_copy(source, target)
+        python_seconds, python_cpu = python_copy(source, target)
 
     print(f"rows                          {args.rows}")
-    print(f"engine copy                   {engine_seconds:8.2f} s")
-    print(f"ATTACH + INSERT ... SELECT    {attach_seconds:8.2f} s")
-    print(f"Python fetchmany/executemany  {python_seconds:8.2f} s")
+    print(f"engine copy                   {engine_seconds:8.2f} s   (CPU {engine_cpu:.2f} s)")
+    print(f"ATTACH + INSERT ... SELECT    {attach_seconds:8.2f} s   (CPU {attach_cpu:.2f} s)")
+    print(f"Python fetchmany/executemany  {python_seconds:8.2f} s   (CPU {python_cpu:.2f} s)")
     print(f"engine / in-engine copy       {engine_seconds / attach_seconds:8.2f}   (goal <= 4)")
     print(f"engine / Python copy          {engine_seconds / python_seconds:8.2f}   (goal <= 0.7)")
+    print(f"the same in CPU time          {engine_cpu / attach_cpu:8.2f} and {engine_cpu / python_cpu:.2f}")
     print(f"engine peak memory, {small} rows   {peak_small / 1024:8.1f} MB")
     print(f"engine peak memory, {args.rows} rows  {peak_large / 1024:8.1f} MB")
     print(f"memory growth                 {(peak_large / peak_small - 1) * 100:8.1f} %   (goal <= 10 %)")
