@@ -1,0 +1,618 @@
+#include "UConvertSessionObjectFactory.h"
+
+#include "UConvertSession.h"
+#include "UConvertTypeOptions.h"
+#include "UConvertTypes.h"
+#include "UDestOptions.h"
+#include "UDestSetOptions.h"
+#include "UException.h"
+#include "UItemMapOptions.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "UOutputer.h"
+#include "USessionExecutor.h"
+#include "USourceOptions.h"
+#include "USourceSetOptions.h"
+
+#include <QFileInfo>
+
+namespace {
+TConvertSessionObjectFactory *ProcessFactory = nullptr;
+
+const QString SetTypeNTo1 = QStringLiteral("SetTypeNTo1");
+const QString SetTypeNToN = QStringLiteral("SetTypeNToN");
+
+enum class TShape
+{
+    OneToOne,
+    SetToOne,
+    SetToSet,
+    None
+};
+
+TShape ShapeOf(const TConvertTypeOptions &options)
+{
+    if (UConvertTypeOptions::IsOneToOne(options))
+        return TShape::OneToOne;
+    if (UConvertTypeOptions::IsSetToOne(options))
+        return TShape::SetToOne;
+    if (UConvertTypeOptions::IsSetToSet(options))
+        return TShape::SetToSet;
+    return TShape::None;
+}
+
+Exception ShapeError(const QString &operation, const TConvertTypeOptions &options)
+{
+    return Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation
+                     + QStringLiteral(" Error ConvertTypeOptions: ") + options.ToString());
+}
+
+Exception ClassNotFound(const QString &name)
+{
+    const QString text = QStringLiteral("Can not find class type: ") + name;
+    TLog::Global()->Error(text);
+    return Exception(text);
+}
+
+// The registered part names whose classes are built with the type instead (the type plus
+// "_Origin" for the data-showing wrappers, which wrap the source page of that type).
+struct TDirectClass
+{
+    QString FrameworkClass;
+    QString TypeSuffix;
+};
+
+const QHash<QString, TDirectClass> &DirectClasses()
+{
+    static const QHash<QString, TDirectClass> classes = {
+        {QStringLiteral("ShowDataSourceUIPackage"), {QStringLiteral("TShowDataSourceUIPackage"), QStringLiteral("_Origin")}},
+        {QStringLiteral("ShowDataSourceController"), {QStringLiteral("TShowDataSourceController"), QStringLiteral("_Origin")}},
+        {QStringLiteral("FileDestUIPackage"), {QStringLiteral("TFileDestUIPackage"), QString()}},
+        {QStringLiteral("FileDestOptions"), {QStringLiteral("TFileDestOptions"), QString()}},
+        {QStringLiteral("FileDestController"), {QStringLiteral("TFileDestController"), QString()}},
+        {QStringLiteral("FolderContainUIPackage"), {QStringLiteral("TFolderContainUIPackage"), QString()}},
+        {QStringLiteral("FolderContainOptions"), {QStringLiteral("TFolderContainOptions"), QString()}},
+        {QStringLiteral("FolderContainController"), {QStringLiteral("TFolderContainController"), QString()}},
+    };
+    return classes;
+}
+
+// From the last dot of the file name, dot included; empty without one.
+QString FileExtension(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+bool IsSetDestinationWithoutFieldMap(const QString &destType)
+{
+    return destType == QLatin1String("MongoCollectionSet") || destType == QLatin1String("TableSet");
+}
+
+TFrameworkClassArgs TypeArgs(const QString &type, const QString &setType = QString())
+{
+    TFrameworkClassArgs args;
+    args.Type = type;
+    args.SetType = setType;
+    return args;
+}
+
+TFrameworkClassArgs OptionsArgs(const TConvertTypeOptions &options)
+{
+    TFrameworkClassArgs args;
+    args.TypeOptions = &options;
+    return args;
+}
+
+QString ItemType(const QString &setType) { return UConvertTypes::SetTypeToItemType(setType); }
+} // namespace
+
+TConvertSessionObjectFactory *SessionObjectFactory() { return ProcessFactory; }
+
+void SetSessionObjectFactory(TConvertSessionObjectFactory *factory) { ProcessFactory = factory; }
+
+TConvertSessionObjectFactory::TConvertSessionObjectFactory() = default;
+
+TConvertSessionObjectFactory::~TConvertSessionObjectFactory() = default;
+
+void TConvertSessionObjectFactory::Init()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    RegisterConvertTypes();
+    RegisterSessionFileSettings();
+    RegisterForms();
+    RegisterClasses();
+}
+
+// Registration
+
+void TConvertSessionObjectFactory::RegisterSourceTypeClass(const QString &sourceType, const QString &classKind,
+                                                           const QString &className)
+{
+    m_sourceClasses[classKind].SetValues(sourceType, className);
+}
+
+void TConvertSessionObjectFactory::RegisterDestTypeClass(const QString &destType, const QString &classKind,
+                                                         const QString &className)
+{
+    m_destClasses[classKind].SetValues(destType, className);
+}
+
+void TConvertSessionObjectFactory::RegisterFrameworkClass(const QString &className, TFrameworkClassCreator creator)
+{
+    m_frameworkClasses.insert(className, std::move(creator));
+}
+
+bool TConvertSessionObjectFactory::IsFrameworkClassRegistered(const QString &className) const
+{
+    return m_frameworkClasses.contains(className);
+}
+
+void TConvertSessionObjectFactory::RegisterForm(const QString &name, TFormCreator creator)
+{
+    m_forms.insert(name, std::move(creator));
+}
+
+bool TConvertSessionObjectFactory::IsFormRegistered(const QString &name) const { return m_forms.contains(name); }
+
+void TConvertSessionObjectFactory::RegisterConvertType(const QString &extension, const QString &convertType)
+{
+    m_convertTypes.SetValues(extension, convertType);
+}
+
+void TConvertSessionObjectFactory::RegisterSessionFileSetting(const QString &convertType,
+                                                              const TSessionFileSetting &setting)
+{
+    m_sessionFileSettings.insert(convertType, setting);
+}
+
+// Look-ups
+
+QString TConvertSessionObjectFactory::LookUpClass(const std::map<QString, TStringList> &registry,
+                                                  const QString &type, const QString &classKind,
+                                                  const QString &operation, const QString &typeWord)
+{
+    const QString place = QStringLiteral("TConvertSessionObjectFactory.") + operation;
+    const auto kind = registry.find(classKind);
+    if (kind == registry.end())
+        throw Exception(place + QStringLiteral(" TryGetValue False Error ") + typeWord + QStringLiteral("/ClassType: ")
+                        + type + QLatin1Char('/') + classKind);
+    const bool isText = type == QLatin1String("Csv") || type == QLatin1String("Tsv");
+    const QString className = kind->second.Values(isText ? QStringLiteral("Txt") : type);
+    if (className.isEmpty())
+        throw Exception(place + QStringLiteral(" Result Empty Error ") + typeWord + QStringLiteral("/ClassType: ")
+                        + type + QLatin1Char('/') + classKind);
+    return className;
+}
+
+QString TConvertSessionObjectFactory::GetSourceTypeClass(const QString &sourceType, const QString &classKind) const
+{
+    return LookUpClass(m_sourceClasses, sourceType, classKind, QStringLiteral("GetSourceTypeClass"),
+                       QStringLiteral("SourceType"));
+}
+
+QString TConvertSessionObjectFactory::GetDestTypeClass(const QString &destType, const QString &classKind) const
+{
+    return LookUpClass(m_destClasses, destType, classKind, QStringLiteral("GetDestTypeClass"),
+                       QStringLiteral("DestType"));
+}
+
+QString TConvertSessionObjectFactory::GetFullClassName(const QString &name)
+{
+    return QLatin1Char('U') + name + QStringLiteral(".T") + name;
+}
+
+QString TConvertSessionObjectFactory::GetConvertTypeByExt(const QString &extension) const
+{
+    return m_convertTypes.Values(extension);
+}
+
+TSessionFileSetting TConvertSessionObjectFactory::GetSessionFileSetting(const QString &convertType) const
+{
+    return m_sessionFileSettings.value(convertType);
+}
+
+QString TConvertSessionObjectFactory::GetItemWord(const QString &setType)
+{
+    return UConvertTypes::GetItemWord(setType);
+}
+
+bool TConvertSessionObjectFactory::IsFileSourceType(const QString &sourceType)
+{
+    static const QStringList fileTypes = {QStringLiteral("Txt"),   QStringLiteral("Csv"), QStringLiteral("Tsv"),
+                                          QStringLiteral("Ini"),   QStringLiteral("Excel"), QStringLiteral("Xml"),
+                                          QStringLiteral("Json"), QStringLiteral("Rdf")};
+    return fileTypes.contains(sourceType);
+}
+
+// Sessions, executor, outputer
+
+bool TConvertSessionObjectFactory::IsConvertTypeSupported(const QString &fileName) const
+{
+    const QString extension = FileExtension(fileName);
+    if (extension.isEmpty())
+        return false;
+    for (int i = 0; i < m_convertTypes.Count(); ++i)
+        if (m_convertTypes.Names(i) == extension)
+            return true;
+    return false;
+}
+
+std::unique_ptr<TConvertSession>
+TConvertSessionObjectFactory::NewSessionFromTypeOptions(std::unique_ptr<TConvertTypeOptions> typeOptions)
+{
+    const QString convertType = typeOptions == nullptr ? QString() : typeOptions->ConvertType;
+    auto session = std::make_unique<TConvertSession>(std::move(typeOptions), this);
+    session->SetSessionFileSetting(GetSessionFileSetting(convertType));
+    return session;
+}
+
+std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewConvertSession(const QString &fileName)
+{
+    std::unique_ptr<TConvertTypeOptions> typeOptions = TConvertTypeOptions::NewFromSessionFile(fileName);
+    if (typeOptions == nullptr)
+        typeOptions = TConvertTypeOptions::NewFromConvertType(GetConvertTypeByExt(FileExtension(fileName)));
+    if (typeOptions->DestType == QLatin1String("SelectFile"))
+        typeOptions->DestType = TConvertTypeOptions::GetUnloadDestType(fileName);
+    else if (typeOptions->DestType == QLatin1String("SelectFileSet"))
+        typeOptions->DestType = TConvertTypeOptions::GetUnloadDestType(fileName) + QStringLiteral("Set");
+    std::unique_ptr<TConvertSession> session = NewSessionFromTypeOptions(std::move(typeOptions));
+    session->LoadFromFile(fileName);
+    return session;
+}
+
+std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::NewSession(const QString &fileName)
+{
+    return NewConvertSession(fileName);
+}
+
+std::unique_ptr<TSessionExecutor> TConvertSessionObjectFactory::NewSessionExecutor(const QString &name)
+{
+    return NewFrameworkObject<TSessionExecutor>(QStringLiteral("TConvertSessionExecutor"), TFrameworkClassArgs());
+}
+
+std::unique_ptr<TOutputer> TConvertSessionObjectFactory::NewOutputer(const QString &sessionFile,
+                                                                     const QString &logFile)
+{
+    auto outputer = NewFrameworkObject<TOutputer>(QStringLiteral("TLogConvertOutputer"), TFrameworkClassArgs());
+    outputer->SetLogFileName(logFile);
+    return outputer;
+}
+
+std::unique_ptr<QObject> TConvertSessionObjectFactory::NewDlg(const QString &itemType, const QString &dlgType)
+{
+    if (dlgType == QLatin1String("Summary"))
+        return NewForm(itemType == QLatin1String("Table") ? QStringLiteral("TPreviewSummaryDlg")
+                                                          : QStringLiteral("TSimpleSummaryDlg"));
+    if (dlgType == QLatin1String("Convert"))
+        return NewForm(UConvertTypes::IsSetType(itemType) ? QStringLiteral("TOutputAllDlg")
+                                                          : QStringLiteral("TOutputDlg"));
+    throw Exception(QStringLiteral("Error ItemType/DlgType: ") + itemType + QLatin1Char('/') + dlgType);
+}
+
+std::unique_ptr<QObject> TConvertSessionObjectFactory::NewForm(const QString &name) const
+{
+    const auto it = m_forms.constFind(name);
+    if (it == m_forms.constEnd())
+        throw ClassNotFound(name);
+    return it.value()();
+}
+
+// Part objects by registered class
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPartTObject(const QString &type, const QString &className)
+{
+    const auto direct = DirectClasses().constFind(className);
+    if (direct != DirectClasses().constEnd())
+        return NewFrameworkTObject(direct->FrameworkClass, TypeArgs(type + direct->TypeSuffix));
+    return TRttiUtil::CreateObject(GetFullClassName(className));
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewFrameworkTObject(const QString &className,
+                                                                           const TFrameworkClassArgs &args) const
+{
+    const auto it = m_frameworkClasses.constFind(className);
+    if (it == m_frameworkClasses.constEnd())
+        throw ClassNotFound(className);
+    std::unique_ptr<TObject> object = it.value()(args);
+    if (object == nullptr)
+        throw ClassNotFound(className);
+    return object;
+}
+
+namespace Kind = UConvertSessionObjectFactory;
+
+std::unique_ptr<TSourceOptions> TConvertSessionObjectFactory::NewSourceOptions(const QString &sourceType)
+{
+    return NewSourcePart<TSourceOptions>(sourceType, Kind::SourceOptions);
+}
+
+std::unique_ptr<TDestOptions> TConvertSessionObjectFactory::NewDestOptions(const QString &destType)
+{
+    return NewDestPart<TDestOptions>(destType, Kind::DestOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceUIPackage(const QString &sourceType)
+{
+    return NewSourcePart<TObject>(sourceType, Kind::SourceUIPackage);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceController(const QString &sourceType)
+{
+    return NewSourcePart<TObject>(sourceType, Kind::SourceController);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceSetChoiceUIPackage(const QString &sourceType)
+{
+    return NewSourcePart<TObject>(sourceType, Kind::SourceSetChoiceUIPackage);
+}
+
+std::unique_ptr<TDataConvertModel> TConvertSessionObjectFactory::NewSourceSetChoiceOptions(const QString &sourceType)
+{
+    return NewSourcePart<TDataConvertModel>(sourceType, Kind::SourceSetChoiceOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceSetChoiceController(const QString &sourceType)
+{
+    return NewSourcePart<TObject>(sourceType, Kind::SourceSetChoiceController);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestUIPackage(const QString &destType)
+{
+    return NewDestPart<TObject>(destType, Kind::DestUIPackage);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestController(const QString &destType)
+{
+    return NewDestPart<TObject>(destType, Kind::DestController);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewFileExportUIPackage(const QString &destType)
+{
+    return NewDestPart<TObject>(destType, Kind::FileExportUIPackage);
+}
+
+std::unique_ptr<TDataConvertModel> TConvertSessionObjectFactory::NewFileExportOptions(const QString &destType)
+{
+    return NewDestPart<TDataConvertModel>(destType, Kind::FileExportOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewFileExportController(const QString &destType)
+{
+    return NewDestPart<TObject>(destType, Kind::FileExportController);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestSetContainUIPackage(const QString &destType)
+{
+    return NewDestPart<TObject>(destType, Kind::DestSetContainUIPackage);
+}
+
+std::unique_ptr<TDataConvertModel> TConvertSessionObjectFactory::NewDestSetContainOptions(const QString &destType)
+{
+    return NewDestPart<TDataConvertModel>(destType, Kind::DestSetContainOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestSetContainController(const QString &destType)
+{
+    return NewDestPart<TObject>(destType, Kind::DestSetContainController);
+}
+
+// Framework objects by shape
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions &typeOptions)
+{
+    const QString &s = typeOptions.SourceType;
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+        return NewSourceUIPackage(s);
+    case TShape::SetToOne:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemSourceSetUIPackage"), TypeArgs(ItemType(s), SetTypeNTo1));
+    case TShape::SetToSet:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemSourceSetUIPackage"), TypeArgs(ItemType(s), SetTypeNToN));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewSourceAreaUIPackage"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestAreaUIPackage(const TConvertTypeOptions &typeOptions)
+{
+    const QString &d = typeOptions.DestType;
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+    case TShape::SetToOne:
+        return NewDestUIPackage(d);
+    case TShape::SetToSet:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemDestSetUIPackage"), TypeArgs(ItemType(d)));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewDestAreaUIPackage"), typeOptions);
+}
+
+std::unique_ptr<TSourceSetOptions>
+TConvertSessionObjectFactory::NewSourceSetOptions(const TConvertTypeOptions &typeOptions)
+{
+    const QString &s = typeOptions.SourceType;
+    const QString set = QStringLiteral("TNItemSourceSetOptions");
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+        return NewFrameworkObject<TSourceSetOptions>(QStringLiteral("T1ItemSourceSetOptions"), TypeArgs(s));
+    case TShape::SetToOne:
+        return NewFrameworkObject<TSourceSetOptions>(set, TypeArgs(ItemType(s), SetTypeNTo1));
+    case TShape::SetToSet:
+        return NewFrameworkObject<TSourceSetOptions>(set, TypeArgs(ItemType(s), SetTypeNToN));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewSourceSetOptions"), typeOptions);
+}
+
+std::unique_ptr<TDestSetOptions> TConvertSessionObjectFactory::NewDestSetOptions(const TConvertTypeOptions &typeOptions)
+{
+    const QString &d = typeOptions.DestType;
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+    case TShape::SetToOne:
+        return NewFrameworkObject<TDestSetOptions>(QStringLiteral("T1ItemDestSetOptions"), TypeArgs(d));
+    case TShape::SetToSet:
+        return NewFrameworkObject<TDestSetOptions>(QStringLiteral("TNItemDestSetOptions"), TypeArgs(ItemType(d)));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewDestSetOptions"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceSetController(const TConvertTypeOptions &typeOptions)
+{
+    const QString &s = typeOptions.SourceType;
+    const QString set = QStringLiteral("TNItemSourceSetController");
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+        return NewFrameworkObject<TObject>(QStringLiteral("T1ItemSourceSetController"), TypeArgs(s));
+    case TShape::SetToOne:
+        return NewFrameworkObject<TObject>(set, TypeArgs(ItemType(s), SetTypeNTo1));
+    case TShape::SetToSet:
+        return NewFrameworkObject<TObject>(set, TypeArgs(ItemType(s), SetTypeNToN));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewSourceSetController"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestSetController(const TConvertTypeOptions &typeOptions)
+{
+    const QString &d = typeOptions.DestType;
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+    case TShape::SetToOne:
+        return NewFrameworkObject<TObject>(QStringLiteral("T1ItemDestSetController"), TypeArgs(d));
+    case TShape::SetToSet:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemDestSetController"), TypeArgs(ItemType(d)));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewDestSetController"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewExecuteUIPackage(const TConvertTypeOptions &typeOptions)
+{
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+        return NewFrameworkObject<TObject>(QStringLiteral("TConvertExecuteUIPackage"), OptionsArgs(typeOptions));
+    case TShape::SetToOne:
+    case TShape::SetToSet:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemConvertExecuteUIPackage"), OptionsArgs(typeOptions));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewExecuteUIPackage"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewExcuteController(const TConvertTypeOptions &typeOptions)
+{
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+        return NewFrameworkObject<TObject>(QStringLiteral("TConvertSessionExecuteController"),
+                                           OptionsArgs(typeOptions));
+    case TShape::SetToOne:
+    case TShape::SetToSet:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemConvertSessionExecuteController"),
+                                           OptionsArgs(typeOptions));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewExcuteController"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewItemMapUIPackage(const TConvertTypeOptions &typeOptions)
+{
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+    case TShape::SetToOne:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNullItemMapUIPackage"), OptionsArgs(typeOptions));
+    case TShape::SetToSet:
+        return NewFrameworkObject<TObject>(QStringLiteral("TItemMapUIPackage"), OptionsArgs(typeOptions));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewItemMapUIPackage"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewItemMapController(const TConvertTypeOptions &typeOptions)
+{
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+    case TShape::SetToOne:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNullItemMapController"), OptionsArgs(typeOptions));
+    case TShape::SetToSet:
+        return NewFrameworkObject<TObject>(QStringLiteral("TNToNItemMapController"), OptionsArgs(typeOptions));
+    case TShape::None:
+        break;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TItemMapOptions> TConvertSessionObjectFactory::NewItemMapOptions(const TConvertTypeOptions &typeOptions)
+{
+    switch (ShapeOf(typeOptions)) {
+    case TShape::OneToOne:
+        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("T1To1ItemMapOptions"), OptionsArgs(typeOptions));
+    case TShape::SetToOne:
+        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("TNTo1ItemMapOptions"), OptionsArgs(typeOptions));
+    case TShape::SetToSet:
+        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("TNToNItemMapOptions"), OptionsArgs(typeOptions));
+    case TShape::None:
+        break;
+    }
+    throw ShapeError(QStringLiteral("NewItemMapOptions"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewConvertUIPackage(const TConvertTypeOptions &typeOptions)
+{
+    const bool batch = ShapeOf(typeOptions) == TShape::SetToSet;
+    return NewFrameworkObject<TObject>(batch ? QStringLiteral("TBatchConvertUIPackage")
+                                             : QStringLiteral("TConvertUIPackage"),
+                                       OptionsArgs(typeOptions));
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPreviewUIPackage(const TConvertTypeOptions &typeOptions)
+{
+    const bool grid = typeOptions.DestType == QLatin1String("Table");
+    return NewFrameworkObject<TObject>(grid ? QStringLiteral("TGridPreviewUIPackage") : QStringLiteral("TPartUIPackage"),
+                                       OptionsArgs(typeOptions));
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPreviewController(const TConvertTypeOptions &typeOptions)
+{
+    const bool grid = typeOptions.DestType == QLatin1String("Table");
+    return NewFrameworkObject<TObject>(grid ? QStringLiteral("TGridPreviewController")
+                                            : QStringLiteral("TNullPreviewController"),
+                                       OptionsArgs(typeOptions));
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions &typeOptions)
+{
+    const bool none = IsSetDestinationWithoutFieldMap(typeOptions.DestType);
+    return NewFrameworkObject<TObject>(none ? QStringLiteral("TPartUIPackage") : QStringLiteral("TFieldMapUIPackage"),
+                                       OptionsArgs(typeOptions));
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewFieldMapController(const TConvertTypeOptions &typeOptions)
+{
+    if (IsSetDestinationWithoutFieldMap(typeOptions.DestType))
+        return NewFrameworkObject<TObject>(QStringLiteral("TNullFieldMapController"), OptionsArgs(typeOptions));
+    throw ShapeError(QStringLiteral("NewFieldMapController"), typeOptions);
+}
+
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSessionViewConfiguration(TConvertSession *session,
+                                                                                  TObject *uiPackage)
+{
+    TFrameworkClassArgs args;
+    args.Session = session;
+    args.UIPackage = uiPackage;
+    return NewFrameworkObject<TObject>(QStringLiteral("TConvertSessionViewConfiguration"), args);
+}

@@ -1,0 +1,88 @@
+#include "UMostRecentList.h"
+
+#include "ULog.h"
+#include "ULogger.h"
+#include "URegistryUtil.h"
+#include "UStringList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString EntryPath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+bool SamePath(const QString &a, const QString &b)
+{
+#ifdef Q_OS_WIN
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+
+void RemoveEntry(TStringList &items, const QString &path)
+{
+    for (int i = items.Count() - 1; i >= 0; --i)
+        if (SamePath(items[i], path))
+            items.Delete(i);
+}
+} // namespace
+
+void TMostRecentList::GetItems(TStringList &items) const
+{
+    items.Clear();
+    if (m_keyPath.isEmpty())
+        return;
+    for (int i = 1; i <= MaxCount; ++i) {
+        const QString path = TRegistryFacade::ReadString(m_keyPath, QString::number(i));
+        if (path.isEmpty())
+            break;
+        items.Add(path);
+    }
+}
+
+void TMostRecentList::Add(const QString &fileName)
+{
+    if (m_keyPath.isEmpty() || fileName.isEmpty())
+        return;
+    const QString path = EntryPath(fileName);
+    TStringList items;
+    GetItems(items);
+    RemoveEntry(items, path);
+    items.Insert(0, path);
+    while (items.Count() > MaxCount)
+        items.Delete(items.Count() - 1);
+    WriteItems(items);
+}
+
+void TMostRecentList::Remove(const QString &fileName)
+{
+    if (m_keyPath.isEmpty())
+        return;
+    TStringList items;
+    GetItems(items);
+    RemoveEntry(items, EntryPath(fileName));
+    WriteItems(items);
+}
+
+void TMostRecentList::Clear()
+{
+    if (!m_keyPath.isEmpty())
+        WriteItems(TStringList());
+}
+
+void TMostRecentList::WriteItems(const TStringList &items) const
+{
+    bool written = true;
+    for (int i = 0; i < items.Count(); ++i)
+        written = TRegistryFacade::WriteString(m_keyPath, QString::number(i + 1), items[i]) && written;
+    // Values past the end would otherwise read as part of the list once a gap closes.
+    for (int i = items.Count() + 1; i <= MaxCount; ++i)
+        if (TRegistryFacade::ValueExists(m_keyPath, QString::number(i)))
+            written = TRegistryFacade::DeleteValue(m_keyPath, QString::number(i)) && written;
+    if (!written)
+        TLog::Global()->Debug(QStringLiteral("Cannot write the most-recent list \"%1\"").arg(m_keyPath));
+}

@@ -1,0 +1,251 @@
+#include "USourceOptions.h"
+
+#include "UException.h"
+#include "UFilterDataReader.h"
+#include "UMyIniFile.h"
+#include "URttiUtil.h"
+#include "UStringList.h"
+#include "UStringUtil.h"
+#include "UTableStruct.h"
+
+#include <algorithm>
+
+namespace {
+const QString ColumnsKey = QStringLiteral("Columns");
+const QString SelectedColumnNamesKey = QStringLiteral("SelectedColumnNames");
+const QString MapColumnsKey = QStringLiteral("MapColumns");
+
+int ToInteger(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
+    return value;
+}
+
+QString Joined(const TStringList &list, const QString &separator) { return list.ToQStringList().join(separator); }
+
+bool SameEntries(const TStringList &a, const TStringList &b) { return a.ToQStringList() == b.ToQStringList(); }
+} // namespace
+
+TSourceOptions::TSourceOptions()
+    : Columns(std::make_unique<TStringList>()), SelectedColumnNames(std::make_unique<TStringList>()),
+      m_setType(QStringLiteral("SetType1To1")), m_originColumnNames(std::make_unique<TStringList>())
+{
+}
+
+TSourceOptions::~TSourceOptions() = default;
+
+void TSourceOptions::Init()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    m_tableStruct = NewTableStruct();
+    m_reader = CreateReader();
+    m_columnAdapter = std::make_unique<TPartColumnDataReaderAdapter>();
+}
+
+void TSourceOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    QStringList numbers;
+    for (const QString &entry : *Columns)
+        numbers << QString::number(ToInteger(entry) + 1);
+    ini.WriteString(section, ColumnsKey, numbers.join(QLatin1Char('|')));
+    ini.WriteString(section, SelectedColumnNamesKey, Joined(*SelectedColumnNames, QStringLiteral("|")));
+    ini.WriteBool(section, MapColumnsKey, MapColumns);
+}
+
+void TSourceOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    MapColumns = ini.ReadBool(section, MapColumnsKey, false);
+    const QString columns = ini.ReadString(section, ColumnsKey, QString());
+    if (!columns.isEmpty()) {
+        TStringList entries;
+        UStringUtil::Split(columns, QLatin1Char('|'), entries);
+        TStringList indexes;
+        for (const QString &entry : entries)
+            indexes.Add(QString::number(ToInteger(entry) - 1));
+        Columns->Assign(indexes);
+    }
+    const QString names = ini.ReadString(section, SelectedColumnNamesKey, QString());
+    if (!names.isEmpty())
+        UStringUtil::Split(names, QLatin1Char('|'), *SelectedColumnNames);
+}
+
+bool TSourceOptions::SameAs(const TDataConvertModel &other) const
+{
+    const auto *options = TRttiUtil::Cast<const TSourceOptions>(&other);
+    return SameEntries(*Columns, *options->Columns) && SameEntries(*SelectedColumnNames, *options->SelectedColumnNames)
+           && MapColumns == options->MapColumns;
+}
+
+void TSourceOptions::AfterLoad()
+{
+    m_originColumnNames->Clear();
+    m_sampleRows.clear();
+    m_tableStruct->Clear();
+    ConfigSampleReader();
+    TDataReader &reader = *m_reader;
+    reader.OpenFirst(SampleRowCount);
+    try {
+        const int recordCount = reader.RecordCount();
+        const int fieldCount = reader.FieldCount();
+        for (int i = 0; i < fieldCount; ++i)
+            m_originColumnNames->Add(reader.FieldName(i));
+        const int rowCount = std::min(recordCount, SampleRowCount);
+        // The count may be older than the rows: a reader that ends early ends the sample.
+        for (int r = 0; r < rowCount && reader.HasNext(); ++r) {
+            TStringList row;
+            for (int i = 0; i < fieldCount; ++i)
+                row.Add(reader.Value(i));
+            m_sampleRows.push_back(row);
+            if (r + 1 < rowCount)
+                reader.Next();
+        }
+    } catch (...) {
+        try {
+            reader.Close();
+        } catch (const Exception &) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    reader.Close();
+}
+
+QString TSourceOptions::Description() const
+{
+    return TDataConvertModel::Description() + QStringLiteral("\r\nSource:") + GetSourceText();
+}
+
+std::unique_ptr<TTableStruct> TSourceOptions::NewTableStruct() { return std::make_unique<TTableStruct>(); }
+
+TDataReader *TSourceOptions::DataReader()
+{
+    if (IsAllColumnsSelected())
+        return m_reader.get();
+    ResolveSelectedColumns();
+    CheckSelectedColumns();
+    return m_columnAdapter->Wrap(m_reader.get(), Columns.get());
+}
+
+void TSourceOptions::ApplySelectedColumns() { m_tableStruct->SetSourceFieldNames(*SelectedColumnNames); }
+
+std::unique_ptr<TStringList> TSourceOptions::GetSelectedColumnNames() const
+{
+    auto names = std::make_unique<TStringList>();
+    for (const QString &entry : *Columns) {
+        const int index = ToInteger(entry);
+        names->Add(index >= 0 && index < m_originColumnNames->Count() ? (*m_originColumnNames)[index] : QString());
+    }
+    return names;
+}
+
+void TSourceOptions::ValidateColumns()
+{
+    // The names decide where there are any: the reader is resolved from them.
+    if (!SelectedColumnNames->IsEmpty()) {
+        for (int i = 0; i < SelectedColumnNames->Count(); ++i)
+            if (ColumnIndexOf((*SelectedColumnNames)[i]) < 0)
+                throw Exception(QStringLiteral("The selected column %1 does not exist in the source (%2)")
+                                    .arg(SelectedColumnLabel(i), GetSourceText()));
+        return;
+    }
+    CheckSelectedColumns();
+}
+
+void TSourceOptions::CheckSelectedColumns() const
+{
+    const int count = OriginColumnCount();
+    for (int i = 0; i < Columns->Count(); ++i) {
+        const int index = ToInteger((*Columns)[i]);
+        if (index < 0 || index >= count)
+            throw Exception(QStringLiteral("The selected column %1 does not exist in the source (%2), which has %3 "
+                                           "columns")
+                                .arg(SelectedColumnLabel(i), GetSourceText())
+                                .arg(count));
+    }
+}
+
+QString TSourceOptions::SelectedColumnLabel(int position) const
+{
+    if (position < SelectedColumnNames->Count() && !(*SelectedColumnNames)[position].isEmpty())
+        return QLatin1Char('"') + (*SelectedColumnNames)[position] + QLatin1Char('"');
+    // As the session file numbers it.
+    bool ok = false;
+    const int index = (*Columns)[position].trimmed().toInt(&ok);
+    return QStringLiteral("number %1").arg(ok ? QString::number(index + 1) : (*Columns)[position]);
+}
+
+int TSourceOptions::ColumnIndexOf(const QString &name) const { return m_originColumnNames->IndexOf(name); }
+
+void TSourceOptions::PrepareConvert()
+{
+    BeforePrepare();
+    AfterLoad();
+    ValidateColumns();
+    if (Columns->IsEmpty())
+        SelectAllColumns();
+    ApplySelectedColumns();
+    ConfigReader();
+}
+
+void TSourceOptions::SelectAllColumns()
+{
+    Columns->Clear();
+    for (int i = 0; i < m_originColumnNames->Count(); ++i)
+        Columns->Add(QString::number(i));
+    SelectedColumnNames->Assign(*m_originColumnNames);
+}
+
+void TSourceOptions::ResolveSelectedColumns()
+{
+    if (SelectedColumnNames->IsEmpty())
+        return;
+    Columns->Clear();
+    for (const QString &name : *SelectedColumnNames)
+        Columns->Add(QString::number(ColumnIndexOf(name)));
+}
+
+bool TSourceOptions::IsAllColumnsSelected() const
+{
+    if (SelectsByName() && !SelectedColumnNames->IsEmpty())
+        return SelectedColumnNames->Text().trimmed() == m_originColumnNames->Text().trimmed();
+    return Columns->Count() == m_originColumnNames->Count();
+}
+
+int TSourceOptions::SelectedColumnCount() const { return Columns->Count(); }
+
+int TSourceOptions::OriginColumnCount() const { return m_originColumnNames->Count(); }
+
+bool TSourceOptions::IsColumnSelected(int index) const { return IndexOfSelectedColumn(index) >= 0; }
+
+int TSourceOptions::IndexOfSelectedColumn(int index) const { return Columns->IndexOf(QString::number(index)); }
+
+void TSourceOptions::ClearSelectedColumns()
+{
+    Columns->Clear();
+    SelectedColumnNames->Clear();
+}
+
+void TSourceOptions::ClearSelectedColumnsIfNotMapped()
+{
+    if (!MapColumns)
+        ClearSelectedColumns();
+}
+
+void TSourceOptions::AddSelectedColumn(int index, const QString &name)
+{
+    Columns->Add(QString::number(index));
+    SelectedColumnNames->Add(name);
+}
+
+std::unique_ptr<TStringList> TSourceOptions::GetFieldTypes() const { return m_tableStruct->GetFieldTypeList(); }
+
+void TSourceOptions::SetSourceNameAndTitle(const QString &name, const QString &title)
+{
+    m_sourceName = name;
+    m_sourceTitle = title;
+}

@@ -1,0 +1,55 @@
+#include "UTaskSession.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void TTaskSession::SetSessionFileSetting(const TSessionFileSetting &setting)
+{
+    m_mostRecentList.SetKeyPath(TMostRecentList::ProductKey() + setting.SubKey);
+    m_filter = setting.Filter;
+    m_defaultExt = setting.DefaultExt;
+    m_section = setting.Section;
+}
+
+void TTaskSession::SaveToFile(const QString &fileName)
+{
+    m_fileName = fileName;
+    BackupFile(fileName);
+    SaveModels(fileName);
+    AddToMostRecentList();
+}
+
+void TTaskSession::LoadFromFile(const QString &fileName)
+{
+    m_fileName = fileName;
+    AddToMostRecentList();
+}
+
+bool TTaskSession::IsModified() const
+{
+    if (m_fileName.isEmpty())
+        return true;
+    const std::unique_ptr<TTaskSession> comparison = NewComparisonSession();
+    comparison->LoadFromFile(m_fileName);
+    return !SameAs(*comparison);
+}
+
+QString TTaskSession::GetFileName() const { return m_fileName.isEmpty() ? Description() : m_fileName; }
+
+const QString &TTaskSession::ModelSection()
+{
+    if (m_section.isEmpty())
+        m_section = QStringLiteral("Convert");
+    return m_section;
+}
+
+void TTaskSession::AddToMostRecentList() { m_mostRecentList.Add(m_fileName); }
+
+void TTaskSession::BackupFile(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return;
+    const QString backup = fileName + QStringLiteral(".bak");
+    QFile::remove(backup);
+    QFile::copy(fileName, backup);
+}

@@ -1,0 +1,9 @@
+#include "UOutputer.h"
+
+#include "ULogUtil.h"
+
+void TOutputer::Output(const QString &text)
+{
+    if (!LogFileName.isEmpty())
+        ULogUtil::AppendLogLine(LogFileName, text);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Where a run's messages go: plain messages into the run log file. The outputers that also
+// follow the record loop's status derive from it.
+
+#include "UObject.h"
+
+#include <QString>
+
+class TOutputer : public TObject
+{
+    QM_OBJECT(UOutputer, TOutputer)
+public:
+    virtual void Attach() = 0;
+    virtual void Clear() {}
+    // Appends a timestamped line to the log file, made when missing; nothing without a file.
+    virtual void Output(const QString &text);
+
+    void SetLogFileName(const QString &name) { LogFileName = name; }
+
+    // Empty means no file.
+    QString LogFileName;
+};
