@@ -23,7 +23,7 @@ namespace {
 TConvertSessionObjectFactory *ResolveFactory(TConvertSessionObjectFactory *factory)
 {
     if (factory == nullptr)
-        factory = SessionObjectFactory();
+        factory = SessionObjectFactory;
     if (factory == nullptr)
         throw Exception(QStringLiteral("TConvertSession.Create: no session object factory"));
     return factory;
@@ -39,7 +39,7 @@ void CheckReadable(const QString &fileName)
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
-template<typename T>
+template <typename T>
 T *Append(std::vector<std::unique_ptr<TDataConvertModel>> &models, std::unique_ptr<T> model)
 {
     T *result = model.get();
@@ -92,6 +92,13 @@ void TConvertSession::LoadFromFile(const QString &fileName)
         if (!suffix.isEmpty())
             m_convertType->ConvertType = m_factory->GetConvertTypeByExt(QLatin1Char('.') + suffix);
     }
+    // A file without the keys would leave the ends empty, and the session would then read as
+    // 1-to-1 whatever its sets are; the ends follow from the convert type as in a clone.
+    if (m_convertType->SourceType.isEmpty() || m_convertType->DestType.isEmpty()) {
+        const std::unique_ptr<TConvertTypeOptions> ends = TConvertTypeOptions::Clone(*m_convertType);
+        m_convertType->SourceType = ends->SourceType;
+        m_convertType->DestType = ends->DestType;
+    }
 }
 
 bool TConvertSession::SameAs(const TTaskSession &other) const
@@ -128,11 +135,14 @@ std::unique_ptr<TTaskSession> TConvertSession::NewComparisonSession() const
 
 QString TConvertSession::Description() const
 {
-    return QStringLiteral("From : ") + m_sourceSet->GetSourceText() + QStringLiteral("\r\nTo : ")
-           + m_destSet->GetDestText();
+    return QStringLiteral("From : ") + m_sourceSet->GetSourceText() + QStringLiteral("\r\nTo : ") +
+           m_destSet->GetDestText();
 }
 
-int TConvertSession::ItemCount() const { return m_itemMap->ItemCount(); }
+int TConvertSession::ItemCount() const
+{
+    return m_itemMap->ItemCount();
+}
 
 void TConvertSession::ConfigOne(int index)
 {
@@ -149,10 +159,22 @@ void TConvertSession::ConfigOne(int index)
         throw Exception(QStringLiteral("Log File can not set to Source Data File."));
 }
 
-bool TConvertSession::CanConvertCurrent() const { return m_destSet->DestOptions()->CopiesData(); }
+bool TConvertSession::CanConvertCurrent() const
+{
+    return m_destSet->DestOptions()->CopiesData();
+}
 
-void TConvertSession::AfterConvertOne(int index) { m_itemMap->AfterConvertItem(index); }
+void TConvertSession::AfterConvertOne(int index)
+{
+    m_itemMap->AfterConvertItem(index);
+}
 
-QString TConvertSession::CurrentSourceName() const { return m_sourceSet->SourceOptions()->GetItemName(); }
+QString TConvertSession::CurrentSourceName() const
+{
+    return m_sourceSet->SourceOptions()->GetItemName();
+}
 
-QString TConvertSession::CurrentDestName() const { return m_destSet->DestOptions()->GetItemName(); }
+QString TConvertSession::CurrentDestName() const
+{
+    return m_destSet->DestOptions()->GetItemName();
+}

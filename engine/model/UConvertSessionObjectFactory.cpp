@@ -17,8 +17,6 @@
 #include <QFileInfo>
 
 namespace {
-TConvertSessionObjectFactory *ProcessFactory = nullptr;
-
 const QString SetTypeNTo1 = QStringLiteral("SetTypeNTo1");
 const QString SetTypeNToN = QStringLiteral("SetTypeNToN");
 
@@ -43,8 +41,8 @@ TShape ShapeOf(const TConvertTypeOptions &options)
 
 Exception ShapeError(const QString &operation, const TConvertTypeOptions &options)
 {
-    return Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation
-                     + QStringLiteral(" Error ConvertTypeOptions: ") + options.ToString());
+    return Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation +
+                     QStringLiteral(" Error ConvertTypeOptions: ") + options.ToString());
 }
 
 Exception ClassNotFound(const QString &name)
@@ -65,8 +63,10 @@ struct TDirectClass
 const QHash<QString, TDirectClass> &DirectClasses()
 {
     static const QHash<QString, TDirectClass> classes = {
-        {QStringLiteral("ShowDataSourceUIPackage"), {QStringLiteral("TShowDataSourceUIPackage"), QStringLiteral("_Origin")}},
-        {QStringLiteral("ShowDataSourceController"), {QStringLiteral("TShowDataSourceController"), QStringLiteral("_Origin")}},
+        {QStringLiteral("ShowDataSourceUIPackage"),
+         {QStringLiteral("TShowDataSourceUIPackage"), QStringLiteral("_Origin")}},
+        {QStringLiteral("ShowDataSourceController"),
+         {QStringLiteral("TShowDataSourceController"), QStringLiteral("_Origin")}},
         {QStringLiteral("FileDestUIPackage"), {QStringLiteral("TFileDestUIPackage"), QString()}},
         {QStringLiteral("FileDestOptions"), {QStringLiteral("TFileDestOptions"), QString()}},
         {QStringLiteral("FileDestController"), {QStringLiteral("TFileDestController"), QString()}},
@@ -105,12 +105,13 @@ TFrameworkClassArgs OptionsArgs(const TConvertTypeOptions &options)
     return args;
 }
 
-QString ItemType(const QString &setType) { return UConvertTypes::SetTypeToItemType(setType); }
+QString ItemType(const QString &setType)
+{
+    return UConvertTypes::SetTypeToItemType(setType);
+}
 } // namespace
 
-TConvertSessionObjectFactory *SessionObjectFactory() { return ProcessFactory; }
-
-void SetSessionObjectFactory(TConvertSessionObjectFactory *factory) { ProcessFactory = factory; }
+TConvertSessionObjectFactory *SessionObjectFactory = nullptr;
 
 TConvertSessionObjectFactory::TConvertSessionObjectFactory() = default;
 
@@ -129,8 +130,8 @@ void TConvertSessionObjectFactory::Init()
 
 // Registration
 
-void TConvertSessionObjectFactory::RegisterSourceTypeClass(const QString &sourceType, const QString &classKind,
-                                                           const QString &className)
+void TConvertSessionObjectFactory::RegisterSourceTypeClass(const QString &sourceType,
+                                                           const QString &classKind, const QString &className)
 {
     m_sourceClasses[classKind].SetValues(sourceType, className);
 }
@@ -141,7 +142,8 @@ void TConvertSessionObjectFactory::RegisterDestTypeClass(const QString &destType
     m_destClasses[classKind].SetValues(destType, className);
 }
 
-void TConvertSessionObjectFactory::RegisterFrameworkClass(const QString &className, TFrameworkClassCreator creator)
+void TConvertSessionObjectFactory::RegisterFrameworkClass(const QString &className,
+                                                          TFrameworkClassCreator creator)
 {
     m_frameworkClasses.insert(className, std::move(creator));
 }
@@ -156,7 +158,10 @@ void TConvertSessionObjectFactory::RegisterForm(const QString &name, TFormCreato
     m_forms.insert(name, std::move(creator));
 }
 
-bool TConvertSessionObjectFactory::IsFormRegistered(const QString &name) const { return m_forms.contains(name); }
+bool TConvertSessionObjectFactory::IsFormRegistered(const QString &name) const
+{
+    return m_forms.contains(name);
+}
 
 void TConvertSessionObjectFactory::RegisterConvertType(const QString &extension, const QString &convertType)
 {
@@ -178,23 +183,25 @@ QString TConvertSessionObjectFactory::LookUpClass(const std::map<QString, TStrin
     const QString place = QStringLiteral("TConvertSessionObjectFactory.") + operation;
     const auto kind = registry.find(classKind);
     if (kind == registry.end())
-        throw Exception(place + QStringLiteral(" TryGetValue False Error ") + typeWord + QStringLiteral("/ClassType: ")
-                        + type + QLatin1Char('/') + classKind);
+        throw Exception(place + QStringLiteral(" TryGetValue False Error ") + typeWord +
+                        QStringLiteral("/ClassType: ") + type + QLatin1Char('/') + classKind);
     const bool isText = type == QLatin1String("Csv") || type == QLatin1String("Tsv");
     const QString className = kind->second.Values(isText ? QStringLiteral("Txt") : type);
     if (className.isEmpty())
-        throw Exception(place + QStringLiteral(" Result Empty Error ") + typeWord + QStringLiteral("/ClassType: ")
-                        + type + QLatin1Char('/') + classKind);
+        throw Exception(place + QStringLiteral(" Result Empty Error ") + typeWord +
+                        QStringLiteral("/ClassType: ") + type + QLatin1Char('/') + classKind);
     return className;
 }
 
-QString TConvertSessionObjectFactory::GetSourceTypeClass(const QString &sourceType, const QString &classKind) const
+QString TConvertSessionObjectFactory::GetSourceTypeClass(const QString &sourceType,
+                                                         const QString &classKind) const
 {
     return LookUpClass(m_sourceClasses, sourceType, classKind, QStringLiteral("GetSourceTypeClass"),
                        QStringLiteral("SourceType"));
 }
 
-QString TConvertSessionObjectFactory::GetDestTypeClass(const QString &destType, const QString &classKind) const
+QString TConvertSessionObjectFactory::GetDestTypeClass(const QString &destType,
+                                                       const QString &classKind) const
 {
     return LookUpClass(m_destClasses, destType, classKind, QStringLiteral("GetDestTypeClass"),
                        QStringLiteral("DestType"));
@@ -222,9 +229,9 @@ QString TConvertSessionObjectFactory::GetItemWord(const QString &setType)
 
 bool TConvertSessionObjectFactory::IsFileSourceType(const QString &sourceType)
 {
-    static const QStringList fileTypes = {QStringLiteral("Txt"),   QStringLiteral("Csv"), QStringLiteral("Tsv"),
-                                          QStringLiteral("Ini"),   QStringLiteral("Excel"), QStringLiteral("Xml"),
-                                          QStringLiteral("Json"), QStringLiteral("Rdf")};
+    static const QStringList fileTypes = {
+        QStringLiteral("Txt"),   QStringLiteral("Csv"), QStringLiteral("Tsv"),  QStringLiteral("Ini"),
+        QStringLiteral("Excel"), QStringLiteral("Xml"), QStringLiteral("Json"), QStringLiteral("Rdf")};
     return fileTypes.contains(sourceType);
 }
 
@@ -255,6 +262,10 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewConvertSession
     std::unique_ptr<TConvertTypeOptions> typeOptions = TConvertTypeOptions::NewFromSessionFile(fileName);
     if (typeOptions == nullptr)
         typeOptions = TConvertTypeOptions::NewFromConvertType(GetConvertTypeByExt(FileExtension(fileName)));
+    else if (typeOptions->ConvertType.isEmpty())
+        // The kind's setting names the section the models are read from: without it the
+        // file would load as a blank session.
+        typeOptions->ConvertType = GetConvertTypeByExt(FileExtension(fileName));
     if (typeOptions->DestType == QLatin1String("SelectFile"))
         typeOptions->DestType = TConvertTypeOptions::GetUnloadDestType(fileName);
     else if (typeOptions->DestType == QLatin1String("SelectFileSet"))
@@ -271,13 +282,15 @@ std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::NewSession(const QSt
 
 std::unique_ptr<TSessionExecutor> TConvertSessionObjectFactory::NewSessionExecutor(const QString &name)
 {
-    return NewFrameworkObject<TSessionExecutor>(QStringLiteral("TConvertSessionExecutor"), TFrameworkClassArgs());
+    return NewFrameworkObject<TSessionExecutor>(QStringLiteral("TConvertSessionExecutor"),
+                                                TFrameworkClassArgs());
 }
 
 std::unique_ptr<TOutputer> TConvertSessionObjectFactory::NewOutputer(const QString &sessionFile,
                                                                      const QString &logFile)
 {
-    auto outputer = NewFrameworkObject<TOutputer>(QStringLiteral("TLogConvertOutputer"), TFrameworkClassArgs());
+    auto outputer =
+        NewFrameworkObject<TOutputer>(QStringLiteral("TLogConvertOutputer"), TFrameworkClassArgs());
     outputer->SetLogFileName(logFile);
     return outputer;
 }
@@ -303,7 +316,8 @@ std::unique_ptr<QObject> TConvertSessionObjectFactory::NewForm(const QString &na
 
 // Part objects by registered class
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPartTObject(const QString &type, const QString &className)
+std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPartTObject(const QString &type,
+                                                                      const QString &className)
 {
     const auto direct = DirectClasses().constFind(className);
     if (direct != DirectClasses().constEnd())
@@ -311,8 +325,9 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPartTObject(const QStr
     return TRttiUtil::CreateObject(GetFullClassName(className));
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewFrameworkTObject(const QString &className,
-                                                                           const TFrameworkClassArgs &args) const
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewFrameworkTObject(const QString &className,
+                                                  const TFrameworkClassArgs &args) const
 {
     const auto it = m_frameworkClasses.constFind(className);
     if (it == m_frameworkClasses.constEnd())
@@ -350,7 +365,8 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceSetChoiceUIPacka
     return NewSourcePart<TObject>(sourceType, Kind::SourceSetChoiceUIPackage);
 }
 
-std::unique_ptr<TDataConvertModel> TConvertSessionObjectFactory::NewSourceSetChoiceOptions(const QString &sourceType)
+std::unique_ptr<TDataConvertModel>
+TConvertSessionObjectFactory::NewSourceSetChoiceOptions(const QString &sourceType)
 {
     return NewSourcePart<TDataConvertModel>(sourceType, Kind::SourceSetChoiceOptions);
 }
@@ -390,7 +406,8 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestSetContainUIPackag
     return NewDestPart<TObject>(destType, Kind::DestSetContainUIPackage);
 }
 
-std::unique_ptr<TDataConvertModel> TConvertSessionObjectFactory::NewDestSetContainOptions(const QString &destType)
+std::unique_ptr<TDataConvertModel>
+TConvertSessionObjectFactory::NewDestSetContainOptions(const QString &destType)
 {
     return NewDestPart<TDataConvertModel>(destType, Kind::DestSetContainOptions);
 }
@@ -402,23 +419,27 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestSetContainControll
 
 // Framework objects by shape
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions &typeOptions)
 {
     const QString &s = typeOptions.SourceType;
     switch (ShapeOf(typeOptions)) {
     case TShape::OneToOne:
         return NewSourceUIPackage(s);
     case TShape::SetToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemSourceSetUIPackage"), TypeArgs(ItemType(s), SetTypeNTo1));
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemSourceSetUIPackage"),
+                                           TypeArgs(ItemType(s), SetTypeNTo1));
     case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemSourceSetUIPackage"), TypeArgs(ItemType(s), SetTypeNToN));
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemSourceSetUIPackage"),
+                                           TypeArgs(ItemType(s), SetTypeNToN));
     case TShape::None:
         break;
     }
     throw ShapeError(QStringLiteral("NewSourceAreaUIPackage"), typeOptions);
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestAreaUIPackage(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewDestAreaUIPackage(const TConvertTypeOptions &typeOptions)
 {
     const QString &d = typeOptions.DestType;
     switch (ShapeOf(typeOptions)) {
@@ -451,7 +472,8 @@ TConvertSessionObjectFactory::NewSourceSetOptions(const TConvertTypeOptions &typ
     throw ShapeError(QStringLiteral("NewSourceSetOptions"), typeOptions);
 }
 
-std::unique_ptr<TDestSetOptions> TConvertSessionObjectFactory::NewDestSetOptions(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TDestSetOptions>
+TConvertSessionObjectFactory::NewDestSetOptions(const TConvertTypeOptions &typeOptions)
 {
     const QString &d = typeOptions.DestType;
     switch (ShapeOf(typeOptions)) {
@@ -459,14 +481,16 @@ std::unique_ptr<TDestSetOptions> TConvertSessionObjectFactory::NewDestSetOptions
     case TShape::SetToOne:
         return NewFrameworkObject<TDestSetOptions>(QStringLiteral("T1ItemDestSetOptions"), TypeArgs(d));
     case TShape::SetToSet:
-        return NewFrameworkObject<TDestSetOptions>(QStringLiteral("TNItemDestSetOptions"), TypeArgs(ItemType(d)));
+        return NewFrameworkObject<TDestSetOptions>(QStringLiteral("TNItemDestSetOptions"),
+                                                   TypeArgs(ItemType(d)));
     case TShape::None:
         break;
     }
     throw ShapeError(QStringLiteral("NewDestSetOptions"), typeOptions);
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceSetController(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewSourceSetController(const TConvertTypeOptions &typeOptions)
 {
     const QString &s = typeOptions.SourceType;
     const QString set = QStringLiteral("TNItemSourceSetController");
@@ -483,7 +507,8 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceSetController(co
     throw ShapeError(QStringLiteral("NewSourceSetController"), typeOptions);
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestSetController(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewDestSetController(const TConvertTypeOptions &typeOptions)
 {
     const QString &d = typeOptions.DestType;
     switch (ShapeOf(typeOptions)) {
@@ -498,21 +523,25 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestSetController(cons
     throw ShapeError(QStringLiteral("NewDestSetController"), typeOptions);
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewExecuteUIPackage(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewExecuteUIPackage(const TConvertTypeOptions &typeOptions)
 {
     switch (ShapeOf(typeOptions)) {
     case TShape::OneToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("TConvertExecuteUIPackage"), OptionsArgs(typeOptions));
+        return NewFrameworkObject<TObject>(QStringLiteral("TConvertExecuteUIPackage"),
+                                           OptionsArgs(typeOptions));
     case TShape::SetToOne:
     case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemConvertExecuteUIPackage"), OptionsArgs(typeOptions));
+        return NewFrameworkObject<TObject>(QStringLiteral("TNItemConvertExecuteUIPackage"),
+                                           OptionsArgs(typeOptions));
     case TShape::None:
         break;
     }
     throw ShapeError(QStringLiteral("NewExecuteUIPackage"), typeOptions);
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewExcuteController(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewExcuteController(const TConvertTypeOptions &typeOptions)
 {
     switch (ShapeOf(typeOptions)) {
     case TShape::OneToOne:
@@ -528,7 +557,8 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewExcuteController(const
     throw ShapeError(QStringLiteral("NewExcuteController"), typeOptions);
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewItemMapUIPackage(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewItemMapUIPackage(const TConvertTypeOptions &typeOptions)
 {
     switch (ShapeOf(typeOptions)) {
     case TShape::OneToOne:
@@ -542,36 +572,44 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewItemMapUIPackage(const
     throw ShapeError(QStringLiteral("NewItemMapUIPackage"), typeOptions);
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewItemMapController(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewItemMapController(const TConvertTypeOptions &typeOptions)
 {
     switch (ShapeOf(typeOptions)) {
     case TShape::OneToOne:
     case TShape::SetToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNullItemMapController"), OptionsArgs(typeOptions));
+        return NewFrameworkObject<TObject>(QStringLiteral("TNullItemMapController"),
+                                           OptionsArgs(typeOptions));
     case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNToNItemMapController"), OptionsArgs(typeOptions));
+        return NewFrameworkObject<TObject>(QStringLiteral("TNToNItemMapController"),
+                                           OptionsArgs(typeOptions));
     case TShape::None:
         break;
     }
     return nullptr;
 }
 
-std::unique_ptr<TItemMapOptions> TConvertSessionObjectFactory::NewItemMapOptions(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TItemMapOptions>
+TConvertSessionObjectFactory::NewItemMapOptions(const TConvertTypeOptions &typeOptions)
 {
     switch (ShapeOf(typeOptions)) {
     case TShape::OneToOne:
-        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("T1To1ItemMapOptions"), OptionsArgs(typeOptions));
+        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("T1To1ItemMapOptions"),
+                                                   OptionsArgs(typeOptions));
     case TShape::SetToOne:
-        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("TNTo1ItemMapOptions"), OptionsArgs(typeOptions));
+        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("TNTo1ItemMapOptions"),
+                                                   OptionsArgs(typeOptions));
     case TShape::SetToSet:
-        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("TNToNItemMapOptions"), OptionsArgs(typeOptions));
+        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("TNToNItemMapOptions"),
+                                                   OptionsArgs(typeOptions));
     case TShape::None:
         break;
     }
     throw ShapeError(QStringLiteral("NewItemMapOptions"), typeOptions);
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewConvertUIPackage(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewConvertUIPackage(const TConvertTypeOptions &typeOptions)
 {
     const bool batch = ShapeOf(typeOptions) == TShape::SetToSet;
     return NewFrameworkObject<TObject>(batch ? QStringLiteral("TBatchConvertUIPackage")
@@ -579,14 +617,17 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewConvertUIPackage(const
                                        OptionsArgs(typeOptions));
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPreviewUIPackage(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewPreviewUIPackage(const TConvertTypeOptions &typeOptions)
 {
     const bool grid = typeOptions.DestType == QLatin1String("Table");
-    return NewFrameworkObject<TObject>(grid ? QStringLiteral("TGridPreviewUIPackage") : QStringLiteral("TPartUIPackage"),
+    return NewFrameworkObject<TObject>(grid ? QStringLiteral("TGridPreviewUIPackage")
+                                            : QStringLiteral("TPartUIPackage"),
                                        OptionsArgs(typeOptions));
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPreviewController(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewPreviewController(const TConvertTypeOptions &typeOptions)
 {
     const bool grid = typeOptions.DestType == QLatin1String("Table");
     return NewFrameworkObject<TObject>(grid ? QStringLiteral("TGridPreviewController")
@@ -594,22 +635,26 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewPreviewController(cons
                                        OptionsArgs(typeOptions));
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions &typeOptions)
 {
     const bool none = IsSetDestinationWithoutFieldMap(typeOptions.DestType);
-    return NewFrameworkObject<TObject>(none ? QStringLiteral("TPartUIPackage") : QStringLiteral("TFieldMapUIPackage"),
+    return NewFrameworkObject<TObject>(none ? QStringLiteral("TPartUIPackage")
+                                            : QStringLiteral("TFieldMapUIPackage"),
                                        OptionsArgs(typeOptions));
 }
 
-std::unique_ptr<TObject> TConvertSessionObjectFactory::NewFieldMapController(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+TConvertSessionObjectFactory::NewFieldMapController(const TConvertTypeOptions &typeOptions)
 {
     if (IsSetDestinationWithoutFieldMap(typeOptions.DestType))
-        return NewFrameworkObject<TObject>(QStringLiteral("TNullFieldMapController"), OptionsArgs(typeOptions));
+        return NewFrameworkObject<TObject>(QStringLiteral("TNullFieldMapController"),
+                                           OptionsArgs(typeOptions));
     throw ShapeError(QStringLiteral("NewFieldMapController"), typeOptions);
 }
 
 std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSessionViewConfiguration(TConvertSession *session,
-                                                                                  TObject *uiPackage)
+                                                                                   TObject *uiPackage)
 {
     TFrameworkClassArgs args;
     args.Session = session;

@@ -66,8 +66,7 @@ public:
 
     // Runs the four Register operations in order; once.
     void Init();
-    template<typename T, typename... Args>
-    static std::unique_ptr<T> Create(Args &&...args)
+    template <typename T, typename... Args> static std::unique_ptr<T> Create(Args &&...args)
     {
         auto factory = std::make_unique<T>(std::forward<Args>(args)...);
         factory->Init();
@@ -96,11 +95,11 @@ public:
     virtual bool ShowsNullIfColumn() const { return true; }
 
     // Registration. A type's line under a kind is replaced by a later one.
-    void RegisterSourceTypeClass(const QString &sourceType, const QString &classKind, const QString &className);
+    void RegisterSourceTypeClass(const QString &sourceType, const QString &classKind,
+                                 const QString &className);
     void RegisterDestTypeClass(const QString &destType, const QString &classKind, const QString &className);
     void RegisterFrameworkClass(const QString &className, TFrameworkClassCreator creator);
-    template<typename T>
-    void RegisterFrameworkClass(TFrameworkClassCreator creator)
+    template <typename T> void RegisterFrameworkClass(TFrameworkClassCreator creator)
     {
         RegisterFrameworkClass(T::staticClassName(), std::move(creator));
     }
@@ -126,18 +125,18 @@ public:
     const TStringList &ConvertTypes() const { return m_convertTypes; }
 
     // Session creation; the session owns the options and uses this factory.
-    std::unique_ptr<TConvertSession> NewSessionFromTypeOptions(std::unique_ptr<TConvertTypeOptions> typeOptions);
+    std::unique_ptr<TConvertSession>
+    NewSessionFromTypeOptions(std::unique_ptr<TConvertTypeOptions> typeOptions);
     // NewSession with its class.
     std::unique_ptr<TConvertSession> NewConvertSession(const QString &fileName);
 
     // Part objects by registered class; T is the class the object must have.
-    template<typename T>
+    template <typename T>
     std::unique_ptr<T> NewSourcePart(const QString &sourceType, const QString &classKind)
     {
         return NewPart<T>(sourceType, GetSourceTypeClass(sourceType, classKind));
     }
-    template<typename T>
-    std::unique_ptr<T> NewDestPart(const QString &destType, const QString &classKind)
+    template <typename T> std::unique_ptr<T> NewDestPart(const QString &destType, const QString &classKind)
     {
         return NewPart<T>(destType, GetDestTypeClass(destType, classKind));
     }
@@ -181,7 +180,7 @@ public:
     std::unique_ptr<TObject> NewSessionViewConfiguration(TConvertSession *session, TObject *uiPackage);
 
     // A registered framework object, checked to be a T and completed by its Init.
-    template<typename T>
+    template <typename T>
     std::unique_ptr<T> NewFrameworkObject(const QString &className, const TFrameworkClassArgs &args)
     {
         return Completed<T>(NewFrameworkTObject(className, args));
@@ -196,25 +195,24 @@ protected:
     virtual void RegisterClasses() = 0;
 
 private:
-    template<typename T>
-    std::unique_ptr<T> Completed(std::unique_ptr<TObject> object)
+    template <typename T> std::unique_ptr<T> Completed(std::unique_ptr<TObject> object)
     {
         T *typed = TRttiUtil::Cast<T>(object.get());
         object.release();
         std::unique_ptr<T> result(typed);
-        if constexpr (requires(T &o, TConvertSessionObjectFactory &f) { o.Init(f); })
+        if constexpr (requires(T & o, TConvertSessionObjectFactory & f) { o.Init(f); })
             result->Init(*this);
-        else if constexpr (requires(T &o) { o.Init(); })
+        else if constexpr (requires(T & o) { o.Init(); })
             result->Init();
         return result;
     }
-    template<typename T>
-    std::unique_ptr<T> NewPart(const QString &type, const QString &className)
+    template <typename T> std::unique_ptr<T> NewPart(const QString &type, const QString &className)
     {
         return Completed<T>(NewPartTObject(type, className));
     }
     std::unique_ptr<TObject> NewPartTObject(const QString &type, const QString &className);
-    std::unique_ptr<TObject> NewFrameworkTObject(const QString &className, const TFrameworkClassArgs &args) const;
+    std::unique_ptr<TObject> NewFrameworkTObject(const QString &className,
+                                                 const TFrameworkClassArgs &args) const;
     static QString LookUpClass(const std::map<QString, TStringList> &registry, const QString &type,
                                const QString &classKind, const QString &operation, const QString &typeWord);
 
@@ -248,7 +246,6 @@ inline const QString DestSetContainOptions = QStringLiteral("DestSetContainOptio
 inline const QString DestSetContainController = QStringLiteral("DestSetContainController");
 } // namespace UConvertSessionObjectFactory
 
-// The process-wide factory: the application object sets it; sessions and sets made without
-// a factory of their own use it.
-TConvertSessionObjectFactory *SessionObjectFactory();
-void SetSessionObjectFactory(TConvertSessionObjectFactory *factory);
+// The process-wide factory, set by the application object while it is made and cleared when
+// it ends; sessions and sets made without a factory of their own use it.
+extern TConvertSessionObjectFactory *SessionObjectFactory;

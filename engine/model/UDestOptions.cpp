@@ -6,7 +6,10 @@
 #include "UStringList.h"
 
 namespace {
-bool SameEntries(const TStringList &a, const TStringList &b) { return a.ToQStringList() == b.ToQStringList(); }
+bool SameEntries(const TStringList &a, const TStringList &b)
+{
+    return a.ToQStringList() == b.ToQStringList();
+}
 } // namespace
 
 void TDestItemInfo::Clear()
@@ -20,8 +23,7 @@ void TDestItemInfo::Clear()
 TDestOptions::TDestOptions()
     : m_fieldNames(std::make_unique<TStringList>()), m_dataFormats(std::make_unique<TStringList>()),
       m_nullIfs(std::make_unique<TStringList>()), m_flaggedNames(std::make_unique<TStringList>())
-{
-}
+{}
 
 TDestOptions::~TDestOptions() = default;
 
@@ -36,11 +38,15 @@ void TDestOptions::Init()
 bool TDestOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TDestOptions>(&other);
-    return SameEntries(*m_fieldNames, *options->m_fieldNames) && SameEntries(*m_dataFormats, *options->m_dataFormats)
-           && SameEntries(*m_nullIfs, *options->m_nullIfs);
+    return SameEntries(*m_fieldNames, *options->m_fieldNames) &&
+           SameEntries(*m_dataFormats, *options->m_dataFormats) &&
+           SameEntries(*m_nullIfs, *options->m_nullIfs);
 }
 
-void TDestOptions::FreeWriter() { m_writer.reset(); }
+void TDestOptions::FreeWriter()
+{
+    m_writer.reset();
+}
 
 void TDestOptions::PrepareConvert()
 {
@@ -56,9 +62,15 @@ void TDestOptions::ClearFields()
     m_flaggedNames->Clear();
 }
 
-void TDestOptions::AddMappedField(const TDestItemInfo &info) { AddFieldEntries(info, false); }
+void TDestOptions::AddMappedField(const TDestItemInfo &info)
+{
+    AddFieldEntries(info, false);
+}
 
-void TDestOptions::AddField(const TDestItemInfo &info) { AddFieldEntries(info, true); }
+void TDestOptions::AddField(const TDestItemInfo &info)
+{
+    AddFieldEntries(info, true);
+}
 
 void TDestOptions::AddFieldEntries(const TDestItemInfo &info, bool keepFormat)
 {
@@ -66,8 +78,9 @@ void TDestOptions::AddFieldEntries(const TDestItemInfo &info, bool keepFormat)
     m_fieldNames->Add(name);
     if (name.isEmpty())
         return;
-    const bool isDateField = keepFormat ? !info.DataFormat.isEmpty()
-                                        : m_dateFormatMatcher != nullptr && m_dateFormatMatcher->IsDateField(name);
+    const bool isDateField = keepFormat
+                                 ? !info.DataFormat.isEmpty()
+                                 : m_dateFormatMatcher != nullptr && m_dateFormatMatcher->IsDateField(name);
     if (isDateField)
         m_dataFormats->SetValues(name, info.DataFormat);
     if (!info.NullIf.isEmpty())
@@ -76,15 +89,30 @@ void TDestOptions::AddFieldEntries(const TDestItemInfo &info, bool keepFormat)
         m_flaggedNames->Add(name);
 }
 
-QString TDestOptions::GetFieldName(int index) const { return (*m_fieldNames)[index]; }
+QString TDestOptions::GetFieldName(int index) const
+{
+    return (*m_fieldNames)[index];
+}
 
-QString TDestOptions::GetDataFormat(int index) const { return m_dataFormats->Values(GetFieldName(index)); }
+QString TDestOptions::GetDataFormat(int index) const
+{
+    return m_dataFormats->Values(GetFieldName(index));
+}
 
-QString TDestOptions::GetNullIf(int index) const { return m_nullIfs->Values(GetFieldName(index)); }
+QString TDestOptions::GetNullIf(int index) const
+{
+    return m_nullIfs->Values(GetFieldName(index));
+}
 
-bool TDestOptions::GetFieldFlag(int index) const { return m_flaggedNames->IndexOf(GetFieldName(index)) >= 0; }
+bool TDestOptions::GetFieldFlag(int index) const
+{
+    return m_flaggedNames->IndexOf(GetFieldName(index)) >= 0;
+}
 
-int TDestOptions::FieldCount() const { return m_fieldNames->Count(); }
+int TDestOptions::FieldCount() const
+{
+    return m_fieldNames->Count();
+}
 
 void TDestOptions::SetDateFormatMatcher(std::unique_ptr<TDateFormatMatcher> matcher)
 {

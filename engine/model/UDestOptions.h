@@ -36,8 +36,7 @@ public:
     ~TDestOptions() override;
 
     void Init();
-    template<typename T, typename... Args>
-    static std::unique_ptr<T> Create(Args &&...args)
+    template <typename T, typename... Args> static std::unique_ptr<T> Create(Args &&...args)
     {
         auto options = std::make_unique<T>(std::forward<Args>(args)...);
         options->Init();

@@ -4,10 +4,7 @@
 #include "UDestOptions.h"
 #include "UException.h"
 
-TDestSetOptions::TDestSetOptions(const QString &destType)
-    : m_destType(destType)
-{
-}
+TDestSetOptions::TDestSetOptions(const QString &destType) : m_destType(destType) {}
 
 TDestSetOptions::~TDestSetOptions() = default;
 

@@ -24,7 +24,10 @@ QString ReplaceLineBreaks(const QString &text, const QString &replacement)
 }
 } // namespace
 
-QString USessionFileText::EncodeLineBreaks(const QString &text) { return ReplaceLineBreaks(text, LineBreakMark); }
+QString USessionFileText::EncodeLineBreaks(const QString &text)
+{
+    return ReplaceLineBreaks(text, LineBreakMark);
+}
 
 QString USessionFileText::DecodeLineBreaks(const QString &text)
 {
@@ -32,4 +35,7 @@ QString USessionFileText::DecodeLineBreaks(const QString &text)
     return result.replace(LineBreakMark, CrLf);
 }
 
-QString USessionFileText::NormalizeLineBreaks(const QString &text) { return ReplaceLineBreaks(text, CrLf); }
+QString USessionFileText::NormalizeLineBreaks(const QString &text)
+{
+    return ReplaceLineBreaks(text, CrLf);
+}

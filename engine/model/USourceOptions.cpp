@@ -24,16 +24,21 @@ int ToInteger(const QString &text)
     return value;
 }
 
-QString Joined(const TStringList &list, const QString &separator) { return list.ToQStringList().join(separator); }
+QString Joined(const TStringList &list, const QString &separator)
+{
+    return list.ToQStringList().join(separator);
+}
 
-bool SameEntries(const TStringList &a, const TStringList &b) { return a.ToQStringList() == b.ToQStringList(); }
+bool SameEntries(const TStringList &a, const TStringList &b)
+{
+    return a.ToQStringList() == b.ToQStringList();
+}
 } // namespace
 
 TSourceOptions::TSourceOptions()
     : Columns(std::make_unique<TStringList>()), SelectedColumnNames(std::make_unique<TStringList>()),
       m_setType(QStringLiteral("SetType1To1")), m_originColumnNames(std::make_unique<TStringList>())
-{
-}
+{}
 
 TSourceOptions::~TSourceOptions() = default;
 
@@ -77,8 +82,9 @@ void TSourceOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
 bool TSourceOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TSourceOptions>(&other);
-    return SameEntries(*Columns, *options->Columns) && SameEntries(*SelectedColumnNames, *options->SelectedColumnNames)
-           && MapColumns == options->MapColumns;
+    return SameEntries(*Columns, *options->Columns) &&
+           SameEntries(*SelectedColumnNames, *options->SelectedColumnNames) &&
+           MapColumns == options->MapColumns;
 }
 
 void TSourceOptions::AfterLoad()
@@ -120,7 +126,10 @@ QString TSourceOptions::Description() const
     return TDataConvertModel::Description() + QStringLiteral("\r\nSource:") + GetSourceText();
 }
 
-std::unique_ptr<TTableStruct> TSourceOptions::NewTableStruct() { return std::make_unique<TTableStruct>(); }
+std::unique_ptr<TTableStruct> TSourceOptions::NewTableStruct()
+{
+    return std::make_unique<TTableStruct>();
+}
 
 TDataReader *TSourceOptions::DataReader()
 {
@@ -131,14 +140,18 @@ TDataReader *TSourceOptions::DataReader()
     return m_columnAdapter->Wrap(m_reader.get(), Columns.get());
 }
 
-void TSourceOptions::ApplySelectedColumns() { m_tableStruct->SetSourceFieldNames(*SelectedColumnNames); }
+void TSourceOptions::ApplySelectedColumns()
+{
+    m_tableStruct->SetSourceFieldNames(*SelectedColumnNames);
+}
 
 std::unique_ptr<TStringList> TSourceOptions::GetSelectedColumnNames() const
 {
     auto names = std::make_unique<TStringList>();
     for (const QString &entry : *Columns) {
         const int index = ToInteger(entry);
-        names->Add(index >= 0 && index < m_originColumnNames->Count() ? (*m_originColumnNames)[index] : QString());
+        names->Add(index >= 0 && index < m_originColumnNames->Count() ? (*m_originColumnNames)[index]
+                                                                      : QString());
     }
     return names;
 }
@@ -162,10 +175,11 @@ void TSourceOptions::CheckSelectedColumns() const
     for (int i = 0; i < Columns->Count(); ++i) {
         const int index = ToInteger((*Columns)[i]);
         if (index < 0 || index >= count)
-            throw Exception(QStringLiteral("The selected column %1 does not exist in the source (%2), which has %3 "
-                                           "columns")
-                                .arg(SelectedColumnLabel(i), GetSourceText())
-                                .arg(count));
+            throw Exception(
+                QStringLiteral("The selected column %1 does not exist in the source (%2), which has %3 "
+                               "columns")
+                    .arg(SelectedColumnLabel(i), GetSourceText())
+                    .arg(count));
     }
 }
 
@@ -179,7 +193,10 @@ QString TSourceOptions::SelectedColumnLabel(int position) const
     return QStringLiteral("number %1").arg(ok ? QString::number(index + 1) : (*Columns)[position]);
 }
 
-int TSourceOptions::ColumnIndexOf(const QString &name) const { return m_originColumnNames->IndexOf(name); }
+int TSourceOptions::ColumnIndexOf(const QString &name) const
+{
+    return m_originColumnNames->IndexOf(name);
+}
 
 void TSourceOptions::PrepareConvert()
 {
@@ -216,13 +233,25 @@ bool TSourceOptions::IsAllColumnsSelected() const
     return Columns->Count() == m_originColumnNames->Count();
 }
 
-int TSourceOptions::SelectedColumnCount() const { return Columns->Count(); }
+int TSourceOptions::SelectedColumnCount() const
+{
+    return Columns->Count();
+}
 
-int TSourceOptions::OriginColumnCount() const { return m_originColumnNames->Count(); }
+int TSourceOptions::OriginColumnCount() const
+{
+    return m_originColumnNames->Count();
+}
 
-bool TSourceOptions::IsColumnSelected(int index) const { return IndexOfSelectedColumn(index) >= 0; }
+bool TSourceOptions::IsColumnSelected(int index) const
+{
+    return IndexOfSelectedColumn(index) >= 0;
+}
 
-int TSourceOptions::IndexOfSelectedColumn(int index) const { return Columns->IndexOf(QString::number(index)); }
+int TSourceOptions::IndexOfSelectedColumn(int index) const
+{
+    return Columns->IndexOf(QString::number(index));
+}
 
 void TSourceOptions::ClearSelectedColumns()
 {
@@ -242,7 +271,10 @@ void TSourceOptions::AddSelectedColumn(int index, const QString &name)
     SelectedColumnNames->Add(name);
 }
 
-std::unique_ptr<TStringList> TSourceOptions::GetFieldTypes() const { return m_tableStruct->GetFieldTypeList(); }
+std::unique_ptr<TStringList> TSourceOptions::GetFieldTypes() const
+{
+    return m_tableStruct->GetFieldTypeList();
+}
 
 void TSourceOptions::SetSourceNameAndTitle(const QString &name, const QString &title)
 {

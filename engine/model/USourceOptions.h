@@ -30,8 +30,7 @@ public:
 
     // The second phase: NewTableStruct, CreateReader, the column adapter. Runs once.
     void Init();
-    template<typename T, typename... Args>
-    static std::unique_ptr<T> Create(Args &&...args)
+    template <typename T, typename... Args> static std::unique_ptr<T> Create(Args &&...args)
     {
         auto options = std::make_unique<T>(std::forward<Args>(args)...);
         options->Init();

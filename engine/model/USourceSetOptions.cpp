@@ -4,10 +4,7 @@
 #include "UException.h"
 #include "USourceOptions.h"
 
-TSourceSetOptions::TSourceSetOptions(const QString &sourceType)
-    : m_sourceType(sourceType)
-{
-}
+TSourceSetOptions::TSourceSetOptions(const QString &sourceType) : m_sourceType(sourceType) {}
 
 TSourceSetOptions::~TSourceSetOptions() = default;
 

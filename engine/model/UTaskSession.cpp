@@ -34,7 +34,10 @@ bool TTaskSession::IsModified() const
     return !SameAs(*comparison);
 }
 
-QString TTaskSession::GetFileName() const { return m_fileName.isEmpty() ? Description() : m_fileName; }
+QString TTaskSession::GetFileName() const
+{
+    return m_fileName.isEmpty() ? Description() : m_fileName;
+}
 
 const QString &TTaskSession::ModelSection()
 {
@@ -43,7 +46,10 @@ const QString &TTaskSession::ModelSection()
     return m_section;
 }
 
-void TTaskSession::AddToMostRecentList() { m_mostRecentList.Add(m_fileName); }
+void TTaskSession::AddToMostRecentList()
+{
+    m_mostRecentList.Add(m_fileName);
+}
 
 void TTaskSession::BackupFile(const QString &fileName)
 {

@@ -62,14 +62,15 @@ public:
     {
         TSourceOptions::LoadFromIni(ini, section);
         SetSourceName(ini.ReadString(section, QStringLiteral("SourceTable"), QString()));
-        Filter = USessionFileText::DecodeLineBreaks(ini.ReadString(section, QStringLiteral("Filter"), QString()));
+        Filter =
+            USessionFileText::DecodeLineBreaks(ini.ReadString(section, QStringLiteral("Filter"), QString()));
     }
     bool SameAs(const TDataConvertModel &other) const override
     {
         const auto *options = TRttiUtil::Cast<const TMemorySourceOptions>(&other);
-        return TSourceOptions::SameAs(other) && Table == options->Table
-               && USessionFileText::NormalizeLineBreaks(Filter)
-                      == USessionFileText::NormalizeLineBreaks(options->Filter);
+        return TSourceOptions::SameAs(other) && Table == options->Table &&
+               USessionFileText::NormalizeLineBreaks(Filter) ==
+                   USessionFileText::NormalizeLineBreaks(options->Filter);
     }
     std::unique_ptr<TDataReader> CreateReader() override
     {
@@ -86,7 +87,10 @@ public:
         m_reader->StaleCount = table.StaleCount;
         ++ConfigCount;
     }
-    QString GetSourceText() const override { return Table.isEmpty() ? QString() : QStringLiteral("Memory: ") + Table; }
+    QString GetSourceText() const override
+    {
+        return Table.isEmpty() ? QString() : QStringLiteral("Memory: ") + Table;
+    }
     QString GetItemName() const override { return Table; }
     void SetSourceName(const QString &name) override
     {
@@ -131,7 +135,8 @@ public:
     void SaveToIni(TMyIniFile &ini, const QString &section) const override
     {
         ini.WriteString(section, QStringLiteral("DestTable"), Table);
-        ini.WriteString(section, QStringLiteral("DestFields"), FieldNames().ToQStringList().join(QLatin1Char('|')));
+        ini.WriteString(section, QStringLiteral("DestFields"),
+                        FieldNames().ToQStringList().join(QLatin1Char('|')));
     }
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override
     {
@@ -148,12 +153,16 @@ public:
     }
     bool SameAs(const TDataConvertModel &other) const override
     {
-        return TDestOptions::SameAs(other) && Table == TRttiUtil::Cast<const TMemoryDestOptions>(&other)->Table;
+        return TDestOptions::SameAs(other) &&
+               Table == TRttiUtil::Cast<const TMemoryDestOptions>(&other)->Table;
     }
     std::unique_ptr<TDataWriter> CreateWriter() override { return std::make_unique<TMemoryWriter>(); }
     void ConfigWriter() override { static_cast<TMemoryWriter *>(DataWriter())->Names.Assign(FieldNames()); }
     bool CopiesData() const override { return !StructOnly; }
-    QString GetDestText() const override { return Table.isEmpty() ? QString() : QStringLiteral("Memory: ") + Table; }
+    QString GetDestText() const override
+    {
+        return Table.isEmpty() ? QString() : QStringLiteral("Memory: ") + Table;
+    }
     QString GetItemName() const override { return Table; }
     void MapAllFields() override {}
 
@@ -166,7 +175,10 @@ class TTest1ItemSourceSet : public TSourceSetOptions
     QM_OBJECT(UTest1ItemSourceSet, TTest1ItemSourceSet)
 public:
     using TSourceSetOptions::TSourceSetOptions;
-    void SaveToIni(TMyIniFile &ini, const QString &section) const override { SourceOptions()->SaveToIni(ini, section); }
+    void SaveToIni(TMyIniFile &ini, const QString &section) const override
+    {
+        SourceOptions()->SaveToIni(ini, section);
+    }
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override
     {
         SourceOptions()->LoadFromIni(ini, section);
@@ -185,9 +197,9 @@ class TTestNItemSourceSet : public TSourceSetOptions
 {
     QM_OBJECT(UTestNItemSourceSet, TTestNItemSourceSet)
 public:
-    TTestNItemSourceSet(const QString &itemType, const QString &setType) : TSourceSetOptions(itemType), SetType(setType)
-    {
-    }
+    TTestNItemSourceSet(const QString &itemType, const QString &setType)
+        : TSourceSetOptions(itemType), SetType(setType)
+    {}
     void Init(TConvertSessionObjectFactory &factory) override
     {
         TSourceSetOptions::Init(factory);
@@ -208,7 +220,8 @@ public:
     bool SameAs(const TDataConvertModel &other) const override
     {
         const auto *set = TRttiUtil::Cast<const TTestNItemSourceSet>(&other);
-        return Tables.CommaText() == set->Tables.CommaText() && SourceOptions()->SameAs(*set->SourceOptions());
+        return Tables.CommaText() == set->Tables.CommaText() &&
+               SourceOptions()->SameAs(*set->SourceOptions());
     }
     void ConfigItem(int index) override
     {
@@ -229,7 +242,10 @@ class TTest1ItemDestSet : public TDestSetOptions
     QM_OBJECT(UTest1ItemDestSet, TTest1ItemDestSet)
 public:
     using TDestSetOptions::TDestSetOptions;
-    void SaveToIni(TMyIniFile &ini, const QString &section) const override { DestOptions()->SaveToIni(ini, section); }
+    void SaveToIni(TMyIniFile &ini, const QString &section) const override
+    {
+        DestOptions()->SaveToIni(ini, section);
+    }
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override
     {
         DestOptions()->LoadFromIni(ini, section);
@@ -262,9 +278,13 @@ public:
     }
     void ConfigItem(const TReferableItems &items) override
     {
-        static_cast<TMemoryDestOptions *>(DestOptions())->Table = Schema + QLatin1Char('.') + items.DestItemName;
+        static_cast<TMemoryDestOptions *>(DestOptions())->Table =
+            Schema + QLatin1Char('.') + items.DestItemName;
     }
-    QString GetDestText() const override { return Schema.isEmpty() ? QString() : QStringLiteral("Memory schema: ") + Schema; }
+    QString GetDestText() const override
+    {
+        return Schema.isEmpty() ? QString() : QStringLiteral("Memory schema: ") + Schema;
+    }
 
     QString Schema;
 };
@@ -334,8 +354,14 @@ public:
     {
         return nullptr;
     }
-    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &sourceType) override { return nullptr; }
-    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &destType) override { return nullptr; }
+    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &sourceType) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &destType) override
+    {
+        return nullptr;
+    }
     std::unique_ptr<TObject> NewItemMapFiledsConfigColumnController(const QString &destType) override
     {
         return nullptr;
@@ -352,13 +378,14 @@ protected:
     void RegisterSessionFileSettings() override
     {
         const auto setting = [this](const QString &type, const QString &subKey, const QString &ext) {
-            RegisterSessionFileSetting(type, {subKey, QStringLiteral("Session(*.%1)|*.%1").arg(ext), ext,
-                                              QStringLiteral("Load")});
+            RegisterSessionFileSetting(
+                type, {subKey, QStringLiteral("Session(*.%1)|*.%1").arg(ext), ext, QStringLiteral("Load")});
         };
         setting(QStringLiteral("TableToTable"), QStringLiteral("TableSessions"), QStringLiteral("uld"));
         setting(QStringLiteral("QueryToTable"), QStringLiteral("QuerySessions"), QStringLiteral("ulq"));
         setting(QStringLiteral("TableSetToTableSet"), QStringLiteral("AllSessions"), QStringLiteral("ula"));
-        setting(QStringLiteral("TableSetToTable"), QStringLiteral("SimilarTablesSessions"), QStringLiteral("uls"));
+        setting(QStringLiteral("TableSetToTable"), QStringLiteral("SimilarTablesSessions"),
+                QStringLiteral("uls"));
     }
     void RegisterForms() override {}
     void RegisterClasses() override
@@ -367,27 +394,35 @@ protected:
         TRttiUtil::RegisterClass<TMemoryFileSourceOptions>();
         TRttiUtil::RegisterClass<TMemoryDestOptions>();
         const QString sourceOptions = UConvertSessionObjectFactory::SourceOptions;
-        RegisterSourceTypeClass(QStringLiteral("Table"), sourceOptions, QStringLiteral("MemorySourceOptions"));
-        RegisterSourceTypeClass(QStringLiteral("Query"), sourceOptions, QStringLiteral("MemorySourceOptions"));
-        RegisterSourceTypeClass(QStringLiteral("Txt"), sourceOptions, QStringLiteral("MemoryFileSourceOptions"));
+        RegisterSourceTypeClass(QStringLiteral("Table"), sourceOptions,
+                                QStringLiteral("MemorySourceOptions"));
+        RegisterSourceTypeClass(QStringLiteral("Query"), sourceOptions,
+                                QStringLiteral("MemorySourceOptions"));
+        RegisterSourceTypeClass(QStringLiteral("Txt"), sourceOptions,
+                                QStringLiteral("MemoryFileSourceOptions"));
         RegisterDestTypeClass(QStringLiteral("Table"), UConvertSessionObjectFactory::DestOptions,
                               QStringLiteral("MemoryDestOptions"));
 
-        RegisterFrameworkClass(QStringLiteral("T1ItemSourceSetOptions"),
-                               [](const TFrameworkClassArgs &args) { return std::make_unique<TTest1ItemSourceSet>(args.Type); });
+        RegisterFrameworkClass(QStringLiteral("T1ItemSourceSetOptions"), [](const TFrameworkClassArgs &args) {
+            return std::make_unique<TTest1ItemSourceSet>(args.Type);
+        });
         RegisterFrameworkClass(QStringLiteral("TNItemSourceSetOptions"), [](const TFrameworkClassArgs &args) {
             return std::make_unique<TTestNItemSourceSet>(args.Type, args.SetType);
         });
-        RegisterFrameworkClass(QStringLiteral("T1ItemDestSetOptions"),
-                               [](const TFrameworkClassArgs &args) { return std::make_unique<TTest1ItemDestSet>(args.Type); });
-        RegisterFrameworkClass(QStringLiteral("TNItemDestSetOptions"),
-                               [](const TFrameworkClassArgs &args) { return std::make_unique<TTestNItemDestSet>(args.Type); });
+        RegisterFrameworkClass(QStringLiteral("T1ItemDestSetOptions"), [](const TFrameworkClassArgs &args) {
+            return std::make_unique<TTest1ItemDestSet>(args.Type);
+        });
+        RegisterFrameworkClass(QStringLiteral("TNItemDestSetOptions"), [](const TFrameworkClassArgs &args) {
+            return std::make_unique<TTestNItemDestSet>(args.Type);
+        });
         RegisterFrameworkClass(QStringLiteral("T1To1ItemMapOptions"),
                                [](const TFrameworkClassArgs &) { return std::make_unique<TTestItemMap>(); });
-        RegisterFrameworkClass(QStringLiteral("TNTo1ItemMapOptions"),
-                               [](const TFrameworkClassArgs &) { return std::make_unique<TTestNTo1ItemMap>(); });
-        RegisterFrameworkClass(QStringLiteral("TNToNItemMapOptions"),
-                               [](const TFrameworkClassArgs &) { return std::make_unique<TTestNToNItemMap>(); });
+        RegisterFrameworkClass(QStringLiteral("TNTo1ItemMapOptions"), [](const TFrameworkClassArgs &) {
+            return std::make_unique<TTestNTo1ItemMap>();
+        });
+        RegisterFrameworkClass(QStringLiteral("TNToNItemMapOptions"), [](const TFrameworkClassArgs &) {
+            return std::make_unique<TTestNToNItemMap>();
+        });
         RegisterFrameworkClass(QStringLiteral("TLogConvertOutputer"),
                                [](const TFrameworkClassArgs &) { return std::make_unique<TTestOutputer>(); });
     }
@@ -397,8 +432,8 @@ protected:
 inline TMemoryTable OrdersTable(int rows)
 {
     TMemoryTable table;
-    table.Names = {QStringLiteral("ID"), QStringLiteral("CODE"), QStringLiteral("NAME"), QStringLiteral("PRICE"),
-                   QStringLiteral("QTY")};
+    table.Names = {QStringLiteral("ID"), QStringLiteral("CODE"), QStringLiteral("NAME"),
+                   QStringLiteral("PRICE"), QStringLiteral("QTY")};
     table.Rows = NumberedRows(rows, static_cast<int>(table.Names.size()));
     return table;
 }

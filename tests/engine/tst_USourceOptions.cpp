@@ -22,7 +22,10 @@ std::unique_ptr<TMemorySourceOptions> Source(const QString &table)
     return options;
 }
 
-QStringList Entries(const TStringList &list) { return list.ToQStringList(); }
+QStringList Entries(const TStringList &list)
+{
+    return list.ToQStringList();
+}
 
 QByteArray ReadFile(const QString &fileName)
 {
@@ -42,7 +45,10 @@ class TDateFieldMatcher : public TDateFormatMatcher
 public:
     using TDateFormatMatcher::TDateFormatMatcher;
     bool IsEnabled() const override { return true; }
-    bool IsDateField(const QString &fieldName) const override { return fieldName.endsWith(QLatin1String("_AT")); }
+    bool IsDateField(const QString &fieldName) const override
+    {
+        return fieldName.endsWith(QLatin1String("_AT"));
+    }
 };
 } // namespace
 
@@ -189,9 +195,9 @@ private slots:
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("message");
-        QTest::newRow("index beyond the source")
-            << QStringList({"0", "7"}) << QStringList()
-            << "The selected column number 8 does not exist in the source (Memory: ORDERS), which has 5 columns";
+        QTest::newRow("index beyond the source") << QStringList({"0", "7"}) << QStringList()
+                                                 << "The selected column number 8 does not exist in the "
+                                                    "source (Memory: ORDERS), which has 5 columns";
         QTest::newRow("name the source lacks")
             << QStringList({"0", "4"}) << QStringList({"ID", "WEIGHT"})
             << "The selected column \"WEIGHT\" does not exist in the source (Memory: ORDERS)";
@@ -238,11 +244,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("loaded");
-        QTest::newRow("CR LF") << "select 1\r\nfrom dual" << "select 1{<br>}from dual" << "select 1\r\nfrom dual";
-        QTest::newRow("LF") << "select 1\nfrom dual" << "select 1{<br>}from dual" << "select 1\r\nfrom dual";
-        QTest::newRow("lone CR") << "a\rb" << "a{<br>}b" << "a\r\nb";
-        QTest::newRow("mixed") << "a\n\r\nb\r" << "a{<br>}{<br>}b{<br>}" << "a\r\n\r\nb\r\n";
-        QTest::newRow("one line") << "a {b}" << "a {b}" << "a {b}";
+        QTest::newRow("CR LF") << "select 1\r\nfrom dual"
+                               << "select 1{<br>}from dual"
+                               << "select 1\r\nfrom dual";
+        QTest::newRow("LF") << "select 1\nfrom dual"
+                            << "select 1{<br>}from dual"
+                            << "select 1\r\nfrom dual";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a{<br>}b"
+                                 << "a\r\nb";
+        QTest::newRow("mixed") << "a\n\r\nb\r"
+                               << "a{<br>}{<br>}b{<br>}"
+                               << "a\r\n\r\nb\r\n";
+        QTest::newRow("one line") << "a {b}"
+                                  << "a {b}"
+                                  << "a {b}";
     }
     void lineBreaksOfEveryKindAreStoredOnOneLine()
     {
@@ -254,9 +270,10 @@ private slots:
         auto options = Source(QStringLiteral("ORDERS"));
         options->Filter = text;
         options->SaveToFile(fileName, Section);
-        QCOMPARE(ReadFile(fileName), QByteArray("[Load]\r\nColumns=\r\nSelectedColumnNames=\r\nMapColumns=0\r\n"
-                                                "SourceTable=ORDERS\r\nFilter=")
-                                         + stored.toLatin1() + "\r\n");
+        QCOMPARE(ReadFile(fileName),
+                 QByteArray("[Load]\r\nColumns=\r\nSelectedColumnNames=\r\nMapColumns=0\r\n"
+                            "SourceTable=ORDERS\r\nFilter=") +
+                     stored.toLatin1() + "\r\n");
         auto back = Source(QString());
         back->LoadFromFile(fileName, Section);
         QCOMPARE(back->Filter, loaded);
@@ -324,7 +341,8 @@ private slots:
 
     void matcherMatchesOnlyWhenEnabled()
     {
-        TSampleRows rows = {TStringList(QStringList({"2024-01-31"})), TStringList(QStringList({"2023-12-01"}))};
+        TSampleRows rows = {TStringList(QStringList({"2024-01-31"})),
+                            TStringList(QStringList({"2023-12-01"}))};
         const auto parserObject = TDateFormatParser::Create();
         TDateFormatParser &parser = *parserObject;
         const TDateFormatMatcher base(&parser);
@@ -333,7 +351,8 @@ private slots:
         QCOMPARE(TDateFormatMatcher().GetFormatList().Count(), 0);
         const TDateFieldMatcher dates(&parser);
         QCOMPARE(dates.MatchFormat(QStringLiteral("NAME"), 0, rows), QString());
-        QCOMPARE(dates.MatchFormat(QStringLiteral("CREATED_AT"), 0, rows), parser.DetectColumnDBFormat(rows, 0));
+        QCOMPARE(dates.MatchFormat(QStringLiteral("CREATED_AT"), 0, rows),
+                 parser.DetectColumnDBFormat(rows, 0));
         QVERIFY(!dates.MatchFormat(QStringLiteral("CREATED_AT"), 0, rows).isEmpty());
         QCOMPARE(TDateFieldMatcher().MatchFormat(QStringLiteral("CREATED_AT"), 0, rows), QString());
     }
