@@ -1,18 +1,50 @@
 #pragma once
 // One job of a session: one source into one target. The session fills it before each item
-// of its item map runs; the record loop then prepares and runs it.
+// of its item map runs; the record loop then asks it to prepare: the reader from the source
+// options (in a row window when one is asked for), the writer from the destination options,
+// the source's structure and sample for the writer, and, once the reader is open, the
+// bad-row file and the column check.
 
 #include "UObject.h"
 
+#include <memory>
+
+class TBadFileCreator;
 class TConvertMiscOptions;
 class TConvertRowsSelectOptions;
+class TDataReader;
+class TDataWriter;
 class TDestOptions;
+class TPartRowDataReader;
 class TSourceOptions;
 
 class TConvertItem : public TObject
 {
     QM_OBJECT(UConvertItem, TConvertItem)
 public:
+    TConvertItem();
+    ~TConvertItem() override;
+
+    // Raises what a step raises; the reader and writer stay as far as they came.
+    void Prepare();
+    // "part" puts the reader into a row window; raises when the counted rows do not reach
+    // past the skipped ones.
+    void ConfigDataReaderWithConvertRowsSelectOptions();
+    // Binds the bad-row file to the open reader; raises when the reader has more columns
+    // than the writer.
+    void DoAfterDataReaderOpen();
+    // A new run: a shared target is prepared again by the first item that gets that far.
+    void BeginRun();
+
+    int ErrorsToAllow() const;
+    bool DestCopiesData() const;
+    bool IsSharedTarget() const;
+    bool IsFirstItem() const;
+    bool IsLastItem() const;
+    TDataReader *DataReader() const { return m_reader; }
+    TDataWriter *DataWriter() const { return m_writer; }
+    TBadFileCreator *BadFileCreator() const { return m_badFileCreator.get(); }
+
     // None of the options is owned: the session's models are.
     TSourceOptions *SourceOptions = nullptr;
     TDestOptions *DestOptions = nullptr;
@@ -20,4 +52,12 @@ public:
     TConvertMiscOptions *MiscOptions = nullptr;
     // The session has more than one item: the writer may then learn from the source sample.
     bool NeedsSample = false;
+
+private:
+    TDataReader *m_reader = nullptr; // not owned: the source options' reader or the window
+    TDataWriter *m_writer = nullptr; // not owned: the destination options'
+    std::unique_ptr<TPartRowDataReader> m_rowWindow;
+    std::unique_ptr<TBadFileCreator> m_badFileCreator;
+    // A shared target whose first item failed before preparing it is prepared by the next.
+    bool m_sharedTargetPrepared = false;
 };

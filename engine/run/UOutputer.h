@@ -13,6 +13,8 @@ public:
     virtual void Attach() = 0;
     virtual void Clear() {}
     // Appends a timestamped line to the log file, made when missing; nothing without a file.
+    // A log file that cannot be written does not end the run: the failure goes to the
+    // global log instead.
     virtual void Output(const QString &text);
 
     void SetLogFileName(const QString &name) { LogFileName = name; }

@@ -1,0 +1,97 @@
+#include "UGUIProgressMonitor.h"
+
+#include "UConvertStatus.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+void SetLabel(QLabel *label, const QString &text, bool asHint)
+{
+    if (label == nullptr)
+        return;
+    label->setText(text);
+    if (asHint)
+        label->setToolTip(text);
+    label->repaint();
+}
+} // namespace
+
+void TGUIProgressMonitor::Bind(QProgressBar *progressBar, QLabel *messageLabel, QLabel *notifyLabel,
+                               QLabel *percentLabel)
+{
+    m_progressBar = progressBar;
+    m_messageLabel = messageLabel;
+    m_notifyLabel = notifyLabel;
+    m_percentLabel = percentLabel;
+    if (m_notifyLabel != nullptr) {
+        QPalette palette = m_notifyLabel->palette();
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        m_notifyLabel->setPalette(palette);
+    }
+    UnitWord = QStringLiteral("records");
+    Reset();
+}
+
+void TGUIProgressMonitor::SetTotal(int total)
+{
+    m_indeterminate = total == -1;
+    if (m_progressBar != nullptr)
+        m_progressBar->setMaximum(m_indeterminate ? 0 : total);
+    m_total = total;
+}
+
+void TGUIProgressMonitor::MoveBar(int position)
+{
+    if (m_progressBar == nullptr)
+        return;
+    if (m_indeterminate)
+        m_progressBar->setMaximum(position + 1);
+    m_progressBar->setValue(qBound(0, position, m_progressBar->maximum()));
+    m_progressBar->repaint();
+}
+
+void TGUIProgressMonitor::Progress(int done)
+{
+    if (done % Step != 0)
+        return;
+    MoveBar(done);
+    if (m_total > 0)
+        SetLabel(m_percentLabel, PercentText(done, m_total), false);
+    ShowMessage(ProgressLine(done, m_total, UnitWord, TConvertStatus::Tick() - StartTick));
+}
+
+void TGUIProgressMonitor::Done(int done)
+{
+    MoveBar(done);
+    if (m_indeterminate && m_progressBar != nullptr) {
+        m_progressBar->setMaximum(done);
+        m_progressBar->setValue(done);
+    }
+    if (m_total > 0)
+        SetLabel(m_percentLabel, PercentText(done, m_total), false);
+}
+
+void TGUIProgressMonitor::Reset()
+{
+    if (m_progressBar != nullptr)
+        m_progressBar->setValue(0);
+    SetLabel(m_messageLabel, QString(), true);
+    SetLabel(m_percentLabel, QString(), false);
+    SetLabel(m_notifyLabel, QString(), true);
+}
+
+void TGUIProgressMonitor::Notify(const QString &text)
+{
+    SetLabel(m_notifyLabel, text, true);
+}
+
+void TGUIProgressMonitor::ShowMessage(const QString &text)
+{
+    SetLabel(m_messageLabel, text, true);
+}
+
+void TGUIProgressMonitor::AppendMessage(const QString &text)
+{
+    ShowMessage((m_messageLabel != nullptr ? m_messageLabel->text() : QString()) + QStringLiteral("    ") + text);
+}

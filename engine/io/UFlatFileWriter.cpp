@@ -1,0 +1,76 @@
+#include "UFlatFileWriter.h"
+
+#include "UAnsiCodec.h"
+#include "UException.h"
+
+#include <QStringEncoder>
+
+TFlatFileWriter::TFlatFileWriter() = default;
+
+TFlatFileWriter::~TFlatFileWriter()
+{
+    CloseFile();
+}
+
+void TFlatFileWriter::OpenFile()
+{
+    CloseFile();
+    EnsureFolder();
+    const QString backup = m_fileName + QStringLiteral(".bak");
+    if (QFile::exists(m_fileName)) {
+        QFile::remove(backup);
+        // A failed rename is not reported: the old file is then replaced.
+        QFile::rename(m_fileName, backup);
+    }
+    auto file = std::make_unique<QFile>(m_fileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate) || file->write("\r\n", 2) != 2)
+        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file->errorString()));
+    file->close();
+    // Writes start at the first byte and overwrite the empty line; the file is never shortened.
+    if (!file->open(QIODevice::ReadWrite))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file->errorString()));
+    m_file = std::move(file);
+    const QByteArray mark = ByteOrderMark(m_encoding);
+    if (!mark.isEmpty() && m_file->write(mark) != mark.size())
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
+}
+
+void TFlatFileWriter::WriteText(const QString &text)
+{
+    if (m_file == nullptr)
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": it is not open").arg(m_fileName));
+    const QByteArray bytes = EncodeText(m_encoding, text);
+    if (m_file->write(bytes) != bytes.size())
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
+}
+
+void TFlatFileWriter::CloseFile()
+{
+    if (m_file == nullptr)
+        return;
+    m_file->close();
+    m_file.reset();
+}
+
+QByteArray TFlatFileWriter::EncodeText(const QString &encoding, const QString &text)
+{
+    if (encoding == QLatin1String("ANSI"))
+        return UAnsiCodec::Encode(text);
+    // An empty name is UTF-8: a file without byte-order mark in UTF-16 would not read back.
+    if (encoding.isEmpty() || encoding.contains(QLatin1String("UTF-8")))
+        return text.toUtf8();
+    QStringEncoder encoder(encoding == QLatin1String("Unicode Big Endian") ? QStringConverter::Utf16BE
+                                                                           : QStringConverter::Utf16LE);
+    return encoder.encode(text);
+}
+
+QByteArray TFlatFileWriter::ByteOrderMark(const QString &encoding)
+{
+    if (encoding == QLatin1String("UTF-8 + BOM"))
+        return QByteArray("\xEF\xBB\xBF", 3);
+    if (encoding == QLatin1String("Unicode"))
+        return QByteArray("\xFF\xFE", 2);
+    if (encoding == QLatin1String("Unicode Big Endian"))
+        return QByteArray("\xFE\xFF", 2);
+    return QByteArray();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A file writer that owns the open file: an older file of the same name is kept once as
+// ".bak", and texts are written in the writer's encoding after its byte-order mark.
+
+#include "UFileWriter.h"
+
+#include <QFile>
+
+#include <memory>
+
+class TFlatFileWriter : public TFileWriter
+{
+    QM_OBJECT(UFlatFileWriter, TFlatFileWriter)
+public:
+    TFlatFileWriter();
+    ~TFlatFileWriter() override;
+
+    void AfterWork() override { CloseFile(); }
+
+    // Keeps an existing file as ".bak", starts the working file afresh and writes the
+    // encoding's byte-order mark. Raises EInOutError naming the file when it cannot be
+    // created or opened.
+    void OpenFile();
+    // Raises EInOutError when the file is not open or the write fails.
+    void WriteText(const QString &text);
+    void CloseFile();
+    bool IsFileOpen() const { return m_file != nullptr; }
+    // The bytes of the text in the encoding, without byte-order mark.
+    static QByteArray EncodeText(const QString &encoding, const QString &text);
+    static QByteArray ByteOrderMark(const QString &encoding);
+
+private:
+    std::unique_ptr<QFile> m_file;
+};

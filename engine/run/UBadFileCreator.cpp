@@ -1,0 +1,126 @@
+#include "UBadFileCreator.h"
+
+#include "UDataReader.h"
+#include "UException.h"
+#include "UFileUtil.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "USystemUtil.h"
+#include "UTxtWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// Proves the file's place is writable without destroying an older file of that name,
+// which the text writer keeps as ".bak". Empty on success.
+QString CheckPlace(const QString &fileName)
+{
+    if (QFileInfo::exists(fileName))
+        return UFileUtil::CheckFileWritable(fileName);
+    const QString failure = UFileUtil::CheckFileWritable(fileName);
+    if (failure.isEmpty())
+        QFile::remove(fileName);
+    return failure;
+}
+} // namespace
+
+TBadFileCreator::TBadFileCreator() : m_writer(std::make_unique<TTxtWriter>())
+{
+    m_writer->SetEncoding(QStringLiteral("UTF-8 + BOM"));
+}
+
+TBadFileCreator::~TBadFileCreator() = default;
+
+void TBadFileCreator::StartCreate()
+{
+    HasRecords = false;
+    m_madeThisItem = false;
+}
+
+void TBadFileCreator::SetDataReader(TDataReader *reader)
+{
+    m_reader = reader;
+    FileName = reader->BadFileName();
+    m_writer->SetDelimiter(QStringLiteral(","));
+    m_writer->SetQuote(QLatin1Char('"'));
+    m_writer->SetWriteHeader(reader->HasHeaderRow());
+    m_columnCount = reader->FieldCount();
+    TStringList names;
+    for (int i = 0; i < m_columnCount; ++i)
+        names.Add(reader->FieldName(i));
+    m_writer->SetFieldNames(names);
+}
+
+void TBadFileCreator::CreateFile()
+{
+    HasRecords = false;
+    const QString failure = CheckPlace(FileName);
+    if (!failure.isEmpty()) {
+        const QString folder = USystemUtil::GetMyDocumentsDir() + QStringLiteral("/Quillmere");
+        QDir().mkpath(folder);
+        FileName = folder + QLatin1Char('/') + QFileInfo(FileName).fileName();
+    }
+    m_writer->SetFileName(FileName);
+    m_writer->BeforeWork();
+    IsOpen = true;
+    m_madeThisItem = true;
+}
+
+bool TBadFileCreator::EnsureOpen()
+{
+    if (IsOpen)
+        return true;
+    try {
+        CreateFile();
+        return true;
+    } catch (const Exception &e) {
+        m_writer->CloseFile();
+        TLog::Global()->Debug(QStringLiteral("Create bad file error: ") + e.Message());
+        return false;
+    }
+}
+
+void TBadFileCreator::WriteCurrentRow()
+{
+    if (m_reader == nullptr || !EnsureOpen())
+        return;
+    try {
+        m_writer->BeginRow();
+        for (int i = 0; i < m_columnCount; ++i)
+            m_writer->SetValue(i, m_reader->Value(i));
+        m_writer->Write();
+        HasRecords = true;
+    } catch (const Exception &e) {
+        TLog::Global()->Debug(QStringLiteral("Write bad file error: ") + e.Message());
+    }
+}
+
+void TBadFileCreator::WriteText(const QString &text)
+{
+    // Through the open writer, so the group text shares the file's encoding.
+    if (!EnsureOpen())
+        return;
+    try {
+        m_writer->WriteText(text + QStringLiteral("\r\n"));
+        HasRecords = true;
+    } catch (const Exception &e) {
+        TLog::Global()->Debug(QStringLiteral("Write bad file error: ") + e.Message());
+    }
+}
+
+void TBadFileCreator::EndCreate()
+{
+    if (IsOpen) {
+        try {
+            m_writer->AfterWork();
+        } catch (const Exception &e) {
+            TLog::Global()->Debug(QStringLiteral("Close bad file error: ") + e.Message());
+        }
+        IsOpen = false;
+    }
+    if (!HasRecords && m_madeThisItem && !FileName.isEmpty())
+        QFile::remove(FileName);
+    m_madeThisItem = false;
+}

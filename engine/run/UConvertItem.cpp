@@ -1,0 +1,122 @@
+#include "UConvertItem.h"
+
+#include "UBadFileCreator.h"
+#include "UConvertMiscOptions.h"
+#include "UConvertRowsSelectOptions.h"
+#include "UDataReader.h"
+#include "UDestOptions.h"
+#include "UException.h"
+#include "UFilterDataReader.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "USourceOptions.h"
+
+namespace {
+void Step(const QString &name)
+{
+    TLog::Global()->Debug(name);
+}
+} // namespace
+
+TConvertItem::TConvertItem() : m_badFileCreator(std::make_unique<TBadFileCreator>()) {}
+
+TConvertItem::~TConvertItem() = default;
+
+void TConvertItem::BeginRun()
+{
+    m_sharedTargetPrepared = false;
+}
+
+bool TConvertItem::IsSharedTarget() const
+{
+    return DestOptions != nullptr && DestOptions->IsSharedTarget;
+}
+
+bool TConvertItem::IsFirstItem() const
+{
+    return DestOptions != nullptr && DestOptions->IsFirstItem;
+}
+
+bool TConvertItem::IsLastItem() const
+{
+    return DestOptions != nullptr && DestOptions->IsLastItem;
+}
+
+void TConvertItem::Prepare()
+{
+    if (SourceOptions == nullptr || DestOptions == nullptr)
+        throw Exception(QStringLiteral("TConvertItem.Prepare: the item has no source or destination options"));
+    const QString prepareSource = QStringLiteral("SourceOptions.PrepareConvert");
+    Step(prepareSource);
+    TLog::GetLogger(QStringLiteral("cmdline"))->Debug(prepareSource);
+    SourceOptions->PrepareConvert();
+
+    Step(QStringLiteral("SourceOptions.DataReader"));
+    m_reader = SourceOptions->DataReader();
+    if (m_reader == nullptr)
+        throw Exception(QStringLiteral("TConvertItem.Prepare: the source options have no reader"));
+
+    if (!IsSharedTarget() || IsFirstItem() || !m_sharedTargetPrepared || m_writer == nullptr) {
+        Step(QStringLiteral("DestOptions.PrepareConvert"));
+        DestOptions->PrepareConvert();
+        Step(QStringLiteral("DestOptions.DataWriter"));
+        m_writer = DestOptions->DataWriter();
+        if (m_writer == nullptr)
+            throw Exception(QStringLiteral("TConvertItem.Prepare: the destination options have no writer"));
+        m_sharedTargetPrepared = IsSharedTarget();
+    }
+
+    Step(QStringLiteral("ConfigDataReaderWithConvertRowsSelectOptions"));
+    ConfigDataReaderWithConvertRowsSelectOptions();
+
+    if (m_writer->NeedsSourceTableStruct()) {
+        Step(QStringLiteral("FDataWriter.InitBySourceTableStruct"));
+        m_writer->InitBySourceTableStruct(SourceOptions->TableStruct());
+    }
+    if (NeedsSample && m_writer->NeedsSourceSample()) {
+        Step(QStringLiteral("FDataWriter.ReadSourceSample"));
+        m_writer->ReadSourceSample(SourceOptions->SampleRows());
+    }
+
+    TLogger *log = TLog::Global();
+    log->Debug(SourceOptions->Description());
+    log->Debug(DestOptions->Description());
+    log->Debug(m_reader->Description());
+    log->Debug(m_writer->FullDescription());
+}
+
+void TConvertItem::ConfigDataReaderWithConvertRowsSelectOptions()
+{
+    if (RowsSelectOptions == nullptr || !RowsSelectOptions->IsRowWindow())
+        return;
+    const int skip = RowsSelectOptions->SkipRows;
+    const int total = m_reader->RecordCount();
+    if (total > 0 && total < skip + 1)
+        throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skip) + QStringLiteral(") >= Total rows (")
+                        + QString::number(total) + QStringLiteral(")"));
+    auto window = std::make_unique<TPartRowDataReader>(m_reader, skip + 1, RowsSelectOptions->LoadRows);
+    m_reader = window.get();
+    m_rowWindow = std::move(window);
+}
+
+void TConvertItem::DoAfterDataReaderOpen()
+{
+    m_badFileCreator->SetDataReader(m_reader);
+    const int readColumns = m_reader->FieldCount();
+    const int writeColumns = m_writer->FieldCount();
+    if (readColumns > writeColumns)
+        throw Exception(QString::asprintf("ReadColumnCount: %d > WriteColumnCount: %d, SourceOptions.SelectedColumnCount: "
+                                          "%d, SourceOptions.OriginColumnCount: %d. ",
+                                          readColumns, writeColumns, SourceOptions->SelectedColumnCount(),
+                                          SourceOptions->OriginColumnCount()));
+}
+
+int TConvertItem::ErrorsToAllow() const
+{
+    return MiscOptions != nullptr ? MiscOptions->ErrorsToAllow : 0;
+}
+
+bool TConvertItem::DestCopiesData() const
+{
+    return DestOptions != nullptr && DestOptions->CopiesData();
+}

@@ -1,0 +1,44 @@
+#include "UConvertOutputer.h"
+
+#include "UConvertStatus.h"
+#include "UTimeUtil.h"
+
+void TConvertOutputer::Attach()
+{
+    if (Status == nullptr)
+        return;
+    Status->OnError = [this](TConvertStatus *) { HandleError(); };
+    Status->OnMessage = [this](TConvertStatus *) { HandleMessage(); };
+    Status->OnStart = [this](TConvertStatus *) { HandleStart(); };
+    Status->OnEnd = [this](TConvertStatus *) { HandleEnd(); };
+    Status->OnProgress = [this](TConvertStatus *) { HandleProgress(); };
+}
+
+QString TConvertOutputer::ProgressEndText(const TConvertStatus &status)
+{
+    QString text = QString::number(status.Converted) + QStringLiteral(" records") + QStringLiteral(",    Elapsed: ")
+                   + UTimeUtil::FormatElapsed(status.Elapsed());
+    if (!status.SourceText.isEmpty() && !status.DestText.isEmpty())
+        text += QStringLiteral(".    ") + status.SourceText + QStringLiteral(",    ") + status.DestText;
+    text += QStringLiteral(".    ");
+    if (status.ErrorCount > 0)
+        text += QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");
+    return text;
+}
+
+QString TConvertOutputer::EndNotice(const TConvertStatus &status)
+{
+    QString note;
+    if (!status.ErrorText.isEmpty())
+        note = QStringLiteral("Error, please see log.    ");
+    return note + status.Message;
+}
+
+QString TConvertOutputer::LogEndText(const TConvertStatus &status)
+{
+    QString text = QString::number(status.Converted) + QStringLiteral(" records") + QStringLiteral("    Elapsed: ")
+                   + UTimeUtil::FormatElapsed(status.Elapsed());
+    if (status.ErrorCount > 0)
+        text += QStringLiteral(".  ") + QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");
+    return text;
+}

@@ -1,0 +1,205 @@
+#include "UConvertSessionExecutor.h"
+
+#include "UAppServices.h"
+#include "UBatchOutputer.h"
+#include "UConvertItem.h"
+#include "UConvertOutputer.h"
+#include "UConvertSession.h"
+#include "UConvertStatus.h"
+#include "UConvertTypeOptions.h"
+#include "UConvertTypes.h"
+#include "UException.h"
+#include "UFileUtil.h"
+#include "UGridDataConverter.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "URttiUtil.h"
+#include "USourceOptions.h"
+#include "USourceSetOptions.h"
+#include "UStringList.h"
+#include "USystemUtil.h"
+
+TConvertSessionExecutor::TConvertSessionExecutor() : m_converter(std::make_unique<TGridDataConverter>()) {}
+
+TConvertSessionExecutor::~TConvertSessionExecutor() = default;
+
+void TConvertSessionExecutor::SetSession(TTaskSession *session)
+{
+    TSessionExecutor::SetSession(session);
+    ConvertSession = TRttiUtil::Cast<TConvertSession>(session);
+    m_converter->ConvertItem = ConvertSession != nullptr ? ConvertSession->ConvertItem() : nullptr;
+}
+
+void TConvertSessionExecutor::Stop()
+{
+    Stopped = true;
+    m_converter->Stop();
+    if (Outputer != nullptr)
+        Outputer->Output(QStringLiteral("Stopped"));
+}
+
+bool TConvertSessionExecutor::Execute()
+{
+    m_failedItemCount = 0;
+    DumpRecent();
+    bool result = true;
+    try {
+        if (ConvertSession == nullptr)
+            throw Exception(QStringLiteral("TConvertSessionExecutor.Execute: no session"));
+        ItemCount = ConvertSession->ItemCount();
+        if (BatchOutputer != nullptr) {
+            BatchOutputer->Start();
+            BatchOutputer->SetItemCount(ItemCount);
+        }
+        ConvertOutputer = TRttiUtil::Cast<TConvertOutputer>(Outputer);
+        if (ConvertOutputer == nullptr)
+            throw Exception(QStringLiteral("TConvertSessionExecutor.Execute: no outputer"));
+        ConvertOutputer->SetStatus(m_converter->Status.get());
+        ConvertOutputer->Attach();
+        RunAll();
+    } catch (const Exception &e) {
+        if (Outputer != nullptr)
+            Outputer->Output(e.Message());
+        TLog::Global()->Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + e.Message());
+        result = false;
+    }
+    UAppServices::ReportCapturedErrors(QStringLiteral("Convert Has Exception."));
+    return result;
+}
+
+void TConvertSessionExecutor::DumpRecent()
+{
+    if (!UAppServices::IsGUI() || ConvertSession == nullptr)
+        return;
+    // A per-user folder that cannot be made ends the run here, before any item.
+    const QString path = USystemUtil::GetAppDataDir(QStringLiteral("Quillmere")) + QStringLiteral("recent.")
+                         + ConvertSession->DefaultExt();
+    try {
+        UFileUtil::WriteTextFile(QString(), path);
+    } catch (const Exception &e) {
+        TLog::Global()->Debug(QStringLiteral("Cannot create template session file \"") + path + QStringLiteral("\": ")
+                              + e.Message());
+        return;
+    }
+    try {
+        ConvertSession->SaveModels(path);
+        TLog::Global()->Debug(UFileUtil::LoadTextFile(path));
+    } catch (const Exception &e) {
+        TLog::Global()->Debug(QStringLiteral("Cannot dump session file: ") + e.Message());
+    }
+}
+
+void TConvertSessionExecutor::RunAll()
+{
+    const QString word = UConvertTypes::GetItemWord(ConvertSession->ConvertTypeOptions()->SourceType);
+    int total = 0;
+    int processed = 0;
+    TStringList failedItems;
+    TStringList succeededItems;
+    TConvertStatus &status = *m_converter->Status;
+    m_converter->BeginRun();
+
+    Say(QStringLiteral("Start Convert"));
+    for (int i = 0; i < ItemCount && !Stopped; ++i) {
+        ++processed;
+        QString name;
+        // The status of an item that copies nothing or fails early shows no earlier item's rows.
+        status.Converted = 0;
+        status.ErrorCount = 0;
+        try {
+            ConvertSession->ConfigOne(i);
+            name = ConvertSession->ConvertItem()->SourceOptions->GetSourceText();
+        } catch (const Exception &e) {
+            ReportItemFailure(e, QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
+            failedItems.Add(name.isEmpty() ? QStringLiteral("Item on index: ") + QString::number(i) : name);
+            continue;
+        }
+        const bool copies = ConvertSession->CanConvertCurrent();
+        if (copies) {
+            try {
+                m_converter->Execute();
+            } catch (const Exception &e) {
+                const QString reason = m_converter->StepName.isEmpty() ? e.Message() : m_converter->StepName;
+                TLog::Global()->Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ", qPrintable(reason),
+                                                        m_converter->RecordCount()));
+                ReportItemFailure(e, QStringLiteral("GridDataConverter.Execute"));
+                failedItems.Add(name);
+                continue;
+            }
+        }
+        try {
+            ConvertSession->AfterConvertOne(i);
+        } catch (const Exception &e) {
+            TLog::Global()->Debug(QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i)
+                                  + QStringLiteral("): ") + e.Message());
+        }
+        total += copies ? status.Converted : 0;
+        QString state = QStringLiteral("Success");
+        if (copies && (m_converter->IsStopped() || status.ErrorCount > 0)) {
+            state = QStringLiteral("Partly");
+            failedItems.Add(name);
+        } else {
+            succeededItems.Add(name);
+        }
+        SetBatchState(state);
+    }
+
+    // A shared target that a stop or a failure kept its last item from finishing still
+    // gets its rows committed.
+    if (m_converter->HasOpenSharedTarget()) {
+        try {
+            m_converter->FinishSharedTarget();
+        } catch (const Exception &e) {
+            ReportItemFailure(e, QStringLiteral("GridDataConverter.FinishSharedTarget"));
+            failedItems.Add(ConvertSession->CurrentDestName());
+        }
+    }
+    Stopped = false;
+
+    Say(QStringLiteral("Total Convert Records: ") + QString::number(total));
+    Say(QStringLiteral("End Convert"));
+    const int failed = failedItems.Count();
+    m_failedItemCount = failed;
+    if (ItemCount > 1) {
+        Say(QStringLiteral("Total ") + QString::number(ItemCount) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Converted ") + QString::number(processed) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Succeeded ") + QString::number(processed - failed) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Failed (partly) ") + QString::number(failed) + QLatin1Char(' ') + word);
+        if (failed > 0) {
+            Say(QStringLiteral("Failed (partly) ") + word + QStringLiteral(":"));
+            for (const QString &item : failedItems)
+                Say(item);
+        }
+    }
+    if (BatchOutputer != nullptr)
+        BatchOutputer->Finish(total);
+    ConvertSession->SourceSetOptions()->Refresh(succeededItems);
+}
+
+void TConvertSessionExecutor::Say(const QString &text)
+{
+    Outputer->Output(text);
+    TLog::Global()->Debug(text);
+}
+
+void TConvertSessionExecutor::ReportItemFailure(const Exception &e, const QString &where)
+{
+    Outputer->Output(QStringLiteral("Convert Failed"));
+    Outputer->Output(QStringLiteral("ConvertSessionExecutor.Convert ") + where + QStringLiteral(" Exception"));
+    Outputer->Output(e.Message());
+    if (e.Message().trimmed() == QLatin1String("I/O error 32"))
+        Outputer->Output(QStringLiteral("Please close data file if it is opened in other application."));
+    SetBatchState(QStringLiteral("Failed"));
+    TLog::Global()->Error(QStringLiteral("In ") + where + QStringLiteral(", ") + e.Message());
+}
+
+void TConvertSessionExecutor::SetBatchState(const QString &state)
+{
+    if (BatchOutputer == nullptr)
+        return;
+    BatchOutputer->SetCurrentItem(ConvertSession->CurrentSourceName());
+    BatchOutputer->SetState(state);
+    if (state != QLatin1String("Failed"))
+        BatchOutputer->SetRows(m_converter->Status->Converted);
+    BatchOutputer->SetDest(ConvertSession->CurrentDestName());
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Runs every item of a conversion session in turn through one record loop. An item's
+// failure is reported and the next item runs; the totals and, for a set, a summary close
+// the run. In window mode the session's settings are first kept as the "recent." file and
+// captured errors open the exception report afterwards.
+
+#include "USessionExecutor.h"
+
+#include <QString>
+
+#include <memory>
+
+class Exception;
+class TBatchOutputer;
+class TConvertOutputer;
+class TConvertSession;
+class TGridDataConverter;
+
+class TConvertSessionExecutor : public TSessionExecutor
+{
+    QM_OBJECT(UConvertSessionExecutor, TConvertSessionExecutor)
+public:
+    TConvertSessionExecutor();
+    ~TConvertSessionExecutor() override;
+
+    // Raises EInvalidCast for a session that is no conversion session.
+    void SetSession(TTaskSession *session) override;
+    // False when the run failed outside the items (FailedItemCount tells about the items).
+    bool Execute() override;
+    void Stop() override;
+    virtual void RunAll();
+
+    void SetBatchOutputer(TBatchOutputer *batchOutputer) { BatchOutputer = batchOutputer; }
+    // Items of the last run that failed or were converted only in part; the command line
+    // exits with failure when it is not 0.
+    int FailedItemCount() const { return m_failedItemCount; }
+    TGridDataConverter *Converter() const { return m_converter.get(); }
+
+    bool Stopped = false;
+    int ItemCount = 0;
+    TConvertSession *ConvertSession = nullptr;     // not owned
+    TConvertOutputer *ConvertOutputer = nullptr;   // not owned
+    TBatchOutputer *BatchOutputer = nullptr;       // not owned
+
+private:
+    void DumpRecent();
+    void Say(const QString &text);
+    void ReportItemFailure(const Exception &e, const QString &where);
+    void SetBatchState(const QString &state);
+
+    std::unique_ptr<TGridDataConverter> m_converter;
+    int m_failedItemCount = 0;
+};

@@ -1,0 +1,41 @@
+#include "UConvertStatus.h"
+
+#include <QElapsedTimer>
+
+double TConvertStatus::Tick()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return static_cast<double>(clock.elapsed());
+}
+
+void TConvertStatus::Start()
+{
+    Converted = 0;
+    ErrorCount = 0;
+    Message.clear();
+    ErrorText.clear();
+    StartTick = Tick();
+    Fire(OnStart);
+}
+
+void TConvertStatus::End()
+{
+    EndTick = Tick();
+    Fire(OnEnd);
+}
+
+void TConvertStatus::FixTotal()
+{
+    if (Total != Converted && ErrorCount == 0)
+        Total = Converted;
+}
+
+void TConvertStatus::Fire(const THandler &handler)
+{
+    if (handler)
+        handler(this);
+}

@@ -1,0 +1,235 @@
+#include "UGridDataConverter.h"
+
+#include "UBadFileCreator.h"
+#include "UConvertItem.h"
+#include "UConvertStatus.h"
+#include "UDataReader.h"
+#include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "UStringUtil.h"
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+void Debug(const QString &text)
+{
+    TLog::Global()->Debug(text);
+}
+} // namespace
+
+QString TGridDataConverter::Shown(const QString &text)
+{
+    return UStringUtil::Abbreviate(text, 200, 150, 30);
+}
+
+bool TGridDataConverter::IsSharedTarget() const
+{
+    return ConvertItem->IsSharedTarget();
+}
+
+void TGridDataConverter::BeginRun()
+{
+    m_openSharedTarget = nullptr;
+    if (ConvertItem != nullptr)
+        ConvertItem->BeginRun();
+}
+
+void TGridDataConverter::Init()
+{
+    if (ConvertItem == nullptr)
+        throw Exception(QStringLiteral("TGridDataConverter.Init: no convert item"));
+    m_reader = nullptr;
+    m_writer = nullptr;
+    m_badFile = nullptr;
+    m_rowsEnded = false;
+    Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
+    ConvertItem->Prepare();
+    Debug(QStringLiteral("TGridDataConverter.Init DataReader"));
+    m_reader = ConvertItem->DataReader();
+    Debug(QStringLiteral("TGridDataConverter.Init DataWriter"));
+    m_writer = ConvertItem->DataWriter();
+    Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator"));
+    m_badFile = ConvertItem->BadFileCreator();
+    MaxErrorCount = ConvertItem->ErrorsToAllow();
+    Status->SourceText = m_reader->SourceDescription();
+    Status->DestText = m_writer->Description();
+    Debug(QStringLiteral("TGridDataConverter.SetupNeedDebugOnRecordLevel: -1"));
+    Debug(QStringLiteral("TGridDataConverter.Init DataReader.Open"));
+    m_reader->Open();
+    Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen"));
+    ConvertItem->DoAfterDataReaderOpen();
+    Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
+    m_badFile->StartCreate();
+    m_columnCount = m_reader->FieldCount();
+}
+
+void TGridDataConverter::StartConvert()
+{
+    TIterativeConverter::StartConvert();
+    try {
+        // A shared target starts once per run, by the first item that gets here.
+        if (!IsSharedTarget() || ConvertItem->IsFirstItem() || m_openSharedTarget != m_writer) {
+            Debug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));
+            m_writer->BeforeWork();
+            if (IsSharedTarget())
+                m_openSharedTarget = m_writer;
+        }
+        Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
+        if (!m_reader->IsTotalUnknown() && m_reader->RecordCount() > 0)
+            m_reader->GotoIndex(1);
+        Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
+    } catch (const Exception &e) {
+        ReportException(e.Message());
+        throw Exception(e.Message());
+    }
+}
+
+void TGridDataConverter::EndConvert()
+{
+    try {
+        if (!IsSharedTarget() || ConvertItem->IsLastItem()) {
+            Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
+            // Finished once, even when finishing fails.
+            m_openSharedTarget = nullptr;
+            m_writer->AfterWork();
+        }
+        Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
+    } catch (const Exception &e) {
+        // Rows that were never committed are no success.
+        ReportException(e.Message());
+        throw Exception(e.Message());
+    }
+    if (m_badFile->HasRecords)
+        ReportException(QStringLiteral("Please see the Bad File: ") + m_badFile->FileName + QStringLiteral("."));
+    TIterativeConverter::EndConvert();
+}
+
+void TGridDataConverter::FinishSharedTarget()
+{
+    TDataWriter *writer = m_openSharedTarget;
+    m_openSharedTarget = nullptr;
+    if (writer == nullptr)
+        return;
+    Debug(QStringLiteral("TGridDataConverter.FinishSharedTarget DataWriter.AfterWork"));
+    writer->AfterWork();
+}
+
+void TGridDataConverter::Finish()
+{
+    if (m_badFile != nullptr)
+        m_badFile->EndCreate();
+    if (m_reader != nullptr)
+        m_reader->Close();
+}
+
+bool TGridDataConverter::HasNext()
+{
+    return !m_rowsEnded && m_reader->HasNext();
+}
+
+void TGridDataConverter::Next()
+{
+    const int row = CurrentIndex();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            m_reader->Next();
+            return;
+        } catch (const Exception &e) {
+            ReadError(e.Message());
+        }
+        // A reader that moved on despite its failure goes on from there.
+        if (CurrentIndex() != row)
+            return;
+    }
+    Debug(QStringLiteral("TGridDataConverter.Next: the reader cannot move past") + m_reader->RowText()
+          + QStringLiteral(", the rows end there"));
+    m_rowsEnded = true;
+}
+
+void TGridDataConverter::ConvertOneRecord()
+{
+    m_writer->BeginRow();
+    for (int i = 0; i < m_columnCount; ++i) {
+        QString value;
+        try {
+            value = m_reader->FilteredValue(i);
+        } catch (const Exception &e) {
+            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") + QString::number(i)
+                  + QStringLiteral(")"));
+            ReadError(e.Message());
+            return;
+        }
+        try {
+            m_writer->SetValue(i, value);
+        } catch (const Exception &e) {
+            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") + QString::number(i)
+                  + QStringLiteral(")"));
+            SetValueError(i, value, e.Message());
+            return;
+        }
+    }
+    try {
+        m_writer->Write();
+    } catch (const Exception &e) {
+        if (Status->ErrorCount < LoggedWriteFailures)
+            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") + Shown(m_reader->RowText())
+                  + QStringLiteral(": ") + e.Message());
+        else if (Status->ErrorCount == LoggedWriteFailures)
+            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
+        WriteError(e.Message());
+    }
+}
+
+void TGridDataConverter::ReadError(const QString &message)
+{
+    ++Status->ErrorCount;
+    ReportError(QStringLiteral("Read Data Error, at: ") + Shown(m_reader->RowText()), message);
+}
+
+void TGridDataConverter::SetValueError(int column, const QString &value, const QString &message)
+{
+    ++Status->ErrorCount;
+    m_badFile->WriteCurrentRow();
+    ReportError(QStringLiteral("Set Value Error, at ") + Shown(m_reader->RowText()) + QStringLiteral(", Col: ")
+                    + QString::number(column) + QStringLiteral(" [") + m_reader->FieldName(column)
+                    + QStringLiteral("]") + QStringLiteral(", Value: ") + Shown(value),
+                message);
+}
+
+void TGridDataConverter::WriteError(const QString &message)
+{
+    ++Status->ErrorCount;
+    QString text = QStringLiteral("Write Data Error, at: ") + Shown(m_reader->RowText()) + CrLf;
+    for (int i = 0; i < m_columnCount; ++i) {
+        const QString value = m_reader->Value(i).trimmed();
+        text += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + Shown(value)
+                + QStringLiteral("  Length: ") + QString::number(value.size()) + CrLf;
+    }
+    if (m_writer->IsBatchMode())
+        m_badFile->WriteText(m_writer->BadRecordText());
+    else
+        m_badFile->WriteCurrentRow();
+    ReportError(text, message);
+}
+
+bool TGridDataConverter::IsTotalUnknown()
+{
+    return m_reader->IsTotalUnknown();
+}
+
+bool TGridDataConverter::HasRowLimit()
+{
+    return m_reader->HasRowLimit();
+}
+
+void TGridDataConverter::CalcTotalRows()
+{
+    Status->Total = m_reader->RecordCount();
+    Debug(QStringLiteral("CalcTotalRows: ") + QString::number(Status->Total));
+}
+
+int TGridDataConverter::CurrentIndex()
+{
+    return m_reader != nullptr ? m_reader->RowNo() : 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The record loop over one convert item: every column of each row read from the item's
+// reader and set into its writer, the row written; rows the writer refuses go to the
+// bad-row file. A shared target (several items into one table) is started by the first
+// item that reaches it and finished by the last, or after the item loop by the executor
+// when the last item never got there.
+
+#include "UIterativeConverter.h"
+
+class TBadFileCreator;
+class TConvertItem;
+class TDataReader;
+class TDataWriter;
+
+class TGridDataConverter : public TIterativeConverter
+{
+    QM_OBJECT(UGridDataConverter, TGridDataConverter)
+public:
+    void Init() override;
+    void StartConvert() override;
+    // A failed finish of the target fails the item.
+    void EndConvert() override;
+    void Finish() override;
+    bool HasNext() override;
+    // A row the reader fails twice to move past ends the rows.
+    void Next() override;
+    void ConvertOneRecord() override;
+    bool IsTotalUnknown() override;
+    bool HasRowLimit() override;
+    void CalcTotalRows() override;
+    int CurrentIndex() override;
+
+    // A new run: forgets a shared target of an earlier run.
+    void BeginRun();
+    // Finishes a shared target that no item finished; raises the writer's failure.
+    void FinishSharedTarget();
+    bool HasOpenSharedTarget() const { return m_openSharedTarget != nullptr; }
+
+    // What error texts show of a value or a row text; the bad-row file keeps them whole.
+    static QString Shown(const QString &text);
+
+    TConvertItem *ConvertItem = nullptr; // not owned
+
+private:
+    void ReadError(const QString &message);
+    void SetValueError(int column, const QString &value, const QString &message);
+    void WriteError(const QString &message);
+    bool IsSharedTarget() const;
+
+    int m_columnCount = 0;
+    TDataReader *m_reader = nullptr;         // not owned
+    TDataWriter *m_writer = nullptr;         // not owned
+    TBadFileCreator *m_badFile = nullptr;    // not owned
+    TDataWriter *m_openSharedTarget = nullptr; // not owned: started, not yet finished
+    bool m_rowsEnded = false;
+
+    static constexpr int LoggedWriteFailures = 20;
+};

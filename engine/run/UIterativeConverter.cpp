@@ -1,0 +1,100 @@
+#include "UIterativeConverter.h"
+
+#include "UConvertStatus.h"
+#include "UAppServices.h"
+#include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
+
+TIterativeConverter::TIterativeConverter() : Status(std::make_unique<TConvertStatus>()) {}
+
+TIterativeConverter::~TIterativeConverter()
+{
+    Stop();
+}
+
+void TIterativeConverter::StartConvert()
+{
+    Stopped = false;
+    m_errorLogCount = 0;
+    CalcTotalRows();
+    Status->Start();
+}
+
+void TIterativeConverter::EndConvert()
+{
+    // A stopped item keeps its total, so its display shows how far it came.
+    if (!Stopped)
+        Status->FixTotal();
+    Status->End();
+}
+
+bool TIterativeConverter::Execute()
+{
+    try {
+        Init();
+        StartConvert();
+        Loop();
+        EndConvert();
+    } catch (...) {
+        Finish();
+        throw;
+    }
+    Finish();
+    return true;
+}
+
+void TIterativeConverter::Loop()
+{
+    m_recordCount = 0;
+    StepName = QStringLiteral("HasNext");
+    while (HasNext() && !ShouldStop()) {
+        StepName = QStringLiteral("ConvertOneRecord");
+        ConvertOneRecord();
+        StepName = QStringLiteral("DoAfterConvertOneRecord");
+        DoAfterConvertOneRecord();
+        StepName = QStringLiteral("Next");
+        Next();
+        ++m_recordCount;
+    }
+}
+
+bool TIterativeConverter::ShouldStop()
+{
+    if (Stopped)
+        return true;
+    if (MaxErrorCount > 0 && Status->ErrorCount > MaxErrorCount) {
+        Status->Message = QStringLiteral("Maxinum error count (") + QString::number(MaxErrorCount)
+                          + QStringLiteral(") exceeded. ");
+        TLog::Global()->Info(Status->Message);
+        Status->FireMessage();
+        return true;
+    }
+    return !IsTotalUnknown() && HasRowLimit() && Status->IsTotalKnown() && CurrentIndex() > Status->Total;
+}
+
+void TIterativeConverter::DoAfterConvertOneRecord()
+{
+    const int converted = CurrentIndex() - Status->ErrorCount;
+    Status->Converted = converted < 0 ? 0 : converted;
+    Status->FireProgress();
+    UAppServices::ProcessMessages();
+}
+
+void TIterativeConverter::ReportException(const QString &message)
+{
+    Status->ErrorText = QStringLiteral("On record index ") + QString::number(CurrentIndex()) + QStringLiteral(", ")
+                        + message;
+    Status->FireError();
+    TLog::Global()->Error(message);
+}
+
+void TIterativeConverter::ReportError(const QString &text, const QString &message)
+{
+    Status->ErrorText = text + QStringLiteral("\r\n") + message;
+    Status->FireError();
+    if (m_errorLogCount < LoggedErrors) {
+        TLog::Global()->Error(message);
+        ++m_errorLogCount;
+    }
+}

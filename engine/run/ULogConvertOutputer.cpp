@@ -1,0 +1,22 @@
+#include "ULogConvertOutputer.h"
+
+#include "UConvertStatus.h"
+
+void TLogConvertOutputer::HandleError()
+{
+    Output(Status->ErrorText);
+}
+
+void TLogConvertOutputer::HandleMessage()
+{
+    Output(Status->Message);
+}
+
+void TLogConvertOutputer::HandleEnd()
+{
+    if (!Status->SourceText.isEmpty() && !Status->DestText.isEmpty()) {
+        Output(Status->SourceText);
+        Output(Status->DestText);
+    }
+    Output(LogEndText(*Status));
+}

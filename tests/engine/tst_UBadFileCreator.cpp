@@ -1,0 +1,165 @@
+#include "TLogCapture.h"
+#include "TMemoryReader.h"
+#include "UBadFileCreator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QByteArray ReadAll(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void WriteBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+// A reader whose written values differ from its raw ones, as a large-object export does.
+class TExportingReader : public TMemoryReader
+{
+public:
+    using TMemoryReader::TMemoryReader;
+    QString FilteredValue(int index) const override { return QStringLiteral("/export/") + Value(index); }
+};
+} // namespace
+
+class TestBadFileCreator : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void rejectedRowsGoToOneFileWithRawValues()
+    {
+        QTemporaryDir dir;
+        TExportingReader reader({"ID", "NOTE"}, {{"1", "a \"b\""}, {"2", "x"}, {"3", "y"}});
+        reader.BadFile = dir.filePath(QStringLiteral("orders_bad.csv"));
+        reader.Open();
+        TBadFileCreator bad;
+        bad.StartCreate();
+        bad.SetDataReader(&reader);
+        bad.WriteCurrentRow();
+        reader.Next();
+        reader.Next();
+        bad.WriteCurrentRow();
+        QVERIFY(bad.IsOpen);
+        bad.EndCreate();
+        QVERIFY(!bad.IsOpen);
+        QVERIFY(bad.HasRecords);
+        QCOMPARE(bad.FileName, reader.BadFile);
+        // A database source has no header line.
+        QCOMPARE(ReadAll(reader.BadFile), Bom + "\"1\",\"a \"\"b\"\"\"\r\n\"3\",\"y\"\r\n");
+    }
+
+    void headerLineForReadersWithOne()
+    {
+        QTemporaryDir dir;
+        TMemoryReader reader({"ID", "NOTE"}, {{"1", "a"}});
+        reader.SetHasHeaderRow(true);
+        reader.BadFile = dir.filePath(QStringLiteral("h_bad.csv"));
+        reader.Open();
+        TBadFileCreator bad;
+        bad.StartCreate();
+        bad.SetDataReader(&reader);
+        bad.WriteCurrentRow();
+        bad.WriteText(QStringLiteral("group \u00e9"));
+        bad.EndCreate();
+        QCOMPARE(ReadAll(reader.BadFile), Bom + "\"ID\",\"NOTE\"\r\n\"1\",\"a\"\r\n" + "group \xC3\xA9\r\n");
+    }
+
+    // A clean item removes only a file it made itself: an earlier run's file stays.
+    void cleanItemLeavesNoFileOfItsOwn()
+    {
+        QTemporaryDir dir;
+        TMemoryReader reader({"ID"}, {{"1"}});
+        reader.BadFile = dir.filePath(QStringLiteral("t_bad.csv"));
+        reader.Open();
+        TBadFileCreator bad;
+        bad.StartCreate();
+        bad.SetDataReader(&reader);
+        bad.EndCreate();
+        QVERIFY(!QFile::exists(reader.BadFile));
+
+        WriteBytes(reader.BadFile, "earlier run\r\n");
+        bad.StartCreate();
+        bad.SetDataReader(&reader);
+        bad.EndCreate();
+        QCOMPARE(ReadAll(reader.BadFile), QByteArray("earlier run\r\n"));
+    }
+
+    // The earlier run's rows survive as the backup when this run rejects rows again.
+    void earlierFileIsKeptAsBackup()
+    {
+        QTemporaryDir dir;
+        TMemoryReader reader({"ID"}, {{"7"}});
+        reader.BadFile = dir.filePath(QStringLiteral("b_bad.csv"));
+        WriteBytes(reader.BadFile, "earlier run\r\n");
+        reader.Open();
+        TBadFileCreator bad;
+        bad.StartCreate();
+        bad.SetDataReader(&reader);
+        bad.WriteCurrentRow();
+        bad.EndCreate();
+        QCOMPARE(ReadAll(reader.BadFile + ".bak"), QByteArray("earlier run\r\n"));
+        QCOMPARE(ReadAll(reader.BadFile), Bom + "\"7\"\r\n");
+    }
+
+    void unwritablePlaceMovesToDocuments()
+    {
+        QTemporaryDir dir;
+        WriteBytes(dir.filePath(QStringLiteral("blocker")), "x");
+        TMemoryReader reader({"ID"}, {{"5"}});
+        reader.BadFile = dir.filePath(QStringLiteral("blocker/m_bad.csv"));
+        reader.Open();
+        TBadFileCreator bad;
+        bad.StartCreate();
+        bad.SetDataReader(&reader);
+        bad.WriteCurrentRow();
+        bad.EndCreate();
+        const QString expected = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                 + QStringLiteral("/Quillmere/m_bad.csv");
+        QCOMPARE(QDir::cleanPath(bad.FileName), QDir::cleanPath(expected));
+        QCOMPARE(ReadAll(expected), Bom + "\"5\"\r\n");
+    }
+
+    void failuresAreOnlyLogged()
+    {
+        TLogCapture log;
+        QTemporaryDir dir;
+        TMemoryReader reader({"ID"}, {{"5"}});
+        // Neither the place nor the documents folder can take the file.
+        reader.BadFile = QStringLiteral("/proc/no/such/x_bad.csv");
+        reader.Open();
+        TBadFileCreator bad;
+        bad.StartCreate();
+        bad.SetDataReader(&reader);
+        qputenv("HOME", "/proc/none");
+        bad.WriteCurrentRow();
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        bad.EndCreate();
+        QVERIFY(!bad.HasRecords);
+        QCOMPARE(log.Matching(QStringLiteral("Create bad file error: ")).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBadFileCreator)
+#include "tst_UBadFileCreator.moc"
