@@ -1,0 +1,118 @@
+#pragma once
+// What the part tests share: a source and a target SQLite database, each logged on through a
+// database object of the test kind with its reader/writer factory, published as the
+// process-wide objects the parts read; a connection of the test's own to each file for
+// set-up and checks; and the statements the parts' connections ran.
+
+#include "SQLiteUniProvider.h"
+#include "UDBConvertObjectFactory.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UDacConnection.h"
+#include "UDacQuery.h"
+#include "UMyIniFile.h"
+#include "UStringList.h"
+#include "UTestKindEngine.h"
+#include "UWizardPartsClassInit.h"
+
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+class TPartsDatabase
+{
+public:
+    TPartsDatabase(const QTemporaryDir &folder, const QString &fileName)
+        : Path(folder.filePath(fileName)),
+          Object(std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite")))
+    {
+        Own.ProviderName = QStringLiteral("SQLite");
+        Own.Database = Path;
+        Own.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
+        Own.Connect();
+        TStringList params;
+        params.Add(QStringLiteral("sqlite_database=") + Path);
+        Object->GetDBLogon()->LoginFromParams(params);
+        Object->GetConnection()->SetTraceHook([this](const TDacTraceEvent &event) {
+            if (event.EventKind == TDacTraceEvent::teExecute)
+                Statements << event.Sql;
+        });
+        ConvertFactory.SetConnection(Object->GetConnection());
+    }
+
+    void Exec(const QString &sql) { Own.ExecSQL(sql); }
+
+    // Every row, values as the layer writes them; NULL as "<null>".
+    std::vector<QStringList> Rows(const QString &sql)
+    {
+        TDacQuery query(&Own);
+        query.SetSQL(sql);
+        query.Open();
+        std::vector<QStringList> rows;
+        for (; !query.Eof(); query.Next()) {
+            QStringList row;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                row << (query.Fields(i).IsNull() ? QStringLiteral("<null>") : query.Fields(i).AsString());
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    QString Path;
+    TDacConnection Own;
+    std::unique_ptr<TDBObjectFactory> Object;
+    TDBConvertObjectFactory ConvertFactory;
+    QStringList Statements;
+};
+
+class TPartsFixture
+{
+public:
+    TPartsFixture()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The bad-row files go to the documents folder under this home.
+        qputenv("HOME", QFile::encodeName(Folder.path()));
+        TSQLiteUniProvider::Register();
+        UTestKind::RegisterEngineClasses();
+        UWizardPartsClassInit::RegisterClasses();
+        Source = std::make_unique<TPartsDatabase>(Folder, QStringLiteral("source.db"));
+        Target = std::make_unique<TPartsDatabase>(Folder, QStringLiteral("target.db"));
+        SourceDBObject = Source->Object.get();
+        TargetDBObject = Target->Object.get();
+        SourceConvertObjectFactory = &Source->ConvertFactory;
+        TargetConvertObjectFactory = &Target->ConvertFactory;
+    }
+    ~TPartsFixture()
+    {
+        SourceDBObject = nullptr;
+        TargetDBObject = nullptr;
+        SourceConvertObjectFactory = nullptr;
+        TargetConvertObjectFactory = nullptr;
+    }
+
+    QString FilePath(const QString &name) const { return Folder.filePath(name); }
+
+    // A session file of one section with the lines given as they stand.
+    QString WriteIni(const QString &name, const QString &section, const QStringList &lines) const
+    {
+        const QString path = FilePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write((QLatin1Char('[') + section + QStringLiteral("]\r\n") +
+                    lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                       .toUtf8());
+        return path;
+    }
+
+    static QString Read(const QString &path, const QString &section, const QString &key)
+    {
+        return TMyIniFile(path).ReadString(section, key, QStringLiteral("<none>"));
+    }
+
+    QTemporaryDir Folder;
+    std::unique_ptr<TPartsDatabase> Source;
+    std::unique_ptr<TPartsDatabase> Target;
+};

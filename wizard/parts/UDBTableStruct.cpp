@@ -1,0 +1,63 @@
+#include "UDBTableStruct.h"
+
+#include "UDBDictionary.h"
+#include "UDBObjectFactory.h"
+#include "UDacQuery.h"
+#include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
+
+void TDBTableStruct::SetDBObject(TDBObjectFactory *dbObject)
+{
+    m_dbObject = dbObject;
+    if (dbObject != nullptr)
+        SetDBKind(dbObject->GetName());
+}
+
+TDBObjectFactory &TDBTableStruct::RequiredDBObject() const
+{
+    if (m_dbObject == nullptr)
+        throw Exception(QStringLiteral("TDBTableStruct: no database object is set for ") + SchemaName +
+                        QLatin1Char('.') + TableName);
+    return *m_dbObject;
+}
+
+void TDBTableStruct::FillStruct()
+{
+    TDBDictionary &dictionary = *RequiredDBObject().GetDBDictionary();
+    TLogger *log = TLog::Global();
+    log->Info(QStringLiteral("TDBTableStruct.FillStruct, DBType: ") + DBKind());
+    FieldDBTypes->Assign(dictionary.GetDBFieldTypes(SchemaName, TableName));
+    log->Info(QStringLiteral("TDBTableStruct.FillStruct, GetFieldDBTypes: ") + SchemaName + QLatin1Char('.') +
+              TableName);
+    const QString sql = dictionary.GetSelectSql(SchemaName, TableName) + QStringLiteral(" where 1=0");
+    FetchFieldNamesAndTypes(sql);
+    log->Info(QStringLiteral("TDBTableStruct.FillStruct, FetchFieldNamesAndTypes: ") + sql);
+}
+
+void TDBTableStruct::FillStructFromQuery(const QString &sql)
+{
+    FetchFieldNamesAndTypes(sql);
+}
+
+void TDBTableStruct::FetchFieldNamesAndTypes(const QString &sql)
+{
+    AllFieldNames->Clear();
+    FieldNames->Clear();
+    FieldTypes.clear();
+    TDacQuery query(RequiredDBObject().GetConnection());
+    query.QueryRecCount = false;
+    query.UniDirectional = true;
+    query.FetchRows = 1;
+    // The reader runs the same text as a script, which takes no parameters: a colon in the
+    // text must not make this read fail where the read of the rows would not.
+    query.ParamCheck = false;
+    query.SetSQL(sql);
+    query.Open();
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        const TDacField &field = query.Fields(i);
+        AllFieldNames->Add(field.FieldName());
+        FieldNames->Add(field.FieldName());
+        FieldTypes.insert(field.FieldName(), field.DataType());
+    }
+}

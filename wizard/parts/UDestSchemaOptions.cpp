@@ -1,0 +1,33 @@
+#include "UDestSchemaOptions.h"
+
+#include "UDBDictionary.h"
+#include "UDBObjectFactory.h"
+#include "UMyIniFile.h"
+#include "UPartObjects.h"
+#include "URttiUtil.h"
+
+namespace {
+const QString DestSchemaKey = QStringLiteral("DestSchema");
+const QString OldSchemaKey = QStringLiteral("Schema");
+} // namespace
+
+TDestSchemaOptions::TDestSchemaOptions()
+    : DestSchema(UPartObjects::TargetDB().GetDBDictionary()->GetCurrentSchema())
+{}
+
+void TDestSchemaOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    ini.WriteString(section, DestSchemaKey, DestSchema);
+}
+
+void TDestSchemaOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    DestSchema = ini.ReadString(section, DestSchemaKey, QString());
+    if (DestSchema.isEmpty())
+        DestSchema = ini.ReadString(section, OldSchemaKey, QString());
+}
+
+bool TDestSchemaOptions::SameAs(const TDataConvertModel &other) const
+{
+    return DestSchema == TRttiUtil::Cast<const TDestSchemaOptions>(&other)->DestSchema;
+}

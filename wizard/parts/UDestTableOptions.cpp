@@ -1,0 +1,59 @@
+#include "UDestTableOptions.h"
+
+#include "UMyIniFile.h"
+#include "URttiUtil.h"
+
+#include <QStringList>
+
+namespace {
+const QString DestTableKey = QStringLiteral("DestTable");
+const QString OldTableKey = QStringLiteral("Table");
+const QString LoadTypeKey = QStringLiteral("LoadType");
+const QString UpdateKeyKey = QStringLiteral("UpdateKey");
+const QString SaveToSqlFileKey = QStringLiteral("SaveToSqlFile");
+const QString SqlToSqlEncodingKey = QStringLiteral("SqlToSqlEncoding");
+
+// The stored number of a load type is its position here.
+const QStringList LoadTypes = {QStringLiteral("Append"), QStringLiteral("Replace"), QStringLiteral("Update"),
+                               QStringLiteral("Upsert")};
+} // namespace
+
+void TDestTableOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    ini.WriteString(section, DestTableKey, DestTable);
+    if (LoadType.isEmpty())
+        LoadType = QStringLiteral("Replace");
+    const qsizetype loadTypeNumber = LoadTypes.indexOf(LoadType);
+    if (loadTypeNumber >= 0)
+        ini.WriteInteger(section, LoadTypeKey, static_cast<int>(loadTypeNumber));
+    if (UsesUpdateKey())
+        ini.WriteString(section, UpdateKeyKey, UpdateKey);
+    ini.WriteString(section, SaveToSqlFileKey, SaveToSqlFile);
+    ini.WriteString(section, SqlToSqlEncodingKey, SqlToSqlEncoding);
+}
+
+void TDestTableOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    DestTable = ini.ReadString(section, DestTableKey, QString());
+    if (DestTable.isEmpty())
+        DestTable = ini.ReadString(section, OldTableKey, QString());
+    const int loadTypeNumber = ini.ReadInteger(section, LoadTypeKey, 0);
+    if (loadTypeNumber >= 0 && loadTypeNumber < LoadTypes.size())
+        LoadType = LoadTypes.at(loadTypeNumber);
+    UpdateKey = ini.ReadString(section, UpdateKeyKey, QString());
+    SaveToSqlFile = ini.ReadString(section, SaveToSqlFileKey, QString());
+    SqlToSqlEncoding = ini.ReadString(section, SqlToSqlEncodingKey, QString());
+}
+
+bool TDestTableOptions::SameAs(const TDataConvertModel &other) const
+{
+    const auto *options = TRttiUtil::Cast<const TDestTableOptions>(&other);
+    return DestTable == options->DestTable && LoadType == options->LoadType &&
+           UpdateKey == options->UpdateKey && SaveToSqlFile == options->SaveToSqlFile &&
+           SqlToSqlEncoding == options->SqlToSqlEncoding;
+}
+
+bool TDestTableOptions::UsesUpdateKey() const
+{
+    return LoadType == QLatin1String("Update") || LoadType == QLatin1String("Upsert");
+}

@@ -1,0 +1,34 @@
+#include "UPartObjects.h"
+
+#include "UDBConvertObjectFactory.h"
+#include "UDBObjectFactory.h"
+#include "UException.h"
+
+namespace {
+template <typename T> T &Required(T *object, const char *name)
+{
+    if (object == nullptr)
+        throw Exception(QStringLiteral("The %1 is not set").arg(QLatin1String(name)));
+    return *object;
+}
+} // namespace
+
+TDBObjectFactory &UPartObjects::SourceDB()
+{
+    return Required(SourceDBObject, "source database object");
+}
+
+TDBObjectFactory &UPartObjects::TargetDB()
+{
+    return Required(TargetDBObject, "target database object");
+}
+
+TDBConvertObjectFactory &UPartObjects::SourceConvertFactory()
+{
+    return Required(SourceConvertObjectFactory, "source reader factory");
+}
+
+TDBConvertObjectFactory &UPartObjects::TargetConvertFactory()
+{
+    return Required(TargetConvertObjectFactory, "target writer factory");
+}

@@ -1,0 +1,55 @@
+#include "USourceSchemaOptions.h"
+
+#include "UDBDictionary.h"
+#include "UDBObjectFactory.h"
+#include "UMyIniFile.h"
+#include "UPartObjects.h"
+#include "URttiUtil.h"
+#include "UStringList.h"
+
+namespace {
+const QString SourceSchemaKey = QStringLiteral("SourceSchema");
+const QString OldSchemaKey = QStringLiteral("Schema");
+const QString ShowViewsKey = QStringLiteral("ShowViews");
+} // namespace
+
+TSourceSchemaOptions::TSourceSchemaOptions()
+    : m_dbObject(&UPartObjects::SourceDB()), m_tableNames(std::make_unique<TStringList>())
+{
+    TDBDictionary &dictionary = *m_dbObject->GetDBDictionary();
+    SchemaName =
+        dictionary.DefaultSchema.isEmpty() ? dictionary.GetCurrentSchema() : dictionary.DefaultSchema;
+    RefreshTableNames();
+}
+
+TSourceSchemaOptions::~TSourceSchemaOptions() = default;
+
+void TSourceSchemaOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    ini.WriteString(section, SourceSchemaKey, SchemaName);
+    ini.WriteBool(section, ShowViewsKey, ShowViews);
+}
+
+void TSourceSchemaOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    SchemaName = ini.ReadString(section, SourceSchemaKey, QString());
+    if (SchemaName.isEmpty())
+        SchemaName = ini.ReadString(section, OldSchemaKey, QString());
+    ShowViews = ini.ReadBool(section, ShowViewsKey, false);
+    RefreshTableNames();
+}
+
+bool TSourceSchemaOptions::SameAs(const TDataConvertModel &other) const
+{
+    const auto *options = TRttiUtil::Cast<const TSourceSchemaOptions>(&other);
+    return SchemaName == options->SchemaName && ShowViews == options->ShowViews;
+}
+
+void TSourceSchemaOptions::RefreshTableNames()
+{
+    m_tableNames->Clear();
+    TDBDictionary &dictionary = *m_dbObject->GetDBDictionary();
+    m_tableNames->Assign(dictionary.GetTableNames(SchemaName));
+    if (ShowViews)
+        m_tableNames->AddStrings(dictionary.GetViewNames(SchemaName));
+}

@@ -1,0 +1,13 @@
+#include "UTableDateFormatMatcher.h"
+
+#include "UTableStruct.h"
+
+TDateFormatParser *TTableDateFormatMatcher::GetDateFormatParser() const
+{
+    return m_tableStruct->DateParser();
+}
+
+bool TTableDateFormatMatcher::IsDateField(const QString &fieldName) const
+{
+    return m_tableStruct->IsDateTimeField(fieldName);
+}

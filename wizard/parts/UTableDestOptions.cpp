@@ -1,0 +1,286 @@
+#include "UTableDestOptions.h"
+
+#include "UDBConvertObjectFactory.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UDBTableStruct.h"
+#include "UDBWriter.h"
+#include "UDestSchemaOptions.h"
+#include "UDestTableOptions.h"
+#include "UException.h"
+#include "UMyIniFile.h"
+#include "UPartObjects.h"
+#include "URttiUtil.h"
+#include "USqlWriter.h"
+#include "UStringList.h"
+#include "UStringUtil.h"
+#include "UTableDateFormatMatcher.h"
+
+#include <QStringList>
+
+namespace {
+const QString DestFieldsKey = QStringLiteral("DestFields");
+const QString OldFieldsKey = QStringLiteral("Fields");
+const QString AutoDetect = QStringLiteral("auto detect");
+const QString CrLf = QStringLiteral("\r\n");
+} // namespace
+
+// The base holds one writer for the whole life of the options, while the table destination
+// chooses between two before each run: this one stands for whichever was chosen.
+class TTableDestOptions::TCurrentWriter : public TDataWriter
+{
+public:
+    explicit TCurrentWriter(TDataWriter *writer) : m_writer(writer) {}
+
+    void Choose(TDataWriter *writer) { m_writer = writer; }
+    TDataWriter *Chosen() const { return m_writer; }
+
+    // The logs name the writer that does the work.
+    QString ClassName() const override { return m_writer->ClassName(); }
+    const TStringList &FieldNames() const override { return m_writer->FieldNames(); }
+    void BeforeWork() override { m_writer->BeforeWork(); }
+    void AfterWork() override { m_writer->AfterWork(); }
+    void BeginRow() override { m_writer->BeginRow(); }
+    void SetValue(int index, const QString &value) override { m_writer->SetValue(index, value); }
+    void Write() override { m_writer->Write(); }
+    bool IsBatchMode() const override { return m_writer->IsBatchMode(); }
+    QString BadRecordText() const override { return m_writer->BadRecordText(); }
+    QString Description() const override { return m_writer->Description(); }
+    bool NeedsSourceTableStruct() const override { return m_writer->NeedsSourceTableStruct(); }
+    void InitBySourceTableStruct(TTableStruct *tableStruct) override
+    {
+        m_writer->InitBySourceTableStruct(tableStruct);
+    }
+    bool NeedsSourceSample() const override { return m_writer->NeedsSourceSample(); }
+    void ReadSourceSample(const TSampleRows &rows) override { m_writer->ReadSourceSample(rows); }
+
+private:
+    TDataWriter *m_writer; // not owned
+};
+
+TTableDestOptions::TTableDestOptions()
+    : m_schemaOptions(std::make_unique<TDestSchemaOptions>()),
+      m_tableOptions(std::make_unique<TDestTableOptions>()), m_tableStruct(std::make_unique<TDBTableStruct>())
+{
+    m_tableOptions->Schema = m_schemaOptions->DestSchema;
+    m_tableStruct->SetDBObject(&UPartObjects::TargetDB());
+    SetDateFormatMatcher(std::make_unique<TTableDateFormatMatcher>(m_tableStruct.get()));
+}
+
+TTableDestOptions::~TTableDestOptions() = default;
+
+void TTableDestOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    m_schemaOptions->SaveToIni(ini, section);
+    m_tableOptions->SaveToIni(ini, section);
+    QStringList entries;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const QString name = GetFieldName(i);
+        entries << name + QLatin1Char(';') + m_tableStruct->FieldDBTypes->Values(name) + QLatin1Char(';') +
+                       GetDataFormat(i) + QLatin1Char(';') + GetNullIf(i);
+    }
+    ini.WriteString(section, DestFieldsKey, entries.join(QLatin1Char('|')));
+}
+
+void TTableDestOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    m_schemaOptions->LoadFromIni(ini, section);
+    m_tableOptions->LoadFromIni(ini, section);
+    m_tableOptions->Schema = m_schemaOptions->DestSchema;
+    LoadFields(ini, section);
+}
+
+void TTableDestOptions::LoadFields(const TMyIniFile &ini, const QString &section)
+{
+    QString text = ini.ReadString(section, DestFieldsKey, QString());
+    if (text.isEmpty())
+        text = ini.ReadString(section, OldFieldsKey, QString());
+    if (text.isEmpty())
+        return;
+    const QString separator = GetFieldSeparator(text);
+    TStringList entries;
+    UStringUtil::Split(text, QLatin1Char('|'), entries);
+    TDestItemInfo info;
+    for (const QString &entry : entries) {
+        // The database type (part 2) is read from the target table, not from the file.
+        const QStringList parts = entry.split(separator);
+        if (parts.size() < 3)
+            throw Exception(QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
+        info.Clear();
+        info.FieldName = parts.at(0);
+        if (parts.size() == 3) {
+            info.NullIf = parts.at(2);
+        } else {
+            info.DataFormat = parts.at(2);
+            info.NullIf = parts.at(3);
+        }
+        AddField(info);
+    }
+}
+
+QString TTableDestOptions::GetFieldSeparator(const QString &text)
+{
+    if (text.contains(QLatin1Char(';')))
+        return QStringLiteral(";");
+    for (const QChar separator : {QLatin1Char(','), QLatin1Char('#'), QLatin1Char('*')})
+        if (text.contains(separator))
+            return QString(separator);
+    return QStringLiteral(";");
+}
+
+bool TTableDestOptions::SameAs(const TDataConvertModel &other) const
+{
+    const auto *options = TRttiUtil::Cast<const TTableDestOptions>(&other);
+    return m_schemaOptions->SameAs(*options->m_schemaOptions) &&
+           m_tableOptions->SameAs(*options->m_tableOptions) && TDestOptions::SameAs(other);
+}
+
+void TTableDestOptions::AfterLoad()
+{
+    TDBTableStruct &tableStruct = *m_tableStruct;
+    tableStruct.Clear();
+    if (UStringUtil::Trim(m_tableOptions->DestTable).isEmpty())
+        return;
+    tableStruct.SchemaName = GetSchema();
+    tableStruct.TableName = m_tableOptions->DestTable;
+    tableStruct.LoadType = m_tableOptions->LoadType;
+    // A key left in the file by an earlier Update must not make an Append look for it.
+    if (m_tableOptions->UsesUpdateKey())
+        tableStruct.UpdateKey = m_tableOptions->UpdateKey;
+    tableStruct.FillStruct();
+    if (FieldCount() > 0) {
+        tableStruct.FieldNames->Assign(FieldNames());
+        tableStruct.DateFormats->Assign(DataFormats());
+        tableStruct.NullIfValues->Assign(NullIfs());
+    }
+}
+
+QString TTableDestOptions::Description() const
+{
+    return TDestOptions::Description() + CrLf + QStringLiteral("Dest Selected Field Data Type:") + CrLf +
+           m_tableStruct->GetFieldTypeList()->Text() + CrLf + QStringLiteral("Dest All Field DB Type:") +
+           CrLf + m_tableStruct->FieldDBTypes->Text();
+}
+
+std::unique_ptr<TDataWriter> TTableDestOptions::CreateWriter()
+{
+    m_dbWriter = UPartObjects::TargetConvertFactory().NewDataWriter();
+    m_sqlWriter = std::make_unique<TSqlWriter>();
+    auto writer = std::make_unique<TCurrentWriter>(m_dbWriter.get());
+    m_currentWriter = writer.get();
+    return writer;
+}
+
+void TTableDestOptions::FreeWriter()
+{
+    TDestOptions::FreeWriter();
+    m_currentWriter = nullptr;
+    m_dbWriter.reset();
+    m_sqlWriter.reset();
+}
+
+void TTableDestOptions::ConfigWriter()
+{
+    if (m_currentWriter == nullptr)
+        throw Exception(QStringLiteral("TTableDestOptions.ConfigWriter: the writers are freed"));
+    const QString &sqlFile = m_tableOptions->SaveToSqlFile;
+    if (!sqlFile.isEmpty()) {
+        m_sqlWriter->SetFileName(sqlFile);
+        m_sqlWriter->SetEncoding(m_tableOptions->SqlToSqlEncoding);
+        m_sqlWriter->SetTableStruct(m_tableStruct.get());
+        m_currentWriter->Choose(m_sqlWriter.get());
+    } else {
+        m_dbWriter->SetTableStruct(m_tableStruct.get());
+        m_currentWriter->Choose(m_dbWriter.get());
+    }
+}
+
+TDataWriter *TTableDestOptions::CurrentWriter() const
+{
+    return m_currentWriter == nullptr ? nullptr : m_currentWriter->Chosen();
+}
+
+bool TTableDestOptions::CopiesData() const
+{
+    return m_tableOptions->LoadType != QLatin1String("Struct Only");
+}
+
+QString TTableDestOptions::GetDestText() const
+{
+    const QString schema = UStringUtil::Trim(GetSchema());
+    const QString table = UStringUtil::Trim(GetTable());
+    return QStringLiteral("DB: ") + UPartObjects::TargetDB().GetDBLogon()->GetConnectionText() +
+           QStringLiteral(", Table: ") + (schema.isEmpty() ? table : schema + QLatin1Char('.') + table);
+}
+
+QString TTableDestOptions::GetItemName() const
+{
+    return UStringUtil::Trim(GetTable());
+}
+
+void TTableDestOptions::MapAllFields()
+{
+    TDestItemInfo info;
+    for (const QString &name : *m_tableStruct->AllFieldNames) {
+        info.Clear();
+        info.FieldName = name;
+        info.DataFormat = AutoDetect;
+        AddMappedField(info);
+    }
+}
+
+QString TTableDestOptions::GetSchema() const
+{
+    return m_schemaOptions->DestSchema;
+}
+
+void TTableDestOptions::SetSchema(const QString &schema)
+{
+    m_schemaOptions->DestSchema = schema;
+    m_tableOptions->Schema = schema;
+}
+
+QString TTableDestOptions::GetTable() const
+{
+    return m_tableOptions->DestTable;
+}
+
+void TTableDestOptions::SetTable(const QString &table)
+{
+    m_tableOptions->DestTable = table;
+}
+
+QString TTableDestOptions::GetLoadType() const
+{
+    return m_tableOptions->LoadType;
+}
+
+void TTableDestOptions::SetLoadType(const QString &loadType)
+{
+    m_tableOptions->LoadType = loadType;
+}
+
+QString TTableDestOptions::GetUpdateKey() const
+{
+    return m_tableOptions->UpdateKey;
+}
+
+QString TTableDestOptions::GetSaveToSqlFile() const
+{
+    return m_tableOptions->SaveToSqlFile;
+}
+
+QString TTableDestOptions::GetSqlToSqlEncoding() const
+{
+    return m_tableOptions->SqlToSqlEncoding;
+}
+
+const TStringList &TTableDestOptions::GetFieldDBTypes() const
+{
+    return *m_tableStruct->FieldDBTypes;
+}
+
+const TStringList &TTableDestOptions::GetTableFieldNames() const
+{
+    return *m_tableStruct->AllFieldNames;
+}

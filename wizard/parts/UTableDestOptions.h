@@ -1,0 +1,90 @@
+#pragma once
+// The destination options of a copy into a database table: the target schema and table
+// halves, the target table's structure read from the database, the chosen target fields, and
+// the two writers it chooses between before each run: the database writer, or the SQL-file
+// writer when a SQL file is named.
+
+#include "UDestOptions.h"
+
+#include <QString>
+#include <memory>
+
+class TDBTableStruct;
+class TDBWriter;
+class TDestSchemaOptions;
+class TDestTableOptions;
+class TSqlWriter;
+class TStringList;
+
+class TTableDestOptions : public TDestOptions
+{
+    QM_OBJECT(UTableDestOptions, TTableDestOptions)
+public:
+    TTableDestOptions();
+    ~TTableDestOptions() override;
+
+    // The schema half, the table half, then "DestFields": per field name;database type;
+    // format;NULLIF text, joined by "|".
+    void SaveToIni(TMyIniFile &ini, const QString &section) const override;
+    // "DestFields" (else the older "Fields") is appended to the fields held. An entry of
+    // fewer than 3 parts raises "TTableDestOptions.LoadFromFile, Parse Fields Error.",
+    // keeping the fields before it; of 3 parts the third is the NULLIF text, of 4 or more
+    // the third is the format and the fourth the NULLIF text.
+    void LoadFromIni(const TMyIniFile &ini, const QString &section) override;
+    bool SameAs(const TDataConvertModel &other) const override;
+    // Reads the target table's structure again and gives it the chosen fields; nothing
+    // without a table. Dictionary errors pass on.
+    void AfterLoad() override;
+    QString Description() const override;
+    std::unique_ptr<TDataWriter> CreateWriter() override;
+    void FreeWriter() override;
+    // The SQL-file writer when SaveToSqlFile is set, else the database writer; either gets
+    // the target structure.
+    void ConfigWriter() override;
+    // False for the load type "Struct Only".
+    bool CopiesData() const override;
+    // "DB: " + the target connection + ", Table: " + [schema "."] table.
+    QString GetDestText() const override;
+    QString GetItemName() const override;
+    // Every column of the target table, format "auto detect" (kept for date columns only).
+    void MapAllFields() override;
+
+    // ";" when the text holds one, else the first of ",", "#", "*" it holds, else ";".
+    static QString GetFieldSeparator(const QString &text);
+
+    QString GetSchema() const;
+    // Into both halves.
+    void SetSchema(const QString &schema);
+    QString GetTable() const;
+    void SetTable(const QString &table);
+    QString GetLoadType() const;
+    void SetLoadType(const QString &loadType);
+    QString GetUpdateKey() const;
+    QString GetSaveToSqlFile() const;
+    QString GetSqlToSqlEncoding() const;
+    // column=database type of the target table.
+    const TStringList &GetFieldDBTypes() const;
+    // Every column of the target table.
+    const TStringList &GetTableFieldNames() const;
+
+    TDestSchemaOptions *SchemaOptions() const { return m_schemaOptions.get(); }
+    TDestTableOptions *TableOptions() const { return m_tableOptions.get(); }
+    TDBTableStruct *TableStruct() const { return m_tableStruct.get(); }
+    TDBWriter *DBWriter() const { return m_dbWriter.get(); }
+    TSqlWriter *SqlWriter() const { return m_sqlWriter.get(); }
+    // The writer ConfigWriter chose; the database writer until then.
+    TDataWriter *CurrentWriter() const;
+
+private:
+    class TCurrentWriter;
+
+    void LoadFields(const TMyIniFile &ini, const QString &section);
+
+    std::unique_ptr<TDestSchemaOptions> m_schemaOptions;
+    std::unique_ptr<TDestTableOptions> m_tableOptions;
+    std::unique_ptr<TDBTableStruct> m_tableStruct;
+    std::unique_ptr<TDBWriter> m_dbWriter;
+    std::unique_ptr<TSqlWriter> m_sqlWriter;
+    // The writer the base holds; it passes every call to the chosen writer.
+    TCurrentWriter *m_currentWriter = nullptr;
+};
