@@ -1,0 +1,10 @@
+#include "UItemMapDestColumnOptions.h"
+
+#include "UException.h"
+
+TItemMapItemList &TItemMapDestColumnOptions::Items() const
+{
+    if (m_items == nullptr)
+        throw Exception(ClassName() + QStringLiteral(": no item list"));
+    return *m_items;
+}

@@ -1,0 +1,6 @@
+#include "UItemMapItem.h"
+
+bool UItemMapItem::IsToBeCreated(const QString &destItemName)
+{
+    return destItemName.compare(ToBeCreated, Qt::CaseInsensitive) == 0;
+}

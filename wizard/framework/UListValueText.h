@@ -1,0 +1,28 @@
+#pragma once
+// The texts of list values inside session-file keys: the "-1"/"0" booleans of list parts
+// and the comma-delimited lists (SelectedItems, FieldsMaps).
+//
+// The ini reader removes one pair of quotes around a whole value, as the profile-string
+// rules do, so a comma-delimited list whose first and last entries are quoted would lose
+// those two quotes on the way back. A written list that starts and ends with the same quote
+// therefore gets one more pair of double quotes, which the reader takes off again. Files
+// that were written without that pair are recognised by the quote left standing without its
+// partner and read with the two quotes put back.
+
+#include <QString>
+
+class TStringList;
+
+namespace UListValueText {
+// "-1" or "0".
+QString BoolToStr(bool value);
+// A whole number (true when not 0) or the words True and False in any case; anything else
+// raises EConvertError.
+bool StrToBool(const QString &text);
+
+// The list's comma-delimited text, ready to be written as an ini value.
+QString CommaTextValue(const TStringList &list);
+// Fills the list from a value read back from an ini file. strictDelimiter: only commas
+// separate entries; otherwise blanks outside double quotes separate them as well.
+void ReadCommaTextValue(const QString &value, TStringList &list, bool strictDelimiter);
+} // namespace UListValueText

@@ -1,0 +1,17 @@
+#include "UNTo1ItemMapOptions.h"
+
+#include "UDestOptions.h"
+#include "UDestSetOptions.h"
+#include "UException.h"
+#include "USourceSetOptions.h"
+
+void TNTo1ItemMapOptions::ConfigItem(int index)
+{
+    if (SourceSet() == nullptr || DestSet() == nullptr)
+        throw Exception(QStringLiteral("TNTo1ItemMapOptions.ConfigItem: the sets are not set"));
+    SourceSet()->ConfigItem(index);
+    TDestOptions *dest = DestSet()->DestOptions();
+    dest->IsSharedTarget = true;
+    dest->IsFirstItem = index == 0;
+    dest->IsLastItem = index + 1 == ItemCount();
+}

@@ -1,0 +1,31 @@
+#include "UFieldNameMatch.h"
+
+#include "UStringList.h"
+#include "UStringUtil.h"
+
+QString UFieldNameMatch::CleanFieldName(const QString &name)
+{
+    QString result = name;
+    for (const QChar c : {QLatin1Char('.'), QLatin1Char(':'), QLatin1Char('\\')})
+        result.replace(c, QLatin1Char('_'));
+    return result;
+}
+
+QList<int> UFieldNameMatch::MatchByName(const TStringList &sourceNames, const TStringList &targetNames)
+{
+    TStringList targets;
+    targets.Assign(targetNames);
+    targets.CaseSensitive = false;
+    const bool sameCount = sourceNames.Count() == targets.Count();
+    QList<int> result;
+    for (int i = 0; i < sourceNames.Count(); ++i) {
+        const QString name = UStringUtil::Trim(sourceNames[i]);
+        int index = targets.IndexOf(name);
+        if (index < 0)
+            index = targets.IndexOf(CleanFieldName(name));
+        if (index < 0 && sameCount)
+            index = i;
+        result << index;
+    }
+    return result;
+}

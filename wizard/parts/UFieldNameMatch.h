@@ -1,0 +1,17 @@
+#pragma once
+// Matching source columns to target columns by name, as the field-map pages map a new pair
+// of tables and as an item without a stored map is copied.
+
+#include <QList>
+#include <QString>
+
+class TStringList;
+
+namespace UFieldNameMatch {
+// "." ":" and "\" become "_": the forms such names take in a target table.
+QString CleanFieldName(const QString &name);
+// For each source column, the index of its target column or -1: the trimmed name, else its
+// cleaned form (both without case), else, when both sides have as many columns, the target
+// column at the same position.
+QList<int> MatchByName(const TStringList &sourceNames, const TStringList &targetNames);
+} // namespace UFieldNameMatch

@@ -1,0 +1,82 @@
+#include "USchemaContainOptions.h"
+
+#include "UDBDictionary.h"
+#include "UDBObjectFactory.h"
+#include "UDestBatchDBOptions.h"
+#include "UDestSchemaOptions.h"
+#include "UDestSetOptions.h"
+#include "UPartObjects.h"
+#include "URttiUtil.h"
+#include "UStringList.h"
+#include "UTableDestOptions.h"
+
+TSchemaContainOptions::TSchemaContainOptions()
+    : m_destSchemaOptions(std::make_unique<TDestSchemaOptions>()),
+      m_batchOptions(std::make_unique<TDestBatchDBOptions>()), m_tableNames(std::make_unique<TStringList>()),
+      m_dbObject(&UPartObjects::TargetDB())
+{
+    RefreshTableNames();
+}
+
+TSchemaContainOptions::~TSchemaContainOptions() = default;
+
+void TSchemaContainOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    m_destSchemaOptions->SaveToIni(ini, section);
+    m_batchOptions->SaveToIni(ini, section);
+}
+
+void TSchemaContainOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    m_destSchemaOptions->LoadFromIni(ini, section);
+    m_batchOptions->LoadFromIni(ini, section);
+}
+
+bool TSchemaContainOptions::SameAs(const TDataConvertModel &other) const
+{
+    const auto *contain = TRttiUtil::Cast<const TSchemaContainOptions>(&other);
+    return m_destSchemaOptions->SameAs(*contain->m_destSchemaOptions)
+           && m_batchOptions->SameAs(*contain->m_batchOptions);
+}
+
+void TSchemaContainOptions::AfterLoad()
+{
+    RefreshTableNames();
+}
+
+void TSchemaContainOptions::RefreshTableNames()
+{
+    m_tableNames->Assign(m_dbObject->GetDBDictionary()->GetTableNames(GetDestSchema()));
+    m_tableNames->CaseSensitive = false;
+}
+
+void TSchemaContainOptions::ConfigDestOptions(TDestOptions &destOptions, const TReferableItems &items)
+{
+    auto *tableDest = TRttiUtil::Cast<TTableDestOptions>(&destOptions);
+    tableDest->SetSchema(GetDestSchema());
+    tableDest->SetTable(CleanItemName(items.DestItemName));
+    tableDest->SetLoadType(GetLoadType());
+    tableDest->ClearFields();
+    tableDest->AfterLoad();
+}
+
+bool TSchemaContainOptions::IsNewItem(const QString &name) const
+{
+    return m_tableNames->IndexOf(name) < 0;
+}
+
+QString TSchemaContainOptions::GetSchemaName() const
+{
+    const QString schema = GetDestSchema();
+    return schema.isEmpty() ? m_dbObject->GetDBDictionary()->GetDatabaseName() : schema;
+}
+
+QString TSchemaContainOptions::GetDestSchema() const
+{
+    return m_destSchemaOptions->DestSchema;
+}
+
+QString TSchemaContainOptions::GetLoadType() const
+{
+    return m_batchOptions->LoadType;
+}

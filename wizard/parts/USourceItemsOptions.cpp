@@ -1,0 +1,67 @@
+#include "USourceItemsOptions.h"
+
+#include "UException.h"
+#include "UListValueText.h"
+#include "UMyIniFile.h"
+#include "URttiUtil.h"
+#include "UStringList.h"
+#include "UStringUtil.h"
+
+#include <QStringList>
+
+TSourceItemsOptions::TSourceItemsOptions() : m_selectedItems(std::make_unique<TStringList>()) {}
+
+TSourceItemsOptions::~TSourceItemsOptions() = default;
+
+void TSourceItemsOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    ini.WriteString(section, QStringLiteral("SelectedItems"), UListValueText::CommaTextValue(*m_selectedItems));
+}
+
+void TSourceItemsOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    for (const QString &key : {QStringLiteral("SelectedItems"), QStringLiteral("Tables"),
+                               QStringLiteral("Collections")}) {
+        UListValueText::ReadCommaTextValue(ini.ReadString(section, key, QString()), *m_selectedItems, false);
+        if (!m_selectedItems->IsEmpty())
+            return;
+    }
+    const QString tableMaps = ini.ReadString(section, QStringLiteral("TableMaps"), QString());
+    if (!tableMaps.isEmpty())
+        ReadTableMaps(tableMaps);
+}
+
+// Older files kept the choice only in the item map: "-1;source;destination" entries
+// joined by "|", or with "#" for ";" in still older ones.
+void TSourceItemsOptions::ReadTableMaps(const QString &text)
+{
+    QString value = text;
+    if (!value.contains(QLatin1Char(';')))
+        value.replace(QLatin1Char('#'), QLatin1Char(';'));
+    m_selectedItems->Clear();
+    TStringList entries;
+    UStringUtil::Split(value, QLatin1Char('|'), entries);
+    for (int i = 0; i < entries.Count(); ++i) {
+        const QStringList parts = entries[i].split(QLatin1Char(';'));
+        const auto fail = [&](const QString &reason) {
+            return EConvertError(
+                QStringLiteral("TableMaps entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
+        };
+        if (parts.size() < 2)
+            throw fail(QStringLiteral("no source item"));
+        bool checked = false;
+        try {
+            checked = UListValueText::StrToBool(parts[0]);
+        } catch (const EConvertError &e) {
+            throw fail(e.Message());
+        }
+        if (checked)
+            m_selectedItems->Add(parts[1]);
+    }
+}
+
+bool TSourceItemsOptions::SameAs(const TDataConvertModel &other) const
+{
+    const auto *options = TRttiUtil::Cast<const TSourceItemsOptions>(&other);
+    return m_selectedItems->ToQStringList() == options->m_selectedItems->ToQStringList();
+}

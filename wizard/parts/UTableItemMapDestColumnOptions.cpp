@@ -1,0 +1,225 @@
+#include "UTableItemMapDestColumnOptions.h"
+
+#include "UCreateDestTableCommand.h"
+#include "UDBDictionary.h"
+#include "UDBObjectFactory.h"
+#include "UDestSetOptions.h"
+#include "UException.h"
+#include "UFieldNameMatch.h"
+#include "UFieldsMapStringTranslator.h"
+#include "UListValueText.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "UMyIniFile.h"
+#include "UNItemDestSetOptions.h"
+#include "UPartObjects.h"
+#include "URttiUtil.h"
+#include "USchemaContainOptions.h"
+#include "USourceOptions.h"
+#include "USourceSetOptions.h"
+#include "UStringList.h"
+#include "UStringUtil.h"
+#include "UTableCreateHelper.h"
+#include "UTableDestOptions.h"
+#include "UTableSourceOptions.h"
+
+#include <QStringList>
+
+namespace {
+const QString TableMapsKey = QStringLiteral("TableMaps");
+const QString FieldsMapsKey = QStringLiteral("FieldsMaps");
+
+// Files of an older layout separated the parts with "#" and held no ";".
+QString WithCurrentSeparators(const QString &text)
+{
+    if (text.contains(QLatin1Char(';')))
+        return text;
+    QString result = text;
+    result.replace(QLatin1Char('#'), QLatin1Char(';'));
+    return result;
+}
+} // namespace
+
+TTableItemMapDestColumnOptions::TTableItemMapDestColumnOptions()
+    : m_fieldsMaps(std::make_unique<TStringList>()), m_createHelper(std::make_unique<TTableCreateHelper>()),
+      m_translator(std::make_unique<TFieldsMapStringTranslator>())
+{
+}
+
+TTableItemMapDestColumnOptions::~TTableItemMapDestColumnOptions() = default;
+
+void TTableItemMapDestColumnOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    QStringList entries;
+    for (const TItemMapItem &item : Items())
+        entries << UListValueText::BoolToStr(item.Checked) + QLatin1Char(';') + item.SourceItemName
+                       + QLatin1Char(';') + item.DestItemName;
+    ini.WriteString(section, TableMapsKey, entries.join(QLatin1Char('|')));
+    ini.WriteString(section, FieldsMapsKey, UListValueText::CommaTextValue(*m_fieldsMaps));
+}
+
+void TTableItemMapDestColumnOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    ReadTableMaps(WithCurrentSeparators(ini.ReadString(section, TableMapsKey, QString())));
+    // Only commas separate the entries: a field-map line holds blanks in its formats, and
+    // older files left such entries unquoted.
+    UListValueText::ReadCommaTextValue(WithCurrentSeparators(ini.ReadString(section, FieldsMapsKey, QString())),
+                                       *m_fieldsMaps, true);
+}
+
+void TTableItemMapDestColumnOptions::ReadTableMaps(const QString &text)
+{
+    TItemMapItemList &items = Items();
+    items.clear();
+    TStringList entries;
+    UStringUtil::Split(text, QLatin1Char('|'), entries);
+    for (int i = 0; i < entries.Count(); ++i) {
+        const QStringList parts = entries[i].split(QLatin1Char(';'));
+        const auto fail = [&](const QString &reason) {
+            return EConvertError(QStringLiteral("TableMaps entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
+        };
+        if (parts.size() < 3)
+            throw fail(QStringLiteral("fewer than 3 parts"));
+        bool checked = false;
+        try {
+            checked = UListValueText::StrToBool(parts[0]);
+        } catch (const EConvertError &e) {
+            throw fail(e.Message());
+        }
+        if (checked)
+            items.push_back({true, parts[1], parts[2]});
+    }
+}
+
+bool TTableItemMapDestColumnOptions::SameAs(const TDataConvertModel &other) const
+{
+    const auto *options = TRttiUtil::Cast<const TTableItemMapDestColumnOptions>(&other);
+    return m_fieldsMaps->ToQStringList() == options->m_fieldsMaps->ToQStringList()
+           && TItemMapDestColumnOptions::SameAs(other);
+}
+
+QString TTableItemMapDestColumnOptions::GetDestItemName(int index) const
+{
+    const TItemMapItemList &items = Items();
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        throw EArgumentError(QStringLiteral("TTableItemMapDestColumnOptions.GetDestItemName(%1)").arg(index));
+    return items[index].DestItemName;
+}
+
+TSchemaContainOptions &TTableItemMapDestColumnOptions::Container() const
+{
+    auto *destSet = TRttiUtil::Cast<TNItemDestSetOptions>(DestSet());
+    if (destSet == nullptr)
+        throw Exception(QStringLiteral("TTableItemMapDestColumnOptions: no destination set"));
+    return *TRttiUtil::Cast<TSchemaContainOptions>(destSet->ContainOptions());
+}
+
+TSourceOptions &TTableItemMapDestColumnOptions::CurrentSourceOptions() const
+{
+    if (SourceSet() == nullptr)
+        throw Exception(QStringLiteral("TTableItemMapDestColumnOptions: no source set"));
+    return *SourceSet()->SourceOptions();
+}
+
+TDestOptions &TTableItemMapDestColumnOptions::CurrentDestOptions() const
+{
+    if (DestSet() == nullptr)
+        throw Exception(QStringLiteral("TTableItemMapDestColumnOptions: no destination set"));
+    return *DestSet()->DestOptions();
+}
+
+TCreateDestTableCommand &TTableItemMapDestColumnOptions::CreateCommand()
+{
+    if (m_createCommand == nullptr)
+        m_createCommand = std::make_unique<TCreateDestTableCommand>(UPartObjects::TargetDB());
+    return *m_createCommand;
+}
+
+QString TTableItemMapDestColumnOptions::ResolveDestItemName(const QString &name)
+{
+    m_newItem = false;
+    TSchemaContainOptions &container = Container();
+    container.AfterLoad();
+    if (!container.IsNewItem(name))
+        return name;
+
+    const QString targetSchema = container.GetDestSchema();
+    const QString targetKind = UPartObjects::TargetDB().GetName();
+    TSourceOptions &source = CurrentSourceOptions();
+    QString created;
+    try {
+        if (auto *tableSource = dynamic_cast<TTableSourceOptions *>(&source)) {
+            created = CreateCommand().CreateFromSourceTable(UPartObjects::SourceDB().GetName(),
+                                                            tableSource->GetSourceSchema(),
+                                                            tableSource->GetSourceTable(), targetKind,
+                                                            targetSchema, name);
+        } else {
+            source.PrepareTableStruct();
+            const std::unique_ptr<TStringList> fieldTypes = source.GetFieldTypes();
+            m_createHelper->MapFieldTypes(*fieldTypes, targetKind);
+            created = CreateCommand().CreateFromFieldList(targetSchema, name, m_createHelper->FieldList());
+        }
+    } catch (const Exception &e) {
+        throw Exception(QStringLiteral("Can not create the destination table %1 for %2: %3")
+                            .arg(name, source.GetItemName(), e.Message()));
+    }
+    m_newItem = true;
+    return created;
+}
+
+void TTableItemMapDestColumnOptions::SyncItemFieldMap(const QString &sourceItemName)
+{
+    TSourceOptions &source = CurrentSourceOptions();
+    TDestOptions &dest = CurrentDestOptions();
+    m_translator->SourceOptions = &source;
+    m_translator->DestOptions = &dest;
+    if (m_newItem) {
+        source.SelectAllColumns();
+        dest.ClearFields();
+        dest.MapAllFields();
+        m_fieldsMaps->SetValues(sourceItemName, m_translator->ToText());
+        return;
+    }
+    const QString line = m_fieldsMaps->Values(sourceItemName);
+    if (line.isEmpty())
+        MapFieldsByName(sourceItemName);
+    else
+        m_translator->FromText(line);
+}
+
+// A table that was "To Be Created" in a session never saved after its first run exists on
+// the next run but has no stored map; the map the field-map page would propose is used.
+void TTableItemMapDestColumnOptions::MapFieldsByName(const QString &sourceItemName)
+{
+    TSourceOptions &source = CurrentSourceOptions();
+    auto *dest = TRttiUtil::Cast<TTableDestOptions>(&CurrentDestOptions());
+    const TStringList &originNames = source.OriginColumnNames();
+    const TStringList &targetNames = dest->GetTableFieldNames();
+    const QList<int> matches = UFieldNameMatch::MatchByName(originNames, targetNames);
+    source.ClearSelectedColumns();
+    dest->ClearFields();
+    for (int i = 0; i < matches.size(); ++i) {
+        if (matches[i] < 0)
+            continue;
+        TDestItemInfo info;
+        info.FieldName = targetNames[matches[i]];
+        info.DataFormat = QStringLiteral("auto detect");
+        source.AddSelectedColumn(i, originNames[i]);
+        dest->AddMappedField(info);
+    }
+    if (source.SelectedColumnCount() == 0)
+        throw Exception(QStringLiteral("No field map for %1, and no column of it matches a column of %2")
+                            .arg(sourceItemName, dest->GetDestText()));
+    TLog::Global()->Info(QStringLiteral("No field map for %1: its columns are mapped by name").arg(sourceItemName));
+}
+
+void TTableItemMapDestColumnOptions::CreateNewDestItems()
+{
+    if (m_createCommand != nullptr)
+        m_createCommand->CreateIndexes();
+}
+
+QString TTableItemMapDestColumnOptions::GetSelectSql(const QString &destItemName) const
+{
+    return UPartObjects::TargetDB().GetDBDictionary()->GetSelectSql(Container().GetDestSchema(), destItemName);
+}
