@@ -54,8 +54,7 @@ protected:
 
     // Makes the singleton of class T on first use (constructor, then Init) and owns it
     // until its run ends.
-    template<typename T>
-    static T *InstanceOf()
+    template <typename T> static T *InstanceOf()
     {
         if (Singleton() == nullptr) {
             auto app = std::make_unique<T>();

@@ -135,9 +135,11 @@ QString TDBConvertApp::GetSystemInfo() const
 {
     QString info = TConvertApp::GetSystemInfo();
     if (IsConnected(m_sourceDB.get()))
-        info += LineBreak + QStringLiteral("Source DB Version: ") + m_sourceDB->GetConnection()->ServerVersion();
+        info +=
+            LineBreak + QStringLiteral("Source DB Version: ") + m_sourceDB->GetConnection()->ServerVersion();
     if (IsConnected(m_targetDB))
-        info += LineBreak + QStringLiteral("Dest DB Version: ") + m_targetDB->GetConnection()->ServerVersion();
+        info +=
+            LineBreak + QStringLiteral("Dest DB Version: ") + m_targetDB->GetConnection()->ServerVersion();
     return info;
 }
 

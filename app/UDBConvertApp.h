@@ -6,7 +6,6 @@
 #include "UConvertApp.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDBConvertObjectFactory;

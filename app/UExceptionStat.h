@@ -4,7 +4,6 @@
 // decides whether the exception report opens; on the command line it does not exist.
 
 #include <QString>
-
 #include <functional>
 
 class TExceptionStat

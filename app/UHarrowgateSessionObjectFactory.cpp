@@ -14,8 +14,8 @@ const QString TableSet = QStringLiteral("TableSet");
 void CheckTableSet(const QString &type, const QString &operation, const QString &typeWord)
 {
     if (type != TableSet)
-        throw Exception(QStringLiteral("THarrowgateSessionObjectFactory.") + operation + QStringLiteral(" Error ") +
-                        typeWord + QStringLiteral(": ") + type);
+        throw Exception(QStringLiteral("THarrowgateSessionObjectFactory.") + operation +
+                        QStringLiteral(" Error ") + typeWord + QStringLiteral(": ") + type);
 }
 } // namespace
 
@@ -31,15 +31,17 @@ void THarrowgateSessionObjectFactory::RegisterSessionFileSettings()
 {
     const QString section = QStringLiteral("Load");
     RegisterSessionFileSetting(QStringLiteral("TableToTable"),
-                               {QStringLiteral("TableSessions"), QStringLiteral("Import From Table Session(*.uld)|*.uld"),
+                               {QStringLiteral("TableSessions"),
+                                QStringLiteral("Import From Table Session(*.uld)|*.uld"),
                                 QStringLiteral("uld"), section});
     RegisterSessionFileSetting(QStringLiteral("QueryToTable"),
-                               {QStringLiteral("QuerySessions"), QStringLiteral("Import From Query Session(*.ulq)|*.ulq"),
+                               {QStringLiteral("QuerySessions"),
+                                QStringLiteral("Import From Query Session(*.ulq)|*.ulq"),
                                 QStringLiteral("ulq"), section});
     RegisterSessionFileSetting(QStringLiteral("TableSetToTableSet"),
                                {QStringLiteral("AllSessions"),
-                                QStringLiteral("Batch Tables Import Session(*.ula)|*.ula"), QStringLiteral("ula"),
-                                section});
+                                QStringLiteral("Batch Tables Import Session(*.ula)|*.ula"),
+                                QStringLiteral("ula"), section});
     RegisterSessionFileSetting(QStringLiteral("TableSetToTable"),
                                {QStringLiteral("SimilarTablesSessions"),
                                 QStringLiteral("Similar Tables To 1 Table Import Session(*.uls)|*.uls"),
@@ -90,7 +92,8 @@ void THarrowgateSessionObjectFactory::RegisterClasses()
     // the page forms of NewDlg, and the table item-map column and field-map controllers.
 }
 
-std::unique_ptr<QObject> THarrowgateSessionObjectFactory::NewDlg(const QString &itemType, const QString &dlgType)
+std::unique_ptr<QObject> THarrowgateSessionObjectFactory::NewDlg(const QString &itemType,
+                                                                 const QString &dlgType)
 {
     static const QHash<QString, QString> productForms = {
         {QStringLiteral("Source/Table"), QStringLiteral("TOpenTableDlg")},
@@ -105,37 +108,50 @@ std::unique_ptr<QObject> THarrowgateSessionObjectFactory::NewDlg(const QString &
     return TConvertSessionObjectFactory::NewDlg(itemType, dlgType);
 }
 
-std::unique_ptr<TDataConvertModel> THarrowgateSessionObjectFactory::NewItemMapSourceColumnOptions(const QString &sourceType)
+std::unique_ptr<TDataConvertModel>
+THarrowgateSessionObjectFactory::NewItemMapSourceColumnOptions(const QString &sourceType)
 {
     CheckTableSet(sourceType, QStringLiteral("NewItemMapSourceColumnOptions"), QStringLiteral("SourceType"));
-    return TRttiUtil::CreateObject<TDataConvertModel>(GetFullClassName(QStringLiteral("TableItemMapSourceColumnOptions")));
+    return TRttiUtil::CreateObject<TDataConvertModel>(
+        GetFullClassName(QStringLiteral("TableItemMapSourceColumnOptions")));
 }
 
-std::unique_ptr<TDataConvertModel> THarrowgateSessionObjectFactory::NewItemMapDestColumnOptions(const QString &destType)
+std::unique_ptr<TDataConvertModel>
+THarrowgateSessionObjectFactory::NewItemMapDestColumnOptions(const QString &destType)
 {
     CheckTableSet(destType, QStringLiteral("NewItemMapDestColumnOptions"), QStringLiteral("DestType"));
-    return TRttiUtil::CreateObject<TDataConvertModel>(GetFullClassName(QStringLiteral("TableItemMapDestColumnOptions")));
+    return TRttiUtil::CreateObject<TDataConvertModel>(
+        GetFullClassName(QStringLiteral("TableItemMapDestColumnOptions")));
 }
 
-std::unique_ptr<TObject> THarrowgateSessionObjectFactory::NewItemMapSourceColumnController(const QString &sourceType)
+std::unique_ptr<TObject>
+THarrowgateSessionObjectFactory::NewItemMapSourceColumnController(const QString &sourceType)
 {
-    CheckTableSet(sourceType, QStringLiteral("NewItemMapSourceColumnController"), QStringLiteral("SourceType"));
-    return TRttiUtil::CreateObject<TObject>(GetFullClassName(QStringLiteral("TableItemMapSourceColumnController")));
+    CheckTableSet(sourceType, QStringLiteral("NewItemMapSourceColumnController"),
+                  QStringLiteral("SourceType"));
+    return TRttiUtil::CreateObject<TObject>(
+        GetFullClassName(QStringLiteral("TableItemMapSourceColumnController")));
 }
 
-std::unique_ptr<TObject> THarrowgateSessionObjectFactory::NewItemMapDestColumnController(const QString &destType)
+std::unique_ptr<TObject>
+THarrowgateSessionObjectFactory::NewItemMapDestColumnController(const QString &destType)
 {
     CheckTableSet(destType, QStringLiteral("NewItemMapDestColumnController"), QStringLiteral("DestType"));
-    return TRttiUtil::CreateObject<TObject>(GetFullClassName(QStringLiteral("TableItemMapDestColumnController")));
+    return TRttiUtil::CreateObject<TObject>(
+        GetFullClassName(QStringLiteral("TableItemMapDestColumnController")));
 }
 
-std::unique_ptr<TObject> THarrowgateSessionObjectFactory::NewItemMapFiledsConfigColumnController(const QString &destType)
+std::unique_ptr<TObject>
+THarrowgateSessionObjectFactory::NewItemMapFiledsConfigColumnController(const QString &destType)
 {
-    CheckTableSet(destType, QStringLiteral("NewItemMapFiledsConfigColumnController"), QStringLiteral("DestType"));
-    return TRttiUtil::CreateObject<TObject>(GetFullClassName(QStringLiteral("TableItemMapFiledsConfigColumnController")));
+    CheckTableSet(destType, QStringLiteral("NewItemMapFiledsConfigColumnController"),
+                  QStringLiteral("DestType"));
+    return TRttiUtil::CreateObject<TObject>(
+        GetFullClassName(QStringLiteral("TableItemMapFiledsConfigColumnController")));
 }
 
-std::unique_ptr<TObject> THarrowgateSessionObjectFactory::NewFieldMapController(const TConvertTypeOptions &typeOptions)
+std::unique_ptr<TObject>
+THarrowgateSessionObjectFactory::NewFieldMapController(const TConvertTypeOptions &typeOptions)
 {
     if (typeOptions.DestType == QLatin1String("Table"))
         return TRttiUtil::CreateObject<TObject>(GetFullClassName(QStringLiteral("TableFieldMapController")));

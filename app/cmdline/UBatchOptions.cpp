@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <algorithm>
 
 namespace {
@@ -77,7 +76,8 @@ QString TBatchOptions::BatchFileExtension()
 QString TBatchOptions::ReplaceExtension(const QString &fileName, const QString &newExtension)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const qsizetype separator = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype separator =
+        std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
     if (dot < 0 || dot < separator)
         return fileName;
     const QString extension = fileName.mid(dot);
@@ -141,9 +141,11 @@ void TLogonBatchOptions::CreateBatchFile()
 #endif
     QSaveFile file(BatchFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot write batch file \"%1\": %2").arg(BatchFile, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot write batch file \"%1\": %2").arg(BatchFile, file.errorString()));
 #ifndef Q_OS_WIN
-    if (!QFile::setPermissions(BatchFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+    if (!QFile::setPermissions(BatchFile,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         throw EInOutError(QStringLiteral("Cannot make batch file \"%1\" executable.").arg(BatchFile));
 #endif
 }

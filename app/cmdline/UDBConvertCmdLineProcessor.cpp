@@ -177,7 +177,8 @@ void TDBConvertCmdLineProcessor::RunSqlFile(const QString &sqlFile, const QStrin
     }
     LogInfo(QStringLiteral("start execute sql."));
     try {
-        std::unique_ptr<TUniSqlExecutor> executor = TDBObjectFactory::CreateSqlExecutor(*database->GetConnection());
+        std::unique_ptr<TUniSqlExecutor> executor =
+            TDBObjectFactory::CreateSqlExecutor(*database->GetConnection());
         const QString script = ReadTextLines(sqlFile).Text();
         // Scripts may hold passwords (CREATE USER ... IDENTIFIED BY): the log names the file only.
         LogInfo(QStringLiteral("sql file: ") + sqlFile + QStringLiteral(", statements: ") +

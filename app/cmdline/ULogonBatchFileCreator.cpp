@@ -11,8 +11,8 @@ std::unique_ptr<TBatchFileCreateDlg> TLogonBatchFileCreator::NewDialog()
     if (dialog == nullptr) {
         const QString actual = QString::fromLatin1(component->metaObject()->className());
         delete component;
-        throw EInvalidCast(
-            TRttiUtil::CastErrorText(QStringLiteral("TComponent"), QStringLiteral("TBatchFileCreateDlg"), actual));
+        throw EInvalidCast(TRttiUtil::CastErrorText(QStringLiteral("TComponent"),
+                                                    QStringLiteral("TBatchFileCreateDlg"), actual));
     }
     std::unique_ptr<TBatchFileCreateDlg> result(dialog);
     auto &options = *TRttiUtil::Cast<TLogonBatchOptions>(&result->Options());

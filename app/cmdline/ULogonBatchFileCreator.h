@@ -11,7 +11,10 @@ class TLogonBatchFileCreator : public TBatchFileCreator
 
 public:
     // The qualified class name under which the forms library registers the dialog.
-    static QString DialogClassName() { return QStringLiteral("ULogonBatchFileCreateDlg.TLogonBatchFileCreateDlg"); }
+    static QString DialogClassName()
+    {
+        return QStringLiteral("ULogonBatchFileCreateDlg.TLogonBatchFileCreateDlg");
+    }
 
     // Not owned; either may be nullptr.
     void SetSourceLogonOption(TDBLogonOption *option) { m_sourceLogonOption = option; }

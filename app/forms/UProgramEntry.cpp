@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QWidget>
-
 #include <cstdio>
 #include <memory>
 
@@ -48,7 +47,8 @@ int RunMainWindow()
         mainForm.reset(qobject_cast<QWidget *>(component));
         if (mainForm == nullptr) {
             delete component;
-            ReportNoWindow(QStringLiteral("The main window is not available: UMainForm.TMainForm is no window."));
+            ReportNoWindow(
+                QStringLiteral("The main window is not available: UMainForm.TMainForm is no window."));
             return 1;
         }
     } catch (const Exception &error) {

@@ -14,7 +14,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 #include <vector>
 
@@ -57,7 +56,8 @@ public:
 
     bool HasTable(const QString &name)
     {
-        return !Rows(QStringLiteral("select name from sqlite_master where type = 'table' and name = '%1'").arg(name))
+        return !Rows(QStringLiteral("select name from sqlite_master where type = 'table' and name = '%1'")
+                         .arg(name))
                     .empty();
     }
 
@@ -74,7 +74,8 @@ public:
         Source = std::make_unique<TProgramDatabase>(FilePath(QStringLiteral("source.db")));
         Target = std::make_unique<TProgramDatabase>(FilePath(QStringLiteral("target.db")));
         Source->Exec(QStringLiteral("create table ORDERS (ID integer, CODE varchar(10), PRICE real)"));
-        Source->Exec(QStringLiteral("insert into ORDERS values (1, 'A1', 2.5), (2, 'B''2', 4), (3, 'C3', null)"));
+        Source->Exec(
+            QStringLiteral("insert into ORDERS values (1, 'A1', 2.5), (2, 'B''2', 4), (3, 'C3', null)"));
     }
 
     static QString TestKindProgram() { return qEnvironmentVariable("QM_TESTKIND_PROGRAM"); }
