@@ -117,7 +117,7 @@ QString TLogonBatchOptions::QuotedArgument(const QString &text)
 
 QString TLogonBatchOptions::BatchLine() const
 {
-    return QuotedArgument(GetExeName()) + QStringLiteral("  ") + Kind + QLatin1Char('=') +
+    return QuotedArgument(ProgramFile) + QStringLiteral("  ") + Kind + QLatin1Char('=') +
            QuotedArgument(SessionFile) + QStringLiteral(" logfile=") + QuotedArgument(LogFile);
 }
 

@@ -29,6 +29,8 @@ public:
     // extension text in the whole name, with case. A name without extension stays as it is.
     static QString ReplaceExtension(const QString &fileName, const QString &newExtension);
 
+    // The program the launcher starts: this one, GetExeName.
+    QString ProgramFile = GetExeName();
     // The argument name under which the session file is passed: "session", or "task".
     QString Kind = QStringLiteral("session");
     QString SessionFile;
