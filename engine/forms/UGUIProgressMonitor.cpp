@@ -93,5 +93,6 @@ void TGUIProgressMonitor::ShowMessage(const QString &text)
 
 void TGUIProgressMonitor::AppendMessage(const QString &text)
 {
-    ShowMessage((m_messageLabel != nullptr ? m_messageLabel->text() : QString()) + QStringLiteral("    ") + text);
+    ShowMessage((m_messageLabel != nullptr ? m_messageLabel->text() : QString()) + QStringLiteral("    ") +
+                text);
 }

@@ -34,9 +34,9 @@ QColor TStateCellDelegate::TextColour(const QModelIndex &index) const
 }
 
 TGridBatchOutputer::TGridBatchOutputer(int sourceColumn, int stateColumn, int rowsColumn, int destColumn)
-    : m_sourceColumn(sourceColumn), m_stateColumn(stateColumn), m_rowsColumn(rowsColumn), m_destColumn(destColumn)
-{
-}
+    : m_sourceColumn(sourceColumn), m_stateColumn(stateColumn), m_rowsColumn(rowsColumn),
+      m_destColumn(destColumn)
+{}
 
 TGridBatchOutputer::~TGridBatchOutputer()
 {
@@ -45,7 +45,8 @@ TGridBatchOutputer::~TGridBatchOutputer()
 
 void TGridBatchOutputer::RemoveFormatting()
 {
-    if (m_grid != nullptr && m_delegate != nullptr && m_grid->itemDelegateForColumn(m_stateColumn) == m_delegate)
+    if (m_grid != nullptr && m_delegate != nullptr &&
+        m_grid->itemDelegateForColumn(m_stateColumn) == m_delegate)
         m_grid->setItemDelegateForColumn(m_stateColumn, m_previousDelegate);
     delete m_delegate;
 }
@@ -63,7 +64,8 @@ void TGridBatchOutputer::SetGrid(QTableWidget *grid)
 
 QTableWidgetItem *TGridBatchOutputer::Cell(int row, int column) const
 {
-    if (m_grid == nullptr || row < 0 || row >= m_grid->rowCount() || column < 0 || column >= m_grid->columnCount())
+    if (m_grid == nullptr || row < 0 || row >= m_grid->rowCount() || column < 0 ||
+        column >= m_grid->columnCount())
         return nullptr;
     QTableWidgetItem *item = m_grid->item(row, column);
     if (item == nullptr) {

@@ -9,8 +9,7 @@
 
 TFileWriter::TFileWriter()
     : m_fieldNames(std::make_unique<TStringList>()), m_sourceFieldNames(std::make_unique<TStringList>())
-{
-}
+{}
 
 TFileWriter::~TFileWriter() = default;
 

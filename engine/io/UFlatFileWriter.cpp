@@ -24,7 +24,8 @@ void TFlatFileWriter::OpenFile()
     }
     auto file = std::make_unique<QFile>(m_fileName);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate) || file->write("\r\n", 2) != 2)
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file->errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file->errorString()));
     file->close();
     // Writes start at the first byte and overwrite the empty line; the file is never shortened.
     if (!file->open(QIODevice::ReadWrite))
@@ -32,7 +33,8 @@ void TFlatFileWriter::OpenFile()
     m_file = std::move(file);
     const QByteArray mark = ByteOrderMark(m_encoding);
     if (!mark.isEmpty() && m_file->write(mark) != mark.size())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
 }
 
 void TFlatFileWriter::WriteText(const QString &text)
@@ -41,7 +43,8 @@ void TFlatFileWriter::WriteText(const QString &text)
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": it is not open").arg(m_fileName));
     const QByteArray bytes = EncodeText(m_encoding, text);
     if (m_file->write(bytes) != bytes.size())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
 }
 
 void TFlatFileWriter::CloseFile()

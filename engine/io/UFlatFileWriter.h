@@ -5,7 +5,6 @@
 #include "UFileWriter.h"
 
 #include <QFile>
-
 #include <memory>
 
 class TFlatFileWriter : public TFileWriter

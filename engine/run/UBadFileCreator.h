@@ -7,7 +7,6 @@
 #include "UObject.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDataReader;

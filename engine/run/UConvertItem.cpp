@@ -45,7 +45,8 @@ bool TConvertItem::IsLastItem() const
 void TConvertItem::Prepare()
 {
     if (SourceOptions == nullptr || DestOptions == nullptr)
-        throw Exception(QStringLiteral("TConvertItem.Prepare: the item has no source or destination options"));
+        throw Exception(
+            QStringLiteral("TConvertItem.Prepare: the item has no source or destination options"));
     const QString prepareSource = QStringLiteral("SourceOptions.PrepareConvert");
     Step(prepareSource);
     TLog::GetLogger(QStringLiteral("cmdline"))->Debug(prepareSource);
@@ -92,8 +93,8 @@ void TConvertItem::ConfigDataReaderWithConvertRowsSelectOptions()
     const int skip = RowsSelectOptions->SkipRows;
     const int total = m_reader->RecordCount();
     if (total > 0 && total < skip + 1)
-        throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skip) + QStringLiteral(") >= Total rows (")
-                        + QString::number(total) + QStringLiteral(")"));
+        throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skip) +
+                        QStringLiteral(") >= Total rows (") + QString::number(total) + QStringLiteral(")"));
     auto window = std::make_unique<TPartRowDataReader>(m_reader, skip + 1, RowsSelectOptions->LoadRows);
     m_reader = window.get();
     m_rowWindow = std::move(window);
@@ -105,10 +106,11 @@ void TConvertItem::DoAfterDataReaderOpen()
     const int readColumns = m_reader->FieldCount();
     const int writeColumns = m_writer->FieldCount();
     if (readColumns > writeColumns)
-        throw Exception(QString::asprintf("ReadColumnCount: %d > WriteColumnCount: %d, SourceOptions.SelectedColumnCount: "
-                                          "%d, SourceOptions.OriginColumnCount: %d. ",
-                                          readColumns, writeColumns, SourceOptions->SelectedColumnCount(),
-                                          SourceOptions->OriginColumnCount()));
+        throw Exception(QString::asprintf(
+            "ReadColumnCount: %d > WriteColumnCount: %d, SourceOptions.SelectedColumnCount: "
+            "%d, SourceOptions.OriginColumnCount: %d. ",
+            readColumns, writeColumns, SourceOptions->SelectedColumnCount(),
+            SourceOptions->OriginColumnCount()));
 }
 
 int TConvertItem::ErrorsToAllow() const

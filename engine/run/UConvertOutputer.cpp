@@ -16,8 +16,8 @@ void TConvertOutputer::Attach()
 
 QString TConvertOutputer::ProgressEndText(const TConvertStatus &status)
 {
-    QString text = QString::number(status.Converted) + QStringLiteral(" records") + QStringLiteral(",    Elapsed: ")
-                   + UTimeUtil::FormatElapsed(status.Elapsed());
+    QString text = QString::number(status.Converted) + QStringLiteral(" records") +
+                   QStringLiteral(",    Elapsed: ") + UTimeUtil::FormatElapsed(status.Elapsed());
     if (!status.SourceText.isEmpty() && !status.DestText.isEmpty())
         text += QStringLiteral(".    ") + status.SourceText + QStringLiteral(",    ") + status.DestText;
     text += QStringLiteral(".    ");
@@ -36,9 +36,10 @@ QString TConvertOutputer::EndNotice(const TConvertStatus &status)
 
 QString TConvertOutputer::LogEndText(const TConvertStatus &status)
 {
-    QString text = QString::number(status.Converted) + QStringLiteral(" records") + QStringLiteral("    Elapsed: ")
-                   + UTimeUtil::FormatElapsed(status.Elapsed());
+    QString text = QString::number(status.Converted) + QStringLiteral(" records") +
+                   QStringLiteral("    Elapsed: ") + UTimeUtil::FormatElapsed(status.Elapsed());
     if (status.ErrorCount > 0)
-        text += QStringLiteral(".  ") + QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");
+        text += QStringLiteral(".  ") + QString::number(status.ErrorCount) +
+                QStringLiteral(" rows can not convert.");
     return text;
 }

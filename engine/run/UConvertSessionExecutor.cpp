@@ -72,13 +72,13 @@ void TConvertSessionExecutor::DumpRecent()
     if (!UAppServices::IsGUI() || ConvertSession == nullptr)
         return;
     // A per-user folder that cannot be made ends the run here, before any item.
-    const QString path = USystemUtil::GetAppDataDir(QStringLiteral("Quillmere")) + QStringLiteral("recent.")
-                         + ConvertSession->DefaultExt();
+    const QString path = USystemUtil::GetAppDataDir(QStringLiteral("Quillmere")) + QStringLiteral("recent.") +
+                         ConvertSession->DefaultExt();
     try {
         UFileUtil::WriteTextFile(QString(), path);
     } catch (const Exception &e) {
-        TLog::Global()->Debug(QStringLiteral("Cannot create template session file \"") + path + QStringLiteral("\": ")
-                              + e.Message());
+        TLog::Global()->Debug(QStringLiteral("Cannot create template session file \"") + path +
+                              QStringLiteral("\": ") + e.Message());
         return;
     }
     try {
@@ -110,7 +110,8 @@ void TConvertSessionExecutor::RunAll()
             ConvertSession->ConfigOne(i);
             name = ConvertSession->ConvertItem()->SourceOptions->GetSourceText();
         } catch (const Exception &e) {
-            ReportItemFailure(e, QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
+            ReportItemFailure(e, QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) +
+                                     QStringLiteral(")"));
             failedItems.Add(name.isEmpty() ? QStringLiteral("Item on index: ") + QString::number(i) : name);
             continue;
         }
@@ -120,8 +121,8 @@ void TConvertSessionExecutor::RunAll()
                 m_converter->Execute();
             } catch (const Exception &e) {
                 const QString reason = m_converter->StepName.isEmpty() ? e.Message() : m_converter->StepName;
-                TLog::Global()->Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ", qPrintable(reason),
-                                                        m_converter->RecordCount()));
+                TLog::Global()->Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
+                                                        qPrintable(reason), m_converter->RecordCount()));
                 ReportItemFailure(e, QStringLiteral("GridDataConverter.Execute"));
                 failedItems.Add(name);
                 continue;
@@ -130,8 +131,8 @@ void TConvertSessionExecutor::RunAll()
         try {
             ConvertSession->AfterConvertOne(i);
         } catch (const Exception &e) {
-            TLog::Global()->Debug(QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i)
-                                  + QStringLiteral("): ") + e.Message());
+            TLog::Global()->Debug(QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i) +
+                                  QStringLiteral("): ") + e.Message());
         }
         total += copies ? status.Converted : 0;
         QString state = QStringLiteral("Success");
@@ -185,7 +186,8 @@ void TConvertSessionExecutor::Say(const QString &text)
 void TConvertSessionExecutor::ReportItemFailure(const Exception &e, const QString &where)
 {
     Outputer->Output(QStringLiteral("Convert Failed"));
-    Outputer->Output(QStringLiteral("ConvertSessionExecutor.Convert ") + where + QStringLiteral(" Exception"));
+    Outputer->Output(QStringLiteral("ConvertSessionExecutor.Convert ") + where +
+                     QStringLiteral(" Exception"));
     Outputer->Output(e.Message());
     if (e.Message().trimmed() == QLatin1String("I/O error 32"))
         Outputer->Output(QStringLiteral("Please close data file if it is opened in other application."));

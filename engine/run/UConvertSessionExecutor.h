@@ -7,7 +7,6 @@
 #include "USessionExecutor.h"
 
 #include <QString>
-
 #include <memory>
 
 class Exception;
@@ -38,9 +37,9 @@ public:
 
     bool Stopped = false;
     int ItemCount = 0;
-    TConvertSession *ConvertSession = nullptr;     // not owned
-    TConvertOutputer *ConvertOutputer = nullptr;   // not owned
-    TBatchOutputer *BatchOutputer = nullptr;       // not owned
+    TConvertSession *ConvertSession = nullptr;   // not owned
+    TConvertOutputer *ConvertOutputer = nullptr; // not owned
+    TBatchOutputer *BatchOutputer = nullptr;     // not owned
 
 private:
     void DumpRecent();

@@ -5,7 +5,6 @@
 #include "UObject.h"
 
 #include <QString>
-
 #include <functional>
 
 class TConvertStatus : public TObject

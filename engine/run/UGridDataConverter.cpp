@@ -101,7 +101,8 @@ void TGridDataConverter::EndConvert()
         throw Exception(e.Message());
     }
     if (m_badFile->HasRecords)
-        ReportException(QStringLiteral("Please see the Bad File: ") + m_badFile->FileName + QStringLiteral("."));
+        ReportException(QStringLiteral("Please see the Bad File: ") + m_badFile->FileName +
+                        QStringLiteral("."));
     TIterativeConverter::EndConvert();
 }
 
@@ -142,8 +143,8 @@ void TGridDataConverter::Next()
         if (CurrentIndex() != row)
             return;
     }
-    Debug(QStringLiteral("TGridDataConverter.Next: the reader cannot move past") + m_reader->RowText()
-          + QStringLiteral(", the rows end there"));
+    Debug(QStringLiteral("TGridDataConverter.Next: the reader cannot move past") + m_reader->RowText() +
+          QStringLiteral(", the rows end there"));
     m_rowsEnded = true;
 }
 
@@ -155,16 +156,16 @@ void TGridDataConverter::ConvertOneRecord()
         try {
             value = m_reader->FilteredValue(i);
         } catch (const Exception &e) {
-            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") + QString::number(i)
-                  + QStringLiteral(")"));
+            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") +
+                  QString::number(i) + QStringLiteral(")"));
             ReadError(e.Message());
             return;
         }
         try {
             m_writer->SetValue(i, value);
         } catch (const Exception &e) {
-            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") + QString::number(i)
-                  + QStringLiteral(")"));
+            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
+                  QString::number(i) + QStringLiteral(")"));
             SetValueError(i, value, e.Message());
             return;
         }
@@ -173,8 +174,8 @@ void TGridDataConverter::ConvertOneRecord()
         m_writer->Write();
     } catch (const Exception &e) {
         if (Status->ErrorCount < LoggedWriteFailures)
-            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") + Shown(m_reader->RowText())
-                  + QStringLiteral(": ") + e.Message());
+            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") +
+                  Shown(m_reader->RowText()) + QStringLiteral(": ") + e.Message());
         else if (Status->ErrorCount == LoggedWriteFailures)
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
         WriteError(e.Message());
@@ -191,9 +192,10 @@ void TGridDataConverter::SetValueError(int column, const QString &value, const Q
 {
     ++Status->ErrorCount;
     m_badFile->WriteCurrentRow();
-    ReportError(QStringLiteral("Set Value Error, at ") + Shown(m_reader->RowText()) + QStringLiteral(", Col: ")
-                    + QString::number(column) + QStringLiteral(" [") + m_reader->FieldName(column)
-                    + QStringLiteral("]") + QStringLiteral(", Value: ") + Shown(value),
+    ReportError(QStringLiteral("Set Value Error, at ") + Shown(m_reader->RowText()) +
+                    QStringLiteral(", Col: ") + QString::number(column) + QStringLiteral(" [") +
+                    m_reader->FieldName(column) + QStringLiteral("]") + QStringLiteral(", Value: ") +
+                    Shown(value),
                 message);
 }
 
@@ -203,8 +205,8 @@ void TGridDataConverter::WriteError(const QString &message)
     QString text = QStringLiteral("Write Data Error, at: ") + Shown(m_reader->RowText()) + CrLf;
     for (int i = 0; i < m_columnCount; ++i) {
         const QString value = m_reader->Value(i).trimmed();
-        text += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + Shown(value)
-                + QStringLiteral("  Length: ") + QString::number(value.size()) + CrLf;
+        text += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + Shown(value) +
+                QStringLiteral("  Length: ") + QString::number(value.size()) + CrLf;
     }
     if (m_writer->IsBatchMode())
         m_badFile->WriteText(m_writer->BadRecordText());

@@ -48,9 +48,9 @@ private:
     bool IsSharedTarget() const;
 
     int m_columnCount = 0;
-    TDataReader *m_reader = nullptr;         // not owned
-    TDataWriter *m_writer = nullptr;         // not owned
-    TBadFileCreator *m_badFile = nullptr;    // not owned
+    TDataReader *m_reader = nullptr;           // not owned
+    TDataWriter *m_writer = nullptr;           // not owned
+    TBadFileCreator *m_badFile = nullptr;      // not owned
     TDataWriter *m_openSharedTarget = nullptr; // not owned: started, not yet finished
     bool m_rowsEnded = false;
 

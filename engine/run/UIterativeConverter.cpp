@@ -1,7 +1,7 @@
 #include "UIterativeConverter.h"
 
-#include "UConvertStatus.h"
 #include "UAppServices.h"
+#include "UConvertStatus.h"
 #include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"
@@ -64,8 +64,8 @@ bool TIterativeConverter::ShouldStop()
     if (Stopped)
         return true;
     if (MaxErrorCount > 0 && Status->ErrorCount > MaxErrorCount) {
-        Status->Message = QStringLiteral("Maxinum error count (") + QString::number(MaxErrorCount)
-                          + QStringLiteral(") exceeded. ");
+        Status->Message = QStringLiteral("Maxinum error count (") + QString::number(MaxErrorCount) +
+                          QStringLiteral(") exceeded. ");
         TLog::Global()->Info(Status->Message);
         Status->FireMessage();
         return true;
@@ -83,8 +83,8 @@ void TIterativeConverter::DoAfterConvertOneRecord()
 
 void TIterativeConverter::ReportException(const QString &message)
 {
-    Status->ErrorText = QStringLiteral("On record index ") + QString::number(CurrentIndex()) + QStringLiteral(", ")
-                        + message;
+    Status->ErrorText =
+        QStringLiteral("On record index ") + QString::number(CurrentIndex()) + QStringLiteral(", ") + message;
     Status->FireError();
     TLog::Global()->Error(message);
 }

@@ -5,7 +5,6 @@
 #include "UObject.h"
 
 #include <QString>
-
 #include <memory>
 
 class Exception;

@@ -13,12 +13,13 @@ int TProgressMonitor::StepForTotal(int total)
 
 QString TProgressMonitor::ProgressLine(int done, int total, const QString &unitWord, double elapsed)
 {
-    const QString totalText = total <= 0 ? QStringLiteral("> ") + QString::number(done) : QString::number(total);
+    const QString totalText =
+        total <= 0 ? QStringLiteral("> ") + QString::number(done) : QString::number(total);
     // An uncounted total has nothing to estimate against.
     const double remaining = total > 0 ? UTimeUtil::EstimateRemaining(elapsed, done, total) : 0.0;
-    return QString::number(done) + QLatin1Char(' ') + unitWord + QStringLiteral(" / ") + totalText
-           + QLatin1Char(' ') + unitWord + QStringLiteral("    Elapsed: ") + UTimeUtil::FormatElapsed(elapsed)
-           + QStringLiteral("    Remaining: ") + UTimeUtil::FormatElapsed(remaining);
+    return QString::number(done) + QLatin1Char(' ') + unitWord + QStringLiteral(" / ") + totalText +
+           QLatin1Char(' ') + unitWord + QStringLiteral("    Elapsed: ") + UTimeUtil::FormatElapsed(elapsed) +
+           QStringLiteral("    Remaining: ") + UTimeUtil::FormatElapsed(remaining);
 }
 
 QString TProgressMonitor::PercentText(int done, int total)

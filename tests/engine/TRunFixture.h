@@ -12,7 +12,6 @@
 #include "URunClassInit.h"
 
 #include <QSet>
-
 #include <vector>
 
 class TFaultyReader : public TMemoryReader
@@ -188,7 +187,10 @@ public:
         ++ConfigCount;
     }
     // A target whose name ends in "STRUCT" only receives its structure.
-    bool CopiesData() const override { return TMemoryDestOptions::CopiesData() && !Table.endsWith(QLatin1String("STRUCT")); }
+    bool CopiesData() const override
+    {
+        return TMemoryDestOptions::CopiesData() && !Table.endsWith(QLatin1String("STRUCT"));
+    }
     TRecordingWriter &Writer() const { return *static_cast<TRecordingWriter *>(DataWriter()); }
 
     QStringList Columns;
@@ -248,7 +250,8 @@ protected:
         TRttiUtil::RegisterClass<TFaultySourceOptions>();
         TRttiUtil::RegisterClass<TRecordingDestOptions>();
         const QString sourceOptions = UConvertSessionObjectFactory::SourceOptions;
-        RegisterSourceTypeClass(QStringLiteral("Table"), sourceOptions, QStringLiteral("FaultySourceOptions"));
+        RegisterSourceTypeClass(QStringLiteral("Table"), sourceOptions,
+                                QStringLiteral("FaultySourceOptions"));
         RegisterDestTypeClass(QStringLiteral("Table"), UConvertSessionObjectFactory::DestOptions,
                               QStringLiteral("RecordingDestOptions"));
         URunClassInit::RegisterFrameworkClasses(*this);

@@ -75,7 +75,10 @@ public:
         LoadType = ini.ReadString(section, QStringLiteral("LoadType"), QString());
     }
     bool SameAs(const TDataConvertModel &other) const override { return TDestOptions::SameAs(other); }
-    std::unique_ptr<TDataWriter> CreateWriter() override { return TargetConvertObjectFactory->NewDataWriter(); }
+    std::unique_ptr<TDataWriter> CreateWriter() override
+    {
+        return TargetConvertObjectFactory->NewDataWriter();
+    }
     void ConfigWriter() override
     {
         FillStructFromTable(*m_struct, *TargetConvertObjectFactory->Connection(), Table);
@@ -126,8 +129,9 @@ protected:
                                 QStringLiteral("SqliteTableSourceOptions"));
         RegisterDestTypeClass(QStringLiteral("Table"), UConvertSessionObjectFactory::DestOptions,
                               QStringLiteral("SqliteTableDestOptions"));
-        RegisterFrameworkClass(QStringLiteral("TNItemDestSetOptions"),
-                               [](const TFrameworkClassArgs &args) { return std::make_unique<TSqliteNItemDestSet>(args.Type); });
+        RegisterFrameworkClass(QStringLiteral("TNItemDestSetOptions"), [](const TFrameworkClassArgs &args) {
+            return std::make_unique<TSqliteNItemDestSet>(args.Type);
+        });
         URunClassInit::RegisterFrameworkClasses(*this);
     }
 };

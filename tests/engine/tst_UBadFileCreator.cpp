@@ -135,8 +135,8 @@ private slots:
         bad.SetDataReader(&reader);
         bad.WriteCurrentRow();
         bad.EndCreate();
-        const QString expected = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                 + QStringLiteral("/Quillmere/m_bad.csv");
+        const QString expected = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                 QStringLiteral("/Quillmere/m_bad.csv");
         QCOMPARE(QDir::cleanPath(bad.FileName), QDir::cleanPath(expected));
         QCOMPARE(ReadAll(expected), Bom + "\"5\"\r\n");
     }

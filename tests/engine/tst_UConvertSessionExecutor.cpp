@@ -109,11 +109,15 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("failedEntry");
         QTest::addColumn<QString>("where");
-        QTest::newRow("in the item's configuration") << "MISSING" << "Item on index: 1"
-                                                     << "ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) "
-                                                        "Exception";
-        QTest::newRow("in the record loop") << "UNOPENABLE" << "Memory: UNOPENABLE"
-                                            << "ConvertSessionExecutor.Convert GridDataConverter.Execute Exception";
+        QTest::newRow("in the item's configuration")
+            << "MISSING"
+            << "Item on index: 1"
+            << "ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) "
+               "Exception";
+        QTest::newRow("in the record loop")
+            << "UNOPENABLE"
+            << "Memory: UNOPENABLE"
+            << "ConvertSessionExecutor.Convert GridDataConverter.Execute Exception";
     }
     void setGoesOnAfterAFailedItem()
     {
@@ -124,9 +128,10 @@ private slots:
         TSessionRun run(QStringLiteral("TableSetToTableSet"), {"A", second, "C"}, BadFile());
         run.Executor.SetBatchOutputer(&run.Batch);
         QVERIFY(run.Executor.Execute());
-        QCOMPARE(run.Summary(), QStringList({"Total Convert Records: 8", "End Convert", "Total 3 tables",
-                                             "Converted 3 tables", "Succeeded 2 tables", "Failed (partly) 1 tables",
-                                             "Failed (partly) tables:", failedEntry}));
+        QCOMPARE(run.Summary(),
+                 QStringList({"Total Convert Records: 8", "End Convert", "Total 3 tables",
+                              "Converted 3 tables", "Succeeded 2 tables", "Failed (partly) 1 tables",
+                              "Failed (partly) tables:", failedEntry}));
         const int failure = static_cast<int>(run.Outputer.Lines.indexOf(QStringLiteral("Convert Failed")));
         QVERIFY(failure > 0);
         QCOMPARE(run.Outputer.Lines.at(failure + 1), where);
@@ -150,8 +155,8 @@ private slots:
                  QStringList({"item ERRORS", "state Partly", "rows 3", "dest S.ERRORS", "item X_STRUCT",
                               "state Success", "rows 0", "dest S.X_STRUCT", "finish 3"}));
         QCOMPARE(run.Summary().mid(0, 6),
-                 QStringList({"Total Convert Records: 3", "End Convert", "Total 2 tables", "Converted 2 tables",
-                              "Succeeded 1 tables", "Failed (partly) 1 tables"}));
+                 QStringList({"Total Convert Records: 3", "End Convert", "Total 2 tables",
+                              "Converted 2 tables", "Succeeded 1 tables", "Failed (partly) 1 tables"}));
         QCOMPARE(run.Writer().BeforeWorkCount, 1);
     }
 
@@ -162,9 +167,10 @@ private slots:
         run.Outputer.StopAtRecord = 2;
         QVERIFY(run.Executor.Execute());
         QVERIFY(run.Outputer.Lines.contains(QStringLiteral("Stopped")));
-        QCOMPARE(run.Summary(), QStringList({"Total Convert Records: 2", "End Convert", "Total 3 tables",
-                                             "Converted 1 tables", "Succeeded 0 tables", "Failed (partly) 1 tables",
-                                             "Failed (partly) tables:", "Memory: C"}));
+        QCOMPARE(run.Summary(),
+                 QStringList({"Total Convert Records: 2", "End Convert", "Total 3 tables",
+                              "Converted 1 tables", "Succeeded 0 tables", "Failed (partly) 1 tables",
+                              "Failed (partly) tables:", "Memory: C"}));
         QCOMPARE(run.Batch.Calls.filter(QStringLiteral("state ")), QStringList{"state Partly"});
         QCOMPARE(run.Written(), 2);
         // The next run starts afresh.
@@ -196,6 +202,8 @@ private slots:
         TSessionRun run(QStringLiteral("TableSetToTable"), tables, BadFile());
         run.Outputer.StopAtRecord = stopAt;
         QVERIFY(run.Executor.Execute());
+        // Prepared by the first item that got that far, not again by the later ones.
+        QCOMPARE(run.Dest()->ConfigCount, 1);
         QCOMPARE(run.Writer().BeforeWorkCount, 1);
         QCOMPARE(run.Writer().AfterWorkCount, 1);
         QCOMPARE(run.Written(), written);
@@ -220,7 +228,8 @@ private slots:
     {
         QStringList reports;
         UAppServices::SetErrorReporter([&](const QString &message) { reports << message; });
-        const QString recent = USystemUtil::GetAppDataDir(QStringLiteral("Quillmere")) + QStringLiteral("recent.uld");
+        const QString recent =
+            USystemUtil::GetAppDataDir(QStringLiteral("Quillmere")) + QStringLiteral("recent.uld");
         QFile::remove(recent);
         {
             TSessionRun run(QStringLiteral("TableToTable"), {"A"}, BadFile());
@@ -252,7 +261,8 @@ private slots:
     void factoryMakesTheRunClasses()
     {
         auto factory = TConvertSessionObjectFactory::Create<TRunSessionFactory>();
-        QVERIFY(dynamic_cast<TConvertSessionExecutor *>(factory->NewSessionExecutor(QString()).get()) != nullptr);
+        QVERIFY(dynamic_cast<TConvertSessionExecutor *>(factory->NewSessionExecutor(QString()).get()) !=
+                nullptr);
         std::unique_ptr<TOutputer> outputer = factory->NewOutputer(QString(), QStringLiteral("run.log"));
         QVERIFY(dynamic_cast<TLogConvertOutputer *>(outputer.get()) != nullptr);
         QCOMPARE(outputer->LogFileName, QStringLiteral("run.log"));

@@ -166,8 +166,10 @@ private slots:
         QTest::addColumn<QString>("loadType");
         QTest::addColumn<QString>("firstStatement");
         QTest::addColumn<int>("rows");
-        QTest::newRow("replace deletes first") << "Replace" << "delete from \"T\";" << 2;
-        QTest::newRow("append keeps rows") << "Append" << "insert into \"T\"" << 3;
+        QTest::newRow("replace deletes first") << "Replace"
+                                               << "delete from \"T\";" << 2;
+        QTest::newRow("append keeps rows") << "Append"
+                                           << "insert into \"T\"" << 3;
     }
     void sqlScriptLoadsTheTarget()
     {

@@ -83,8 +83,8 @@ private slots:
         QTest::newRow("set value") << TFaults{{2, "BAD_SET"}, {9, "BAD_SET"}} << 8 << 2 << 0;
         QTest::newRow("write") << TFaults{{1, "BAD_WRITE"}} << 9 << 1 << 0;
         QTest::newRow("read") << TFaults{{5, "BAD_READ"}} << 9 << 0 << 1;
-        QTest::newRow("all three")
-            << TFaults{{3, "BAD_READ"}, {4, "BAD_SET"}, {10, "BAD_WRITE"}} << 7 << 2 << 1;
+        QTest::newRow("all three") << TFaults{{3, "BAD_READ"}, {4, "BAD_SET"}, {10, "BAD_WRITE"}} << 7 << 2
+                                   << 1;
     }
     void rowsAreAccountedFor()
     {
@@ -112,11 +112,14 @@ private slots:
         TItemRun run(FaultyTable(4, {{1, "BAD_READ"}, {2, "BAD_SET"}, {3, "BAD_WRITE"}}), BadFile());
         run.Converter.Execute();
         QCOMPARE(run.Errors.at(0), QStringLiteral("Read Data Error, at:  Row 1\r\ncannot read column 1"));
-        QCOMPARE(run.Errors.at(1),
-                 QStringLiteral("Set Value Error, at  Row 2, Col: 1 [C1], Value: BAD_SET\r\nnot a valid value: BAD_SET"));
-        QCOMPARE(run.Errors.at(2), QStringLiteral("Write Data Error, at:  Row 3\r\nCol: 0  Value: r3c0  Length: 4\r\n"
-                                                  "Col: 1  Value: BAD_WRITE  Length: 9\r\nCol: 2  Value: r3c2  "
-                                                  "Length: 4\r\n\r\nconstraint failed"));
+        QCOMPARE(
+            run.Errors.at(1),
+            QStringLiteral(
+                "Set Value Error, at  Row 2, Col: 1 [C1], Value: BAD_SET\r\nnot a valid value: BAD_SET"));
+        QCOMPARE(run.Errors.at(2),
+                 QStringLiteral("Write Data Error, at:  Row 3\r\nCol: 0  Value: r3c0  Length: 4\r\n"
+                                "Col: 1  Value: BAD_WRITE  Length: 9\r\nCol: 2  Value: r3c2  "
+                                "Length: 4\r\n\r\nconstraint failed"));
     }
 
     // What the memo and log show of a long value is capped; the bad-row file keeps it whole.
@@ -220,9 +223,10 @@ private slots:
         QTest::addColumn<int>("readColumns");
         QTest::addColumn<int>("writeColumns");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("5 into 4") << 5 << 4
-                                  << "ReadColumnCount: 5 > WriteColumnCount: 4, SourceOptions.SelectedColumnCount: 5, "
-                                     "SourceOptions.OriginColumnCount: 5. ";
+        QTest::newRow("5 into 4")
+            << 5 << 4
+            << "ReadColumnCount: 5 > WriteColumnCount: 4, SourceOptions.SelectedColumnCount: 5, "
+               "SourceOptions.OriginColumnCount: 5. ";
         QTest::newRow("4 into 5") << 4 << 5 << "";
     }
     void moreReadColumnsThanWriteColumnsFails()
@@ -298,7 +302,8 @@ private slots:
         run.Converter.Execute();
         QCOMPARE(log.Matching(QStringLiteral("ConvertOneRecord DataWriter.Write  Row")).size(), 20);
         QCOMPARE(log.Matching(QStringLiteral("DataWriter.Write Error Count>20")).size(), 1);
-        QCOMPARE(log.Matching(QStringLiteral("[error]")).filter(QStringLiteral("constraint failed")).size(), 5);
+        QCOMPARE(log.Matching(QStringLiteral("[error]")).filter(QStringLiteral("constraint failed")).size(),
+                 5);
         QCOMPARE(run.Errors.size(), 24);
     }
 

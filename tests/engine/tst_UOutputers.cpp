@@ -19,8 +19,10 @@ QStringList LogMessages(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("<missing>")};
     QStringList messages;
-    static const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\] "));
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+    static const QRegularExpression stamp(
+        QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\] "));
+    for (const QString &line :
+         QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         // A message holding a line break goes on without a stamp.
         messages << QString(line).remove(stamp);
     }
@@ -64,11 +66,12 @@ private slots:
         QTest::addColumn<int>("done");
         QTest::addColumn<int>("total");
         QTest::addColumn<QString>("line");
-        QTest::newRow("half way")
-            << 50 << 100 << "50 records / 100 records    Elapsed: 01:02:03    Remaining: 01:02:03";
+        QTest::newRow("half way") << 50 << 100
+                                  << "50 records / 100 records    Elapsed: 01:02:03    Remaining: 01:02:03";
         QTest::newRow("unknown total")
             << 7 << -1 << "7 records / > 7 records    Elapsed: 01:02:03    Remaining: 00:00:00";
-        QTest::newRow("nothing yet") << 0 << 10 << "0 records / 10 records    Elapsed: 01:02:03    Remaining: 00:00:00";
+        QTest::newRow("nothing yet") << 0 << 10
+                                     << "0 records / 10 records    Elapsed: 01:02:03    Remaining: 00:00:00";
     }
     void progressLine()
     {
@@ -82,7 +85,8 @@ private slots:
     {
         TConvertStatus status;
         FinishedStatus(status, 12, 0);
-        QCOMPARE(TConvertOutputer::ProgressEndText(status), QStringLiteral("12 records,    Elapsed: 01:02:03.    "));
+        QCOMPARE(TConvertOutputer::ProgressEndText(status),
+                 QStringLiteral("12 records,    Elapsed: 01:02:03.    "));
         QCOMPARE(TConvertOutputer::LogEndText(status), QStringLiteral("12 records    Elapsed: 01:02:03"));
         QCOMPARE(TConvertOutputer::EndNotice(status), QString());
 
@@ -92,8 +96,9 @@ private slots:
         status.ErrorText = QStringLiteral("x");
         status.Message = QStringLiteral("Maxinum error count (2) exceeded. ");
         QCOMPARE(TConvertOutputer::ProgressEndText(status),
-                 QStringLiteral("12 records,    Elapsed: 01:02:03.    From Table: A,    To Table: B.    3 rows can not "
-                                "convert."));
+                 QStringLiteral(
+                     "12 records,    Elapsed: 01:02:03.    From Table: A,    To Table: B.    3 rows can not "
+                     "convert."));
         QCOMPARE(TConvertOutputer::LogEndText(status),
                  QStringLiteral("12 records    Elapsed: 01:02:03.  3 rows can not convert."));
         QCOMPARE(TConvertOutputer::EndNotice(status),
@@ -121,9 +126,9 @@ private slots:
         status.SourceText = QStringLiteral("From Table: A");
         status.DestText = QStringLiteral("To Table: B");
         status.End();
-        QCOMPARE(LogMessages(logFile), QStringList({"Converting...", "Read Data Error, at:  Row 2", "bad", "note",
-                                                    "From Table: A", "To Table: B",
-                                                    "2 records    Elapsed: 01:02:03.  1 rows can not convert."}));
+        QCOMPARE(LogMessages(logFile),
+                 QStringList({"Converting...", "Read Data Error, at:  Row 2", "bad", "note", "From Table: A",
+                              "To Table: B", "2 records    Elapsed: 01:02:03.  1 rows can not convert."}));
     }
 
     void unwritableLogGoesToTheGlobalLog()

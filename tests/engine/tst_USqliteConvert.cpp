@@ -21,13 +21,15 @@ const QString Table = QStringLiteral("T30");
 // (An empty text is a value in SQLite, so the null that a target refuses is a number's.)
 void MakeSource(TDacConnection &connection, const QList<int> &nullPrices, int columns = 4)
 {
-    Exec(connection, QStringLiteral("create table T30 (ID integer primary key, NAME text, PRICE real, NOTE text%1)")
-                         .arg(columns == 5 ? QStringLiteral(", EXTRA text") : QString()));
+    Exec(connection,
+         QStringLiteral("create table T30 (ID integer primary key, NAME text, PRICE real, NOTE text%1)")
+             .arg(columns == 5 ? QStringLiteral(", EXTRA text") : QString()));
     for (int id = 1; id <= 30; ++id) {
         const QString price = nullPrices.contains(id) ? QStringLiteral("null") : QString::number(id * 1.5);
-        Exec(connection, QStringLiteral("insert into T30 (ID, NAME, PRICE, NOTE) values (%1, 'n%1', %2, 'note %1')")
-                             .arg(id)
-                             .arg(price));
+        Exec(connection,
+             QStringLiteral("insert into T30 (ID, NAME, PRICE, NOTE) values (%1, 'n%1', %2, 'note %1')")
+                 .arg(id)
+                 .arg(price));
     }
 }
 
@@ -44,7 +46,8 @@ QByteArray ReadAll(const QString &fileName)
 
 struct TSqliteRun
 {
-    explicit TSqliteRun(const QString &convertType = QStringLiteral("TableToTable"), const QStringList &tables = {Table})
+    explicit TSqliteRun(const QString &convertType = QStringLiteral("TableToTable"),
+                        const QStringList &tables = {Table})
     {
         Factory = TConvertSessionObjectFactory::Create<TSqliteSessionFactory>();
         Session = Factory->NewSessionFromTypeOptions(TConvertTypeOptions::NewFromConvertType(convertType));
@@ -55,7 +58,9 @@ struct TSqliteRun
         Executor.SetSession(Session.get());
         Executor.SetOutputer(&Outputer);
         Outputer.Executor = &Executor;
-        Executor.Converter()->Status->OnMessage = [this](TConvertStatus *status) { Messages << status->Message; };
+        Executor.Converter()->Status->OnMessage = [this](TConvertStatus *status) {
+            Messages << status->Message;
+        };
     }
     TSqliteTableSourceOptions *Source() const
     {
@@ -90,7 +95,8 @@ class TestSqliteConvert : public QObject
     QTemporaryDir m_home;
     QString BadFile() const
     {
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Quillmere/t30_bad.csv");
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+               QStringLiteral("/Quillmere/t30_bad.csv");
     }
 
 private slots:
@@ -111,23 +117,29 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("errorsToAllow");
         QTest::addColumn<int>("stopAt");
-        QTest::addColumn<int>("written");   // rows of the source found in the target
-        QTest::addColumn<int>("total");     // rows in the target after the run
+        QTest::addColumn<int>("written"); // rows of the source found in the target
+        QTest::addColumn<int>("total");   // rows in the target after the run
         QTest::addColumn<int>("badRows");
         QTest::addColumn<QString>("message");
         const QList<int> none;
-        QTest::newRow("append") << "Append" << "101,102" << false << none << 0 << 0 << 0 << -1 << 30 << 32 << 0 << "";
-        QTest::newRow("replace") << "Replace" << "101,102" << false << none << 0 << 0 << 0 << -1 << 30 << 30 << 0
-                                 << "";
-        QTest::newRow("update") << "update" << "1-30" << false << none << 0 << 0 << 0 << -1 << 30 << 30 << 0 << "";
-        QTest::newRow("upsert") << "upsert" << "1-10" << false << none << 0 << 0 << 0 << -1 << 30 << 30 << 0 << "";
-        QTest::newRow("skip 10 count 5") << "Append" << "" << false << none << 10 << 5 << 0 << -1 << 5 << 5 << 0
-                                         << "";
-        QTest::newRow("not null violation") << "Append" << "" << true << QList<int>{3, 17} << 0 << 0 << 0 << -1 << 28
-                                            << 28 << 2 << "";
-        QTest::newRow("error limit") << "Append" << "" << true << QList<int>{3, 6, 9, 12, 15} << 0 << 0 << 2 << -1 << 6
+        QTest::newRow("append") << "Append"
+                                << "101,102" << false << none << 0 << 0 << 0 << -1 << 30 << 32 << 0 << "";
+        QTest::newRow("replace") << "Replace"
+                                 << "101,102" << false << none << 0 << 0 << 0 << -1 << 30 << 30 << 0 << "";
+        QTest::newRow("update") << "update"
+                                << "1-30" << false << none << 0 << 0 << 0 << -1 << 30 << 30 << 0 << "";
+        QTest::newRow("upsert") << "upsert"
+                                << "1-10" << false << none << 0 << 0 << 0 << -1 << 30 << 30 << 0 << "";
+        QTest::newRow("skip 10 count 5") << "Append"
+                                         << "" << false << none << 10 << 5 << 0 << -1 << 5 << 5 << 0 << "";
+        QTest::newRow("not null violation")
+            << "Append"
+            << "" << true << QList<int>{3, 17} << 0 << 0 << 0 << -1 << 28 << 28 << 2 << "";
+        QTest::newRow("error limit") << "Append"
+                                     << "" << true << QList<int>{3, 6, 9, 12, 15} << 0 << 0 << 2 << -1 << 6
                                      << 6 << 3 << "Maxinum error count (2) exceeded. ";
-        QTest::newRow("stop after row 7") << "Append" << "" << false << none << 0 << 0 << 0 << 7 << 7 << 7 << 0 << "";
+        QTest::newRow("stop after row 7") << "Append"
+                                          << "" << false << none << 0 << 0 << 0 << 7 << 7 << 7 << 0 << "";
     }
     void copies()
     {
@@ -146,9 +158,10 @@ private slots:
 
         TSqlitePair files;
         MakeSource(files.Source.Connection, nullPrices);
-        Exec(files.Target.Connection, QStringLiteral("create table T30 (ID integer primary key, NAME text, PRICE real%1, "
-                                                     "NOTE text)")
-                                          .arg(priceRequired ? QStringLiteral(" not null") : QString()));
+        Exec(files.Target.Connection,
+             QStringLiteral("create table T30 (ID integer primary key, NAME text, PRICE real%1, "
+                            "NOTE text)")
+                 .arg(priceRequired ? QStringLiteral(" not null") : QString()));
         QList<int> existing;
         if (targetRows.contains(QLatin1Char('-')))
             for (int id = targetRows.section(QLatin1Char('-'), 0, 0).toInt();
@@ -189,7 +202,8 @@ private slots:
         if (badRows > 0) {
             // UTF-8 with byte-order mark, quoted values, no header line for a database source.
             QVERIFY2(bad.startsWith("\xEF\xBB\xBF\"3\",\"n3\",\"\",\"note 3\"\r\n"), bad.constData());
-            const QString notice = QStringLiteral(", Please see the Bad File: ") + BadFile() + QStringLiteral(".");
+            const QString notice =
+                QStringLiteral(", Please see the Bad File: ") + BadFile() + QStringLiteral(".");
             QCOMPARE(run.Outputer.Lines.filter(notice).size(), 1);
         }
         QCOMPARE(run.Messages.isEmpty() ? QString() : run.Messages.first(), message);
@@ -200,7 +214,8 @@ private slots:
     {
         TSqlitePair files;
         MakeSource(files.Source.Connection, {}, 5);
-        Exec(files.Target.Connection, QStringLiteral("create table T30 (ID integer, NAME text, PRICE real, NOTE text)"));
+        Exec(files.Target.Connection,
+             QStringLiteral("create table T30 (ID integer, NAME text, PRICE real, NOTE text)"));
         TSqliteRun run;
         QVERIFY(run.Execute());
         QCOMPARE(run.Executor.FailedItemCount(), 1);
@@ -214,7 +229,8 @@ private slots:
     {
         TSqlitePair files;
         for (const char *name : {"A", "B", "C"})
-            Exec(files.Source.Connection, QStringLiteral("create table %1 (ID integer, NAME text)").arg(QLatin1String(name)));
+            Exec(files.Source.Connection,
+                 QStringLiteral("create table %1 (ID integer, NAME text)").arg(QLatin1String(name)));
         Exec(files.Source.Connection, QStringLiteral("insert into A values (1, 'a'), (2, 'b')"));
         Exec(files.Source.Connection, QStringLiteral("insert into B values (1, 'a')"));
         Exec(files.Source.Connection, QStringLiteral("insert into C values (1, 'a'), (2, 'b'), (3, 'c')"));
@@ -223,12 +239,13 @@ private slots:
         Exec(files.Target.Connection, QStringLiteral("create table C (ID integer, NAME text)"));
         TSqliteRun run(QStringLiteral("TableSetToTableSet"), {"A", "B", "C"});
         QVERIFY(run.Execute());
-        const int start = static_cast<int>(run.Outputer.Lines.indexOf(QStringLiteral("Total Convert Records: 5")));
+        const int start =
+            static_cast<int>(run.Outputer.Lines.indexOf(QStringLiteral("Total Convert Records: 5")));
         QVERIFY2(start > 0, qPrintable(run.Outputer.Lines.join(QLatin1Char('\n'))));
         QCOMPARE(run.Outputer.Lines.mid(start),
-                 QStringList({"Total Convert Records: 5", "End Convert", "Total 3 tables", "Converted 3 tables",
-                              "Succeeded 2 tables", "Failed (partly) 1 tables", "Failed (partly) tables:",
-                              "DB: sqlite, Table: B"}));
+                 QStringList({"Total Convert Records: 5", "End Convert", "Total 3 tables",
+                              "Converted 3 tables", "Succeeded 2 tables", "Failed (partly) 1 tables",
+                              "Failed (partly) tables:", "DB: sqlite, Table: B"}));
         QCOMPARE(Count(files.Target.Connection, QStringLiteral("select count(*) from A")), 2);
         QCOMPARE(Count(files.Target.Connection, QStringLiteral("select count(*) from C")), 3);
         QCOMPARE(run.Executor.FailedItemCount(), 1);

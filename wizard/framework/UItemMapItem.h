@@ -3,7 +3,6 @@
 // item ("To Be Created" for a target table the run makes).
 
 #include <QString>
-
 #include <vector>
 
 struct TItemMapItem

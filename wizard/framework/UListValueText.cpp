@@ -9,8 +9,8 @@ const QChar DoubleQuote = QLatin1Char('"');
 
 bool IsEnclosedInOneQuote(const QString &text)
 {
-    return text.size() >= 2 && (text.front() == DoubleQuote || text.front() == QLatin1Char('\''))
-           && text.back() == text.front();
+    return text.size() >= 2 && (text.front() == DoubleQuote || text.front() == QLatin1Char('\'')) &&
+           text.back() == text.front();
 }
 
 void Parse(const QString &text, TStringList &list, bool strictDelimiter)
@@ -21,12 +21,49 @@ void Parse(const QString &text, TStringList &list, bool strictDelimiter)
     list.SetDelimitedText(text);
 }
 
-// True when the text is exactly what the list's writer makes of the entries it holds.
-bool IsWrittenForm(const QString &text, bool strictDelimiter)
+// True when every double quote of the text belongs to a quoted entry: one that starts with
+// the quote, ends with a single quote (a doubled one stands for itself) and is followed by
+// a comma or the end.
+bool HasOnlyQuotedEntries(const QString &text)
 {
-    TStringList list;
-    Parse(text, list, strictDelimiter);
-    return list.CommaText() == text;
+    const qsizetype length = text.size();
+    qsizetype p = 0;
+    bool entryStart = true;
+    while (p < length) {
+        const QChar c = text.at(p);
+        if (c == QLatin1Char(',')) {
+            entryStart = true;
+            ++p;
+            continue;
+        }
+        if (c != DoubleQuote) {
+            entryStart = entryStart && c.unicode() <= 0x20;
+            ++p;
+            continue;
+        }
+        if (!entryStart)
+            return false;
+        ++p;
+        for (;;) {
+            if (p >= length)
+                return false;
+            if (text.at(p) == DoubleQuote) {
+                if (p + 1 < length && text.at(p + 1) == DoubleQuote) {
+                    p += 2;
+                    continue;
+                }
+                ++p;
+                break;
+            }
+            ++p;
+        }
+        while (p < length && text.at(p).unicode() <= 0x20)
+            ++p;
+        if (p < length && text.at(p) != QLatin1Char(','))
+            return false;
+        entryStart = false;
+    }
+    return true;
 }
 } // namespace
 
@@ -60,9 +97,9 @@ void UListValueText::ReadCommaTextValue(const QString &value, TStringList &list,
     QString text = value;
     // The writer never leaves a double quote outside a quoted entry; one that stands there
     // is what is left of a quoted first and last entry after the reader took the pair off.
-    if (text.contains(DoubleQuote) && !IsWrittenForm(text, strictDelimiter)) {
+    if (text.contains(DoubleQuote) && !HasOnlyQuotedEntries(text)) {
         const QString restored = DoubleQuote + text + DoubleQuote;
-        if (IsWrittenForm(restored, strictDelimiter))
+        if (HasOnlyQuotedEntries(restored))
             text = restored;
     }
     Parse(text, list, strictDelimiter);

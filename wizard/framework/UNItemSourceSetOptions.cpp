@@ -26,8 +26,7 @@ bool FileHoldsSourceOptions(const QString &fileName)
 
 TNItemSourceSetOptions::TNItemSourceSetOptions(const QString &sourceType, const QString &setType)
     : TSourceSetOptions(sourceType), m_setType(setType)
-{
-}
+{}
 
 TNItemSourceSetOptions::~TNItemSourceSetOptions() = default;
 

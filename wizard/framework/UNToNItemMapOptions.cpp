@@ -12,8 +12,7 @@
 #include "USourceOptions.h"
 
 namespace {
-template<typename T>
-std::unique_ptr<T> Typed(std::unique_ptr<TDataConvertModel> model)
+template <typename T> std::unique_ptr<T> Typed(std::unique_ptr<TDataConvertModel> model)
 {
     T *typed = TRttiUtil::Cast<T>(model.get());
     model.release();
@@ -23,8 +22,7 @@ std::unique_ptr<T> Typed(std::unique_ptr<TDataConvertModel> model)
 
 TNToNItemMapOptions::TNToNItemMapOptions(const TConvertTypeOptions &typeOptions)
     : m_sourceType(typeOptions.SourceType), m_destType(typeOptions.DestType)
-{
-}
+{}
 
 TNToNItemMapOptions::~TNToNItemMapOptions() = default;
 

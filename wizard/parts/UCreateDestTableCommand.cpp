@@ -42,14 +42,15 @@ QString TCreateDestTableCommand::CreateTable(std::unique_ptr<TTableInfo> info, b
     return m_tableInfo->TableName;
 }
 
-QString TCreateDestTableCommand::CreateFromSourceTable(const QString &sourceKindName,
-                                                       const QString &sourceSchema, const QString &sourceTable,
-                                                       const QString &targetKindName,
-                                                       const QString &targetSchema, const QString &newTableName)
+QString
+TCreateDestTableCommand::CreateFromSourceTable(const QString &sourceKindName, const QString &sourceSchema,
+                                               const QString &sourceTable, const QString &targetKindName,
+                                               const QString &targetSchema, const QString &newTableName)
 {
     TTableInfoMapper mapper;
     return CreateTable(
-        mapper.Map(sourceKindName, sourceSchema, sourceTable, targetKindName, targetSchema, newTableName), true);
+        mapper.Map(sourceKindName, sourceSchema, sourceTable, targetKindName, targetSchema, newTableName),
+        true);
 }
 
 QString TCreateDestTableCommand::CreateFromFieldList(const QString &targetSchema, const QString &newTableName,

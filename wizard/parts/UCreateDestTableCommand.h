@@ -6,7 +6,6 @@
 #include "UObject.h"
 
 #include <QString>
-
 #include <memory>
 
 class TDBObjectFactory;

@@ -11,21 +11,24 @@ QString UFieldNameMatch::CleanFieldName(const QString &name)
     return result;
 }
 
-QList<int> UFieldNameMatch::MatchByName(const TStringList &sourceNames, const TStringList &targetNames)
+QList<int> UFieldNameMatch::MatchByName(const TStringList &sourceNames, const TStringList &targetNames,
+                                        bool onlyFreePositions)
 {
     TStringList targets;
     targets.Assign(targetNames);
     targets.CaseSensitive = false;
-    const bool sameCount = sourceNames.Count() == targets.Count();
     QList<int> result;
     for (int i = 0; i < sourceNames.Count(); ++i) {
         const QString name = UStringUtil::Trim(sourceNames[i]);
         int index = targets.IndexOf(name);
         if (index < 0)
             index = targets.IndexOf(CleanFieldName(name));
-        if (index < 0 && sameCount)
-            index = i;
         result << index;
     }
+    if (sourceNames.Count() != targets.Count())
+        return result;
+    for (int i = 0; i < result.size(); ++i)
+        if (result[i] < 0 && !(onlyFreePositions && result.contains(i)))
+            result[i] = i;
     return result;
 }

@@ -12,6 +12,8 @@ namespace UFieldNameMatch {
 QString CleanFieldName(const QString &name);
 // For each source column, the index of its target column or -1: the trimmed name, else its
 // cleaned form (both without case), else, when both sides have as many columns, the target
-// column at the same position.
-QList<int> MatchByName(const TStringList &sourceNames, const TStringList &targetNames);
+// column at the same position. onlyFreePositions: a position never takes a target column
+// that a name took, so no target column is taken twice.
+QList<int> MatchByName(const TStringList &sourceNames, const TStringList &targetNames,
+                       bool onlyFreePositions = false);
 } // namespace UFieldNameMatch

@@ -15,8 +15,8 @@ using UListValueText::StrToBool;
 void TFieldsMapStringTranslator::CheckOptions(const QString &operation) const
 {
     if (SourceOptions == nullptr || DestOptions == nullptr)
-        throw Exception(QStringLiteral("TFieldsMapStringTranslator.") + operation
-                        + QStringLiteral(": the source and destination options are not set"));
+        throw Exception(QStringLiteral("TFieldsMapStringTranslator.") + operation +
+                        QStringLiteral(": the source and destination options are not set"));
 }
 
 QString TFieldsMapStringTranslator::ToText() const
@@ -35,8 +35,8 @@ QString TFieldsMapStringTranslator::ToText() const
             format = DestOptions->GetDataFormat(position);
             flag = DestOptions->GetFieldFlag(position);
         }
-        entries << QStringList{BoolToStr(position >= 0), originNames[i], destName, format, BoolToStr(flag)}.join(
-            QLatin1Char(';'));
+        entries << QStringList{BoolToStr(position >= 0), originNames[i], destName, format, BoolToStr(flag)}
+                       .join(QLatin1Char(';'));
     }
     return entries.join(QLatin1Char('|'));
 }
@@ -51,7 +51,8 @@ void TFieldsMapStringTranslator::FromText(const QString &line)
     for (int i = 0; i < entries.Count(); ++i) {
         const QStringList parts = entries[i].split(QLatin1Char(';'));
         const auto fail = [&](const QString &reason) {
-            return EConvertError(QStringLiteral("Field map entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
+            return EConvertError(
+                QStringLiteral("Field map entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
         };
         if (parts.size() < 3)
             throw fail(QStringLiteral("fewer than 3 parts"));

@@ -13,8 +13,7 @@
 TSchemaChoiceOptions::TSchemaChoiceOptions()
     : m_schemaOptions(std::make_unique<TSourceSchemaOptions>()),
       m_itemsOptions(std::make_unique<TSourceItemsOptions>())
-{
-}
+{}
 
 TSchemaChoiceOptions::~TSchemaChoiceOptions() = default;
 
@@ -33,7 +32,8 @@ void TSchemaChoiceOptions::LoadFromIni(const TMyIniFile &ini, const QString &sec
 bool TSchemaChoiceOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *choice = TRttiUtil::Cast<const TSchemaChoiceOptions>(&other);
-    return m_schemaOptions->SameAs(*choice->m_schemaOptions) && m_itemsOptions->SameAs(*choice->m_itemsOptions);
+    return m_schemaOptions->SameAs(*choice->m_schemaOptions) &&
+           m_itemsOptions->SameAs(*choice->m_itemsOptions);
 }
 
 QString TSchemaChoiceOptions::GetFirstItem() const

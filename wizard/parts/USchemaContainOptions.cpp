@@ -35,8 +35,8 @@ void TSchemaContainOptions::LoadFromIni(const TMyIniFile &ini, const QString &se
 bool TSchemaContainOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *contain = TRttiUtil::Cast<const TSchemaContainOptions>(&other);
-    return m_destSchemaOptions->SameAs(*contain->m_destSchemaOptions)
-           && m_batchOptions->SameAs(*contain->m_batchOptions);
+    return m_destSchemaOptions->SameAs(*contain->m_destSchemaOptions) &&
+           m_batchOptions->SameAs(*contain->m_batchOptions);
 }
 
 void TSchemaContainOptions::AfterLoad()

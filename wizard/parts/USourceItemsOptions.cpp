@@ -15,13 +15,14 @@ TSourceItemsOptions::~TSourceItemsOptions() = default;
 
 void TSourceItemsOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {
-    ini.WriteString(section, QStringLiteral("SelectedItems"), UListValueText::CommaTextValue(*m_selectedItems));
+    ini.WriteString(section, QStringLiteral("SelectedItems"),
+                    UListValueText::CommaTextValue(*m_selectedItems));
 }
 
 void TSourceItemsOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
 {
-    for (const QString &key : {QStringLiteral("SelectedItems"), QStringLiteral("Tables"),
-                               QStringLiteral("Collections")}) {
+    for (const QString &key :
+         {QStringLiteral("SelectedItems"), QStringLiteral("Tables"), QStringLiteral("Collections")}) {
         UListValueText::ReadCommaTextValue(ini.ReadString(section, key, QString()), *m_selectedItems, false);
         if (!m_selectedItems->IsEmpty())
             return;

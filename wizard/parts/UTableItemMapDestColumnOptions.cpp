@@ -43,8 +43,7 @@ QString WithCurrentSeparators(const QString &text)
 TTableItemMapDestColumnOptions::TTableItemMapDestColumnOptions()
     : m_fieldsMaps(std::make_unique<TStringList>()), m_createHelper(std::make_unique<TTableCreateHelper>()),
       m_translator(std::make_unique<TFieldsMapStringTranslator>())
-{
-}
+{}
 
 TTableItemMapDestColumnOptions::~TTableItemMapDestColumnOptions() = default;
 
@@ -52,8 +51,8 @@ void TTableItemMapDestColumnOptions::SaveToIni(TMyIniFile &ini, const QString &s
 {
     QStringList entries;
     for (const TItemMapItem &item : Items())
-        entries << UListValueText::BoolToStr(item.Checked) + QLatin1Char(';') + item.SourceItemName
-                       + QLatin1Char(';') + item.DestItemName;
+        entries << UListValueText::BoolToStr(item.Checked) + QLatin1Char(';') + item.SourceItemName +
+                       QLatin1Char(';') + item.DestItemName;
     ini.WriteString(section, TableMapsKey, entries.join(QLatin1Char('|')));
     ini.WriteString(section, FieldsMapsKey, UListValueText::CommaTextValue(*m_fieldsMaps));
 }
@@ -63,8 +62,8 @@ void TTableItemMapDestColumnOptions::LoadFromIni(const TMyIniFile &ini, const QS
     ReadTableMaps(WithCurrentSeparators(ini.ReadString(section, TableMapsKey, QString())));
     // Only commas separate the entries: a field-map line holds blanks in its formats, and
     // older files left such entries unquoted.
-    UListValueText::ReadCommaTextValue(WithCurrentSeparators(ini.ReadString(section, FieldsMapsKey, QString())),
-                                       *m_fieldsMaps, true);
+    UListValueText::ReadCommaTextValue(
+        WithCurrentSeparators(ini.ReadString(section, FieldsMapsKey, QString())), *m_fieldsMaps, true);
 }
 
 void TTableItemMapDestColumnOptions::ReadTableMaps(const QString &text)
@@ -76,7 +75,8 @@ void TTableItemMapDestColumnOptions::ReadTableMaps(const QString &text)
     for (int i = 0; i < entries.Count(); ++i) {
         const QStringList parts = entries[i].split(QLatin1Char(';'));
         const auto fail = [&](const QString &reason) {
-            return EConvertError(QStringLiteral("TableMaps entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
+            return EConvertError(
+                QStringLiteral("TableMaps entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
         };
         if (parts.size() < 3)
             throw fail(QStringLiteral("fewer than 3 parts"));
@@ -94,8 +94,8 @@ void TTableItemMapDestColumnOptions::ReadTableMaps(const QString &text)
 bool TTableItemMapDestColumnOptions::SameAs(const TDataConvertModel &other) const
 {
     const auto *options = TRttiUtil::Cast<const TTableItemMapDestColumnOptions>(&other);
-    return m_fieldsMaps->ToQStringList() == options->m_fieldsMaps->ToQStringList()
-           && TItemMapDestColumnOptions::SameAs(other);
+    return m_fieldsMaps->ToQStringList() == options->m_fieldsMaps->ToQStringList() &&
+           TItemMapDestColumnOptions::SameAs(other);
 }
 
 QString TTableItemMapDestColumnOptions::GetDestItemName(int index) const
@@ -149,10 +149,9 @@ QString TTableItemMapDestColumnOptions::ResolveDestItemName(const QString &name)
     QString created;
     try {
         if (auto *tableSource = dynamic_cast<TTableSourceOptions *>(&source)) {
-            created = CreateCommand().CreateFromSourceTable(UPartObjects::SourceDB().GetName(),
-                                                            tableSource->GetSourceSchema(),
-                                                            tableSource->GetSourceTable(), targetKind,
-                                                            targetSchema, name);
+            created = CreateCommand().CreateFromSourceTable(
+                UPartObjects::SourceDB().GetName(), tableSource->GetSourceSchema(),
+                tableSource->GetSourceTable(), targetKind, targetSchema, name);
         } else {
             source.PrepareTableStruct();
             const std::unique_ptr<TStringList> fieldTypes = source.GetFieldTypes();
@@ -195,7 +194,7 @@ void TTableItemMapDestColumnOptions::MapFieldsByName(const QString &sourceItemNa
     auto *dest = TRttiUtil::Cast<TTableDestOptions>(&CurrentDestOptions());
     const TStringList &originNames = source.OriginColumnNames();
     const TStringList &targetNames = dest->GetTableFieldNames();
-    const QList<int> matches = UFieldNameMatch::MatchByName(originNames, targetNames);
+    const QList<int> matches = UFieldNameMatch::MatchByName(originNames, targetNames, true);
     source.ClearSelectedColumns();
     dest->ClearFields();
     for (int i = 0; i < matches.size(); ++i) {
@@ -210,7 +209,8 @@ void TTableItemMapDestColumnOptions::MapFieldsByName(const QString &sourceItemNa
     if (source.SelectedColumnCount() == 0)
         throw Exception(QStringLiteral("No field map for %1, and no column of it matches a column of %2")
                             .arg(sourceItemName, dest->GetDestText()));
-    TLog::Global()->Info(QStringLiteral("No field map for %1: its columns are mapped by name").arg(sourceItemName));
+    TLog::Global()->Info(
+        QStringLiteral("No field map for %1: its columns are mapped by name").arg(sourceItemName));
 }
 
 void TTableItemMapDestColumnOptions::CreateNewDestItems()
@@ -221,5 +221,6 @@ void TTableItemMapDestColumnOptions::CreateNewDestItems()
 
 QString TTableItemMapDestColumnOptions::GetSelectSql(const QString &destItemName) const
 {
-    return UPartObjects::TargetDB().GetDBDictionary()->GetSelectSql(Container().GetDestSchema(), destItemName);
+    return UPartObjects::TargetDB().GetDBDictionary()->GetSelectSql(Container().GetDestSchema(),
+                                                                    destItemName);
 }

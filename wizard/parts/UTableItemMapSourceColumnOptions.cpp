@@ -26,5 +26,6 @@ QString TTableItemMapSourceColumnOptions::GetSelectSql(const QString &sourceItem
 {
     const auto *sourceSet = TRttiUtil::Cast<TNItemSourceSetOptions>(SourceSet());
     const auto *choice = TRttiUtil::Cast<TSchemaChoiceOptions>(sourceSet->ChoiceOptions());
-    return UPartObjects::SourceDB().GetDBDictionary()->GetSelectSql(choice->GetSourceSchema(), sourceItemName);
+    return UPartObjects::SourceDB().GetDBDictionary()->GetSelectSql(choice->GetSourceSchema(),
+                                                                    sourceItemName);
 }

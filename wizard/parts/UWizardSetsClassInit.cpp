@@ -38,9 +38,10 @@ void UWizardSetsClassInit::RegisterClasses(TConvertSessionObjectFactory &factory
         [](const TFrameworkClassArgs &) { return std::make_unique<T1To1ItemMapOptions>(); });
     factory.RegisterFrameworkClass<TNTo1ItemMapOptions>(
         [](const TFrameworkClassArgs &) { return std::make_unique<TNTo1ItemMapOptions>(); });
-    factory.RegisterFrameworkClass<TNToNItemMapOptions>([](const TFrameworkClassArgs &args) -> std::unique_ptr<TObject> {
-        if (args.TypeOptions == nullptr)
-            return nullptr;
-        return std::make_unique<TNToNItemMapOptions>(*args.TypeOptions);
-    });
+    factory.RegisterFrameworkClass<TNToNItemMapOptions>(
+        [](const TFrameworkClassArgs &args) -> std::unique_ptr<TObject> {
+            if (args.TypeOptions == nullptr)
+                return nullptr;
+            return std::make_unique<TNToNItemMapOptions>(*args.TypeOptions);
+        });
 }

@@ -33,7 +33,8 @@ QString Text(QTableWidget &grid, int row, int column)
     return item != nullptr ? item->text() : QStringLiteral("<none>");
 }
 
-void Report(TBatchOutputer &outputer, const QString &item, const QString &state, int rows, const QString &dest)
+void Report(TBatchOutputer &outputer, const QString &item, const QString &state, int rows,
+            const QString &dest)
 {
     outputer.SetCurrentItem(item);
     outputer.SetState(state);
@@ -84,7 +85,8 @@ private slots:
             Report(outputer, grid->item(row, 1)->text(), states.at(row), 1, QString());
         auto *delegate = qobject_cast<TStateCellDelegate *>(grid->itemDelegateForColumn(4));
         QVERIFY(delegate != nullptr);
-        const QList<QColor> colours{QColor(255, 0, 0), QColor(128, 0, 128), QColor(0, 128, 0), QColor(128, 128, 0)};
+        const QList<QColor> colours{QColor(255, 0, 0), QColor(128, 0, 128), QColor(0, 128, 0),
+                                    QColor(128, 128, 0)};
         for (int row = 0; row < states.size(); ++row)
             QCOMPARE(delegate->TextColour(grid->model()->index(row, 4)), colours.at(row));
     }
@@ -158,7 +160,8 @@ private slots:
         outputer.Start();
         outputer.SetItemCount(3);
         Report(outputer, QStringLiteral("A"), QStringLiteral("Success"), 5, QStringLiteral("TA"));
-        QVERIFY2(message->text().startsWith(QStringLiteral("1 tables / 3 tables")), qPrintable(message->text()));
+        QVERIFY2(message->text().startsWith(QStringLiteral("1 tables / 3 tables")),
+                 qPrintable(message->text()));
         Report(outputer, QStringLiteral("B"), QStringLiteral("Failed"), 0, QStringLiteral("TB"));
         QCOMPARE(outputer.DoneCount(), 1);
         QVERIFY(message->text().startsWith(QStringLiteral("1 tables / 3 tables")));

@@ -1,0 +1,123 @@
+#pragma once
+// What the set and item-map tests share: the source and target SQLite databases of the part
+// tests, and a session factory that registers the parts of the table, similar-tables and
+// all-tables sessions as the product does, with the run's executor.
+
+#include "TPartsFixture.h"
+#include "UConvertSession.h"
+#include "UConvertSessionExecutor.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UConvertTypeOptions.h"
+#include "UDestOptions.h"
+#include "UDestSetOptions.h"
+#include "ULogConvertOutputer.h"
+#include "URunClassInit.h"
+#include "USourceOptions.h"
+#include "USourceSetOptions.h"
+#include "UTableItemMapDestColumnOptions.h"
+#include "UTableItemMapSourceColumnOptions.h"
+#include "UWizardSetsClassInit.h"
+
+#include <QStringList>
+
+class TSetsSessionFactory : public TConvertSessionObjectFactory
+{
+    QM_OBJECT(USetsSessionFactory, TSetsSessionFactory)
+public:
+    std::unique_ptr<TDataConvertModel> NewItemMapSourceColumnOptions(const QString &sourceType) override
+    {
+        return std::make_unique<TTableItemMapSourceColumnOptions>();
+    }
+    std::unique_ptr<TDataConvertModel> NewItemMapDestColumnOptions(const QString &destType) override
+    {
+        return std::make_unique<TTableItemMapDestColumnOptions>();
+    }
+    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &sourceType) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &destType) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<TObject> NewItemMapFiledsConfigColumnController(const QString &destType) override
+    {
+        return nullptr;
+    }
+
+protected:
+    void RegisterConvertTypes() override
+    {
+        RegisterConvertType(QStringLiteral(".uld"), QStringLiteral("TableToTable"));
+        RegisterConvertType(QStringLiteral(".uls"), QStringLiteral("TableSetToTable"));
+        RegisterConvertType(QStringLiteral(".ula"), QStringLiteral("TableSetToTableSet"));
+    }
+    void RegisterSessionFileSettings() override
+    {
+        const auto setting = [this](const QString &type, const QString &subKey, const QString &ext) {
+            RegisterSessionFileSetting(
+                type, {subKey, QStringLiteral("Session(*.%1)|*.%1").arg(ext), ext, QStringLiteral("Load")});
+        };
+        setting(QStringLiteral("TableToTable"), QStringLiteral("TableSessions"), QStringLiteral("uld"));
+        setting(QStringLiteral("TableSetToTable"), QStringLiteral("SimilarTablesSessions"),
+                QStringLiteral("uls"));
+        setting(QStringLiteral("TableSetToTableSet"), QStringLiteral("AllSessions"), QStringLiteral("ula"));
+    }
+    void RegisterForms() override {}
+    void RegisterClasses() override
+    {
+        namespace Kind = UConvertSessionObjectFactory;
+        RegisterSourceTypeClass(QStringLiteral("Table"), Kind::SourceOptions,
+                                QStringLiteral("TableSourceOptions"));
+        RegisterSourceTypeClass(QStringLiteral("Table"), Kind::SourceSetChoiceOptions,
+                                QStringLiteral("SchemaChoiceOptions"));
+        RegisterDestTypeClass(QStringLiteral("Table"), Kind::DestOptions, QStringLiteral("TableDestOptions"));
+        RegisterDestTypeClass(QStringLiteral("Table"), Kind::DestSetContainOptions,
+                              QStringLiteral("SchemaContainOptions"));
+        UWizardSetsClassInit::RegisterClasses(*this);
+        URunClassInit::RegisterFrameworkClasses(*this);
+    }
+};
+
+// Keeps every line the run writes.
+class TLinesOutputer : public TLogConvertOutputer
+{
+    QM_OBJECT(TLinesOutputer, TLinesOutputer)
+public:
+    void Output(const QString &text) override
+    {
+        Lines << text;
+        TLogConvertOutputer::Output(text);
+    }
+    QStringList Lines;
+};
+
+class TSetsFixture : public TPartsFixture
+{
+public:
+    TSetsFixture() : Factory(TConvertSessionObjectFactory::Create<TSetsSessionFactory>()) {}
+
+    std::unique_ptr<TConvertSession> NewSession(const QString &convertType) const
+    {
+        return Factory->NewSessionFromTypeOptions(TConvertTypeOptions::NewFromConvertType(convertType));
+    }
+    std::unique_ptr<TConvertSession> Load(const QString &path) const
+    {
+        return Factory->NewConvertSession(path);
+    }
+
+    // Runs every item; the run's lines.
+    QStringList Run(TConvertSession &session, int *failedItems = nullptr) const
+    {
+        TConvertSessionExecutor executor;
+        TLinesOutputer outputer;
+        executor.SetSession(&session);
+        executor.SetOutputer(&outputer);
+        executor.Execute();
+        if (failedItems != nullptr)
+            *failedItems = executor.FailedItemCount();
+        return outputer.Lines;
+    }
+
+    std::unique_ptr<TSetsSessionFactory> Factory;
+};
