@@ -52,6 +52,9 @@ public:
     const QString &AppName() const { return m_appName; }
     // AppName of a program file, for a given path.
     static QString AppNameOf(const QString &programFile);
+    // Ends the singleton that a class accessor made, as the end of its run does; nothing for
+    // an object made otherwise.
+    static void FreeSingleton();
 
 protected:
     TApp();
@@ -61,8 +64,6 @@ protected:
     static void SetSingleton(TApp *app);
     static TApp *Singleton();
     static void AdoptSingleton(std::unique_ptr<TApp> app);
-    // Frees the singleton when it is owned here.
-    static void FreeSingleton();
 
 private:
     bool m_gui = false;
