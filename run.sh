@@ -7,7 +7,7 @@ scripts/build.sh >/dev/null
 build_dir="${QUILLMERE_BUILD_DIR:-build}"
 program="$build_dir/app/quillmere"
 if [ ! -x "$program" ]; then
-  echo "Built; the program itself is not part of this build yet." >&2
-  exit 0
+  echo "The build made no program at $program." >&2
+  exit 1
 fi
 exec "$program" "$@"

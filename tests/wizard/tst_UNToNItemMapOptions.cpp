@@ -248,19 +248,35 @@ private slots:
     }
 
     // Files written before the extra pair of quotes: the reader took the quotes of the first
-    // and the last entry off.
+    // and the last entry off, or of the only one.
+    void olderQuotedListsReadWhole_data()
+    {
+        QTest::addColumn<QString>("selectedItems");
+        QTest::addColumn<QString>("fieldsMaps");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("maps");
+        QTest::newRow("first and last") << "\"MY EMP\",DEPT,\"OLD BONUS\""
+                                        << "\"MY EMP=-1;PAY;PAY;999,990.00;0\",DEPT=-1;ID;ID;;0,\"OLD "
+                                           "BONUS=-1;AT;AT;yyyy-mm-dd hh24:mi:ss;0\""
+                                        << QStringList{"MY EMP", "DEPT", "OLD BONUS"}
+                                        << QStringList{"MY EMP=-1;PAY;PAY;999,990.00;0", "DEPT=-1;ID;ID;;0",
+                                                       "OLD BONUS=-1;AT;AT;yyyy-mm-dd hh24:mi:ss;0"};
+        QTest::newRow("only one") << "\"MY EMP\""
+                                  << "\"MY EMP=-1;A B;A_B;;0\"" << QStringList{"MY EMP"}
+                                  << QStringList{"MY EMP=-1;A B;A_B;;0"};
+    }
     void olderQuotedListsReadWhole()
     {
+        QFETCH(QString, selectedItems);
+        QFETCH(QString, fieldsMaps);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, maps);
         auto session =
-            LoadAll({QStringLiteral("SelectedItems=\"MY EMP\",DEPT,\"OLD BONUS\""),
-                     QStringLiteral("TableMaps=-1;DEPT;DEPT"),
-                     QStringLiteral("FieldsMaps=\"MY EMP=-1;PAY;PAY;999,990.00;0\",DEPT=-1;ID;ID;;0,"
-                                    "\"OLD BONUS=-1;AT;AT;yyyy-mm-dd hh24:mi:ss;0\"")});
+            LoadAll({QStringLiteral("SelectedItems=") + selectedItems,
+                     QStringLiteral("TableMaps=-1;DEPT;DEPT"), QStringLiteral("FieldsMaps=") + fieldsMaps});
         auto *set = dynamic_cast<TNItemSourceSetOptions *>(session->SourceSetOptions());
-        QCOMPARE(set->GetItems().ToQStringList(), QStringList({"MY EMP", "DEPT", "OLD BONUS"}));
-        QCOMPARE(DestColumnOf(*session).FieldsMaps().ToQStringList(),
-                 QStringList({"MY EMP=-1;PAY;PAY;999,990.00;0", "DEPT=-1;ID;ID;;0",
-                              "OLD BONUS=-1;AT;AT;yyyy-mm-dd hh24:mi:ss;0"}));
+        QCOMPARE(set->GetItems().ToQStringList(), items);
+        QCOMPARE(DestColumnOf(*session).FieldsMaps().ToQStringList(), maps);
     }
 
     // Entries written without quotes by hand or by older versions split at commas only.
@@ -283,6 +299,25 @@ private slots:
         QVERIFY(!DestColumnOf(*session).NewItem());
         QVERIFY(session->DestSetOptions()->DestOptions()->IsMappedItem);
         QCOMPARE(session->DestSetOptions()->DestOptions()->GetItemName(), QStringLiteral("EMP"));
+    }
+
+    // "View Data" of either column reads the table of the chosen schema.
+    void itemDataIsReadFromTheChosenSchemas()
+    {
+        auto session = LoadAll({QStringLiteral("SourceSchema=main"), QStringLiteral("DestSchema=main"),
+                                QStringLiteral("SelectedItems=EMP"), QStringLiteral("TableMaps=-1;EMP;EMP")});
+        m_sets->Source->Exec(QStringLiteral("insert into EMP values (1, 'source')"));
+        m_sets->Target->Exec(QStringLiteral("insert into EMP values (2, 'target')"));
+        auto *sourceColumn =
+            dynamic_cast<TTableItemMapSourceColumnOptions *>(MapOf(*session).SourceColumnOptions());
+        const QString sourceSql = sourceColumn->GetSelectSql(QStringLiteral("EMP"));
+        const QString destSql = DestColumnOf(*session).GetSelectSql(QStringLiteral("EMP"));
+        QVERIFY2(sourceSql.contains(QStringLiteral("main")), qPrintable(sourceSql));
+        QVERIFY2(destSql.contains(QStringLiteral("main")), qPrintable(destSql));
+        QCOMPARE(m_sets->Source->Rows(sourceSql), std::vector<QStringList>({{"1", "source"}}));
+        QCOMPARE(m_sets->Target->Rows(destSql), std::vector<QStringList>({{"2", "target"}}));
+        m_sets->Source->Exec(QStringLiteral("delete from EMP"));
+        m_sets->Target->Exec(QStringLiteral("delete from EMP"));
     }
 
     void itemOutsideTheChoiceIsNamed()

@@ -79,11 +79,26 @@ private slots:
     }
 
     // An N-to-N item without column mapping copies all its columns; N-to-1 keeps the choice.
+    void configuredItemTakesSchemaAndTable_data()
+    {
+        QTest::addColumn<QString>("convertType");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("N-to-1") << "TableSetToTable" << QStringList{"DestTable=EMP"} << QStringList{"0"};
+        QTest::newRow("N-to-N mapped")
+            << "TableSetToTableSet" << QStringList{"TableMaps=-1;T2;EMP", "MapColumns=1"} << QStringList{"0"};
+        QTest::newRow("N-to-N not mapped")
+            << "TableSetToTableSet" << QStringList{"TableMaps=-1;T2;EMP", "MapColumns=0"} << QStringList();
+    }
     void configuredItemTakesSchemaAndTable()
     {
-        auto session = Load(QStringLiteral("TableSetToTable"),
-                            {QStringLiteral("SourceSchema=main"), QStringLiteral("SelectedItems=T1,\"T2\""),
-                             QStringLiteral("DestTable=EMP"), QStringLiteral("Columns=1")});
+        QFETCH(QString, convertType);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, columns);
+        auto session = Load(convertType, QStringList{QStringLiteral("SourceSchema=main"),
+                                                     QStringLiteral("SelectedItems=T1,\"T2\""),
+                                                     QStringLiteral("Columns=1")}
+                                             << keys);
         TSourceSetOptions &set = *session->SourceSetOptions();
         QCOMPARE(set.ItemCount(), 2);
         set.ConfigItem(1);
@@ -91,7 +106,7 @@ private slots:
         QCOMPARE(source->GetSourceSchema(), QStringLiteral("main"));
         QCOMPARE(source->GetSourceTable(), QStringLiteral("T2"));
         QCOMPARE(source->SourceTitle(), QStringLiteral("T2"));
-        QCOMPARE(source->Columns->ToQStringList(), QStringList({"0"}));
+        QCOMPARE(source->Columns->ToQStringList(), columns);
         QCOMPARE(source->OriginColumnNames().ToQStringList(), QStringList({"A", "B", "C"}));
         QCOMPARE(set.GetSourceText(), QStringLiteral("main"));
     }

@@ -4,6 +4,8 @@
 #include "UStringList.h"
 #include "UStringUtil.h"
 
+#include <algorithm>
+
 namespace {
 const QChar DoubleQuote = QLatin1Char('"');
 
@@ -65,6 +67,15 @@ bool HasOnlyQuotedEntries(const QString &text)
     }
     return true;
 }
+// The writer quotes every entry that holds a blank, so a value of one entry with blanks
+// and no quote or comma at all is that entry after the reader took its quotes off.
+bool IsBareQuotedEntry(const QString &text)
+{
+    if (text.contains(DoubleQuote) || text.contains(QLatin1Char(',')))
+        return false;
+    const QString trimmed = UStringUtil::Trim(text);
+    return std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.unicode() <= 0x20; });
+}
 } // namespace
 
 QString UListValueText::BoolToStr(bool value)
@@ -101,6 +112,8 @@ void UListValueText::ReadCommaTextValue(const QString &value, TStringList &list,
         const QString restored = DoubleQuote + text + DoubleQuote;
         if (HasOnlyQuotedEntries(restored))
             text = restored;
+    } else if (!strictDelimiter && IsBareQuotedEntry(text)) {
+        text = DoubleQuote + text + DoubleQuote;
     }
     Parse(text, list, strictDelimiter);
 }

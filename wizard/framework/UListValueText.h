@@ -7,7 +7,8 @@
 // those two quotes on the way back. A written list that starts and ends with the same quote
 // therefore gets one more pair of double quotes, which the reader takes off again. Files
 // that were written without that pair are recognised by the quote left standing without its
-// partner and read with the two quotes put back.
+// partner and read with the two quotes put back; a value of one entry holding blanks, left
+// without any quote, is read as that one entry.
 
 #include <QString>
 

@@ -1,0 +1,13 @@
+#pragma once
+// The program's concrete application class.
+
+#include "UHarrowgate.h"
+
+class TQuillmere : public THarrowgate
+{
+    QM_OBJECT(UQuillmere, TQuillmere)
+
+public:
+    // The singleton, made (and initialised) on first use; it ends with its run.
+    static TApp *Instance() { return InstanceOf<TQuillmere>(); }
+};

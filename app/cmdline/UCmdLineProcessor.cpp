@@ -1,0 +1,74 @@
+#include "UCmdLineProcessor.h"
+
+#include "UException.h"
+#include "UFileLogAppender.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "UStdErrLogAppender.h"
+
+TCmdLineProcessor::TCmdLineProcessor() : m_logger(TLog::GetLogger(QStringLiteral("cmdline"))) {}
+
+TCmdLineProcessor::~TCmdLineProcessor()
+{
+    if (m_logAppender)
+        m_logger->RemoveAppender(m_logAppender.get());
+    if (m_stdErrAppender) {
+        m_logger->RemoveAppender(m_stdErrAppender.get());
+        TLog::Global()->RemoveAppender(m_stdErrAppender.get());
+    }
+}
+
+bool TCmdLineProcessor::Run()
+{
+    if (!Prepare())
+        return false;
+    bool executed = false;
+    try {
+        executed = Execute();
+    } catch (const Exception &error) {
+        LogError(error.Message());
+        return false;
+    }
+    return executed && !m_failed;
+}
+
+bool TCmdLineProcessor::Execute()
+{
+    return false;
+}
+
+bool TCmdLineProcessor::Prepare()
+{
+    if (m_givenArguments.isEmpty())
+        return false;
+    for (const QString &argument : m_givenArguments)
+        m_arguments.Add(argument);
+    m_logFileName = ArgumentValue(QStringLiteral("logfile"));
+    // Standard error first: when the log file can not be written, the error is still seen.
+    m_stdErrAppender = std::make_unique<TStdErrLogAppender>();
+    m_stdErrAppender->SetErrorLevel();
+    m_logger->AddAppender(m_stdErrAppender.get());
+    m_logAppender = std::make_unique<TFileLogAppender>(m_logFileName);
+    m_logAppender->SetInfoLevel();
+    m_logger->AddAppender(m_logAppender.get());
+    // Errors that the run's layers log on "Global" (a failed item among them) would reach no
+    // one on the command line otherwise.
+    TLog::Global()->AddAppender(m_stdErrAppender.get());
+    return true;
+}
+
+QString TCmdLineProcessor::ArgumentValue(const QString &name) const
+{
+    return m_arguments.Values(name).trimmed();
+}
+
+void TCmdLineProcessor::LogInfo(const QString &message) const
+{
+    m_logger->Info(message);
+}
+
+void TCmdLineProcessor::LogError(const QString &message)
+{
+    m_failed = true;
+    m_logger->Error(message);
+}

@@ -1,0 +1,191 @@
+#include "UDBConvertCmdLineProcessor.h"
+
+#include "UAnsiCodec.h"
+#include "UConvertSessionCmdHandler.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UDacScript.h"
+#include "UException.h"
+#include "UMyIniFile.h"
+#include "USqlExecutor.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString SourceSection = QStringLiteral("SourceDB");
+const QString TargetSection = QStringLiteral("TargetDB");
+
+// The platform's text-file reading: the "ANSI" code page, lines split at CR LF, CR or LF.
+TStringList ReadTextLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
+    TStringList lines;
+    lines.SetText(UAnsiCodec::Decode(file.readAll()));
+    return lines;
+}
+} // namespace
+
+bool TDBConvertCmdLineProcessor::Execute()
+{
+    m_sessionFile = ArgumentValue(QStringLiteral("session"));
+    if (!Logon()) {
+        MarkFailed();
+        return false;
+    }
+    m_workspaceFile = ArgumentValue(QStringLiteral("workspace"));
+    if (!m_workspaceFile.isEmpty()) {
+        RunWorkspace(m_workspaceFile);
+    } else if (!m_sessionFile.isEmpty()) {
+        RunSession(m_sessionFile);
+    } else if (!ArgumentValue(QStringLiteral("source_sql")).isEmpty()) {
+        RunSqlFile(ArgumentValue(QStringLiteral("source_sql")), QStringLiteral("source"));
+    } else if (!ArgumentValue(QStringLiteral("dest_sql")).isEmpty()) {
+        RunSqlFile(ArgumentValue(QStringLiteral("dest_sql")), QStringLiteral("dest"));
+    } else if (!ArgumentValue(QStringLiteral("sql")).isEmpty()) {
+        RunSqlFile(ArgumentValue(QStringLiteral("sql")), QStringLiteral("check"));
+    } else {
+        LogError(QStringLiteral("Nothing to run: give one of the arguments workspace, session, source_sql, "
+                                "dest_sql or sql."));
+    }
+    return true;
+}
+
+bool TDBConvertCmdLineProcessor::Logon()
+{
+    if (m_sourceDB == nullptr && m_targetDB == nullptr)
+        return true;
+    const bool fromArguments = HasLogonSwitches();
+    try {
+        if (m_sourceDB != nullptr && !LogonSource(fromArguments))
+            return false;
+        if (m_targetDB != nullptr && m_targetDB != m_sourceDB)
+            return LogonTarget(fromArguments);
+        return true;
+    } catch (const Exception &error) {
+        LogError(error.Message());
+        return false;
+    }
+}
+
+bool TDBConvertCmdLineProcessor::LogonSource(bool fromArguments)
+{
+    TDBLogon &logon = *m_sourceDB->GetDBLogon();
+    bool connected = false;
+    if (fromArguments) {
+        connected = logon.LoginFromParams(Arguments());
+    } else if (SessionHasSection(SourceSection)) {
+        connected = logon.LoginFromIni(m_sessionFile, SourceSection);
+    } else if (m_targetDB == m_sourceDB && SessionHasSection(TargetSection)) {
+        connected = logon.LoginFromIni(m_sessionFile, TargetSection);
+    } else {
+        LogError(QStringLiteral("Can not logon Source DB, no cmd params, no ini values."));
+        return false;
+    }
+    if (!connected)
+        LogError(QStringLiteral("Can not logon Source DB."));
+    return connected;
+}
+
+bool TDBConvertCmdLineProcessor::LogonTarget(bool fromArguments)
+{
+    TDBLogon &logon = *m_targetDB->GetDBLogon();
+    bool connected = false;
+    if (fromArguments) {
+        connected = logon.LoginFromParams(Arguments());
+    } else if (SessionHasSection(TargetSection)) {
+        connected = logon.LoginFromIni(m_sessionFile, TargetSection);
+    } else {
+        LogError(QStringLiteral("Can not logon Target DB, no cmd params, no ini values."));
+        return false;
+    }
+    if (!connected)
+        LogError(QStringLiteral("Can not logon Target DB."));
+    return connected;
+}
+
+bool TDBConvertCmdLineProcessor::HasLogonSwitches() const
+{
+    for (int i = 0; i < Arguments().Count(); ++i) {
+        const QString name = Arguments().Names(i).toLower();
+        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
+            return true;
+    }
+    return false;
+}
+
+bool TDBConvertCmdLineProcessor::SessionHasSection(const QString &section) const
+{
+    if (m_sessionFile.isEmpty())
+        return false;
+    TMyIniFile file(m_sessionFile);
+    TStringList sections;
+    file.ReadSections(sections);
+    for (const QString &name : sections)
+        if (name.compare(section, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void TDBConvertCmdLineProcessor::RunWorkspace(const QString &workspaceFile)
+{
+    if (!QFileInfo(workspaceFile).isFile()) {
+        LogError(QStringLiteral("workspace file: ") + workspaceFile + QStringLiteral(" not exists."));
+        return;
+    }
+    LogInfo(workspaceFile);
+    // Lines are taken as they are, but a line break written on Windows (CR LF) is no part
+    // of the name.
+    const TStringList lines = ReadTextLines(workspaceFile);
+    for (const QString &line : lines)
+        RunSession(line);
+}
+
+void TDBConvertCmdLineProcessor::RunSession(const QString &sessionFile)
+{
+    if (!QFileInfo(sessionFile).isFile()) {
+        LogError(QStringLiteral("session file: ") + sessionFile + QStringLiteral(" not exists."));
+        return;
+    }
+    LogInfo(sessionFile);
+    if (!GetSessionObjectFactory()->IsConvertTypeSupported(sessionFile)) {
+        LogError(QStringLiteral("invalid session file: ") + sessionFile);
+        return;
+    }
+    TConvertSessionCmdHandler handler(GetSessionObjectFactory());
+    if (!handler.Execute(sessionFile, LogFileName()))
+        MarkFailed();
+}
+
+void TDBConvertCmdLineProcessor::RunSqlFile(const QString &sqlFile, const QString &target)
+{
+    m_sqlFile = sqlFile;
+    m_sqlTarget = target;
+    TDBObjectFactory *database = nullptr;
+    if (target == QLatin1String("source"))
+        database = m_sourceDB;
+    else if (target == QLatin1String("dest"))
+        database = m_targetDB;
+    else
+        database = m_sourceDB != nullptr ? m_sourceDB : m_targetDB;
+    if (database == nullptr) {
+        LogError(QStringLiteral("can not execute sql file, check your parameter sql/source_sql/dest_sql."));
+        return;
+    }
+    LogInfo(QStringLiteral("start execute sql."));
+    try {
+        std::unique_ptr<TUniSqlExecutor> executor =
+            TDBObjectFactory::CreateSqlExecutor(*database->GetConnection());
+        const QString script = ReadTextLines(sqlFile).Text();
+        // Scripts may hold passwords (CREATE USER ... IDENTIFIED BY): the log names the file only.
+        LogInfo(QStringLiteral("sql file: ") + sqlFile + QStringLiteral(", statements: ") +
+                QString::number(TDacScript::SplitStatements(script).size()));
+        executor->Execute(script);
+    } catch (const Exception &error) {
+        LogError(QStringLiteral("exception: ") + error.Message());
+    }
+    LogInfo(QStringLiteral("end execute sql."));
+}

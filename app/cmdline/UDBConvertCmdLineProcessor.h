@@ -1,0 +1,46 @@
+#pragma once
+// The command line of a copy between two databases: logs the source and the target on
+// (from the arguments, or from the sections "SourceDB" and "TargetDB" of the session
+// file), then runs a workspace, one session file, or an SQL script file.
+
+#include "UCmdLineProcessor.h"
+
+class TDBConvertObjectFactory;
+class TDBObjectFactory;
+
+class TDBConvertCmdLineProcessor : public TCmdLineProcessor
+{
+    QM_OBJECT(UDBConvertCmdLineProcessor, TDBConvertCmdLineProcessor)
+
+public:
+    // None is owned; either database may be nullptr, and both may be the same object.
+    void SetSourceDB(TDBObjectFactory *database) { m_sourceDB = database; }
+    void SetTargetDB(TDBObjectFactory *database) { m_targetDB = database; }
+    // Kept for the run; the readers and writers reach them through the process-wide references.
+    void SetSourceConvertFactory(TDBConvertObjectFactory *factory) { m_sourceConvertFactory = factory; }
+    void SetTargetConvertFactory(TDBConvertObjectFactory *factory) { m_targetConvertFactory = factory; }
+
+protected:
+    // The logon's answer; with nothing to run it logs an error.
+    bool Execute() override;
+
+private:
+    bool Logon();
+    bool LogonSource(bool fromArguments);
+    bool LogonTarget(bool fromArguments);
+    bool HasLogonSwitches() const;
+    bool SessionHasSection(const QString &section) const;
+    void RunWorkspace(const QString &workspaceFile);
+    void RunSession(const QString &sessionFile);
+    // target: "source", "dest" or "check".
+    void RunSqlFile(const QString &sqlFile, const QString &target);
+
+    QString m_workspaceFile;
+    QString m_sessionFile;
+    QString m_sqlFile;
+    QString m_sqlTarget;
+    TDBObjectFactory *m_sourceDB = nullptr;
+    TDBObjectFactory *m_targetDB = nullptr;
+    TDBConvertObjectFactory *m_sourceConvertFactory = nullptr;
+    TDBConvertObjectFactory *m_targetConvertFactory = nullptr;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Writes each message as a timestamped line to standard error, so that a command-line run
+// without a log file still tells what went wrong.
+
+#include "ULogAppender.h"
+
+class TStdErrLogAppender : public TLogAppender
+{
+public:
+    void Append(const QString &message) override;
+};

@@ -1,0 +1,85 @@
+#include "UProgramEntry.h"
+
+#include "UApp.h"
+#include "UDebugHelper.h"
+#include "UException.h"
+#include "UHarrowgate.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "URttiUtil.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdio>
+#include <memory>
+
+namespace {
+// An exception must not leave an event handler into Qt's loop: it goes to the application
+// object's handler, and the program goes on.
+class TWindowApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const Exception &error) {
+            TApp::HandleException(error);
+        }
+        return false;
+    }
+};
+
+void ReportNoWindow(const QString &message)
+{
+    TLog::Global()->Error(message);
+    std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+}
+
+int RunMainWindow()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
+    std::unique_ptr<QWidget> mainForm;
+    try {
+        QObject *component = TRttiUtil::CreateComponent(QStringLiteral("UMainForm.TMainForm"), nullptr);
+        mainForm.reset(qobject_cast<QWidget *>(component));
+        if (mainForm == nullptr) {
+            delete component;
+            ReportNoWindow(
+                QStringLiteral("The main window is not available: UMainForm.TMainForm is no window."));
+            return 1;
+        }
+    } catch (const Exception &error) {
+        ReportNoWindow(QStringLiteral("The main window is not available: ") + error.Message());
+        return 1;
+    }
+    mainForm->show();
+    return QApplication::exec();
+}
+} // namespace
+
+int UProgramEntry::Run(int &argc, char *argv[], TInstance instance)
+{
+    TDebugHelper::Start();
+    std::unique_ptr<QCoreApplication> application;
+    if (argc > 1) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        application = std::make_unique<TWindowApplication>(argc, argv);
+        THarrowgate::SetWindowRunner(&RunMainWindow);
+    }
+    int exitCode = 1;
+    try {
+        exitCode = instance()->Run();
+    } catch (const EAbort &) {
+        // Start-up was refused or failed and has been reported.
+    } catch (const Exception &error) {
+        TLog::Global()->Error(error.Message());
+        std::fputs(qPrintable(error.Message() + QLatin1Char('\n')), stderr);
+    }
+    THarrowgate::SetWindowRunner(nullptr);
+    TDebugHelper::Stop();
+    return exitCode;
+}

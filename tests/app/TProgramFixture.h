@@ -1,0 +1,188 @@
+#pragma once
+// What the program tests share: a temporary home for the child processes (per-user folder,
+// settings, documents), a source and a target SQLite database with a connection of the
+// test's own to each, session files written as a person would, and the programs run as
+// processes without a display.
+
+#include "SQLiteUniProvider.h"
+#include "UDacConnection.h"
+#include "UDacQuery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+struct TProgramResult
+{
+    int ExitCode = -1;
+    QString StdOut;
+    QString StdErr;
+    bool Finished = false;
+};
+
+class TProgramDatabase
+{
+public:
+    explicit TProgramDatabase(const QString &path) : Path(path)
+    {
+        Connection.ProviderName = QStringLiteral("SQLite");
+        Connection.Database = path;
+        Connection.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
+        Connection.Connect();
+    }
+
+    void Exec(const QString &sql) { Connection.ExecSQL(sql); }
+
+    // Every row as text; NULL as "<null>".
+    std::vector<QStringList> Rows(const QString &sql)
+    {
+        TDacQuery query(&Connection);
+        query.SetSQL(sql);
+        query.Open();
+        std::vector<QStringList> rows;
+        for (; !query.Eof(); query.Next()) {
+            QStringList row;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                row << (query.Fields(i).IsNull() ? QStringLiteral("<null>") : query.Fields(i).AsString());
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    bool HasTable(const QString &name)
+    {
+        return !Rows(QStringLiteral("select name from sqlite_master where type = 'table' and name = '%1'")
+                         .arg(name))
+                    .empty();
+    }
+
+    QString Path;
+    TDacConnection Connection;
+};
+
+class TProgramFixture
+{
+public:
+    TProgramFixture()
+    {
+        TSQLiteUniProvider::Register();
+        Source = std::make_unique<TProgramDatabase>(FilePath(QStringLiteral("source.db")));
+        Target = std::make_unique<TProgramDatabase>(FilePath(QStringLiteral("target.db")));
+        Source->Exec(QStringLiteral("create table ORDERS (ID integer, CODE varchar(10), PRICE real)"));
+        Source->Exec(
+            QStringLiteral("insert into ORDERS values (1, 'A1', 2.5), (2, 'B''2', 4), (3, 'C3', null)"));
+    }
+
+    static QString TestKindProgram() { return qEnvironmentVariable("QM_TESTKIND_PROGRAM"); }
+    static QString Program() { return qEnvironmentVariable("QM_PROGRAM"); }
+
+    QString FilePath(const QString &name) const { return Folder.filePath(name); }
+
+    // A target table of the copy, empty.
+    void MakeTargetTable(const QString &name)
+    {
+        Target->Exec(QStringLiteral("drop table if exists ") + name);
+        Target->Exec(QStringLiteral("create table %1 (ID integer primary key, CODE varchar(10), PRICE real)")
+                         .arg(name));
+    }
+
+    std::vector<QStringList> TargetRows(const QString &table)
+    {
+        return Target->Rows(QStringLiteral("select ID, CODE, PRICE from %1 order by ID").arg(table));
+    }
+
+    // The lines of a table-to-table session from ORDERS into the table, in the section "Load".
+    static QStringList TableSessionLines(const QString &destTable)
+    {
+        return {QStringLiteral("ConvertType=TableToTable"),
+                QStringLiteral("SourceType=Table"),
+                QStringLiteral("DestType=Table"),
+                QStringLiteral("SourceSchema=main"),
+                QStringLiteral("SourceTable=ORDERS"),
+                QStringLiteral("DestSchema=main"),
+                QStringLiteral("DestTable=") + destTable,
+                QStringLiteral("DestFields=ID;integer;;|CODE;varchar(10);;|PRICE;real;;"),
+                QStringLiteral("LoadType=1"),
+                QStringLiteral("LoadRowsType=All"),
+                QStringLiteral("ErrorsToAllow=0")};
+    }
+
+    // The logon sections of both databases, as a batch file writes them.
+    QStringList LogonSections() const
+    {
+        return {QStringLiteral("[SourceDB]"), QStringLiteral("Database=") + Source->Path,
+                QStringLiteral("[TargetDB]"), QStringLiteral("Database=") + Target->Path};
+    }
+
+    // A session file copying ORDERS into the table, with both logons unless told otherwise.
+    QString WriteSession(const QString &path, const QString &destTable, bool withLogons = true) const
+    {
+        QStringList lines = QStringList{QStringLiteral("[Load]")} + TableSessionLines(destTable);
+        if (withLogons)
+            lines += LogonSections();
+        return WriteText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+
+    // path relative to the folder unless absolute.
+    QString WriteText(const QString &path, const QString &text) const
+    {
+        const QString fullPath = QDir(Folder.path()).filePath(path);
+        QFile file(fullPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", qPrintable(fullPath));
+        file.write(text.toUtf8());
+        return fullPath;
+    }
+
+    QString ReadText(const QString &path) const
+    {
+        QFile file(QDir(Folder.path()).filePath(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // The child's environment: this folder as its home, no display of any kind.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), Folder.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FilePath(QStringLiteral(".config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), FilePath(QStringLiteral(".local/share")));
+        return environment;
+    }
+
+    // Runs a program in the folder and waits for its end.
+    TProgramResult Run(const QString &program, const QStringList &arguments,
+                       const QProcessEnvironment &environment) const
+    {
+        QProcess process;
+        process.setWorkingDirectory(Folder.path());
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        TProgramResult result;
+        result.Finished = process.waitForFinished(60000);
+        if (!result.Finished)
+            process.kill();
+        result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.StdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.StdErr = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    TProgramResult RunTestKind(const QStringList &arguments) const
+    {
+        return Run(TestKindProgram(), arguments, Environment());
+    }
+
+    QTemporaryDir Folder;
+    std::unique_ptr<TProgramDatabase> Source;
+    std::unique_ptr<TProgramDatabase> Target;
+};

@@ -1,0 +1,215 @@
+// The command line end to end: quillmere-testkind run as a process without a display, on
+// SQLite files, with session files, workspaces and SQL files.
+
+#include "TProgramFixture.h"
+
+#include <QRegularExpression>
+
+namespace {
+const std::vector<QStringList> AllOrders = {
+    {QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("2.5")},
+    {QStringLiteral("2"), QStringLiteral("B'2"), QStringLiteral("4")},
+    {QStringLiteral("3"), QStringLiteral("C3"), QStringLiteral("<null>")}};
+} // namespace
+
+class TestDBConvertCmdLineProcessor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TProgramFixture> m_fixture;
+
+private slots:
+    void init() { m_fixture = std::make_unique<TProgramFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void sessionCopiesTheRowsAndLogsTheTotal_data()
+    {
+        QTest::addColumn<QString>("sessionName");
+        QTest::addColumn<QString>("logName");
+        QTest::newRow("small letters") << "session"
+                                       << "logfile";
+        QTest::newRow("capitals") << "SESSION"
+                                  << "LOGFILE";
+    }
+    void sessionCopiesTheRowsAndLogsTheTotal()
+    {
+        QFETCH(QString, sessionName);
+        QFETCH(QString, logName);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        const TProgramResult result = m_fixture->RunTestKind(
+            {sessionName + QStringLiteral("=s.uld"), logName + QStringLiteral("=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(result.StdErr, QString());
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")), AllOrders);
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(log.contains(QStringLiteral("Total Convert Records: 3\r\n")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("[info]\ts.uld\r\n")), qPrintable(log));
+    }
+
+    void everyLogLineHasTheTimestampAndLineEnd()
+    {
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        // Two runs into one log: the second fails, so both kinds of line are there.
+        QCOMPARE(m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")})
+                     .ExitCode,
+                 0);
+        QCOMPARE(m_fixture->RunTestKind({QStringLiteral("session=none.uld"), QStringLiteral("logfile=l.log")})
+                     .ExitCode,
+                 1);
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY(log.endsWith(QStringLiteral("\r\n")));
+        const QStringList lines = log.chopped(2).split(QStringLiteral("\r\n"));
+        QVERIFY(lines.size() > 5);
+        // The command line's own lines carry a level tag; the run's lines are plain text.
+        static const QRegularExpression lineFormat(QStringLiteral(
+            R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{3}\] (\[(debug|info|warn|error|fatal)\]\t)?[^\r\n]*$)"));
+        for (const QString &line : lines)
+            QVERIFY2(lineFormat.match(line).hasMatch(), qPrintable(line));
+        QVERIFY(log.contains(
+            QStringLiteral("] [error]\tCan not logon Source DB, no cmd params, no ini values.\r\n")));
+    }
+
+    void workspaceRunsEverySessionWithLogonsOfTheSessionArgument()
+    {
+        m_fixture->MakeTargetTable(QStringLiteral("COPY1"));
+        m_fixture->MakeTargetTable(QStringLiteral("COPY2"));
+        const QString first = m_fixture->WriteSession(QStringLiteral("first.uld"), QStringLiteral("COPY1"));
+        const QString second =
+            m_fixture->WriteSession(QStringLiteral("second.uld"), QStringLiteral("COPY2"), false);
+        // Written on Windows: every line ends in CR LF.
+        m_fixture->WriteText(QStringLiteral("w.txt"),
+                             first + QStringLiteral("\r\n") + second + QStringLiteral("\r\n"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("workspace=w.txt"), QStringLiteral("session=first.uld"),
+                                    QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("COPY1")), AllOrders);
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("COPY2")), AllOrders);
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QCOMPARE(log.count(QStringLiteral("Total Convert Records: 3")), 2);
+    }
+
+    void withoutLogonsNothingRuns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("session without sections") << QStringList{QStringLiteral("session=s.uld")};
+        QTest::newRow("workspace without session") << QStringList{QStringLiteral("workspace=w.txt")};
+    }
+    void withoutLogonsNothingRuns()
+    {
+        QFETCH(QStringList, arguments);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        const QString session =
+            m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"), false);
+        m_fixture->WriteText(QStringLiteral("w.txt"), session + QStringLiteral("\n"));
+        // Without a log file the error still reaches standard error.
+        const TProgramResult result = m_fixture->RunTestKind(arguments);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(
+                     QStringLiteral("[error]\tCan not logon Source DB, no cmd params, no ini values.")),
+                 qPrintable(result.StdErr));
+        QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+    }
+
+    void sessionFileThatCanNotRunFails_data()
+    {
+        QTest::addColumn<QString>("sessionFile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing.uld"
+                                 << "session file: missing.uld not exists.";
+        QTest::newRow("wrong kind") << "s.txt"
+                                    << "invalid session file: s.txt";
+        QTest::newRow("extension in capitals") << "S.ULD"
+                                               << "invalid session file: S.ULD";
+    }
+    void sessionFileThatCanNotRunFails()
+    {
+        QFETCH(QString, sessionFile);
+        QFETCH(QString, message);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteSession(QStringLiteral("s.txt"), QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteSession(QStringLiteral("S.ULD"), QStringLiteral("ORDERS_COPY"));
+        const TProgramResult result = m_fixture->RunTestKind(
+            {QStringLiteral("sqlite_database=") + m_fixture->Target->Path,
+             QStringLiteral("session=") + sessionFile, QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(m_fixture->ReadText(QStringLiteral("l.log")).contains(QStringLiteral("[error]\t") + message),
+                 qPrintable(m_fixture->ReadText(QStringLiteral("l.log"))));
+        QVERIFY(result.StdErr.contains(message));
+        QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+    }
+
+    void sessionThatFailsInPartFailsTheRun()
+    {
+        // The third row's NULL price is rejected: the item is copied only in part.
+        m_fixture->Target->Exec(QStringLiteral(
+            "create table ORDERS_COPY (ID integer primary key, CODE varchar(10), PRICE real not null)"));
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")),
+                 std::vector<QStringList>(AllOrders.begin(), AllOrders.begin() + 2));
+        QVERIFY(m_fixture->ReadText(QStringLiteral("l.log"))
+                    .contains(QStringLiteral("Total Convert Records: 2")));
+    }
+
+    void sessionThatCanNotOpenFailsTheRun()
+    {
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("NO_SUCH_TABLE"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 1);
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(log.contains(QStringLiteral("[error]\tno such table: main.NO_SUCH_TABLE\r\n")),
+                 qPrintable(log));
+        QVERIFY(result.StdErr.contains(QStringLiteral("no such table: main.NO_SUCH_TABLE")));
+    }
+
+    void sqlFileStopsAtTheFailingStatement_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("source_sql") << "source_sql";
+        QTest::newRow("dest_sql") << "dest_sql";
+        QTest::newRow("sql") << "sql";
+    }
+    void sqlFileStopsAtTheFailingStatement()
+    {
+        QFETCH(QString, argument);
+        m_fixture->WriteText(QStringLiteral("script.sql"),
+                             QStringLiteral("create table T1 (SECRET varchar(20) default 'pw-Tiger7');\r\n"
+                                            "insert into NO_SUCH_TABLE values (1);\r\n"
+                                            "create table T3 (A integer);\r\n"));
+        // Logons from the arguments put both sides on the one database.
+        const TProgramResult result = m_fixture->RunTestKind(
+            {QStringLiteral("sqlite_database=") + m_fixture->Target->Path,
+             argument + QStringLiteral("=script.sql"), QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 1);
+        TProgramDatabase &ran = *m_fixture->Target;
+        QVERIFY(ran.HasTable(QStringLiteral("T1")));
+        QVERIFY(!ran.HasTable(QStringLiteral("T3")));
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(log.contains(QStringLiteral("[info]\tsql file: script.sql, statements: 3\r\n")),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("[error]\texception: ")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("NO_SUCH_TABLE")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("pw-Tiger7")), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("[info]\tend execute sql.\r\n")));
+    }
+
+    void nothingToRunIsAnError()
+    {
+        const TProgramResult result = m_fixture->RunTestKind(
+            {QStringLiteral("sqlite_database=") + m_fixture->Source->Path, QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY(
+            m_fixture->ReadText(QStringLiteral("l.log")).contains(QStringLiteral("[error]\tNothing to run")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDBConvertCmdLineProcessor)
+#include "tst_UDBConvertCmdLineProcessor.moc"
