@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -340,6 +341,13 @@ const QDate TimeOnlyDate(1899, 12, 30);
 bool UDacValueText::IsDecimalText(QStringView text) { return IsDecimal(text.utf16(), text.size()); }
 bool UDacValueText::IsDecimalText(QByteArrayView text) { return IsDecimal(text.data(), text.size()); }
 
+QString UDacValueText::IntegerText(qint64 value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return QString::fromLatin1(digits, result.ptr - digits);
+}
+
 QString UDacValueText::FloatToDecimalText(double value)
 {
     if (!std::isfinite(value))
@@ -474,7 +482,7 @@ QString TDacValue::AsString() const
     case vkBoolean:
         return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
     case vkInteger:
-        return QString::number(std::get<qint64>(m_value));
+        return UDacValueText::IntegerText(std::get<qint64>(m_value));
     case vkFloat:
         return QString::number(std::get<double>(m_value), 'g', QLocale::FloatingPointShortest);
     case vkDecimal:
@@ -584,7 +592,7 @@ QString TDacValue::AsDecimalText() const
     case vkBoolean:
         return std::get<bool>(m_value) ? QStringLiteral("1") : QStringLiteral("0");
     case vkInteger:
-        return QString::number(std::get<qint64>(m_value));
+        return UDacValueText::IntegerText(std::get<qint64>(m_value));
     case vkFloat:
         return UDacValueText::FloatToDecimalText(std::get<double>(m_value));
     case vkDecimal:

@@ -163,6 +163,9 @@ bool IsDecimalText(QStringView text);
 bool IsDecimalText(QByteArrayView text);
 // The shortest text that reads back as the same double, never with an exponent.
 QString FloatToDecimalText(double value);
+// The digits of an integer, "-" before a negative one: what QString::number writes, without
+// its locale machinery, since every integer a copy reads passes here.
+QString IntegerText(qint64 value);
 // "yyyy-mm-dd".
 bool ParseDate(QStringView text, QDate &value);
 bool ParseDate(QByteArrayView text, QDate &value);

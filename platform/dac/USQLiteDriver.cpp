@@ -286,7 +286,8 @@ TDacValue TSQLiteDriverStatement::ReadValue(int column) const
     }
     case rkDecimal:
         if (storage == SQLITE_INTEGER)
-            return TDacValue::FromDecimal(QString::number(sqlite3_column_int64(m_statement, column)));
+            return TDacValue::FromDecimal(
+                UDacValueText::IntegerText(sqlite3_column_int64(m_statement, column)));
         if (storage == SQLITE_FLOAT) {
             const double value = sqlite3_column_double(m_statement, column);
             return std::isfinite(value) ? TDacValue::FromDecimal(UDacValueText::FloatToDecimalText(value))

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QTest>
 
+#include <limits>
+
 class TestDacTypes : public QObject
 {
     Q_OBJECT
@@ -55,6 +57,11 @@ private slots:
         QCOMPARE(TDacValue::FromString(QStringLiteral("12.00")).AsDecimalText(), QStringLiteral("12.00"));
         QCOMPARE(TDacValue::FromBoolean(true).AsString(), QStringLiteral("True"));
         QCOMPARE(TDacValue().AsString(), QString());
+        for (const qint64 integer : {std::numeric_limits<qint64>::min(), Q_INT64_C(-7), Q_INT64_C(0),
+                                     std::numeric_limits<qint64>::max()}) {
+            QCOMPARE(TDacValue::FromInteger(integer).AsString(), QString::number(integer));
+            QCOMPARE(TDacValue::FromInteger(integer).AsDecimalText(), QString::number(integer));
+        }
         QCOMPARE(TDacValue::FromString(QStringLiteral("2024-01-02 03:04:05.123456789")).AsTimeStamp(),
                  (TSQLTimeStamp{2024, 1, 2, 3, 4, 5, 123456789}));
         QCOMPARE(TDacValue::FromTimeStamp({2024, 1, 2, 3, 4, 5, 123456789}).AsDateTime(),
