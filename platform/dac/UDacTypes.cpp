@@ -4,9 +4,9 @@
 #include "UTimeUtil.h"
 
 #include <QLocale>
-
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 QString FieldTypeName(TFieldType type)
@@ -334,6 +334,81 @@ TSQLTimeStampOffset OffsetOf(const TSQLTimeStamp &value, int offsetSeconds)
                                static_cast<std::int16_t>(offsetSeconds % 3600 / 60)};
 }
 
+// What QString::number(value, 'g' or 'f', QLocale::FloatingPointShortest) writes, about four
+// times faster: the shortest digits that read back as the same double, in fixed notation,
+// or for 'g' in exponent notation when that is shorter (a tie keeps the fixed one). Zeros
+// and non-finite values, whose texts Qt writes its own way, go through Qt.
+QString ShortestFloatText(double value, bool fixedOnly)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return QString::number(value, fixedOnly ? 'f' : 'g', QLocale::FloatingPointShortest);
+    char scientific[40];
+    const auto written =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    const char *at = scientific;
+    const bool negative = *at == '-';
+    if (negative)
+        ++at;
+    char digits[24];
+    int count = 0;
+    for (; *at != 'e'; ++at)
+        if (*at != '.')
+            digits[count++] = *at;
+    int exponent = 0;
+    ++at;
+    if (*at == '+')
+        ++at;
+    std::from_chars(at, written.ptr, exponent);
+
+    char fixed[400];
+    char *out = fixed;
+    if (negative)
+        *out++ = '-';
+    const int point = exponent + 1; // digits before the decimal point
+    if (point <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = point; i < 0; ++i)
+            *out++ = '0';
+        std::memcpy(out, digits, count);
+        out += count;
+    } else if (point >= count) {
+        std::memcpy(out, digits, count);
+        out += count;
+        for (int i = count; i < point; ++i)
+            *out++ = '0';
+    } else {
+        std::memcpy(out, digits, point);
+        out += point;
+        *out++ = '.';
+        std::memcpy(out, digits + point, count - point);
+        out += count - point;
+    }
+    const qsizetype fixedLength = out - fixed;
+    if (fixedOnly)
+        return QString::fromLatin1(fixed, fixedLength);
+
+    char exponential[40];
+    char *e = exponential;
+    if (negative)
+        *e++ = '-';
+    *e++ = digits[0];
+    if (count > 1) {
+        *e++ = '.';
+        std::memcpy(e, digits + 1, count - 1);
+        e += count - 1;
+    }
+    *e++ = 'e';
+    *e++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10)
+        *e++ = '0';
+    e = std::to_chars(e, exponential + sizeof exponential, magnitude).ptr;
+    const qsizetype exponentialLength = e - exponential;
+    return exponentialLength < fixedLength ? QString::fromLatin1(exponential, exponentialLength)
+                                           : QString::fromLatin1(fixed, fixedLength);
+}
+
 // The day the platform's time-only values stand on.
 const QDate TimeOnlyDate(1899, 12, 30);
 } // namespace
@@ -352,7 +427,7 @@ QString UDacValueText::FloatToDecimalText(double value)
 {
     if (!std::isfinite(value))
         throw EConvertError(QStringLiteral("%1 is not a decimal number").arg(value));
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+    return ShortestFloatText(value, true);
 }
 
 bool UDacValueText::ParseDate(QStringView text, QDate &value) { return ParseDateText(text.utf16(), text.size(), value); }
@@ -484,7 +559,7 @@ QString TDacValue::AsString() const
     case vkInteger:
         return UDacValueText::IntegerText(std::get<qint64>(m_value));
     case vkFloat:
-        return QString::number(std::get<double>(m_value), 'g', QLocale::FloatingPointShortest);
+        return ShortestFloatText(std::get<double>(m_value), false);
     case vkDecimal:
         return std::get<TDecimalText>(m_value).Text;
     case vkString:

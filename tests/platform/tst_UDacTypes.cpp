@@ -4,9 +4,12 @@
 #include "UTimeUtil.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <QTest>
-
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 class TestDacTypes : public QObject
 {
@@ -67,6 +70,46 @@ private slots:
         QCOMPARE(TDacValue::FromTimeStamp({2024, 1, 2, 3, 4, 5, 123456789}).AsDateTime(),
                  QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 123)));
         QCOMPARE(TDacValue::FromTime(QTime(1, 2, 3)).AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(1, 2, 3)));
+    }
+
+    // Float texts are written without Qt's formatter; they must stay Qt's texts exactly.
+    void floatTextsAreTheShortestQtWrites()
+    {
+        std::vector<double> values{1e-4,
+                                   1e-5,
+                                   0.000123,
+                                   -3.25e-4,
+                                   1e15,
+                                   1e16,
+                                   123456789012345680.0,
+                                   1e21,
+                                   1e100,
+                                   5e-324,
+                                   1.7976931348623157e308,
+                                   -0.0,
+                                   0.0,
+                                   0.1,
+                                   100000,
+                                   123456,
+                                   12345.678};
+        std::mt19937_64 random(7);
+        for (int i = 0; i < 20000; ++i) {
+            const std::uint64_t bits = random();
+            double value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            if (std::isfinite(value))
+                values.push_back(value);
+            values.push_back(static_cast<double>(static_cast<std::int64_t>(bits % 2000000000) - 1000000000) /
+                             100);
+        }
+        for (const double value : values) {
+            QCOMPARE(TDacValue::FromFloat(value).AsString(),
+                     QString::number(value, 'g', QLocale::FloatingPointShortest));
+            QCOMPARE(TDacValue::FromFloat(value).AsDecimalText(),
+                     QString::number(value, 'f', QLocale::FloatingPointShortest));
+        }
+        QCOMPARE(TDacValue::FromFloat(std::numeric_limits<double>::infinity()).AsString(),
+                 QStringLiteral("inf"));
     }
 
     void refusesWhatDoesNotConvert_data()
