@@ -5,6 +5,7 @@
 #include "UTimeUtil.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -133,7 +134,7 @@ void TSQLiteDriverStatement::Prepare(const QString &sql, const std::vector<QStri
     const int count = sqlite3_bind_parameter_count(m_statement);
     m_paramIndex.assign(static_cast<std::size_t>(count), -1);
     m_boundValues.assign(static_cast<std::size_t>(count), TDacValue());
-    m_boundTexts.assign(static_cast<std::size_t>(count), QString());
+    m_boundTexts.assign(static_cast<std::size_t>(count), QByteArray());
     for (int i = 0; i < count; ++i) {
         const char *name = sqlite3_bind_parameter_name(m_statement, i + 1);
         if (name == nullptr || name[0] == '\0')
@@ -173,9 +174,16 @@ void TSQLiteDriverStatement::Bind(int index, const TDacBindValue &param)
         break;
     }
     default: {
-        QString &text = m_boundTexts[slot];
-        text = BoundText(value, param.DataType);
-        rc = sqlite3_bind_text16(m_statement, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_STATIC);
+        const QString text = BoundText(value, param.DataType);
+        QByteArray &bytes = m_boundTexts[slot];
+        // At most three bytes per UTF-16 unit; the buffer keeps its room from row to row.
+        bytes.resize(text.size() * 3);
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        char *start = bytes.data();
+        const qsizetype length = encoder.appendToBuffer(start, text) - start;
+        // A null pointer would bind NULL: an empty text stays an empty text.
+        rc = sqlite3_bind_text64(m_statement, index, length == 0 ? "" : start,
+                                 static_cast<sqlite3_uint64>(length), SQLITE_STATIC, SQLITE_UTF8);
         break;
     }
     }

@@ -39,7 +39,9 @@ private:
     std::vector<int> m_paramIndex;
     // Values and texts stay alive while SQLite reads them (bound without copying).
     std::vector<TDacValue> m_boundValues;
-    std::vector<QString> m_boundTexts;
+    // Texts go to SQLite as UTF-8 in buffers kept per parameter: bound as UTF-16 they would be
+    // converted again, with an allocation, for every row.
+    std::vector<QByteArray> m_boundTexts;
     std::vector<TDacColumnInfo> m_columns;
     std::vector<USQLiteTypes::TReadKind> m_readKinds;
     bool m_described = false;
