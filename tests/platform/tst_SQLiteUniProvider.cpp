@@ -205,6 +205,35 @@ private slots:
         QCOMPARE(query.Fields(1).AsString(), QStringLiteral("z"));
     }
 
+    // One prepared insert run with texts of changing length: each must arrive whole, the empty
+    // one as text rather than NULL, whatever the one before it left in the parameter's buffer.
+    void textsArriveWholeRowAfterRow()
+    {
+        TSQLiteTestDatabase db;
+        db.Exec(QStringLiteral("create table t (k integer, v text)"));
+        const QStringList texts{QStringLiteral("Grüße 你好 \U0001F600 long enough to grow the buffer"),
+                                QString(), QStringLiteral("a"), QStringLiteral("nul\0inside"),
+                                QStringLiteral("")};
+        TDacQuery insert(db.Connection.get());
+        insert.SetSQL(QStringLiteral("insert into t values (:k, :v)"));
+        insert.Prepare();
+        for (int i = 0; i < texts.size(); ++i) {
+            insert.ParamByName(QStringLiteral("k")).AsInteger(i);
+            insert.ParamByName(QStringLiteral("v")).AsString(texts[i]);
+            insert.ExecSQL();
+        }
+        TDacQuery select(db.Connection.get());
+        select.SetSQL(QStringLiteral("select v, typeof(v), length(cast(v as blob)) from t order by k"));
+        select.Open();
+        for (const QString &text : texts) {
+            QCOMPARE(select.Fields(0).AsString(), text);
+            QCOMPARE(select.Fields(1).AsString(), QStringLiteral("text"));
+            QCOMPARE(select.Fields(2).AsLargeInt(), text.toUtf8().size());
+            select.Next();
+        }
+        QVERIFY(select.Eof());
+    }
+
     void readsLongResultsInBlocks_data()
     {
         QTest::addColumn<bool>("uniDirectional");
