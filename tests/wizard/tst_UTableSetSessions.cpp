@@ -232,6 +232,26 @@ private slots:
         QCOMPARE(TargetRows(QStringLiteral("select count(*) from EMP")), QStringList({"1"}));
     }
 
+    // A made target takes the cleaned name its items write into, and a later run finds it.
+    void madeTargetTakesTheCleanedName()
+    {
+        m_sets->Source->Exec(QStringLiteral("create table \"PAY/2024\" (ID integer, AMOUNT numeric)"));
+        m_sets->Source->Exec(QStringLiteral("insert into \"PAY/2024\" values (1, 10.5), (2, 20.25)"));
+        const QString path = m_sets->WriteIni(
+            QStringLiteral("slash.ula"), QStringLiteral("Load"),
+            {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
+             QStringLiteral("DestType=TableSet"), QStringLiteral("SelectedItems=PAY/2024"),
+             QStringLiteral("LoadType=Replace"), QStringLiteral("TableMaps=-1;PAY/2024;To Be Created")});
+        for (int run = 1; run <= 2; ++run) {
+            auto session = m_sets->Load(path);
+            int failed = -1;
+            const QStringList lines = m_sets->Run(*session, &failed);
+            QVERIFY2(failed == 0, qPrintable(lines.join('\n')));
+            QCOMPARE(TargetRows(QStringLiteral("select ID, AMOUNT from PAY_2024 order by ID")),
+                     QStringList({"1|10.5", "2|20.25"}));
+        }
+    }
+
     // Nothing of a source without a stored map matches its existing target: the item fails
     // with a message instead of copying into the wrong columns.
     void unmatchedTargetWithoutMapFails()

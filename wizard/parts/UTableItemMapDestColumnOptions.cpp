@@ -135,11 +135,13 @@ TCreateDestTableCommand &TTableItemMapDestColumnOptions::CreateCommand()
     return *m_createCommand;
 }
 
-QString TTableItemMapDestColumnOptions::ResolveDestItemName(const QString &name)
+QString TTableItemMapDestColumnOptions::ResolveDestItemName(const QString &itemName)
 {
     m_newItem = false;
     TSchemaContainOptions &container = Container();
     container.AfterLoad();
+    // The item writes into the cleaned name, so that is the table to find or make.
+    const QString name = container.CleanItemName(itemName);
     if (!container.IsNewItem(name))
         return name;
 
