@@ -38,6 +38,18 @@ void ReportNoWindow(const QString &message)
     std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
 }
 
+// Without a display Qt ends the process from inside the window application's constructor;
+// saying what is missing, and how to run without a window, is more use to whoever started it.
+bool HasDisplay()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
 int RunMainWindow()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
@@ -67,6 +79,14 @@ int UProgramEntry::Run(int &argc, char *argv[], TInstance instance)
     if (argc > 1) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     } else {
+        if (!HasDisplay()) {
+            ReportNoWindow(
+                QStringLiteral("No display for the window: DISPLAY and WAYLAND_DISPLAY are not set. "
+                               "Give arguments to run from the command line, for example "
+                               "session=FILE logfile=FILE."));
+            TDebugHelper::Stop();
+            return 1;
+        }
         application = std::make_unique<TWindowApplication>(argc, argv);
         THarrowgate::SetWindowRunner(&RunMainWindow);
     }

@@ -38,6 +38,18 @@ private slots:
                     .contains(QStringLiteral("[error]\tThe main window is not available")));
     }
 
+    void windowPathWithoutDisplayFailsClearly()
+    {
+        QProcessEnvironment environment = m_fixture->Environment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        const TProgramResult result = m_fixture->Run(TProgramFixture::Program(), {}, environment);
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("No display for the window")),
+                 qPrintable(result.StdErr));
+    }
+
     void realProgramWithoutOracleClientFailsTheLogon()
     {
         const QString emptyFolder = m_fixture->FilePath(QStringLiteral("nothing"));
