@@ -387,25 +387,9 @@ QString ShortestFloatText(double value, bool fixedOnly)
     const qsizetype fixedLength = out - fixed;
     if (fixedOnly)
         return QString::fromLatin1(fixed, fixedLength);
-
-    char exponential[40];
-    char *e = exponential;
-    if (negative)
-        *e++ = '-';
-    *e++ = digits[0];
-    if (count > 1) {
-        *e++ = '.';
-        std::memcpy(e, digits + 1, count - 1);
-        e += count - 1;
-    }
-    *e++ = 'e';
-    *e++ = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10)
-        *e++ = '0';
-    e = std::to_chars(e, exponential + sizeof exponential, magnitude).ptr;
-    const qsizetype exponentialLength = e - exponential;
-    return exponentialLength < fixedLength ? QString::fromLatin1(exponential, exponentialLength)
+    // The shortest scientific text is already Qt's exponent form ("1.5e+10", "1e-05").
+    const qsizetype exponentialLength = written.ptr - scientific;
+    return exponentialLength < fixedLength ? QString::fromLatin1(scientific, exponentialLength)
                                            : QString::fromLatin1(fixed, fixedLength);
 }
 

@@ -117,3 +117,38 @@ void UListValueText::ReadCommaTextValue(const QString &value, TStringList &list,
     }
     Parse(text, list, strictDelimiter);
 }
+
+QString UListValueText::WithCurrentSeparators(const QString &text)
+{
+    if (text.contains(QLatin1Char(';')))
+        return text;
+    QString result = text;
+    result.replace(QLatin1Char('#'), QLatin1Char(';'));
+    return result;
+}
+
+std::vector<QStringList> UListValueText::CheckedTableMapEntries(const QString &value, int minParts,
+                                                                const QString &tooFew)
+{
+    std::vector<QStringList> checked;
+    TStringList entries;
+    UStringUtil::Split(WithCurrentSeparators(value), QLatin1Char('|'), entries);
+    for (int i = 0; i < entries.Count(); ++i) {
+        QStringList parts = entries[i].split(QLatin1Char(';'));
+        const auto fail = [&](const QString &reason) {
+            return EConvertError(
+                QStringLiteral("TableMaps entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
+        };
+        if (parts.size() < minParts)
+            throw fail(tooFew);
+        bool isChecked = false;
+        try {
+            isChecked = StrToBool(parts[0]);
+        } catch (const EConvertError &e) {
+            throw fail(e.Message());
+        }
+        if (isChecked)
+            checked.push_back(std::move(parts));
+    }
+    return checked;
+}

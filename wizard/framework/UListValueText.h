@@ -11,6 +11,8 @@
 // without any quote, is read as that one entry.
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class TStringList;
 
@@ -26,4 +28,11 @@ QString CommaTextValue(const TStringList &list);
 // Fills the list from a value read back from an ini file. strictDelimiter: only commas
 // separate entries; otherwise blanks outside double quotes separate them as well.
 void ReadCommaTextValue(const QString &value, TStringList &list, bool strictDelimiter);
+
+// Older files wrote "#" where the parts of a list entry now have ";".
+QString WithCurrentSeparators(const QString &text);
+// The checked entries of a TableMaps value ("-1;source;destination" entries joined by "|"),
+// each split into its parts. An entry of fewer than minParts parts, or whose flag is no
+// boolean, raises EConvertError naming the entry, with tooFew as the reason for the first.
+std::vector<QStringList> CheckedTableMapEntries(const QString &value, int minParts, const QString &tooFew);
 } // namespace UListValueText

@@ -36,29 +36,10 @@ void TSourceItemsOptions::LoadFromIni(const TMyIniFile &ini, const QString &sect
 // joined by "|", or with "#" for ";" in still older ones.
 void TSourceItemsOptions::ReadTableMaps(const QString &text)
 {
-    QString value = text;
-    if (!value.contains(QLatin1Char(';')))
-        value.replace(QLatin1Char('#'), QLatin1Char(';'));
     m_selectedItems->Clear();
-    TStringList entries;
-    UStringUtil::Split(value, QLatin1Char('|'), entries);
-    for (int i = 0; i < entries.Count(); ++i) {
-        const QStringList parts = entries[i].split(QLatin1Char(';'));
-        const auto fail = [&](const QString &reason) {
-            return EConvertError(
-                QStringLiteral("TableMaps entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
-        };
-        if (parts.size() < 2)
-            throw fail(QStringLiteral("no source item"));
-        bool checked = false;
-        try {
-            checked = UListValueText::StrToBool(parts[0]);
-        } catch (const EConvertError &e) {
-            throw fail(e.Message());
-        }
-        if (checked)
-            m_selectedItems->Add(parts[1]);
-    }
+    for (const QStringList &parts :
+         UListValueText::CheckedTableMapEntries(text, 2, QStringLiteral("no source item")))
+        m_selectedItems->Add(parts[1]);
 }
 
 bool TSourceItemsOptions::SameAs(const TDataConvertModel &other) const

@@ -28,16 +28,6 @@
 namespace {
 const QString TableMapsKey = QStringLiteral("TableMaps");
 const QString FieldsMapsKey = QStringLiteral("FieldsMaps");
-
-// Files of an older layout separated the parts with "#" and held no ";".
-QString WithCurrentSeparators(const QString &text)
-{
-    if (text.contains(QLatin1Char(';')))
-        return text;
-    QString result = text;
-    result.replace(QLatin1Char('#'), QLatin1Char(';'));
-    return result;
-}
 } // namespace
 
 TTableItemMapDestColumnOptions::TTableItemMapDestColumnOptions()
@@ -59,36 +49,21 @@ void TTableItemMapDestColumnOptions::SaveToIni(TMyIniFile &ini, const QString &s
 
 void TTableItemMapDestColumnOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
 {
-    ReadTableMaps(WithCurrentSeparators(ini.ReadString(section, TableMapsKey, QString())));
+    ReadTableMaps(ini.ReadString(section, TableMapsKey, QString()));
     // Only commas separate the entries: a field-map line holds blanks in its formats, and
     // older files left such entries unquoted.
     UListValueText::ReadCommaTextValue(
-        WithCurrentSeparators(ini.ReadString(section, FieldsMapsKey, QString())), *m_fieldsMaps, true);
+        UListValueText::WithCurrentSeparators(ini.ReadString(section, FieldsMapsKey, QString())),
+        *m_fieldsMaps, true);
 }
 
 void TTableItemMapDestColumnOptions::ReadTableMaps(const QString &text)
 {
     TItemMapItemList &items = Items();
     items.clear();
-    TStringList entries;
-    UStringUtil::Split(text, QLatin1Char('|'), entries);
-    for (int i = 0; i < entries.Count(); ++i) {
-        const QStringList parts = entries[i].split(QLatin1Char(';'));
-        const auto fail = [&](const QString &reason) {
-            return EConvertError(
-                QStringLiteral("TableMaps entry %1 \"%2\": %3").arg(i + 1).arg(entries[i], reason));
-        };
-        if (parts.size() < 3)
-            throw fail(QStringLiteral("fewer than 3 parts"));
-        bool checked = false;
-        try {
-            checked = UListValueText::StrToBool(parts[0]);
-        } catch (const EConvertError &e) {
-            throw fail(e.Message());
-        }
-        if (checked)
-            items.push_back({true, parts[1], parts[2]});
-    }
+    for (const QStringList &parts :
+         UListValueText::CheckedTableMapEntries(text, 3, QStringLiteral("fewer than 3 parts")))
+        items.push_back({true, parts[1], parts[2]});
 }
 
 bool TTableItemMapDestColumnOptions::SameAs(const TDataConvertModel &other) const
