@@ -4,6 +4,7 @@
 // writes a few keys of its own, so session files of every kind can be written by hand.
 
 #include "TMemoryReader.h"
+#include "TTestSessionFactory.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UConvertTypeOptions.h"
 #include "UDataReader.h"
@@ -342,52 +343,10 @@ public:
 
 // Registers everything above under the names the framework asks for. The wizard's classes
 // are not linked here, so asking for one of them finds no class.
-class TMemorySessionFactory : public TConvertSessionObjectFactory
+class TMemorySessionFactory : public TTestSessionFactory
 {
     QM_OBJECT(UMemorySessionFactory, TMemorySessionFactory)
-public:
-    std::unique_ptr<TDataConvertModel> NewItemMapSourceColumnOptions(const QString &sourceType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TDataConvertModel> NewItemMapDestColumnOptions(const QString &destType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &sourceType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &destType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TObject> NewItemMapFiledsConfigColumnController(const QString &destType) override
-    {
-        return nullptr;
-    }
-
 protected:
-    void RegisterConvertTypes() override
-    {
-        RegisterConvertType(QStringLiteral(".uld"), QStringLiteral("TableToTable"));
-        RegisterConvertType(QStringLiteral(".ulq"), QStringLiteral("QueryToTable"));
-        RegisterConvertType(QStringLiteral(".uls"), QStringLiteral("TableSetToTable"));
-        RegisterConvertType(QStringLiteral(".ula"), QStringLiteral("TableSetToTableSet"));
-    }
-    void RegisterSessionFileSettings() override
-    {
-        const auto setting = [this](const QString &type, const QString &subKey, const QString &ext) {
-            RegisterSessionFileSetting(
-                type, {subKey, QStringLiteral("Session(*.%1)|*.%1").arg(ext), ext, QStringLiteral("Load")});
-        };
-        setting(QStringLiteral("TableToTable"), QStringLiteral("TableSessions"), QStringLiteral("uld"));
-        setting(QStringLiteral("QueryToTable"), QStringLiteral("QuerySessions"), QStringLiteral("ulq"));
-        setting(QStringLiteral("TableSetToTableSet"), QStringLiteral("AllSessions"), QStringLiteral("ula"));
-        setting(QStringLiteral("TableSetToTable"), QStringLiteral("SimilarTablesSessions"),
-                QStringLiteral("uls"));
-    }
-    void RegisterForms() override {}
     void RegisterClasses() override
     {
         TRttiUtil::RegisterClass<TMemorySourceOptions>();

@@ -4,6 +4,7 @@
 // outputer, and 1-item sets with a 1-to-1 item map of the test's own (the wizard's sets come
 // with their own part of the wizard).
 
+#include "TTestSessionFactory.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UDataConvertModel.h"
 #include "UDestOptions.h"
@@ -71,52 +72,10 @@ public:
     void ConfigItem(int index) override {}
 };
 
-class TPartsSessionFactory : public TConvertSessionObjectFactory
+class TPartsSessionFactory : public TTestSessionFactory
 {
     QM_OBJECT(UPartsSessionFactory, TPartsSessionFactory)
-public:
-    std::unique_ptr<TDataConvertModel> NewItemMapSourceColumnOptions(const QString &sourceType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TDataConvertModel> NewItemMapDestColumnOptions(const QString &destType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &sourceType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &destType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TObject> NewItemMapFiledsConfigColumnController(const QString &destType) override
-    {
-        return nullptr;
-    }
-
 protected:
-    void RegisterConvertTypes() override
-    {
-        RegisterConvertType(QStringLiteral(".uld"), QStringLiteral("TableToTable"));
-        RegisterConvertType(QStringLiteral(".ulq"), QStringLiteral("QueryToTable"));
-        RegisterConvertType(QStringLiteral(".uls"), QStringLiteral("TableSetToTable"));
-        RegisterConvertType(QStringLiteral(".ula"), QStringLiteral("TableSetToTableSet"));
-    }
-    void RegisterSessionFileSettings() override
-    {
-        const auto setting = [this](const QString &type, const QString &subKey, const QString &ext) {
-            RegisterSessionFileSetting(
-                type, {subKey, QStringLiteral("Session(*.%1)|*.%1").arg(ext), ext, QStringLiteral("Load")});
-        };
-        setting(QStringLiteral("TableToTable"), QStringLiteral("TableSessions"), QStringLiteral("uld"));
-        setting(QStringLiteral("QueryToTable"), QStringLiteral("QuerySessions"), QStringLiteral("ulq"));
-        setting(QStringLiteral("TableSetToTableSet"), QStringLiteral("AllSessions"), QStringLiteral("ula"));
-        setting(QStringLiteral("TableSetToTable"), QStringLiteral("SimilarTablesSessions"),
-                QStringLiteral("uls"));
-    }
-    void RegisterForms() override {}
     void RegisterClasses() override
     {
         const QString sourceOptions = UConvertSessionObjectFactory::SourceOptions;

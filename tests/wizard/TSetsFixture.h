@@ -6,6 +6,7 @@
 #include "TPartsFixture.h"
 #include "UConvertSession.h"
 #include "UConvertSessionExecutor.h"
+#include "TTestSessionFactory.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UConvertTypeOptions.h"
 #include "UDestOptions.h"
@@ -20,50 +21,20 @@
 
 #include <QStringList>
 
-class TSetsSessionFactory : public TConvertSessionObjectFactory
+class TSetsSessionFactory : public TTestSessionFactory
 {
     QM_OBJECT(USetsSessionFactory, TSetsSessionFactory)
 public:
-    std::unique_ptr<TDataConvertModel> NewItemMapSourceColumnOptions(const QString &sourceType) override
+    std::unique_ptr<TDataConvertModel> NewItemMapSourceColumnOptions(const QString &) override
     {
         return std::make_unique<TTableItemMapSourceColumnOptions>();
     }
-    std::unique_ptr<TDataConvertModel> NewItemMapDestColumnOptions(const QString &destType) override
+    std::unique_ptr<TDataConvertModel> NewItemMapDestColumnOptions(const QString &) override
     {
         return std::make_unique<TTableItemMapDestColumnOptions>();
     }
-    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &sourceType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &destType) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TObject> NewItemMapFiledsConfigColumnController(const QString &destType) override
-    {
-        return nullptr;
-    }
 
 protected:
-    void RegisterConvertTypes() override
-    {
-        RegisterConvertType(QStringLiteral(".uld"), QStringLiteral("TableToTable"));
-        RegisterConvertType(QStringLiteral(".uls"), QStringLiteral("TableSetToTable"));
-        RegisterConvertType(QStringLiteral(".ula"), QStringLiteral("TableSetToTableSet"));
-    }
-    void RegisterSessionFileSettings() override
-    {
-        const auto setting = [this](const QString &type, const QString &subKey, const QString &ext) {
-            RegisterSessionFileSetting(
-                type, {subKey, QStringLiteral("Session(*.%1)|*.%1").arg(ext), ext, QStringLiteral("Load")});
-        };
-        setting(QStringLiteral("TableToTable"), QStringLiteral("TableSessions"), QStringLiteral("uld"));
-        setting(QStringLiteral("TableSetToTable"), QStringLiteral("SimilarTablesSessions"),
-                QStringLiteral("uls"));
-        setting(QStringLiteral("TableSetToTableSet"), QStringLiteral("AllSessions"), QStringLiteral("ula"));
-    }
-    void RegisterForms() override {}
     void RegisterClasses() override
     {
         namespace Kind = UConvertSessionObjectFactory;
