@@ -32,7 +32,7 @@ public:
     }
 };
 
-void ReportNoWindow(const QString &message)
+void ReportError(const QString &message)
 {
     TLog::Global()->Error(message);
     std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
@@ -59,12 +59,12 @@ int RunMainWindow()
         mainForm.reset(qobject_cast<QWidget *>(component));
         if (mainForm == nullptr) {
             delete component;
-            ReportNoWindow(
+            ReportError(
                 QStringLiteral("The main window is not available: UMainForm.TMainForm is no window."));
             return 1;
         }
     } catch (const Exception &error) {
-        ReportNoWindow(QStringLiteral("The main window is not available: ") + error.Message());
+        ReportError(QStringLiteral("The main window is not available: ") + error.Message());
         return 1;
     }
     mainForm->show();
@@ -80,10 +80,9 @@ int UProgramEntry::Run(int &argc, char *argv[], TInstance instance)
         application = std::make_unique<QCoreApplication>(argc, argv);
     } else {
         if (!HasDisplay()) {
-            ReportNoWindow(
-                QStringLiteral("No display for the window: DISPLAY and WAYLAND_DISPLAY are not set. "
-                               "Give arguments to run from the command line, for example "
-                               "session=FILE logfile=FILE."));
+            ReportError(QStringLiteral("No display for the window: DISPLAY and WAYLAND_DISPLAY are not set. "
+                                       "Give arguments to run from the command line, for example "
+                                       "session=FILE logfile=FILE."));
             TDebugHelper::Stop();
             return 1;
         }
@@ -96,8 +95,7 @@ int UProgramEntry::Run(int &argc, char *argv[], TInstance instance)
     } catch (const EAbort &) {
         // Start-up was refused or failed and has been reported.
     } catch (const Exception &error) {
-        TLog::Global()->Error(error.Message());
-        std::fputs(qPrintable(error.Message() + QLatin1Char('\n')), stderr);
+        ReportError(error.Message());
     }
     THarrowgate::SetWindowRunner(nullptr);
     TDebugHelper::Stop();
