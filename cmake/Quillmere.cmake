@@ -8,13 +8,15 @@ if(QUILLMERE_SANITIZE)
 endif()
 
 # qm_add_library(<target> [LIBS ...] [DIRS subdir ...])
-# Sources are the *.cpp/*.h of the current folder (and of DIRS); new units join without
-# touching this file.
+# Sources are the *.cpp/*.h (and Designer forms *.ui, resources *.qrc) of the current folder
+# (and of DIRS); new units join without touching this file.
 function(qm_add_library target)
   cmake_parse_arguments(ARG "" "" "LIBS;DIRS" ${ARGN})
-  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.ui" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   foreach(dir IN LISTS ARG_DIRS)
-    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h"
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.ui" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc")
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(${target} STATIC ${sources})

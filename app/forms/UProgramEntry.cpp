@@ -7,6 +7,7 @@
 #include "ULog.h"
 #include "ULogger.h"
 #include "URttiUtil.h"
+#include "UWidgetDialogs.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -53,6 +54,8 @@ bool HasDisplay()
 int RunMainWindow()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
+    // From here on messages, questions and file choices reach a person.
+    UWidgetDialogs::InstallAll();
     std::unique_ptr<QWidget> mainForm;
     try {
         QObject *component = TRttiUtil::CreateComponent(QStringLiteral("UMainForm.TMainForm"), nullptr);

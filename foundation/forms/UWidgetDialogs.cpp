@@ -1,0 +1,70 @@
+#include "UWidgetDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+QString Caption() { return QApplication::applicationDisplayName(); }
+} // namespace
+
+QWidget *UWidgetDialogs::ParentWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+void UWidgetDialogs::InstallAll()
+{
+    static TWidgetUserDialogs userDialogs;
+    static TWidgetFileDialogs fileDialogs;
+    UUserDialogs::Install(&userDialogs);
+    UFileDialogs::Install(&fileDialogs);
+}
+
+void TWidgetUserDialogs::ShowMessage(const QString &text, TMsgDlgType type)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (type) {
+    case mtWarning:
+        icon = QMessageBox::Warning;
+        break;
+    case mtError:
+        icon = QMessageBox::Critical;
+        break;
+    case mtInformation:
+        icon = QMessageBox::Information;
+        break;
+    case mtConfirmation:
+        icon = QMessageBox::Question;
+        break;
+    }
+    QMessageBox box(icon, Caption(), text, QMessageBox::Ok, UWidgetDialogs::ParentWindow());
+    box.setObjectName(QStringLiteral("UserMessage"));
+    box.exec();
+}
+
+bool TWidgetUserDialogs::Confirm(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, Caption(), text, QMessageBox::Yes | QMessageBox::No,
+                    UWidgetDialogs::ParentWindow());
+    box.setObjectName(QStringLiteral("UserQuestion"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString TWidgetFileDialogs::OpenFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(UWidgetDialogs::ParentWindow(), caption, dir, filter);
+}
+
+QString TWidgetFileDialogs::SaveFileName(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(UWidgetDialogs::ParentWindow(), caption, dir, filter);
+}
+
+QString TWidgetFileDialogs::ExistingDirectory(const QString &caption, const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(UWidgetDialogs::ParentWindow(), caption, dir);
+}
