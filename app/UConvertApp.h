@@ -36,6 +36,12 @@ public:
 
     TConvertSessionObjectFactory *GetSessionObjectFactory() const { return m_sessionObjectFactory.get(); }
     TLogonBatchFileCreator *GetLogonBatchFileCreator() const { return m_batchFileCreator.get(); }
+    // The source's or the target's logon option (not owned, or nullptr), so that a report can
+    // keep its passwords out of what it shows and sends.
+    TDBLogonOption *GetLogonOption(bool source) const
+    {
+        return source ? GetSourceLogonOption() : GetTargetLogonOption();
+    }
 
 protected:
     virtual void CreateDatabases() = 0;

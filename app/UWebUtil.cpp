@@ -1,0 +1,137 @@
+#include "UWebUtil.h"
+
+#include "URegUtil.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+namespace {
+QNetworkAccessManager &Manager()
+{
+    // Made on first use and ended with the application object, whose thread it serves.
+    static QPointer<QNetworkAccessManager> manager;
+    if (manager.isNull())
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+QString TimeoutText(const QUrl &url, int timeoutMs)
+{
+    return QStringLiteral("No answer from %1 within %2 seconds.")
+        .arg(url.host(), QString::number(timeoutMs / 1000.0));
+}
+
+// Every request ends in `done` exactly once, unless `context` has gone, and the reply is
+// always released. A request still running when its context ends is aborted.
+void Track(QNetworkReply *reply, QObject *context, int timeoutMs, UWebUtil::TWebReplyHandler done)
+{
+    auto timedOut = std::make_shared<bool>(false);
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    timer->start(timeoutMs);
+    if (context != nullptr)
+        QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
+        reply->deleteLater();
+        if (hasContext && guard.isNull())
+            return;
+        UWebUtil::TWebReply result;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (*timedOut) {
+            result.Error = TimeoutText(reply->url(), timeoutMs);
+        } else if (status.isValid() && status.toInt() > 0) {
+            result.StatusCode = status.toInt();
+            result.ReasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            result.Body = reply->readAll();
+        } else {
+            result.Error = reply->error() == QNetworkReply::NoError
+                               ? QStringLiteral("No answer from ") + reply->url().host() + QLatin1Char('.')
+                               : reply->errorString();
+        }
+        done(result);
+    });
+}
+
+QNetworkRequest RequestOf(const QString &url)
+{
+    return QNetworkRequest(QUrl(url));
+}
+} // namespace
+
+void UWebUtil::GetUrlText(const QString &url, QObject *context,
+                          std::function<void(const QString &, const QString &)> done, int timeoutMs)
+{
+    QNetworkReply *reply = Manager().get(RequestOf(url));
+    Track(reply, context, timeoutMs, [done](const TWebReply &result) {
+        if (!result.Error.isEmpty())
+            done(QString(), result.Error);
+        else
+            done(result.StatusCode == 200 ? QString::fromUtf8(result.Body) : QString(), QString());
+    });
+}
+
+void UWebUtil::PostMultipart(const QString &url, QHttpMultiPart *form, QObject *context,
+                             TWebReplyHandler done, int timeoutMs)
+{
+    QNetworkReply *reply = Manager().post(RequestOf(url), form);
+    form->setParent(reply);
+    Track(reply, context, timeoutMs, std::move(done));
+}
+
+QString UWebUtil::GetUrlFileName(const QString &url)
+{
+    const qsizetype slash = url.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? url : url.mid(slash + 1);
+}
+
+QString UWebUtil::ServerSettingKey()
+{
+    return QStringLiteral("Software\\Larkspan\\Quillmere");
+}
+
+QString UWebUtil::ServerSettingName()
+{
+    return QStringLiteral("WebServerUrl");
+}
+
+QString UWebUtil::ServerBaseUrl()
+{
+    QString base = URegUtil::ReadRegString(ServerSettingKey(), ServerSettingName()).trimmed();
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base;
+}
+
+QString UWebUtil::ServerPageUrl(const QString &page)
+{
+    const QString base = ServerBaseUrl();
+    return base.isEmpty() ? QString() : base + page;
+}
+
+bool UWebUtil::IsPrivateTransport(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
