@@ -130,22 +130,40 @@ bool UDBUtil::IsEmptyDateText(const QString &text) { return IsEmptyNumberText(te
 
 QString UDBUtil::FieldToText(const TDacField &field)
 {
-    if (field.IsNull())
-        return QString();
-    switch (field.DataType()) {
-    case ftDate:
-        return UTimeUtil::DateToText(field.AsDateTime());
-    case ftTime:
-        return UTimeUtil::TimeToText(field.AsDateTime());
-    case ftDateTime:
-        return UTimeUtil::DateTimeToText(field.AsDateTime());
-    case ftTimeStamp:
-        return UTimeUtil::SQLTimeStampToText(field.AsSQLTimeStamp());
-    case ftTimeStampOffset:
-        return UTimeUtil::SQLTimeStampOffsetToText(field.AsSQLTimeStampOffset());
+    const TDacValue &value = field.Value();
+    switch (value.GetKind()) {
+    case TDacValue::vkDate:
+    case TDacValue::vkTime:
+    case TDacValue::vkDateTime:
+    case TDacValue::vkTimeStamp:
+    case TDacValue::vkTimeStampOffset:
+        break;
     default:
-        return field.AsString();
+        return value.AsString();
     }
+    switch (field.DataType()) {
+    case ftTimeStamp:
+        return UTimeUtil::SQLTimeStampToText(value.AsTimeStamp());
+    case ftTimeStampOffset:
+        return UTimeUtil::SQLTimeStampOffsetToText(value.AsTimeStampOffset());
+    default:
+        break;
+    }
+    const TSQLTimeStamp stamp = value.AsTimeStamp();
+    const bool isTime = field.DataType() == ftTime;
+    // Milliseconds as ".zzz", finer fractions in all nine digits.
+    if (stamp.Fractions % 1000000 != 0) {
+        const QString text = UTimeUtil::SQLTimeStampToText(stamp);
+        return isTime ? text.mid(text.indexOf(QLatin1Char(' ')) + 1) : text;
+    }
+    const QDateTime dateTime = value.AsDateTime();
+    if (stamp.Fractions != 0)
+        return isTime ? UDacValueText::TimeToText(dateTime.time()) : UDacValueText::DateTimeToText(dateTime);
+    if (isTime)
+        return UTimeUtil::TimeToText(dateTime);
+    if (field.DataType() == ftDate && stamp.Hour == 0 && stamp.Minute == 0 && stamp.Second == 0)
+        return UTimeUtil::DateToText(dateTime);
+    return UTimeUtil::DateTimeToText(dateTime);
 }
 
 QString UDBUtil::MakeParamName(const QString &columnName)

@@ -32,8 +32,10 @@ bool IsNullText(const QString &text);
 bool IsEmptyNumberText(const QString &text);
 bool IsEmptyDateText(const QString &text);
 
-// Dates and timestamps in their fixed texts, anything else as the field's own text; a
-// NULL field gives an empty text.
+// Dates and timestamps in their fixed texts ("yyyy-mm-dd", "hh:nn:ss", "yyyy-mm-dd
+// hh:nn:ss", the timestamp forms); a date with a time of day and a value with a fraction of
+// a second take the longer form that keeps them. A value that is no date (a text a
+// database stores in a date column) keeps its own text; a NULL field gives an empty text.
 QString FieldToText(const TDacField &field);
 // "p_" + the column name made safe for a placeholder + "_0", at most 30 characters. Every
 // character outside A-Z, a-z, 0-9 and "_" becomes "_", so two columns may share a name.

@@ -120,11 +120,12 @@ QString UTimeUtil::SQLTimeStampToText(const TSQLTimeStamp &value)
 
 QString UTimeUtil::SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value)
 {
-    // One sign for the whole offset: -03:30, never -03:-30.
+    // One sign for the whole offset: -03:30, never -03:-30; and always a sign, since a zone
+    // without one reads back as a time of day.
     const bool negative = value.TimeZoneHour < 0 || value.TimeZoneMinute < 0;
     return DateTimePart(value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
                         value.Fractions) +
-           QLatin1Char(' ') + (negative ? QStringLiteral("-") : QString()) +
+           QLatin1Char(' ') + QLatin1Char(negative ? '-' : '+') +
            TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':') +
            TwoDigits(std::abs(value.TimeZoneMinute));
 }

@@ -79,6 +79,54 @@ bool IsPlainNumber(QStringView text)
     return at == text.size();
 }
 
+// Exponents beyond this are left to the float path: their plain text would be a page of
+// zeros, and no database column keeps such a number exactly anyway.
+constexpr qint64 MaxPlainExponent = 1000;
+
+// The exact plain decimal text of a number in exponent form, the digits only moved
+// ("1.25E+2" gives "125", "-1e-3" gives "-0.001"); empty when the text is no such number.
+QString ExponentToDecimalText(QStringView text)
+{
+    if (!IsPlainNumber(text))
+        return QString();
+    qsizetype at = SkipSign(text, 0);
+    const bool negative = at > 0 && text[0] == QLatin1Char('-');
+    QString digits;
+    digits.reserve(text.size());
+    qsizetype integerDigits = 0;
+    for (; at < text.size() && text[at].isDigit(); ++at, ++integerDigits)
+        digits += text[at];
+    if (at < text.size() && text[at] == QLatin1Char('.'))
+        for (++at; at < text.size() && text[at].isDigit(); ++at)
+            digits += text[at];
+    if (at == text.size())
+        return QString();
+    const qsizetype exponentStart = at + 1;
+    qint64 exponent = 0;
+    const qsizetype digitsStart = SkipSign(text, exponentStart);
+    for (qsizetype i = digitsStart; i < text.size(); ++i) {
+        exponent = exponent * 10 + (text[i].unicode() - '0');
+        if (exponent > MaxPlainExponent)
+            return QString();
+    }
+    if (text[exponentStart] == QLatin1Char('-'))
+        exponent = -exponent;
+    const qint64 point = integerDigits + exponent;
+    QString result;
+    if (point <= 0)
+        result = QStringLiteral("0.") + QString(static_cast<qsizetype>(-point), QLatin1Char('0')) + digits;
+    else if (point >= digits.size())
+        result = digits + QString(static_cast<qsizetype>(point - digits.size()), QLatin1Char('0'));
+    else
+        result = digits.left(static_cast<qsizetype>(point)) + QLatin1Char('.') + digits.mid(static_cast<qsizetype>(point));
+    // Leading zeros of the whole part go ("0012.5E+1" is 125), one stays before a point.
+    qsizetype zeros = 0;
+    while (zeros + 1 < result.size() && result[zeros] == QLatin1Char('0') && result[zeros + 1] != QLatin1Char('.'))
+        ++zeros;
+    result.remove(0, zeros);
+    return negative ? QLatin1Char('-') + result : result;
+}
+
 // The ASCII text of a plain number without a leading "+", which std::from_chars refuses.
 bool PlainNumberChars(QStringView text, char (&buffer)[PlainNumberLength], qsizetype &size)
 {
@@ -135,14 +183,11 @@ bool TextToBool(const QString &text)
     return ok && number != 0.0;
 }
 
-// A binary value's text holds one byte per character; a text beyond that range did not
-// come from bytes and is stored as UTF-8.
-QByteArray BlobBytes(const QString &text)
+// Bytes from a binary source hold one byte per character; a text is stored as UTF-8, so
+// every text of a column has the same encoding whichever characters it holds.
+QByteArray BlobBytes(const QString &text, TCellKind kind)
 {
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF)
-            return text.toUtf8();
-    return text.toLatin1();
+    return kind == TCellKind::Bytes ? text.toLatin1() : text.toUtf8();
 }
 
 EConvertError NotANumber(const QString &text, const char *what)
@@ -234,10 +279,10 @@ void TOneByOneExecutor::Prepare()
     }
 }
 
-void TOneByOneExecutor::SetValue(int rowIndex, int index, const QString &text)
+void TOneByOneExecutor::SetValue(int rowIndex, int index, const QString &text, TCellKind kind)
 {
     try {
-        Bind(rowIndex, index, text);
+        Bind(rowIndex, index, text, kind);
     } catch (const Exception &e) {
         const QString name =
             index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
@@ -245,22 +290,23 @@ void TOneByOneExecutor::SetValue(int rowIndex, int index, const QString &text)
     }
 }
 
-void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text)
+void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCellKind kind)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= Params.size())
         throw EArgumentError(QStringLiteral("Column index out of bounds (%1)").arg(index));
     const auto column = static_cast<std::size_t>(index);
     TDacParam &param = *Params[column];
     const TFieldType type = ColumnTypes[column];
-    const TBindKind kind = m_bindKinds[column];
+    const TBindKind bindKind = m_bindKinds[column];
     if (index == 0)
         ValuesLog.clear();
     param.Clear();
 
-    const bool isLob = kind == bkClob || kind == bkBlob || kind == bkVarBytes;
+    const bool isLob = bindKind == bkClob || bindKind == bkBlob || bindKind == bkVarBytes;
     // "null" in a number or date cell is no value whatever the source; in a text cell from
     // a database it is the text itself.
-    const bool nullText = isLob || kind == bkText ? SqlCreator->IsNullText(text) : UDBUtil::IsNullText(text);
+    const bool nullText = kind == TCellKind::Null ||
+                          (isLob || bindKind == bkText ? SqlCreator->IsNullText(text) : UDBUtil::IsNullText(text));
     if (nullText || SqlCreator->IsNullMarker(index, text)) {
         param.SetNull(type);
         if (isLob)
@@ -268,7 +314,7 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text)
         return;
     }
 
-    switch (kind) {
+    switch (bindKind) {
     case bkClob:
         param.AsMemo(text, UseUnicode || (ProviderName == QLatin1String("sql server") && type == ftWideMemo)
                                ? ftWideMemo
@@ -281,7 +327,7 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text)
         return;
     case bkBlob:
         param.DataType = type;
-        param.AsBytes(BlobBytes(text));
+        param.AsBytes(BlobBytes(text, kind));
         param.ParamType = ptInput;
         return;
     case bkBoolean:
@@ -296,7 +342,7 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text)
     case bkFloat:
     case bkLargeInt:
     case bkDecimal:
-        BindNumber(param, index, kind, text);
+        BindNumber(param, index, bindKind, text);
         return;
     case bkDate: {
         const QString trimmed = UStringUtil::Trim(text);
@@ -371,6 +417,14 @@ void TOneByOneExecutor::BindNumber(TDacParam &param, int index, TBindKind kind, 
     if (kind != bkFloat && IsPlainDecimal(number)) {
         param.AsDecimal(number);
         return;
+    }
+    // An exponent is no reason to pass an exact column's digits through a double.
+    if (kind != bkFloat) {
+        const QString plain = ExponentToDecimalText(number);
+        if (!plain.isEmpty()) {
+            param.AsDecimal(plain);
+            return;
+        }
     }
     const double value = ToFloat(number, ok);
     if (!ok)

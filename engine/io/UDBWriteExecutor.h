@@ -3,6 +3,7 @@
 // prepared once per target, parameters bound per row, a commit every GetCommitCount rows.
 
 #include "UDacTypes.h"
+#include "UDataReader.h"
 #include "UObject.h"
 
 #include <QString>
@@ -27,7 +28,8 @@ public:
     // Sends what is pending and commits.
     virtual void Finish() = 0;
     virtual void Write(int rowIndex) = 0;
-    virtual void SetValue(int rowIndex, int index, const QString &text) = 0;
+    // A NULL cell binds NULL whatever its column; bytes go into a binary column as they are.
+    virtual void SetValue(int rowIndex, int index, const QString &text, TCellKind kind) = 0;
     virtual void SetDataSet(TDacQuery *query) { Query = query; }
     // Gives up a target whose work cannot start: nothing pending is committed.
     virtual void Cancel() {}
@@ -56,7 +58,7 @@ public:
     void Write(int rowIndex) override;
     // Binds the text by the column's field type: exact integers and decimals, floats,
     // bytes, memos, booleans, date texts in the column's mask, strings.
-    void SetValue(int rowIndex, int index, const QString &text) override;
+    void SetValue(int rowIndex, int index, const QString &text, TCellKind kind) override;
     void Cancel() override;
 
     // The date values set for the current row, for the log of a failed early row.
@@ -82,7 +84,7 @@ private:
     };
 
     static TBindKind BindKindOf(TFieldType type);
-    void Bind(int rowIndex, int index, const QString &text);
+    void Bind(int rowIndex, int index, const QString &text, TCellKind kind);
     void BindInteger(TDacParam &param, int index, const QString &text);
     void BindNumber(TDacParam &param, int index, TBindKind kind, const QString &text);
     // The cleaned number text in the neutral form; empty for a cell that holds no number.

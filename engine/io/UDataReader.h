@@ -1,18 +1,28 @@
 #pragma once
 // The row source and row sink contracts of the engine. Every value crosses them as text; a
 // binary value as one character per byte (code points 0 to 255), so that a writer can
-// turn it back into the same bytes.
+// turn it back into the same bytes. Beside the text each cell has its kind, so that a
+// writer binds a NULL as NULL (its text is empty) and writes bytes as the same bytes.
 
 #include "UObject.h"
 #include "UStringList.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class TTableStruct;
 class TLobConvertOptions;
+
+// What the text of a cell stands for.
+enum class TCellKind : std::uint8_t
+{
+    Text,
+    Null,  // no value; the text is empty
+    Bytes, // binary data, one character per byte
+};
 
 class TDataReader : public TObject
 {
@@ -36,6 +46,8 @@ public:
     virtual QString Value(int index) const = 0;
     // The value as it is to be written (a database reader exports large objects here).
     virtual QString FilteredValue(int index) const { return Value(index); }
+    // The kind of FilteredValue(index); sources without NULLs or bytes keep the base.
+    virtual TCellKind CellKind(int index) const { return TCellKind::Text; }
     // -1 when the rows could not be counted.
     virtual int RecordCount() const = 0;
     virtual int FieldCount() const = 0;
@@ -95,6 +107,9 @@ public:
     virtual void AfterWork() {}
     virtual void BeginRow() {}
     virtual void SetValue(int index, const QString &value) {}
+    // The record loop's entry: a writer that tells a NULL from an empty text, or bytes from
+    // a text, overrides it; the base passes the text on.
+    virtual void SetCell(int index, const QString &value, TCellKind kind) { SetValue(index, value); }
     virtual void Write() {}
     // Writers that send rows in groups report a failed group through BadRecordText.
     virtual bool IsBatchMode() const { return false; }

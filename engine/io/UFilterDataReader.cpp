@@ -47,6 +47,12 @@ QString TPartColumnDataReader::FilteredValue(int index) const
     return inner == -1 ? QString() : Inner->FilteredValue(inner);
 }
 
+TCellKind TPartColumnDataReader::CellKind(int index) const
+{
+    const int inner = InnerIndex(index);
+    return inner == -1 ? TCellKind::Text : Inner->CellKind(inner);
+}
+
 TPartColumnDataReader *TPartColumnDataReaderAdapter::Wrap(TDataReader *reader, const TStringList *columns)
 {
     m_reader = std::make_unique<TPartColumnDataReader>(reader, columns);

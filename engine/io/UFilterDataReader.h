@@ -24,6 +24,7 @@ public:
     QString FieldName(int index) const override { return Inner->FieldName(index); }
     QString Value(int index) const override { return Inner->Value(index); }
     QString FilteredValue(int index) const override { return Inner->FilteredValue(index); }
+    TCellKind CellKind(int index) const override { return Inner->CellKind(index); }
     int RecordCount() const override { return Inner->RecordCount(); }
     int FieldCount() const override { return Inner->FieldCount(); }
     QString SourceDescription() const override { return Inner->SourceDescription(); }
@@ -34,7 +35,7 @@ public:
 };
 
 // Delivers the source columns that Columns names (0-based indexes as text), in that order;
-// -1 delivers an empty column.
+// -1 delivers an empty text.
 class TPartColumnDataReader : public TFilterDataReader
 {
     QM_OBJECT(UFilterDataReader, TPartColumnDataReader)
@@ -44,6 +45,7 @@ public:
     QString FieldName(int index) const override;
     QString Value(int index) const override;
     QString FilteredValue(int index) const override;
+    TCellKind CellKind(int index) const override;
     int FieldCount() const override { return static_cast<int>(m_indexes.size()); }
 
     const TStringList *Columns; // not owned

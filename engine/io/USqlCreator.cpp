@@ -408,6 +408,12 @@ QString TSqlCreator::SetParamValue(int index, const QString &value)
                                    QLatin1Char('\''));
 }
 
+QString TSqlCreator::NullParamValue(int index) const
+{
+    const TColumn &column = Column(index);
+    return column.Kind == ckDate ? Null : WithLiteral(column, Null);
+}
+
 QString TSqlCreator::NumberLiteral(int index, const QString &value)
 {
     const QString text = UStringUtil::LineBreaksToSpaces(CleanLiteralText(value)).trimmed();

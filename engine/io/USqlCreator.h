@@ -94,6 +94,8 @@ public:
     // with the literal of value in place of its parameter, or the literal alone where the
     // literal stands for the whole expression (null and current dates).
     virtual QString SetParamValue(int index, const QString &value);
+    // The value text of column index for a NULL.
+    QString NullParamValue(int index) const;
 
     // The first value of a column fixes its number format until the next Prepare.
     QString ParseNumber(int index, const QString &text, const QString &target);

@@ -46,12 +46,18 @@ void TSqlWriter::BeginRow()
 
 void TSqlWriter::SetValue(int index, const QString &value)
 {
+    SetCell(index, value, TCellKind::Text);
+}
+
+void TSqlWriter::SetCell(int index, const QString &value, TCellKind kind)
+{
     if (index < 0)
         return;
     const auto column = static_cast<std::size_t>(index);
     if (column >= m_values.size())
         m_values.resize(column + 1);
-    m_values[column] = SqlCreator->SetParamValue(index, value);
+    m_values[column] =
+        kind == TCellKind::Null ? SqlCreator->NullParamValue(index) : SqlCreator->SetParamValue(index, value);
 }
 
 void TSqlWriter::Write()

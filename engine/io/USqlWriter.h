@@ -19,6 +19,8 @@ public:
     void BeforeWork() override;
     void BeginRow() override;
     void SetValue(int index, const QString &value) override;
+    // A NULL is written as null; an empty text stays an empty literal.
+    void SetCell(int index, const QString &value, TCellKind kind) override;
     void Write() override;
     void InitBySourceTableStruct(TTableStruct *tableStruct) override;
     bool NeedsSourceSample() const override { return true; }

@@ -26,10 +26,17 @@ QString TTxtWriter::HeaderLine() const
 
 void TTxtWriter::SetValue(int index, const QString &value)
 {
-    if (!m_quoteAllValues && IsNumericSourceField(index))
-        m_currentLine += value;
-    else
-        m_currentLine += m_quote + Escaped(value) + m_quote;
+    SetCell(index, value, TCellKind::Text);
+}
+
+void TTxtWriter::SetCell(int index, const QString &value, TCellKind kind)
+{
+    if (kind != TCellKind::Null) {
+        if (!m_quoteAllValues && IsNumericSourceField(index))
+            m_currentLine += value;
+        else
+            m_currentLine += m_quote + Escaped(value) + m_quote;
+    }
     if (index < m_fieldNames->Count() - 1 || m_trailingDelimiter)
         m_currentLine += m_delimiter;
 }

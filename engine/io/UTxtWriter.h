@@ -11,6 +11,9 @@ public:
     void BeforeWork() override;
     void BeginRow() override { m_currentLine.clear(); }
     void SetValue(int index, const QString &value) override;
+    // A NULL is nothing between the delimiters, without quotes, so that it differs from an
+    // empty text.
+    void SetCell(int index, const QString &value, TCellKind kind) override;
     void Write() override;
 
     void SetDelimiter(const QString &delimiter) { m_delimiter = delimiter; }

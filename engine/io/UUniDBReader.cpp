@@ -211,13 +211,34 @@ QString TUniDBReader::ColumnText(int index, bool exportLob) const
             return UDBUtil::FieldToText(field);
         break;
     case vtLob:
-        if (exportLob)
+        // A NULL has no file: it stays NULL.
+        if (exportLob && !field.IsNull())
             return ExportLob(field);
         break;
     case vtPlain:
         break;
     }
     return field.AsString();
+}
+
+TCellKind TUniDBReader::CellKind(int index) const
+{
+    const TDacValue &value = m_query->Fields(index).Value();
+    if (value.IsNull())
+        return TCellKind::Null;
+    if (value.GetKind() != TDacValue::vkBytes)
+        return TCellKind::Text;
+    const TValueKind kind =
+        static_cast<std::size_t>(index) < m_kinds.size() ? m_kinds[static_cast<std::size_t>(index)] : vtPlain;
+    if (kind == vtPlain || (kind == vtLob && !ExportsLobs()))
+        return TCellKind::Bytes;
+    return TCellKind::Text;
+}
+
+bool TUniDBReader::ExportsLobs() const
+{
+    const auto *options = dynamic_cast<const TBlobUnloadOptions *>(LobOptions);
+    return options != nullptr && options->ToSeparateFile;
 }
 
 QString TUniDBReader::ExportLob(const TDacField &field) const

@@ -43,6 +43,9 @@ public:
     QString Value(int index) const override;
     // Exports large objects to files when the large-object options ask for it.
     QString FilteredValue(int index) const override;
+    // NULL for a NULL; bytes for a binary value delivered as its bytes (not as hexadecimal
+    // or as the path of its exported file).
+    TCellKind CellKind(int index) const override;
     void SetFetchRows(int count) override;
     int FetchRows() const override;
 
@@ -68,6 +71,7 @@ private:
     void CheckConnection() const;
     QString ColumnText(int index, bool exportLob) const;
     QString ExportLob(const TDacField &field) const;
+    bool ExportsLobs() const;
     void CountWithStatement();
 
     TDacConnection *m_connection = nullptr; // not owned

@@ -118,7 +118,12 @@ TDBWriteExecutor &TUniDBWriter::CurrentExecutor() const
 
 void TUniDBWriter::SetValue(int index, const QString &value)
 {
-    CurrentExecutor().SetValue(m_rowIndex, index, value);
+    CurrentExecutor().SetValue(m_rowIndex, index, value, TCellKind::Text);
+}
+
+void TUniDBWriter::SetCell(int index, const QString &value, TCellKind kind)
+{
+    CurrentExecutor().SetValue(m_rowIndex, index, value, kind);
 }
 
 void TUniDBWriter::Write()

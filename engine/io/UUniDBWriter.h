@@ -30,6 +30,7 @@ public:
     void BeforeWork() override;
     void AfterWork() override;
     void SetValue(int index, const QString &value) override;
+    void SetCell(int index, const QString &value, TCellKind kind) override;
     void Write() override;
     bool IsBatchMode() const override;
     QString BadRecordText() const override;

@@ -2,6 +2,8 @@
 
 #include "UException.h"
 #include "UFilterDataReader.h"
+#include "ULog.h"
+#include "ULogger.h"
 #include "UMyIniFile.h"
 #include "URttiUtil.h"
 #include "UStringList.h"
@@ -91,6 +93,7 @@ void TSourceOptions::AfterLoad()
 {
     m_originColumnNames->Clear();
     m_sampleRows.clear();
+    m_sampleError.clear();
     m_tableStruct->Clear();
     ConfigSampleReader();
     TDataReader &reader = *m_reader;
@@ -104,8 +107,18 @@ void TSourceOptions::AfterLoad()
         // The count may be older than the rows: a reader that ends early ends the sample.
         for (int r = 0; r < rowCount && reader.HasNext(); ++r) {
             TStringList row;
-            for (int i = 0; i < fieldCount; ++i)
-                row.Add(reader.Value(i));
+            for (int i = 0; i < fieldCount && m_sampleError.isEmpty(); ++i) {
+                try {
+                    row.Add(reader.Value(i));
+                } catch (const Exception &e) {
+                    m_sampleError = QStringLiteral("Can not read the sample rows ") + reader.SourceDescription() +
+                                    QStringLiteral(", column ") + reader.FieldName(i) + QLatin1Char(',') +
+                                    reader.RowText() + QStringLiteral(": ") + e.Message();
+                    TLog::Global()->Error(m_sampleError);
+                }
+            }
+            if (!m_sampleError.isEmpty())
+                break;
             m_sampleRows.push_back(row);
             if (r + 1 < rowCount)
                 reader.Next();
@@ -202,6 +215,8 @@ void TSourceOptions::PrepareConvert()
 {
     BeforePrepare();
     AfterLoad();
+    if (!m_sampleError.isEmpty())
+        throw Exception(m_sampleError);
     ValidateColumns();
     if (Columns->IsEmpty())
         SelectAllColumns();

@@ -43,8 +43,12 @@ public:
     // list as it was.
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override;
     bool SameAs(const TDataConvertModel &other) const override;
-    // Reads the sample: the origin column names and at most SampleRowCount rows.
+    // Reads the sample: the origin column names and at most SampleRowCount rows. A value
+    // that cannot be read ends the sample without raising: the session still loads, and
+    // PrepareConvert fails this item with the message naming the table, column and row.
     void AfterLoad() override;
+    // Empty when the last sample read went through.
+    const QString &SampleError() const { return m_sampleError; }
     QString Description() const override;
 
     virtual std::unique_ptr<TTableStruct> NewTableStruct();
@@ -118,6 +122,7 @@ private:
     QString m_sourceTitle;
     std::unique_ptr<TStringList> m_originColumnNames;
     TSampleRows m_sampleRows;
+    QString m_sampleError;
     std::unique_ptr<TDataReader> m_reader;
     std::unique_ptr<TTableStruct> m_tableStruct;
     std::unique_ptr<TPartColumnDataReaderAdapter> m_columnAdapter;

@@ -153,8 +153,10 @@ void TGridDataConverter::ConvertOneRecord()
     m_writer->BeginRow();
     for (int i = 0; i < m_columnCount; ++i) {
         QString value;
+        TCellKind kind = TCellKind::Text;
         try {
             value = m_reader->FilteredValue(i);
+            kind = m_reader->CellKind(i);
         } catch (const Exception &e) {
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") +
                   QString::number(i) + QStringLiteral(")"));
@@ -162,7 +164,7 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
         try {
-            m_writer->SetValue(i, value);
+            m_writer->SetCell(i, value, kind);
         } catch (const Exception &e) {
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
                   QString::number(i) + QStringLiteral(")"));

@@ -75,7 +75,7 @@ inline QStringList CopyRows(TDataReader &reader, TDataWriter &writer)
         try {
             writer.BeginRow();
             for (int i = 0; i < reader.FieldCount(); ++i)
-                writer.SetValue(i, reader.FilteredValue(i));
+                writer.SetCell(i, reader.FilteredValue(i), reader.CellKind(i));
             writer.Write();
         } catch (const Exception &e) {
             failures << e.Message();

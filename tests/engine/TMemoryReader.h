@@ -2,6 +2,7 @@
 // An in-memory reader for engine tests: rows of texts, counted or not.
 
 #include "UDataReader.h"
+#include "UException.h"
 
 #include <QStringList>
 
@@ -27,7 +28,14 @@ public:
     bool HasNext() const override { return m_rowNo >= 1 && m_rowNo <= static_cast<int>(Rows.size()); }
     void Next() override { ++m_rowNo; }
     QString FieldName(int index) const override { return Names.at(index); }
-    QString Value(int index) const override { return Rows.at(m_rowNo - 1).at(index); }
+    // "UNREADABLE" stands for a value the source cannot deliver.
+    QString Value(int index) const override
+    {
+        const QString &value = Rows.at(m_rowNo - 1).at(index);
+        if (value == QLatin1String("UNREADABLE"))
+            throw EConvertError(QStringLiteral("'' is not a valid date and time value"));
+        return value;
+    }
     int RecordCount() const override { return CountFails ? -1 : static_cast<int>(Rows.size()); }
     int FieldCount() const override { return static_cast<int>(Names.size()); }
     QString SourceDescription() const override { return QStringLiteral("From Memory"); }

@@ -30,6 +30,18 @@ void WriteRows(TDataWriter &writer, const std::vector<QStringList> &rows)
     }
     writer.AfterWork();
 }
+
+// One row of a NULL, an empty text and a text, as the record loop passes it.
+void WriteNullEmptyAndText(TDataWriter &writer)
+{
+    writer.BeforeWork();
+    writer.BeginRow();
+    writer.SetCell(0, QString(), TCellKind::Null);
+    writer.SetCell(1, QString(), TCellKind::Text);
+    writer.SetCell(2, QStringLiteral("a"), TCellKind::Text);
+    writer.Write();
+    writer.AfterWork();
+}
 } // namespace
 
 class TestFileWriters : public QObject
@@ -142,6 +154,35 @@ private slots:
         writer.SetFileName(dir.filePath(QStringLiteral("n.csv")));
         WriteRows(writer, {{"12.5", "x"}});
         QCOMPARE(ReadAll(writer.FileName()), line);
+    }
+
+    void textFileTellsNullFromEmptyText()
+    {
+        QTemporaryDir dir;
+        TTxtWriter writer;
+        writer.SetFieldNames(TStringList(QStringList{"A", "B", "C"}));
+        writer.SetFileName(dir.filePath(QStringLiteral("n.csv")));
+        WriteNullEmptyAndText(writer);
+        QCOMPARE(ReadAll(writer.FileName()), QByteArray(",\"\",\"a\"\r\n"));
+    }
+
+    void sqlScriptWritesNullForNullAndKeepsEmptyText()
+    {
+        TSqliteFixture db;
+        db.Open();
+        Exec(db.Connection, QStringLiteral("create table T (A text, B text, C text)"));
+        TTableStruct target;
+        FillStructFromTable(target, db.Connection, QStringLiteral("T"));
+        target.LoadType = QStringLiteral("Append");
+        TSqlWriter writer;
+        writer.SetTableStruct(&target);
+        writer.SetFileName(db.FilePath(QStringLiteral("n.sql")));
+        WriteNullEmptyAndText(writer);
+        TDacScript run(&db.Connection);
+        run.SetSQL(QString::fromUtf8(ReadAll(writer.FileName())));
+        run.Execute();
+        QCOMPARE(Rows(db.Connection, QStringLiteral("select typeof(A), typeof(B), B, C from T")),
+                 (std::vector<QStringList>{{"null", "text", "", "a"}}));
     }
 
     void unwritableFileFailsInBeforeWork()

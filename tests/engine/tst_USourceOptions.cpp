@@ -103,6 +103,28 @@ private slots:
         QCOMPARE(static_cast<int>(options->SampleRows().size()), 4);
     }
 
+    // The session still loads; the item fails when it prepares, saying where.
+    void unreadableSampleValueFailsOnlyThePreparation()
+    {
+        MemoryTables()[QStringLiteral("ORDERS")].Rows[2][3] = QStringLiteral("UNREADABLE");
+        auto options = Source(QStringLiteral("ORDERS"));
+        options->AfterLoad();
+        QCOMPARE(options->SampleError(),
+                 QStringLiteral("Can not read the sample rows From Memory, column PRICE, Row 3: "
+                                "'' is not a valid date and time value"));
+        QCOMPARE(static_cast<int>(options->SampleRows().size()), 2);
+        QCOMPARE(options->Reader()->RowNo(), 0);
+        try {
+            options->PrepareConvert();
+            QFAIL("no failure");
+        } catch (const Exception &e) {
+            QCOMPARE(e.Message(), options->SampleError());
+        }
+        MemoryTables()[QStringLiteral("ORDERS")].Rows[2][3] = QStringLiteral("1");
+        options->PrepareConvert();
+        QCOMPARE(options->SampleError(), QString());
+    }
+
     void columnsAreStoredOneBased()
     {
         const QString fileName = m_dir.filePath(QStringLiteral("columns.uld"));

@@ -233,9 +233,10 @@ private slots:
                                                "F -1.7976931348623157e+308", "F 5e-324", "error", "error"};
         QTest::newRow("decimals keep every digit")
             << "decimal(38,30)"
-            << QStringList{"123456789012345678901234567890", "-0.000000000000000000000000000001", "1e-05"}
+            << QStringList{"123456789012345678901234567890", "-0.000000000000000000000000000001", "1e-05",
+                           "1.23456789012345678901234567890E+5", "-0012.50e-3", "7E2"}
             << QStringList{"D 123456789012345678901234567890", "D -0.000000000000000000000000000001",
-                           "F 1e-05"};
+                           "D 0.00001", "D 123456.789012345678901234567890", "D -0.01250", "D 700"};
         QTest::newRow("a decimal comma first fixes the column's format")
             << "real" << QStringList{"1,5", "2.5"} << QStringList{"F 1.5", "F 25"};
         QTest::newRow("a plain number first still lets grouped ones through")

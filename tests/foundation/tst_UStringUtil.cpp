@@ -182,7 +182,7 @@ private slots:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("withZone");
         QTest::newRow("5 ms keeps its place")
-            << 5000000 << 2 << 0 << "2024-01-02 03:04:05.005000000" << "2024-01-02 03:04:05.005000000 02:00";
+            << 5000000 << 2 << 0 << "2024-01-02 03:04:05.005000000" << "2024-01-02 03:04:05.005000000 +02:00";
         QTest::newRow("negative zone has one sign")
             << 123456789 << -3 << -30 << "2024-01-02 03:04:05.123456789" << "2024-01-02 03:04:05.123456789 -03:30";
         QTest::newRow("negative minutes only")

@@ -129,7 +129,7 @@ private slots:
                                                   << int(TDacValue::vkTimeStamp) << "2024-01-02 03:04:05.500000000";
         QTest::newRow("timestamp tz") << "timestamp with time zone" << "'2024-01-02 03:04:05.5 +05:30'"
                                       << "ftTimeStampOffset" << int(TDacValue::vkTimeStampOffset)
-                                      << "2024-01-02 03:04:05.500000000 05:30";
+                                      << "2024-01-02 03:04:05.500000000 +05:30";
         QTest::newRow("date") << "date" << "'2024-02-29'" << "ftDate" << int(TDacValue::vkDate) << "2024-02-29";
         QTest::newRow("date holding a time") << "date" << "'2024-02-29 10:11:12'" << "ftDate"
                                              << int(TDacValue::vkDateTime) << "2024-02-29 10:11:12";
