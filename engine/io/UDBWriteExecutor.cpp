@@ -316,7 +316,10 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
 
     switch (bindKind) {
     case bkClob:
-        param.AsMemo(text, UseUnicode || (ProviderName == QLatin1String("sql server") && type == ftWideMemo)
+        // An empty text keeps the column's own type: bound as a wide memo it would go as a
+        // long text, which Oracle stores as NULL instead of an empty large object.
+        param.AsMemo(text, !text.isEmpty() && (UseUnicode || (ProviderName == QLatin1String("sql server") &&
+                                                              type == ftWideMemo))
                                ? ftWideMemo
                                : type);
         param.ParamType = ptInput;

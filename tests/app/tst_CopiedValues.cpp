@@ -96,6 +96,17 @@ private slots:
             << QStringList{"text:'123456.789012345678901234567890'",
                            "text:'0.0000000000000000000000000000000000000001'", "text:'-2500'",
                            "text:'123456789012345678901234567890.123456789012345678901234567890'"};
+        // Row 1 lies in the sample the session reads while it loads, row 12 beyond it. The
+        // writer's own rules make the empty date texts NULL; the others stay texts.
+        QStringList dates{"'N/A'", "'2024-02-30'"};
+        QStringList copiedDates{"null:NULL", "text:'2024-02-30'"};
+        for (int day = 1; day <= 9; ++day) {
+            dates << QStringLiteral("'2024-01-0%1'").arg(day);
+            copiedDates << QStringLiteral("text:'2024-01-0%1'").arg(day);
+        }
+        dates << "''" << "'-'" << "'x'";
+        copiedDates << "null:NULL" << "null:NULL" << "text:'x'";
+        QTest::newRow("texts that are no dates") << "date" << "date" << dates << copiedDates;
         QTest::newRow("fractions and time parts")
             << "datetime" << "datetime"
             << QStringList{"'2024-02-29 10:11:01.123'", "'2024-02-29 10:11:12'", "'2024-02-29'"}
@@ -115,6 +126,38 @@ private slots:
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
         QVERIFY2(result.ExitCode == 0, qPrintable(result.StdErr + log));
         QCOMPARE(Cells(*m_fixture->Target, QStringLiteral("T_COPY")), expected);
+    }
+
+    // The rows come from the script's last statement. The statements before it run once for
+    // each read of the source: the sample while the session loads, the sample again while
+    // the item prepares, the structure of the result, and the copy itself.
+    void queryScriptCopiesItsLastStatementsRows()
+    {
+        m_fixture->Source->Exec(QStringLiteral("create table RUNS (N integer)"));
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        const QStringList lines = QStringList{QStringLiteral("[Load]"),
+                                              QStringLiteral("ConvertType=QueryToTable"),
+                                              QStringLiteral("SourceType=Query"),
+                                              QStringLiteral("DestType=Table"),
+                                              QStringLiteral("Sql=insert into RUNS values (1);{<br>}"
+                                                             "select ID, CODE, PRICE from ORDERS order by ID;"),
+                                              QStringLiteral("DestSchema=main"),
+                                              QStringLiteral("DestTable=ORDERS_COPY"),
+                                              QStringLiteral("DestFields=ID;integer;;|CODE;varchar(10);;|PRICE;real;;"),
+                                              QStringLiteral("LoadType=1"),
+                                              QStringLiteral("LoadRowsType=All"),
+                                              QStringLiteral("ErrorsToAllow=0")} +
+                                  m_fixture->LogonSections();
+        m_fixture->WriteText(QStringLiteral("q.ulq"), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=q.ulq"), QStringLiteral("logfile=l.log")});
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(result.ExitCode == 0, qPrintable(result.StdErr + log));
+        QVERIFY2(log.contains(QStringLiteral("Total Convert Records: 3\r\n")), qPrintable(log));
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")),
+                 (std::vector<QStringList>{{"1", "A1", "2.5"}, {"2", "B'2", "4"}, {"3", "C3", "<null>"}}));
+        QCOMPARE(m_fixture->Source->Rows(QStringLiteral("select count(*) from RUNS")),
+                 std::vector<QStringList>{{"4"}});
     }
 };
 

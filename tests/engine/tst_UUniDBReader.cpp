@@ -205,6 +205,18 @@ private slots:
         QCOMPARE(reader->Value(0).toLatin1(), QByteArray::fromHex("0001FEFF"));
     }
 
+    void cellKindsTellNullsAndBytes()
+    {
+        auto reader = Reader(QStringLiteral("select null as a, '' as b, raw, \"../evil\", x'' as e, memo from v"));
+        reader->Open();
+        QList<TCellKind> kinds;
+        for (int i = 0; i < reader->FieldCount(); ++i)
+            kinds << reader->CellKind(i);
+        // A bytes column crosses as hexadecimal text, a BLOB as its bytes.
+        QCOMPARE(kinds, (QList<TCellKind>{TCellKind::Null, TCellKind::Text, TCellKind::Text, TCellKind::Bytes,
+                                          TCellKind::Bytes, TCellKind::Text}));
+    }
+
     void largeObjectsExportedToSafeFiles()
     {
         TBlobUnloadOptions options;
@@ -215,6 +227,7 @@ private slots:
         reader->Open();
         const QString path = reader->FilteredValue(0);
         QCOMPARE(path, options.FolderRoot + QStringLiteral("/00000000/00000001.__evil.blob"));
+        QCOMPARE(reader->CellKind(0), TCellKind::Text); // the file's path
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray::fromHex("0001FEFF"));

@@ -129,6 +129,21 @@ private slots:
         QVERIFY(options->Description().contains(QStringLiteral("Source Field Data Type:\r\nID=")));
     }
 
+    void scriptGivesTheStructureOfItsLastStatement()
+    {
+        const auto options = WithSql(QStringLiteral("create temp table if not exists PICKED (ID integer);\r\n"
+                                                    "insert into PICKED values (2);\r\n"
+                                                    "select O.CODE, O.PRICE from ORDERS O join PICKED P on P.ID = O.ID;"));
+        options->PrepareConvert();
+        const TDBTableStruct &structure = *options->DBTableStruct();
+        QCOMPARE(structure.FieldNames->ToQStringList(), QStringList({QStringLiteral("CODE"), QStringLiteral("PRICE")}));
+        QCOMPARE(structure.FieldType(QStringLiteral("PRICE")), ftFloat);
+        TDataReader *reader = options->DataReader();
+        reader->Open();
+        QCOMPARE(reader->Value(0), QStringLiteral("B2"));
+        reader->Close();
+    }
+
     void selectedColumnsComeThroughTheDecorator()
     {
         const auto options = WithSql(QStringLiteral("select ID, CODE, PRICE from ORDERS order by ID"));

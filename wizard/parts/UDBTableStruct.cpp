@@ -3,6 +3,7 @@
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDacQuery.h"
+#include "UDacScript.h"
 #include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"
@@ -52,8 +53,19 @@ void TDBTableStruct::FetchFieldNamesAndTypes(const QString &sql)
     // The reader runs the same text as a script, which takes no parameters: a colon in the
     // text must not make this read fail where the read of the rows would not.
     query.ParamCheck = false;
-    query.SetSQL(sql);
-    query.Open();
+    if (TDacScript::SplitStatements(sql).size() > 1) {
+        // A script, as the reader runs it: the statements before the last run, and the last
+        // one's result gives the structure.
+        TDacScript script(query.Connection());
+        script.SetDataSet(&query);
+        script.SetSQL(sql);
+        script.Execute();
+        if (!query.Active())
+            throw EDatabaseError(QStringLiteral("The last statement of the script returns no rows: ") + sql);
+    } else {
+        query.SetSQL(sql);
+        query.Open();
+    }
     for (int i = 0; i < query.FieldCount(); ++i) {
         const TDacField &field = query.Fields(i);
         AllFieldNames->Add(field.FieldName());

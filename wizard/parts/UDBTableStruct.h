@@ -20,7 +20,8 @@ public:
     void FillStruct();
     // The statement is opened as it is given.
     void FillStructFromQuery(const QString &sql);
-    // Names and field types of the statement's result; one row is fetched.
+    // Names and field types of the statement's result; one row is fetched. A text of several
+    // statements runs as a script whose last statement gives the result.
     void FetchFieldNamesAndTypes(const QString &sql);
 
 private:

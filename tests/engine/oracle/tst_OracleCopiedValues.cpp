@@ -1,0 +1,111 @@
+// A copy from one Oracle table into another through the engine's reader and the Oracle
+// writer, on the client-library double: NULL and empty large objects stay apart, and a
+// DATE keeps its time of day.
+
+#include "../TEngineFixture.h"
+#include "OracleUniProvider.h"
+#include "UOracleWriter.h"
+#include "UUniDBReader.h"
+
+#include <QTest>
+
+namespace {
+std::unique_ptr<TDacConnection> Connect(const QString &database)
+{
+    OracleUniProvider::RegisterProvider();
+    auto connection = std::make_unique<TDacConnection>();
+    connection->ProviderName = QStringLiteral("Oracle");
+    connection->Server = database;
+    connection->Username = QStringLiteral("scott");
+    connection->Password = QStringLiteral("tiger");
+    connection->SpecificOptions.SetValues(QStringLiteral("UseUnicode"), QStringLiteral("True"));
+    connection->Connect();
+    return connection;
+}
+
+const char *const Columns = "(ID NUMBER(9) PRIMARY KEY, NOTE CLOB, PICTURE BLOB, TAKEN DATE)";
+} // namespace
+
+class TestOracleCopiedValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("QUILLMERE_OCI_LIBRARY"))
+            QSKIP("the client-library double is not configured");
+        RegisterEngineKinds();
+        FixedDateTimeText = true;
+    }
+
+    void nullAndEmptyLobsStayApartAndDatesKeepTheirTime()
+    {
+        std::unique_ptr<TDacConnection> source = Connect(QStringLiteral("COPYSOURCE"));
+        std::unique_ptr<TDacConnection> target = Connect(QStringLiteral("COPYTARGET"));
+        source->ExecSQL(QStringLiteral("CREATE TABLE PHOTOS ") + QLatin1String(Columns));
+        target->ExecSQL(QStringLiteral("CREATE TABLE PHOTOS_COPY ") + QLatin1String(Columns));
+        TDacQuery insert(source.get());
+        insert.SetSQL(QStringLiteral("INSERT INTO PHOTOS VALUES (:ID, :NOTE, :PICTURE, :TAKEN)"));
+        insert.ParamByName(QStringLiteral("ID")).AsInteger(1);
+        insert.ParamByName(QStringLiteral("NOTE")).SetNull(ftOraClob);
+        insert.ParamByName(QStringLiteral("PICTURE")).SetNull(ftOraBlob);
+        insert.ParamByName(QStringLiteral("TAKEN")).AsDateTime(QDateTime(QDate(2024, 2, 29), QTime(10, 11, 12)));
+        insert.ExecSQL();
+        insert.ParamByName(QStringLiteral("ID")).AsInteger(2);
+        insert.ParamByName(QStringLiteral("NOTE")).AsMemo(QString(), ftOraClob);
+        insert.ParamByName(QStringLiteral("PICTURE")).DataType = ftOraBlob;
+        insert.ParamByName(QStringLiteral("PICTURE")).AsBytes(QByteArray());
+        insert.ParamByName(QStringLiteral("TAKEN")).AsDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        insert.ExecSQL();
+        insert.ParamByName(QStringLiteral("ID")).AsInteger(3);
+        insert.ParamByName(QStringLiteral("NOTE")).AsMemo(QStringLiteral("é€"), ftOraClob);
+        insert.ParamByName(QStringLiteral("PICTURE")).AsBytes(QByteArray("\x00\xFF\x80", 3));
+        insert.ParamByName(QStringLiteral("TAKEN")).SetNull(ftDateTime);
+        insert.ExecSQL();
+
+        TUniDBReader reader;
+        reader.SetConnection(source.get());
+        reader.Kind = QStringLiteral("Table");
+        reader.SqlText = QStringLiteral("SELECT ID, NOTE, PICTURE, TAKEN FROM PHOTOS ORDER BY ID");
+        TTableStruct table;
+        table.SetDBKind(QStringLiteral("Oracle"));
+        table.TableName = QStringLiteral("PHOTOS_COPY");
+        TDacQuery columns(target.get());
+        columns.SetSQL(QStringLiteral("SELECT * FROM PHOTOS_COPY WHERE 1=0"));
+        columns.Open();
+        for (int i = 0; i < columns.FieldCount(); ++i) {
+            const TDacField &field = columns.Fields(i);
+            table.AllFieldNames->Add(field.FieldName());
+            table.FieldNames->Add(field.FieldName());
+            table.FieldTypes.insert(field.FieldName(), field.DataType());
+            table.FieldDBTypes->Add(field.FieldName() + QLatin1Char('=') + field.Info().NativeType);
+        }
+        columns.Close();
+        table.LoadType = QStringLiteral("Append");
+        TOracleWriter writer;
+        writer.SetConnection(target.get());
+        writer.SetTableStruct(&table);
+        QCOMPARE(CopyRows(reader, writer), QStringList());
+
+        TDacQuery copied(target.get());
+        copied.SetSQL(QStringLiteral("SELECT ID, NOTE, PICTURE, TAKEN FROM PHOTOS_COPY ORDER BY ID"));
+        copied.Open();
+        QVERIFY(copied.Fields(1).IsNull());
+        QVERIFY(copied.Fields(2).IsNull());
+        QCOMPARE(copied.Fields(3).AsDateTime(), QDateTime(QDate(2024, 2, 29), QTime(10, 11, 12)));
+        copied.Next();
+        QVERIFY(!copied.Fields(1).IsNull());
+        QCOMPARE(copied.Fields(1).AsString(), QString());
+        QVERIFY(!copied.Fields(2).IsNull());
+        QCOMPARE(copied.Fields(2).AsBytes(), QByteArray());
+        QCOMPARE(copied.Fields(3).AsDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        copied.Next();
+        QCOMPARE(copied.Fields(1).AsString(), QStringLiteral("é€"));
+        QCOMPARE(copied.Fields(2).AsBytes(), QByteArray("\x00\xFF\x80", 3));
+        QVERIFY(copied.Fields(3).IsNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOracleCopiedValues)
+#include "tst_OracleCopiedValues.moc"
