@@ -8,6 +8,9 @@ packages=(
   libsqlite3-dev libssl-dev libssh-dev
   # The SSH tunnel tests run a real sshd on loopback.
   openssh-server openssh-client
+  # Scheduled tasks are systemd user timers; the tests check their texts with
+  # systemd-escape and systemd-analyze.
+  systemd
 )
 
 missing=()
