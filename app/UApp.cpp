@@ -17,6 +17,12 @@ TApp *g_singleton = nullptr;
 std::unique_ptr<TApp> g_ownedSingleton;
 
 const QString LineBreak = QStringLiteral("\r\n");
+
+std::function<void()> &UpdateCheck()
+{
+    static std::function<void()> startCheck;
+    return startCheck;
+}
 } // namespace
 
 TApp::TApp() : m_appName(AppNameOf(QCoreApplication::applicationFilePath())) {}
@@ -152,4 +158,13 @@ void TApp::StopLogs()
     TExceptionStat::Stop();
 }
 
-void TApp::StartUpdateCheck() {}
+void TApp::SetUpdateCheck(std::function<void()> startCheck)
+{
+    UpdateCheck() = std::move(startCheck);
+}
+
+void TApp::StartUpdateCheck()
+{
+    if (UpdateCheck())
+        UpdateCheck()();
+}

@@ -6,6 +6,7 @@
 #include "UObject.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Exception;
@@ -45,8 +46,10 @@ public:
     // the error capture. Raises "Cannot create ..." when the folder can not be made.
     void StartLogs();
     void StopLogs();
-    // The update notice is not part of this build; the window path starts nothing yet.
+    // The start-up update check of the window path; the windows install it, and without
+    // one nothing is checked.
     void StartUpdateCheck();
+    static void SetUpdateCheck(std::function<void()> startCheck);
 
     // The program file's name without folder and its first ".exe" (written in small letters).
     const QString &AppName() const { return m_appName; }

@@ -3,9 +3,12 @@
 #include "UApp.h"
 #include "UDebugHelper.h"
 #include "UException.h"
+#include "UExceptionReportDlg.h"
+#include "UExceptionStat.h"
 #include "UHarrowgate.h"
 #include "ULog.h"
 #include "ULogger.h"
+#include "UNotifyUpdateDlg.h"
 #include "URttiUtil.h"
 #include "UWidgetDialogs.h"
 
@@ -91,6 +94,9 @@ int UProgramEntry::Run(int &argc, char *argv[], TInstance instance)
         }
         application = std::make_unique<TWindowApplication>(argc, argv);
         THarrowgate::SetWindowRunner(&RunMainWindow);
+        // Only the window path asks the maker's server and opens the exception report.
+        TApp::SetUpdateCheck([] { TNotifyUpdateDlg::NotifyUpdate(); });
+        TExceptionStat::SetReportDialog(&TExceptionReportDlg::ShowReport);
     }
     int exitCode = 1;
     try {
@@ -101,6 +107,8 @@ int UProgramEntry::Run(int &argc, char *argv[], TInstance instance)
         ReportError(error.Message());
     }
     THarrowgate::SetWindowRunner(nullptr);
+    TApp::SetUpdateCheck(nullptr);
+    TExceptionStat::SetReportDialog(nullptr);
     TDebugHelper::Stop();
     return exitCode;
 }
