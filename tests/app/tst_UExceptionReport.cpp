@@ -260,7 +260,7 @@ private slots:
             server.reset();
         TStringList fields;
         fields.SetValues(QStringLiteral("msg"), QStringLiteral("x"));
-        const auto [reply, error] = SendAndWait(url, fields, 300);
+        const auto [reply, error] = SendAndWait(url, fields, server && server->Silent ? 300 : 5000);
         QCOMPARE(reply, QString());
         QVERIFY2(!error.isEmpty() && error.contains(errorPart), qPrintable(error));
     }

@@ -138,7 +138,8 @@ private slots:
         m_server->Silent = silent;
 
         TUpdateCheck check(m_notice);
-        check.TimeoutMs = 300;
+        // Only the server that never answers waits out a short limit; the others answer.
+        check.TimeoutMs = silent ? 300 : 5000;
         QVERIFY(Run(check, true));
         QCOMPARE(m_notice.Shown, QStringList{notice});
         QCOMPARE(m_notice.Version, version);
@@ -258,7 +259,8 @@ private slots:
         m_server->Body = ProgramVersionPlus(0, 0).toUtf8();
         m_server->Silent = silent;
         TUpdateCheck check(m_notice);
-        check.TimeoutMs = 300;
+        // Only the server that never answers waits out a short limit; the others answer.
+        check.TimeoutMs = silent ? 300 : 5000;
         QVERIFY(Run(check, false));
         QCOMPARE(m_server->Requests.size(), 1);
         QVERIFY(m_notice.Shown.isEmpty());

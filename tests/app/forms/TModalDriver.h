@@ -24,6 +24,7 @@ inline void WhenShown(const QString &objectName, std::function<void(QWidget *win
                       int timeoutMs = 5000)
 {
     auto *timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("TModalDriver"));
     auto waited = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, objectName, action, waited, timeoutMs] {
         *waited += timer->interval();
@@ -37,5 +38,13 @@ inline void WhenShown(const QString &objectName, std::function<void(QWidget *win
         }
     });
     timer->start(20);
+}
+
+// Ends every wait still running, so that none reaches into the next test.
+inline void StopAll()
+{
+    for (QTimer *timer :
+         qApp->findChildren<QTimer *>(QStringLiteral("TModalDriver"), Qt::FindDirectChildrenOnly))
+        delete timer;
 }
 } // namespace TModalDriver

@@ -94,6 +94,8 @@ private slots:
 
     void cleanupTestCase() { TDebugHelper::Stop(); }
 
+    void cleanup() { TModalDriver::StopAll(); }
+
     void init()
     {
         TRegistryFacade::DeleteKey(Key);
@@ -224,6 +226,28 @@ private slots:
         QCOMPARE(dialogs.Messages().size(), 1);
         QCOMPARE(dialogs.Messages().first().type, mtWarning);
         QVERIFY(dialogs.Messages().first().text.contains(QLatin1String("only over https")));
+    }
+
+    // A server that takes the report and never answers: the person can still close the
+    // window, which stops the send without a message or an answer window.
+    void closeWhileSendingStopsIt()
+    {
+        m_server->Silent = true;
+        TScriptedUserDialogs dialogs;
+        auto browser = WatchBrowser();
+        bool sendDisabled = false;
+        TModalDriver::WhenShown(QStringLiteral("ExceptionReportDlg"), [&](QWidget *window) {
+            Click(Control<QPushButton>(window, "OKBtn"));
+            QTRY_COMPARE(m_server->Requests.size(), 1);
+            sendDisabled = !Control<QPushButton>(window, "OKBtn")->isEnabled();
+            Click(Control<QPushButton>(window, "CancelBtn"));
+        });
+        TExceptionReportDlg::ShowReport(QStringLiteral("Disk full."));
+        QVERIFY(sendDisabled);
+        QTest::qWait(50);
+        QCOMPARE(dialogs.MessageTexts(), QStringList());
+        QCOMPARE(*browser, QString());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void closeSendsNothing()

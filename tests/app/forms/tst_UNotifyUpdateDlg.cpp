@@ -67,6 +67,8 @@ private slots:
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
+    void cleanup() { TModalDriver::StopAll(); }
+
     void init()
     {
         TRegistryFacade::DeleteKey(Key);
