@@ -11,6 +11,7 @@
 #include "UDebugHelper.h"
 #include "UException.h"
 #include "UExceptionStat.h"
+#include "UHarrowgate.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "ULogonBatchFileCreator.h"
@@ -45,6 +46,16 @@ public:
 
 protected:
     void InitDestDBKind() override { SetDestDBKind(QStringLiteral("NoSuchKind")); }
+};
+
+// Takes the path the test asks for; the window path's window is the test's own runner.
+class TPathApp : public TTestKindQuillmere
+{
+    QM_OBJECT(UTestDBConvertApp, TPathApp)
+public:
+    static TPathApp *Instance() { return InstanceOf<TPathApp>(); }
+    bool IsCommandLine() const override { return CommandLine; }
+    static inline bool CommandLine = false;
 };
 
 // The application object as the class accessor makes it, ended with the scope as its run
@@ -254,6 +265,37 @@ private slots:
         TExceptionStat::Stop();
         QVERIFY(!TExceptionStat::HasErrors());
         TExceptionStat::SetReportDialog(nullptr);
+    }
+
+    void updateCheckOnlyOnTheWindowPath_data()
+    {
+        QTest::addColumn<bool>("commandLine");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("window") << false << QStringList{"check before window mode", "window"};
+        QTest::newRow("command line") << true << QStringList{};
+    }
+
+    // The start-up check starts before the window-mode flag is set and the window opens, and
+    // never on the command line.
+    void updateCheckOnlyOnTheWindowPath()
+    {
+        QFETCH(bool, commandLine);
+        QFETCH(QStringList, events);
+        QStringList seen;
+        TApp::SetUpdateCheck([&seen] {
+            seen << (TApp::IsGUI() ? QStringLiteral("check in window mode")
+                                   : QStringLiteral("check before window mode"));
+        });
+        THarrowgate::SetWindowRunner([&seen] {
+            seen << QStringLiteral("window");
+            return 0;
+        });
+        TPathApp::CommandLine = commandLine;
+        TPathApp::Instance()->Run();
+        TApp::SetUpdateCheck(nullptr);
+        THarrowgate::SetWindowRunner(nullptr);
+        QCOMPARE(seen, events);
+        VerifyNothingPublished();
     }
 
     void debugCaptureKeepsEveryLevel()
