@@ -1,0 +1,378 @@
+#include "Props.h"
+
+#include "AccountDetails.h"
+#include "UException.h"
+#include "UFileDialogs.h"
+#include "UUserDialogs.h"
+#include "ui_Props.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QLocale>
+
+namespace {
+
+// The flags a systemd unit has a setting for, by their bit; the others are not offered.
+enum TFlagBit
+{
+    fbRunOnDemand = 0,
+    fbOnAcPower = 2,
+    fbEnabled = 4,
+    fbAsSoonAsPossible = 10,
+    fbOnlyLoggedOn = 12
+};
+
+struct TFlagItem
+{
+    TFlagBit bit;
+    const char *text;
+    const char *hint;
+};
+
+const TFlagItem FlagItems[] = {
+    {fbRunOnDemand, "Allow task to be run on demand", "Off: the service refuses a start by hand (RefuseManualStart)."},
+    {fbOnAcPower, "Start if the computer is on AC power", "The run is skipped on battery power (ConditionACPower)."},
+    {fbEnabled, "Enabled", "The timer is enabled and started (systemctl --user enable)."},
+    {fbAsSoonAsPossible, "Start as soon as possible",
+     "A run missed while the computer was off starts when it is on again (Persistent timer)."},
+    {fbOnlyLoggedOn, "Start Only when user logged on",
+     "User timers run while the user's service manager runs; off means lingering is on for the user, for all of "
+     "the user's tasks (loginctl enable-linger)."},
+};
+
+QString RunTimeText(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QStringLiteral("Never");
+    const QLocale locale;
+    return locale.toString(time.time(), QLocale::LongFormat) + QStringLiteral(", ")
+           + locale.toString(time.date(), QLocale::LongFormat);
+}
+
+QStringList Entries(const QComboBox *combo)
+{
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
+
+void MakeCheckable(QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        list->item(i)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        list->item(i)->setCheckState(Qt::Unchecked);
+    }
+}
+
+int ListBits(const QListWidget *list)
+{
+    int bits = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() == Qt::Checked)
+            bits |= 1 << i;
+    }
+    return bits;
+}
+
+void CheckList(QListWidget *list, quint32 bits)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(bits & (quint32(1) << i) ? Qt::Checked : Qt::Unchecked);
+}
+
+} // namespace
+
+TPropsDlg::TPropsDlg(ITaskScheduler &scheduler, const QString &taskName, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TPropsDlg>()), m_scheduler(scheduler)
+{
+    m_ui->setupUi(this);
+    m_task.Name = taskName;
+    m_ui->PageControl1->setCurrentIndex(0);
+    for (const TFlagItem &flag : FlagItems) {
+        auto *item = new QListWidgetItem(QLatin1String(flag.text), m_ui->ListVistaFlags);
+        item->setData(Qt::UserRole, int(flag.bit));
+        item->setToolTip(QLatin1String(flag.hint));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    MakeCheckable(m_ui->seMonthDays);
+    MakeCheckable(m_ui->cbDaysOfTheWeeks);
+
+    connect(m_ui->btnOK, &QPushButton::clicked, this, [this] {
+        if (SaveVista())
+            accept();
+    });
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->btnBrowse, &QPushButton::clicked, this, [this] {
+        const QString file = UFileDialogs::OpenFileName(QStringLiteral("Select Program"),
+                                                        QFileInfo(m_ui->edtApplicationName->text()).path(),
+                                                        QStringLiteral("All Files (*);;Shell scripts (*.sh)"));
+        if (file.isEmpty())
+            return;
+        m_ui->edtApplicationName->setText(QDir::toNativeSeparators(file));
+        ShowIcon();
+    });
+    connect(m_ui->CheckTaskFails, &QCheckBox::clicked, this,
+            [this](bool checked) { CheckedByHand(checked, m_ui->EditRestartTime); });
+    connect(m_ui->CheckStopRuning, &QCheckBox::clicked, this,
+            [this](bool checked) { CheckedByHand(checked, m_ui->EditStopRuning); });
+}
+
+TPropsDlg::~TPropsDlg() = default;
+
+bool TPropsDlg::Execute(ITaskScheduler &scheduler, const QString &taskName, QWidget *parent)
+{
+    TPropsDlg dialog(scheduler, taskName, parent);
+    if (!dialog.LoadVista())
+        return false;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString TPropsDlg::DisplayToDuration(const QString &text)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (text.isEmpty() || blank < 0)
+        return text;
+    const QString count = text.left(blank);
+    const QChar unit = blank + 1 < text.size() ? text[blank + 1] : QChar();
+    if (unit == QLatin1Char('d'))
+        return QStringLiteral("P") + count + QStringLiteral("D");
+    if (unit == QLatin1Char('h'))
+        return QStringLiteral("PT") + count + QStringLiteral("H");
+    return QStringLiteral("PT") + count + QStringLiteral("M");
+}
+
+int TPropsDlg::GetTimeIndex(const QStringList &entries, const QString &duration)
+{
+    if (duration.isEmpty())
+        return -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (DisplayToDuration(entries[i]) == duration)
+            return i;
+    }
+    return -1;
+}
+
+bool TPropsDlg::LoadVista()
+{
+    try {
+        m_task = m_scheduler.ReadTask(m_task.Name);
+        m_lingering = m_scheduler.RunsWhileLoggedOff();
+    } catch (const Exception &error) {
+        UUserDialogs::ShowMessage(error.Message(), mtError);
+        return false;
+    }
+    setWindowTitle(QStringLiteral("%1 Properties").arg(m_task.Name));
+    m_ui->edtTaskName->setText(m_task.Name);
+    m_ui->edtApplicationName->setText(m_task.ApplicationName);
+    m_ui->edtParameters->setText(m_task.Parameters);
+    m_ui->edtWorkDir->setText(m_task.WorkDir);
+    m_ui->edtCreator->setText(m_task.Creator);
+    ShowIcon();
+
+    const bool flags[] = {m_task.AllowRunOnDemand, m_task.StartOnAcPowerOnly, m_task.Enabled,
+                          m_task.StartWhenAvailable, !m_lingering};
+    for (int i = 0; i < m_ui->ListVistaFlags->count(); ++i) {
+        QListWidgetItem *item = m_ui->ListVistaFlags->item(i);
+        item->setCheckState(flags[i] ? Qt::Checked : Qt::Unchecked);
+        // Lingering holds for every task of the user; it is turned off outside, not for one task.
+        if (item->data(Qt::UserRole).toInt() == fbOnlyLoggedOn && m_lingering)
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    }
+    m_ui->EditStopRuning->setCurrentIndex(GetTimeIndex(Entries(m_ui->EditStopRuning), m_task.StopAfter));
+    m_ui->EditRestartTime->setCurrentIndex(GetTimeIndex(Entries(m_ui->EditRestartTime), m_task.RestartInterval));
+    m_ui->EditRestartCount->setValue(m_task.RestartCount);
+    ShowSchedule();
+    m_ui->memComments->setPlainText(m_task.Comment);
+    RefreshStates();
+    return true;
+}
+
+void TPropsDlg::ShowIcon()
+{
+    const QIcon icon = QFileIconProvider().icon(QFileInfo(m_ui->edtApplicationName->text()));
+    m_ui->Image1->setPixmap(icon.pixmap(32, 32));
+}
+
+void TPropsDlg::ShowSchedule()
+{
+    try {
+        const TTaskRunInfo info = m_scheduler.RunInfo(m_task.Name);
+        m_ui->lblLastRunTime->setText(RunTimeText(info.LastRunTime));
+        m_ui->lblNextRunTime->setText(RunTimeText(info.NextRunTime));
+        m_ui->lblLastResult->setText(info.LastResult);
+    } catch (const Exception &error) {
+        m_ui->lblLastRunTime->setText(QStringLiteral("Never"));
+        m_ui->lblNextRunTime->setText(QStringLiteral("Never"));
+        m_ui->lblLastResult->setText(error.Message());
+    }
+    m_ui->cbSchedule->clear();
+    m_ui->cbSchedule->addItem(UTaskScheduler::TriggerText(m_task.Trigger));
+    m_ui->cbSchedule->setCurrentIndex(0);
+    ShowTrigger();
+}
+
+int TPropsDlg::CheckedBits(const QString &panel) const
+{
+    int bits = 0;
+    for (const QCheckBox *box : findChildren<QCheckBox *>()) {
+        if (box->property("tag").isValid() && box->parentWidget()->objectName() == panel && box->isChecked())
+            bits |= box->property("tag").toInt();
+    }
+    return bits;
+}
+
+void TPropsDlg::CheckBits(const QString &panel, int bits)
+{
+    for (QCheckBox *box : findChildren<QCheckBox *>()) {
+        if (box->property("tag").isValid() && box->parentWidget()->objectName() == panel)
+            box->setChecked(bits & box->property("tag").toInt());
+    }
+}
+
+void TPropsDlg::ShowTrigger()
+{
+    const TTaskTrigger &trigger = m_task.Trigger;
+    for (QWidget *panel : {m_ui->pnlOneTimeOnly, m_ui->pnlDaily, m_ui->pnlWeekly, m_ui->pnlMonthly,
+                           static_cast<QWidget *>(m_ui->lblNoDetails)})
+        panel->hide();
+    switch (trigger.Kind) {
+    case ttOnce:
+        m_ui->dtpOnceDate->setDate(trigger.BeginDate);
+        m_ui->dtpOnceTime->setTime(trigger.StartTime);
+        m_ui->pnlOneTimeOnly->show();
+        break;
+    case ttDaily:
+        m_ui->dtpDailyDate->setDate(trigger.BeginDate);
+        m_ui->dtpDailyTime->setTime(trigger.StartTime);
+        m_ui->rbEveryDay->setChecked(true);
+        m_ui->pnlDaily->show();
+        break;
+    case ttWeekly:
+        m_ui->dtpWeeklyTime->setTime(trigger.StartTime);
+        CheckBits(QStringLiteral("pnlWeekly"), trigger.Days);
+        m_ui->pnlWeekly->show();
+        break;
+    case ttMonthlyDate:
+    case ttMonthlyDow: {
+        const bool byDate = trigger.Kind == ttMonthlyDate;
+        m_ui->dtpMonthlyTime->setTime(trigger.StartTime);
+        m_ui->rbMonthlyDate->setChecked(byDate);
+        m_ui->rbMonthlyDow->setChecked(!byDate);
+        m_ui->rbMonthlyDate->setEnabled(byDate);
+        m_ui->seMonthDays->setEnabled(byDate);
+        m_ui->rbMonthlyDow->setEnabled(!byDate);
+        m_ui->cbWhichWeek->setEnabled(!byDate);
+        m_ui->cbDaysOfTheWeeks->setEnabled(!byDate);
+        CheckBits(QStringLiteral("pnlMonthly"), trigger.Months);
+        if (byDate) {
+            CheckList(m_ui->seMonthDays, trigger.MonthDays);
+        } else {
+            m_ui->cbWhichWeek->setCurrentIndex(trigger.Week - 1);
+            CheckList(m_ui->cbDaysOfTheWeeks, quint32(trigger.Days));
+        }
+        m_ui->pnlMonthly->show();
+        break;
+    }
+    case ttAtStartup:
+    case ttAtLogon: m_ui->lblNoDetails->show(); break;
+    }
+}
+
+void TPropsDlg::SaveTrigger()
+{
+    TTaskTrigger &trigger = m_task.Trigger;
+    switch (trigger.Kind) {
+    case ttOnce:
+        trigger.StartTime = m_ui->dtpOnceTime->time();
+        trigger.BeginDate = m_ui->dtpOnceDate->date();
+        break;
+    case ttDaily:
+        trigger.StartTime = m_ui->dtpDailyTime->time();
+        trigger.BeginDate = m_ui->dtpDailyDate->date();
+        break;
+    case ttWeekly:
+        trigger.StartTime = m_ui->dtpWeeklyTime->time();
+        trigger.BeginDate = QDate::currentDate();
+        trigger.Days = CheckedBits(QStringLiteral("pnlWeekly"));
+        break;
+    case ttMonthlyDate:
+        trigger.StartTime = m_ui->dtpMonthlyTime->time();
+        trigger.BeginDate = QDate::currentDate();
+        trigger.Months = CheckedBits(QStringLiteral("pnlMonthly"));
+        trigger.MonthDays = quint32(ListBits(m_ui->seMonthDays));
+        break;
+    case ttMonthlyDow:
+        trigger.StartTime = m_ui->dtpMonthlyTime->time();
+        trigger.Months = CheckedBits(QStringLiteral("pnlMonthly"));
+        trigger.Week = m_ui->cbWhichWeek->currentIndex() + 1;
+        trigger.Days = ListBits(m_ui->cbDaysOfTheWeeks);
+        break;
+    case ttAtStartup:
+    case ttAtLogon: break;
+    }
+}
+
+void TPropsDlg::RefreshStates()
+{
+    const struct
+    {
+        QCheckBox *box;
+        QComboBox *combo;
+    } pairs[] = {{m_ui->CheckTaskFails, m_ui->EditRestartTime}, {m_ui->CheckStopRuning, m_ui->EditStopRuning}};
+    for (const auto &pair : pairs) {
+        // Every entry is a setting of its own, the first one too.
+        const bool set = pair.combo->currentIndex() >= 0;
+        pair.box->setChecked(set);
+        pair.combo->setEnabled(set);
+    }
+    m_ui->EditRestartCount->setEnabled(m_ui->CheckTaskFails->isChecked());
+    m_ui->lblRestartCount->setEnabled(m_ui->CheckTaskFails->isChecked());
+}
+
+void TPropsDlg::CheckedByHand(bool checked, QComboBox *combo)
+{
+    combo->setCurrentIndex(checked ? 3 : -1);
+    RefreshStates();
+}
+
+bool TPropsDlg::SaveVista()
+{
+    TTaskDefinition saved = m_task;
+    m_task.Comment = m_ui->memComments->toPlainText();
+    m_task.StopAfter = DisplayToDuration(m_ui->EditStopRuning->currentText());
+    m_task.RestartInterval = DisplayToDuration(m_ui->EditRestartTime->currentText());
+    m_task.RestartCount = m_task.RestartInterval.isEmpty() ? 0 : m_ui->EditRestartCount->value();
+    m_task.ApplicationName = m_ui->edtApplicationName->text();
+    m_task.Parameters = m_ui->edtParameters->text();
+    m_task.WorkDir = m_ui->edtWorkDir->text();
+    m_task.Creator = m_ui->edtCreator->text();
+    bool onlyLoggedOn = true;
+    for (int i = 0; i < m_ui->ListVistaFlags->count(); ++i) {
+        const bool checked = m_ui->ListVistaFlags->item(i)->checkState() == Qt::Checked;
+        switch (m_ui->ListVistaFlags->item(i)->data(Qt::UserRole).toInt()) {
+        case fbRunOnDemand: m_task.AllowRunOnDemand = checked; break;
+        case fbOnAcPower: m_task.StartOnAcPowerOnly = checked; break;
+        case fbEnabled: m_task.Enabled = checked; break;
+        case fbAsSoonAsPossible: m_task.StartWhenAvailable = checked; break;
+        case fbOnlyLoggedOn: onlyLoggedOn = checked; break;
+        }
+    }
+    const bool startLingering = !onlyLoggedOn && !m_lingering
+                                && TfrmTaskAccount::Execute(UTaskScheduler::CurrentUserName(), this);
+    SaveTrigger();
+    try {
+        m_scheduler.SaveTask(m_task);
+        if (startLingering) {
+            m_scheduler.SetRunsWhileLoggedOff(true);
+            m_lingering = true;
+        }
+    } catch (const Exception &error) {
+        // The dialog stays open with what the user typed; the task keeps what it had.
+        m_task = saved;
+        UUserDialogs::ShowMessage(error.Message(), mtError);
+        return false;
+    }
+    return true;
+}
