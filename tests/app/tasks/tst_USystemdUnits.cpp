@@ -27,6 +27,37 @@ QString RunTool(const QString &tool, const QStringList &arguments, QString *erro
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// systemd-analyze where it can run here: installed, and able to verify a plain unit (it
+// starts a manager of its own in test mode, which some containers do not allow). Empty
+// otherwise, with the reason in `why`.
+QString SystemdAnalyze(QString *why)
+{
+    static QString tool;
+    static QString reason;
+    static bool checked = false;
+    if (!checked) {
+        checked = true;
+        tool = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+        if (tool.isEmpty()) {
+            reason = QStringLiteral("systemd-analyze is not installed");
+        } else {
+            QTemporaryDir folder;
+            QFile unit(folder.filePath(QStringLiteral("probe.service")));
+            unit.open(QIODevice::WriteOnly);
+            unit.write("[Service]\nExecStart=/bin/sh -c true\n");
+            unit.close();
+            QString errors;
+            RunTool(tool, {QStringLiteral("verify"), unit.fileName()}, &errors);
+            if (!errors.isEmpty()) {
+                reason = QStringLiteral("systemd-analyze cannot run here: ") + errors;
+                tool.clear();
+            }
+        }
+    }
+    *why = reason;
+    return tool;
+}
+
 TTaskTrigger Trigger(TTriggerType kind, QDate begin, QTime start, int days = 0, quint32 monthDays = 0, int months = 0,
                      int week = 1)
 {
@@ -181,11 +212,23 @@ void tst_USystemdUnits::timerPerTriggerKind()
                  .Trigger,
              trigger);
 
+    QString why;
+    const QString tool = SystemdAnalyze(&why);
+    if (tool.isEmpty())
+        QSKIP(qPrintable(why + QStringLiteral(": neither the units nor the firing times are checked by systemd")));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const auto &[suffix, text] : {std::pair{QStringLiteral(".service"), USystemdUnits::ServiceText(task)},
+                                       std::pair{QStringLiteral(".timer"), USystemdUnits::TimerText(task, today)}}) {
+        QFile unit(folder.filePath(QStringLiteral("quillmere-t") + suffix));
+        QVERIFY(unit.open(QIODevice::WriteOnly));
+        unit.write(text.toUtf8());
+    }
+    QString verifyErrors;
+    RunTool(tool, {QStringLiteral("verify"), folder.filePath(QStringLiteral("quillmere-t.timer"))}, &verifyErrors);
+    QVERIFY2(verifyErrors.isEmpty(), qPrintable(verifyErrors));
     if (expressions.isEmpty())
         return;
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
-    if (tool.isEmpty())
-        QSKIP("systemd-analyze is not installed: the firing times are not checked");
     QStringList fired;
     for (const QString &expression : expressions) {
         QString errors;
@@ -276,9 +319,10 @@ void tst_USystemdUnits::keepsTypedValuesExact()
     }
     QCOMPARE(USystemdUnits::ParseUnitText(service).value(QStringLiteral("Service/ExecStart")).size(), 1);
 
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+    QString why;
+    const QString tool = SystemdAnalyze(&why);
     if (tool.isEmpty())
-        QSKIP("systemd-analyze is not installed: the units are not verified by systemd");
+        QSKIP(qPrintable(why + QStringLiteral(": the units are not verified by systemd")));
     const QString base = folder.filePath(USystemdUnits::UnitBaseName(name));
     for (const auto &[suffix, text] : {std::pair{QStringLiteral(".service"), service}, std::pair{QStringLiteral(".timer"), timer}}) {
         QFile unit(base + suffix);
