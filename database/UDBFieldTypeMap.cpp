@@ -9,6 +9,7 @@
 #include "ULogger.h"
 #include "UStringUtil.h"
 
+#include <QRegularExpression>
 #include <array>
 
 namespace {
@@ -416,6 +417,11 @@ QString TDBFieldTypeMap::ConvertType(const QString &sourceType)
         size.clear();
     else if (size == QStringLiteral("(0)"))
         size = QStringLiteral("(255)");
+    // Only Oracle writes a length's semantics ("(10 char)"); other kinds get the number.
+    if (m_destKind != QStringLiteral("oracle"))
+        size.replace(QRegularExpression(QStringLiteral("\\s+(char|byte)\\s*\\)"),
+                                        QRegularExpression::CaseInsensitiveOption),
+                     QStringLiteral(")"));
     dest = AdjustTypeSize(UStringUtil::Trim(dest + size));
     TLog::Global()->Info(QStringLiteral("TDBFieldTypeMap.ConvertType: ") + m_sourceKindName +
                          QLatin1Char(' ') + sourceType + QStringLiteral(" => ") + m_destKindName +
@@ -443,7 +449,11 @@ QString TDBFieldTypeMap::AdjustTypeSize(const QString &destType) const
     const bool sized = UDBUtil::IsSizedVarchar(destType);
     int length = 0;
     if (sized) {
-        const QString sizeText = GetSizeText(destType);
+        QString sizeText = UStringUtil::Trim(GetSizeText(destType));
+        // Oracle's length semantics ("10 char", "10 byte") stand behind the number and stay.
+        for (const QString &semantics : {QStringLiteral(" char"), QStringLiteral(" byte")})
+            if (sizeText.endsWith(semantics, Qt::CaseInsensitive))
+                sizeText = UStringUtil::Trim(sizeText.chopped(semantics.size()));
         const std::optional<int> number = ToInteger(sizeText);
         if (!number && sizeText.toUpper() != QStringLiteral("MAX"))
             return destType.left(destType.indexOf(QLatin1Char('('))) + QStringLiteral("(255)");

@@ -8,6 +8,7 @@
 #include "UTableInfo.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -222,7 +223,8 @@ void TTableCreator::BuildCreateTable(const TStringList &notNullColumns)
 {
     const TTableInfo &info = *m_tableInfo;
     QString sql = QStringLiteral("create table ") + GetTableName() + QStringLiteral(" (") + CrLf;
-    QString keyList;
+    // The key's columns in the definition's key order, which need not be the column order.
+    std::vector<std::pair<int, QString>> keyColumns;
     bool keyDeclaredInline = false;
     for (int i = 0; i < m_columnNames.Count(); ++i) {
         const QString &sourceName = m_sourceColumnNames.at(i);
@@ -251,11 +253,17 @@ void TTableCreator::BuildCreateTable(const TStringList &notNullColumns)
         }
         sql += line + QLatin1Char(',') + CrLf;
         if (field.PrimaryKey)
-            keyList += DBHelper().QuoteName(field.Name) + QLatin1Char(',');
+            keyColumns.emplace_back(info.PrimaryKeyFields.IndexOfName(sourceName),
+                                    DBHelper().QuoteName(field.Name));
     }
 
+    std::stable_sort(keyColumns.begin(), keyColumns.end(),
+                     [](const auto &left, const auto &right) { return left.first < right.first; });
+    QStringList keyNames;
+    for (const auto &column : keyColumns)
+        keyNames.append(column.second);
+    const QString keyList = keyNames.join(QLatin1Char(','));
     if (!keyList.isEmpty() && !keyDeclaredInline) {
-        keyList.chop(1);
         QString constraintName = QStringLiteral("pk_") + info.TableName;
         constraintName.remove(QLatin1Char(' '));
         constraintName.replace(QLatin1Char('-'), QLatin1Char('_'));

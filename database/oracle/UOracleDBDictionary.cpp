@@ -11,17 +11,25 @@ namespace {
 const QString TableParam = QStringLiteral("p_table_name");
 const QString OwnerParam = QStringLiteral("p_owner");
 
-// COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, ..., DATA_LENGTH: character
-// types are sized by characters, so a VARCHAR2 of 20 bytes and one of 20 characters read
-// alike. RAW has no character length; without its byte length the type is no valid DDL.
+// COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, ..., DATA_LENGTH, CHAR_USED:
+// character types are sized by characters. A VARCHAR2 or CHAR of character semantics says so
+// ("varchar2(10 char)"): created without it, the column would hold 10 bytes under the
+// database's default semantics and refuse ten multibyte characters (ORA-12899). National
+// types always count characters. RAW has no character length; without its byte length the
+// type is no valid DDL.
 QString OracleColumnType(TDacQuery &row)
 {
     const QString type = row.Fields(1).AsString().toLower();
     if (type == QStringLiteral("number"))
         return type + QLatin1Char('(') + row.Fields(3).AsString() + QLatin1Char(',') +
                row.Fields(4).AsString() + QLatin1Char(')');
-    if (type.contains(QStringLiteral("char")))
-        return type + QLatin1Char('(') + row.Fields(2).AsString() + QLatin1Char(')');
+    if (type.contains(QStringLiteral("char"))) {
+        const bool characterSemantics =
+            (type == QStringLiteral("varchar2") || type == QStringLiteral("char")) &&
+            row.Fields(8).AsString() == QStringLiteral("C");
+        return type + QLatin1Char('(') + row.Fields(2).AsString() +
+               (characterSemantics ? QStringLiteral(" char)") : QStringLiteral(")"));
+    }
     if (type == QStringLiteral("raw"))
         return type + QLatin1Char('(') + row.Fields(7).AsString() + QLatin1Char(')');
     return type;
@@ -94,8 +102,9 @@ std::unique_ptr<TTableInfo> TOracleDBDictionary::GetTableInfo(const QString &sch
     auto info = std::make_unique<TTableInfo>(schema, table);
 
     ForEachCatalogRow(
-        QStringLiteral("select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
-                       "DATA_DEFAULT, DATA_LENGTH from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
+        QStringLiteral(
+            "select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
+            "DATA_DEFAULT, DATA_LENGTH, CHAR_USED from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
         QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID"), schema, table, [&](TDacQuery &row) {
             const QString column = row.Fields(0).AsString();
             info->FieldNames.Add(column);
@@ -125,7 +134,8 @@ std::unique_ptr<TTableInfo> TOracleDBDictionary::GetTableInfo(const QString &sch
                        "where cons.CONSTRAINT_TYPE = 'P' and cons.CONSTRAINT_NAME = "
                        "cols.CONSTRAINT_NAME and cons.TABLE_NAME = cols.TABLE_NAME and cons.OWNER = "
                        "cols.OWNER and cons.TABLE_NAME = :p_table_name"),
-        QStringLiteral("cons.OWNER"), QString(), schema, table, [&](TDacQuery &row) {
+        // In key order: the table creator writes the key's columns as they come here.
+        QStringLiteral("cons.OWNER"), QStringLiteral("cols.POSITION"), schema, table, [&](TDacQuery &row) {
             info->PrimaryKeyFields.SetValues(row.Fields(0).AsString(), QStringLiteral("-1"));
         });
     return info;

@@ -56,9 +56,12 @@ bool TOracleTableCreator::IndexNamesPerTable() const
 void TOracleTableCreator::FillDataTypes(TStringList &dataTypes, QString &defaultType)
 {
     dataTypes.Clear();
-    for (const char *type : {"binary_double", "binary_float", "blob", "clob", "char(255)", "date", "long",
-                             "long raw", "nclob", "number", "nvarchar2(255)", "raw(2000)", "timestamp",
-                             "timestamp with local time zone", "timestamp with time zone", "varchar2(255)"})
+    // Each byte-sized character type beside its character-sized form: with the database's
+    // default length semantics (bytes) a length in characters must be said.
+    for (const char *type : {"binary_double", "binary_float", "blob", "clob", "char(255)", "char(255 char)",
+                             "date", "long", "long raw", "nclob", "number", "nvarchar2(255)", "raw(2000)",
+                             "timestamp", "timestamp with local time zone", "timestamp with time zone",
+                             "varchar2(255)", "varchar2(255 char)"})
         dataTypes.Add(QString::fromLatin1(type));
     defaultType = QStringLiteral("nvarchar2(255)");
 }

@@ -86,24 +86,27 @@ constexpr ub4 OCI_DTYPE_TIMESTAMP_TZ = 69;
 constexpr ub4 OCI_DTYPE_TIMESTAMP_LTZ = 70;
 
 // Attributes (several numbers mean different things on different handle types).
-constexpr ub4 OCI_ATTR_DATA_SIZE = 1;       // ub2, column parameter
-constexpr ub4 OCI_ATTR_DATA_TYPE = 2;       // ub2, column parameter
-constexpr ub4 OCI_ATTR_NAME = 4;            // OraText *, column parameter
-constexpr ub4 OCI_ATTR_PRECISION = 5;       // sb2 in a select-list describe
-constexpr ub4 OCI_ATTR_SCALE = 6;           // sb1
-constexpr ub4 OCI_ATTR_IS_NULL = 7;         // ub1
-constexpr ub4 OCI_ATTR_SERVER = 6;          // service context
-constexpr ub4 OCI_ATTR_SESSION = 7;         // service context
-constexpr ub4 OCI_ATTR_ROW_COUNT = 9;       // ub4, statement
-constexpr ub4 OCI_ATTR_PREFETCH_ROWS = 11;  // ub4, statement
-constexpr ub4 OCI_ATTR_PARAM_COUNT = 18;    // ub4, statement
-constexpr ub4 OCI_ATTR_USERNAME = 22;       // session
-constexpr ub4 OCI_ATTR_PASSWORD = 23;       // session
-constexpr ub4 OCI_ATTR_STMT_TYPE = 24;      // ub2, statement
-constexpr ub4 OCI_ATTR_CHARSET_FORM = 32;   // ub1
-constexpr ub4 OCI_ATTR_STMTCACHESIZE = 176; // ub4, service context
-constexpr ub4 OCI_ATTR_ROWS_FETCHED = 197;  // ub4, statement
-constexpr ub4 OCI_ATTR_CHAR_SIZE = 286;     // ub2, column parameter
+constexpr ub4 OCI_ATTR_DATA_SIZE = 1;            // ub2, column parameter
+constexpr ub4 OCI_ATTR_DATA_TYPE = 2;            // ub2, column parameter
+constexpr ub4 OCI_ATTR_NAME = 4;                 // OraText *, column parameter
+constexpr ub4 OCI_ATTR_PRECISION = 5;            // sb2 in a select-list describe
+constexpr ub4 OCI_ATTR_SCALE = 6;                // sb1
+constexpr ub4 OCI_ATTR_IS_NULL = 7;              // ub1
+constexpr ub4 OCI_ATTR_TYPE_NAME = 8;            // OraText *, column parameter of a named type
+constexpr ub4 OCI_ATTR_SERVER = 6;               // service context
+constexpr ub4 OCI_ATTR_SESSION = 7;              // service context
+constexpr ub4 OCI_ATTR_ROW_COUNT = 9;            // ub4, statement
+constexpr ub4 OCI_ATTR_PREFETCH_ROWS = 11;       // ub4, statement
+constexpr ub4 OCI_ATTR_PARAM_COUNT = 18;         // ub4, statement
+constexpr ub4 OCI_ATTR_USERNAME = 22;            // session
+constexpr ub4 OCI_ATTR_PASSWORD = 23;            // session
+constexpr ub4 OCI_ATTR_STMT_TYPE = 24;           // ub2, statement
+constexpr ub4 OCI_ATTR_CHARSET_FORM = 32;        // ub1
+constexpr ub4 OCI_ATTR_STMTCACHESIZE = 176;      // ub4, service context
+constexpr ub4 OCI_ATTR_ROWS_FETCHED = 197;       // ub4, statement
+constexpr ub4 OCI_ATTR_CHAR_SIZE = 286;          // ub2, column parameter
+constexpr ub4 OCI_ATTR_LOBPREFETCH_SIZE = 439;   // ub4, define: bytes of a LOB value read ahead
+constexpr ub4 OCI_ATTR_LOBPREFETCH_LENGTH = 440; // boolean, define: LOB length read ahead
 
 // External data types.
 constexpr ub2 SQLT_CHR = 1;
@@ -122,14 +125,18 @@ constexpr ub2 SQLT_IBFLOAT = 100;
 constexpr ub2 SQLT_IBDOUBLE = 101;
 constexpr ub2 SQLT_RDD = 104;
 constexpr ub2 SQLT_NTY = 108;
+constexpr ub2 SQLT_JSON = 119;
 constexpr ub2 SQLT_CLOB = 112;
 constexpr ub2 SQLT_BLOB = 113;
 constexpr ub2 SQLT_BFILE = 114;
+constexpr ub2 SQLT_VEC = 127;
 constexpr ub2 SQLT_TIMESTAMP = 187;
 constexpr ub2 SQLT_TIMESTAMP_TZ = 188;
 constexpr ub2 SQLT_INTERVAL_YM = 189;
 constexpr ub2 SQLT_INTERVAL_DS = 190;
 constexpr ub2 SQLT_TIMESTAMP_LTZ = 232;
+constexpr ub2 SQLT_UROWID = 208;
+constexpr ub2 SQLT_BOL = 252;
 
 constexpr ub1 SQLCS_IMPLICIT = 1;
 constexpr ub1 SQLCS_NCHAR = 2;
@@ -216,6 +223,8 @@ using TOCILobWrite2 = sword (*)(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator
 using TOCILobCreateTemporary = sword (*)(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub2 csid,
                                          ub1 csfrm, ub1 lobtype, boolean cache, OCIDuration duration);
 using TOCILobFreeTemporary = sword (*)(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp);
+using TOCILobIsTemporary = sword (*)(OCIEnv *envhp, OCIError *errhp, OCILobLocator *locp,
+                                     boolean *is_temporary);
 using TOCIDateTimeConstruct = sword (*)(void *hndl, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth,
                                         ub1 dy, ub1 hr, ub1 mm, ub1 ss, ub4 fsec, OraText *timezone,
                                         size_t timezone_length);
@@ -258,6 +267,7 @@ struct TOciFunctions
     UOci::TOCILobWrite2 LobWrite2 = nullptr;
     UOci::TOCILobCreateTemporary LobCreateTemporary = nullptr;
     UOci::TOCILobFreeTemporary LobFreeTemporary = nullptr;
+    UOci::TOCILobIsTemporary LobIsTemporary = nullptr;
     UOci::TOCIDateTimeConstruct DateTimeConstruct = nullptr;
     UOci::TOCIDateTimeGetDate DateTimeGetDate = nullptr;
     UOci::TOCIDateTimeGetTime DateTimeGetTime = nullptr;

@@ -161,8 +161,10 @@ void TOciBindSet::SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalT
 {
     SetDescriptor(buffer, descriptorType, externalType);
     QByteArray zoneText = zone.toLatin1();
+    // The environment handle, not the session's: a session has no NLS settings for the
+    // date-time calls until its first transaction.
     m_context.Check(m_context.Api->DateTimeConstruct(
-                        m_context.Session, m_context.Error, static_cast<OCIDateTime *>(buffer.Descriptor),
+                        m_context.Env, m_context.Error, static_cast<OCIDateTime *>(buffer.Descriptor),
                         static_cast<sb2>(date.year()), static_cast<ub1>(date.month()),
                         static_cast<ub1>(date.day()), static_cast<ub1>(time.hour()),
                         static_cast<ub1>(time.minute()), static_cast<ub1>(time.second()), nanoseconds,

@@ -13,6 +13,9 @@ using namespace UOci;
 
 namespace {
 
+// ORA-12505: TNS:listener does not currently know of SID given in connect descriptor.
+constexpr sb4 SidUnknownToListener = 12505;
+
 ub4 CountOption(const TStringList *options, const QString &name, ub4 defaultValue)
 {
     const QString text = options != nullptr ? options->Values(name).trimmed() : QString();
@@ -62,8 +65,9 @@ void TOciConnection::Connect(const TDacConnectParams &params)
         options != nullptr && options->Values(QStringLiteral("UseUnicode"))
                                       .trimmed()
                                       .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    const QByteArray connectString =
-        UOciConvert::ConnectString(params.Server, params.Port, params.Database).toUtf8();
+    const QString connectString = UOciConvert::ConnectString(params.Server, params.Port, params.Database);
+    const QString serviceConnectString = UOciConvert::ConnectString(
+        params.Server, params.Port, params.Database, QStringLiteral("SERVICE_NAME"));
 
     const TOciLibrary &library = TOciLibrary::Load();
     m_context = TOciContext();
@@ -86,11 +90,7 @@ void TOciConnection::Connect(const TDacConnectParams &params)
         AllocateHandle(reinterpret_cast<void **>(&m_context.Session), OCI_HTYPE_SESSION,
                        "OCIHandleAlloc(session)");
 
-        m_context.Check(api.ServerAttach(m_context.Server, m_context.Error,
-                                         reinterpret_cast<const OraText *>(connectString.constData()),
-                                         static_cast<sb4>(connectString.size()), OCI_DEFAULT),
-                        "OCIServerAttach");
-        m_attached = true;
+        Attach(connectString, serviceConnectString);
         m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Server, 0, OCI_ATTR_SERVER,
                                     m_context.Error),
                         "OCIAttrSet(OCI_ATTR_SERVER)");
@@ -138,6 +138,35 @@ void TOciConnection::Connect(const TDacConnectParams &params)
         FreeHandles();
         throw;
     }
+}
+
+void TOciConnection::Attach(const QString &connectString, const QString &serviceConnectString)
+{
+    const TOciFunctions &api = *m_context.Api;
+    const auto attach = [&](const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        return api.ServerAttach(m_context.Server, m_context.Error,
+                                reinterpret_cast<const OraText *>(bytes.constData()),
+                                static_cast<sb4>(bytes.size()), OCI_DEFAULT);
+    };
+    sword status = attach(connectString);
+    // A host:port:SID logon that names a pluggable database (every 23ai one, most 19c ones)
+    // reaches it only by its service name; the same text is tried as one.
+    const bool descriptorBuilt = connectString != serviceConnectString;
+    if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO && descriptorBuilt &&
+        m_context.ErrorCode() == SidUnknownToListener) {
+        TLog::Global()->Debug(QStringLiteral("Oracle: the listener knows no SID of that name (") +
+                              m_context.ErrorText(status, "OCIServerAttach") +
+                              QStringLiteral("); connecting by SERVICE_NAME"));
+        status = attach(serviceConnectString);
+        m_context.Check(status, "OCIServerAttach");
+        TLog::Global()->Debug(QStringLiteral("Oracle: connected by SERVICE_NAME: ") + serviceConnectString);
+    } else {
+        m_context.Check(status, "OCIServerAttach");
+        if (descriptorBuilt)
+            TLog::Global()->Debug(QStringLiteral("Oracle: connected by SID: ") + connectString);
+    }
+    m_attached = true;
 }
 
 void TOciConnection::Disconnect()

@@ -40,6 +40,9 @@ public:
 
 private:
     void AllocateHandle(void **handle, ub4 type, const char *call);
+    // Attaches to the server; a descriptor built from a SID the listener does not know is
+    // tried once more with the same text as SERVICE_NAME.
+    void Attach(const QString &connectString, const QString &serviceConnectString);
     void FreeHandles();
 
     TOciContext m_context;

@@ -32,3 +32,15 @@ QString TOciContext::ErrorText(const TOciFunctions &api, void *handle, ub4 handl
     }
     return QStringLiteral("%1 failed with status %2").arg(QLatin1String(call)).arg(status);
 }
+
+sb4 TOciContext::ErrorCode() const
+{
+    if (Api == nullptr || Error == nullptr)
+        return 0;
+    OraText buffer[512] = {};
+    sb4 code = 0;
+    if (Api->ErrorGet(Error, 1, nullptr, &code, buffer, sizeof(buffer), UOci::OCI_HTYPE_ERROR) !=
+        UOci::OCI_SUCCESS)
+        return 0;
+    return code;
+}

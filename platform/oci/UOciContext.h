@@ -22,6 +22,8 @@ struct TOciContext
     // success with information passes.
     void Check(sword status, const char *call) const;
     QString ErrorText(sword status, const char *call) const;
+    // The ORA- number of the last failure on the error handle, 0 when there is none.
+    sb4 ErrorCode() const;
     // The message an OCI call left in handle (an error or environment handle).
     static QString ErrorText(const TOciFunctions &api, void *handle, ub4 handleType, sword status,
                              const char *call);

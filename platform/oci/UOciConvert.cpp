@@ -109,13 +109,14 @@ QDateTime DecodeDate(const ub1 *source)
     return QDateTime(QDate(year, source[2], source[3]), QTime(source[4] - 1, source[5] - 1, source[6] - 1));
 }
 
-QString ConnectDescriptor(const QString &host, const QString &port, const QString &sid)
+QString ConnectDescriptor(const QString &host, const QString &port, const QString &database,
+                          const QString &connectDataKey)
 {
-    return QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(SID=%3)))")
-        .arg(host, port, sid);
+    return QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(%3=%4)))")
+        .arg(host, port, connectDataKey, database);
 }
 
-QString ConnectString(const QString &server, int port, const QString &database)
+QString ConnectString(const QString &server, int port, const QString &database, const QString &connectDataKey)
 {
     const QString text = server.trimmed();
     if (text.contains(QLatin1Char('(')))
@@ -125,14 +126,15 @@ QString ConnectString(const QString &server, int port, const QString &database)
         bool numericPort = false;
         parts[1].trimmed().toUInt(&numericPort);
         if (numericPort && !parts[0].trimmed().isEmpty() && !parts[2].trimmed().isEmpty())
-            return ConnectDescriptor(parts[0].trimmed(), parts[1].trimmed(), parts[2].trimmed());
+            return ConnectDescriptor(parts[0].trimmed(), parts[1].trimmed(), parts[2].trimmed(),
+                                     connectDataKey);
     }
     const bool plainHost =
         !text.isEmpty() && !text.contains(QLatin1Char(':')) && !text.contains(QLatin1Char('/'));
     if (plainHost && port > 0) {
         const QString sid = database.trimmed();
         if (!sid.isEmpty())
-            return ConnectDescriptor(text, QString::number(port), sid);
+            return ConnectDescriptor(text, QString::number(port), sid, connectDataKey);
         return text + QLatin1Char(':') + QString::number(port);
     }
     return text;

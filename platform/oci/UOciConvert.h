@@ -20,9 +20,12 @@ QDateTime DecodeDate(const ub1 *source);
 // The connect string for OCIServerAttach: a "host:port:SID" server becomes a full connect
 // descriptor; a plain host with a port above 0 becomes one too, with the database as SID
 // (or "host:port" when there is none); anything else (a client alias, an easy-connect text,
-// a descriptor) goes as it is.
-QString ConnectString(const QString &server, int port, const QString &database);
-QString ConnectDescriptor(const QString &host, const QString &port, const QString &sid);
+// a descriptor) goes as it is. connectDataKey names the database in the descriptor: "SID",
+// or "SERVICE_NAME" for a pluggable database, which a listener knows by its service only.
+QString ConnectString(const QString &server, int port, const QString &database,
+                      const QString &connectDataKey = QStringLiteral("SID"));
+QString ConnectDescriptor(const QString &host, const QString &port, const QString &database,
+                          const QString &connectDataKey = QStringLiteral("SID"));
 
 // The session mode of the option "ConnectMode" (cmNormal, cmSysDBA, cmSysOper; empty is
 // normal); raises EDatabaseError for any other text.

@@ -21,6 +21,16 @@ constexpr oraub8 LobPieceBytes = 262144;
 constexpr sb8 MaxFetchBufferBytes = 8 * 1024 * 1024;
 constexpr ub4 MaxArraySize = 10000;
 constexpr sb8 MaxDynamicLength = 0x7FFFFFFF;
+// LOB values up to this size come with the row (bytes of a BLOB, characters of a CLOB), so
+// small ones cost no trips of their own for their length and content.
+constexpr ub4 LobPrefetchSize = 16384;
+
+QString UnreadableTypeMessage(const QString &column, const QString &type)
+{
+    return QStringLiteral("Column %1 has the type %2, which the Oracle provider cannot read; select it "
+                          "converted to text (TO_CHAR, XMLSERIALIZE, JSON_SERIALIZE or a similar function).")
+        .arg(column, type);
+}
 
 } // namespace
 
@@ -40,6 +50,7 @@ struct TOciCursor::TColumn
     ub4 DescriptorType = 0;
     bool Dynamic = false;
     bool Number = false;
+    bool Boolean = false;
     TFieldType FieldType = ftUnknown;
     QString Name;
 
@@ -61,10 +72,26 @@ TOciCursor::TOciCursor(const TOciContext &context, OCIStmt *statement)
 TOciCursor::~TOciCursor()
 {
     for (auto &column : m_defines) {
+        if (column->DescriptorType == OCI_DTYPE_LOB)
+            for (void *descriptor : column->Descriptors)
+                FreeTemporaryLob(static_cast<OCILobLocator *>(descriptor));
         for (void *descriptor : column->Descriptors)
             if (descriptor != nullptr)
                 m_context.Api->DescriptorFree(descriptor, column->DescriptorType);
     }
+}
+
+void TOciCursor::FreeTemporaryLob(OCILobLocator *locator) noexcept
+{
+    // A query's LOB can be temporary (from an expression, a view's function, a remote
+    // table); it holds the session's temporary space until freed, and freeing the locator
+    // alone does not free it. Failures leave it to the session's end.
+    if (locator == nullptr || m_context.SvcCtx == nullptr)
+        return;
+    boolean temporary = 0;
+    if (m_context.Api->LobIsTemporary(m_context.Env, m_context.Error, locator, &temporary) == OCI_SUCCESS &&
+        temporary != 0)
+        m_context.Api->LobFreeTemporary(m_context.SvcCtx, m_context.Error, locator);
 }
 
 void TOciCursor::Describe()
@@ -99,6 +126,16 @@ void TOciCursor::Describe()
         get(&isNull, nullptr, OCI_ATTR_IS_NULL, "OCIAttrGet(OCI_ATTR_IS_NULL)");
         get(&charsetForm, nullptr, OCI_ATTR_CHARSET_FORM, "OCIAttrGet(OCI_ATTR_CHARSET_FORM)");
         get(&charSize, nullptr, OCI_ATTR_CHAR_SIZE, "OCIAttrGet(OCI_ATTR_CHAR_SIZE)");
+        QString typeName;
+        if (dataType == SQLT_NTY) {
+            OraText *text = nullptr;
+            ub4 textLength = 0;
+            if (api.AttrGet(param, OCI_DTYPE_PARAM, &text, &textLength, OCI_ATTR_TYPE_NAME,
+                            m_context.Error) == OCI_SUCCESS &&
+                text != nullptr)
+                typeName = QString::fromUtf8(reinterpret_cast<const char *>(text),
+                                             static_cast<qsizetype>(textLength));
+        }
         api.DescriptorFree(param, OCI_DTYPE_PARAM);
 
         auto column = std::make_unique<TColumn>();
@@ -198,10 +235,28 @@ void TOciCursor::Describe()
             column->ElementSize = sizeof(void *);
             break;
         case SQLT_RDD:
+        case SQLT_UROWID:
             info.DataType = ftString;
-            info.NativeType = QStringLiteral("ROWID");
+            info.NativeType = dataType == SQLT_RDD ? QStringLiteral("ROWID") : QStringLiteral("UROWID");
             column->DefineType = SQLT_CHR;
             column->ElementSize = 4000;
+            break;
+        case SQLT_JSON:
+            // The document as its text, through a character LOB: it has no length limit.
+            info.DataType = ftMemo;
+            info.NativeType = QStringLiteral("JSON");
+            column->DefineType = SQLT_CLOB;
+            column->DescriptorType = OCI_DTYPE_LOB;
+            column->ElementSize = sizeof(void *);
+            break;
+        case SQLT_BOL:
+            // As a number (1 or 0), which every BOOLEAN converts to, then as TRUE or FALSE.
+            info.DataType = ftString;
+            info.Size = 5;
+            info.NativeType = QStringLiteral("BOOLEAN");
+            column->DefineType = SQLT_INT;
+            column->ElementSize = sizeof(sb8);
+            column->Boolean = true;
             break;
         case SQLT_INTERVAL_YM:
         case SQLT_INTERVAL_DS:
@@ -212,13 +267,15 @@ void TOciCursor::Describe()
             column->ElementSize = 64;
             break;
         default:
-            // Whatever else converts to text is read as text; the server refuses the rest
-            // with its own message at the fetch.
-            info.DataType = ftString;
-            info.NativeType = QStringLiteral("TYPE %1").arg(dataType);
-            column->DefineType = SQLT_CHR;
-            column->ElementSize = std::max<sb8>(textBytes, 4000);
-            break;
+            // A character define of XMLTYPE, BFILE, VECTOR or an object type fails at the
+            // first fetch and takes the whole read with it; the item fails before its first
+            // row instead, saying what to select.
+            throw EDatabaseError(UnreadableTypeMessage(
+                info.Name, !typeName.isEmpty()      ? typeName
+                           : dataType == SQLT_BFILE ? QStringLiteral("BFILE")
+                           : dataType == SQLT_VEC
+                               ? QStringLiteral("VECTOR")
+                               : QStringLiteral("with the Oracle type code %1").arg(dataType)));
         }
         column->FieldType = info.DataType;
         column->Name = info.Name;
@@ -275,6 +332,16 @@ void TOciCursor::Define(ub4 arraySize)
                                          column.DescriptorType != 0 ? nullptr : column.Lengths.data(),
                                          column.ReturnCodes.data(), OCI_DEFAULT),
                         "OCIDefineByPos2");
+        if (column.DescriptorType == OCI_DTYPE_LOB) {
+            boolean prefetchLength = 1;
+            m_context.Check(api.AttrSet(column.Handle, OCI_HTYPE_DEFINE, &prefetchLength, 0,
+                                        OCI_ATTR_LOBPREFETCH_LENGTH, m_context.Error),
+                            "OCIAttrSet(OCI_ATTR_LOBPREFETCH_LENGTH)");
+            ub4 prefetchSize = LobPrefetchSize;
+            m_context.Check(api.AttrSet(column.Handle, OCI_HTYPE_DEFINE, &prefetchSize, 0,
+                                        OCI_ATTR_LOBPREFETCH_SIZE, m_context.Error),
+                            "OCIAttrSet(OCI_ATTR_LOBPREFETCH_SIZE)");
+        }
     }
 }
 
@@ -291,7 +358,9 @@ sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void 
     *buffer = chunk.Data.get();
     *length = &chunk.Length;
     *indicator = &column->Indicators[iteration];
-    *returnCode = &column->ReturnCodes[iteration];
+    // Every piece but the last reports truncation, since the value goes on; a value read in
+    // pieces until its end is never truncated, so no return code is taken.
+    *returnCode = nullptr;
     return OCI_CONTINUE;
 }
 
@@ -363,21 +432,30 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         return TDacValue::FromBytes(data);
     }
     if (column.DescriptorType == OCI_DTYPE_LOB) {
-        const QByteArray data = ReadLob(column, static_cast<OCILobLocator *>(column.Descriptors[row]));
+        auto *locator = static_cast<OCILobLocator *>(column.Descriptors[row]);
+        QByteArray data;
+        try {
+            data = ReadLob(column, locator);
+        } catch (...) {
+            FreeTemporaryLob(locator);
+            throw;
+        }
+        FreeTemporaryLob(locator);
         if (column.DefineType == SQLT_CLOB)
             return TDacValue::FromString(QString::fromUtf8(data));
         return TDacValue::FromBytes(data);
     }
     if (column.DescriptorType != 0) {
         auto *stamp = static_cast<OCIDateTime *>(column.Descriptors[row]);
+        // On the environment handle: a read-only session has no NLS settings of its own.
         sb2 year = 0;
         ub1 month = 0, day = 0, hour = 0, minute = 0, second = 0;
         ub4 fraction = 0;
-        m_context.Check(api.DateTimeGetDate(m_context.Session, m_context.Error, stamp, &year, &month, &day),
+        m_context.Check(api.DateTimeGetDate(m_context.Env, m_context.Error, stamp, &year, &month, &day),
                         "OCIDateTimeGetDate");
-        m_context.Check(api.DateTimeGetTime(m_context.Session, m_context.Error, stamp, &hour, &minute,
-                                            &second, &fraction),
-                        "OCIDateTimeGetTime");
+        m_context.Check(
+            api.DateTimeGetTime(m_context.Env, m_context.Error, stamp, &hour, &minute, &second, &fraction),
+            "OCIDateTimeGetTime");
         if (column.DefineType == SQLT_TIMESTAMP) {
             TSQLTimeStamp value;
             value.Year = year;
@@ -391,7 +469,7 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         }
         sb1 zoneHour = 0, zoneMinute = 0;
         m_context.Check(
-            api.DateTimeGetTimeZoneOffset(m_context.Session, m_context.Error, stamp, &zoneHour, &zoneMinute),
+            api.DateTimeGetTimeZoneOffset(m_context.Env, m_context.Error, stamp, &zoneHour, &zoneMinute),
             "OCIDateTimeGetTimeZoneOffset");
         TSQLTimeStampOffset value;
         value.Year = year;
@@ -418,6 +496,13 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         return TDacValue::FromDateTime(UOciConvert::DecodeDate(reinterpret_cast<const ub1 *>(data)));
     case SQLT_BIN:
         return TDacValue::FromBytes(QByteArray(data, length));
+    case SQLT_INT:
+        if (column.Boolean) {
+            sb8 number = 0;
+            std::memcpy(&number, data, sizeof(number));
+            return TDacValue::FromString(number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        }
+        break;
     default:
         break;
     }

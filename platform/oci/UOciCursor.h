@@ -34,6 +34,7 @@ private:
     ub4 ArraySizeFor(int maxRows) const;
     TDacValue ReadValue(TColumn &column, ub4 row);
     QByteArray ReadLob(TColumn &column, OCILobLocator *locator);
+    void FreeTemporaryLob(OCILobLocator *locator) noexcept;
     static sb4 DynamicCallback(void *context, OCIDefine *define, ub4 iteration, void **buffer, ub4 **length,
                                ub1 *piece, void **indicator, ub2 **returnCode);
 

@@ -26,11 +26,10 @@ QStringList LibraryNames()
     return {QStringLiteral("libclntsh.dylib")};
 #else
     // Instant Client zips ship the versioned file; the plain name is only a link that some
-    // installations lack.
+    // installations lack. 11.2 has no OCIBindByName2 or OCIDefineByPos2, so 12.1 is the oldest.
     return {QStringLiteral("libclntsh.so"),      QStringLiteral("libclntsh.so.23.1"),
             QStringLiteral("libclntsh.so.21.1"), QStringLiteral("libclntsh.so.19.1"),
-            QStringLiteral("libclntsh.so.18.1"), QStringLiteral("libclntsh.so.12.1"),
-            QStringLiteral("libclntsh.so.11.1")};
+            QStringLiteral("libclntsh.so.18.1"), QStringLiteral("libclntsh.so.12.1")};
 #endif
 }
 
@@ -195,6 +194,7 @@ const TOciLibrary &TOciLibrary::Load()
         Resolve(handle, "OCILobWrite2", f.LobWrite2, missing);
         Resolve(handle, "OCILobCreateTemporary", f.LobCreateTemporary, missing);
         Resolve(handle, "OCILobFreeTemporary", f.LobFreeTemporary, missing);
+        Resolve(handle, "OCILobIsTemporary", f.LobIsTemporary, missing);
         Resolve(handle, "OCIDateTimeConstruct", f.DateTimeConstruct, missing);
         Resolve(handle, "OCIDateTimeGetDate", f.DateTimeGetDate, missing);
         Resolve(handle, "OCIDateTimeGetTime", f.DateTimeGetTime, missing);
@@ -203,7 +203,7 @@ const TOciLibrary &TOciLibrary::Load()
         if (!missing.isEmpty()) {
             // The handle stays open: unloading an Oracle client is not safe either.
             throw EDatabaseError(QStringLiteral("The Oracle client library %1 lacks %2; Oracle client "
-                                                "11.2 or later is needed.")
+                                                "12.1 or later is needed.")
                                      .arg(library->m_fileName, missing.join(QStringLiteral(", "))));
         }
         TLog::Global()->Info(QStringLiteral("Oracle client library loaded: ") + library->m_fileName);

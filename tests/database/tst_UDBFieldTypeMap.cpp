@@ -161,6 +161,9 @@ private slots:
         QTest::newRow("mysql sized") << "Mysql"
                                      << "nvarchar2(300)"
                                      << "nvarchar(300)";
+        QTest::newRow("character semantics are Oracle's") << "Mysql"
+                                                          << "varchar2(10 char)"
+                                                          << "varchar(10)";
         QTest::newRow("postgres raw") << "Postgres"
                                       << "raw(16)"
                                       << "bytea";
@@ -247,6 +250,26 @@ private slots:
         QCOMPARE(Convert(source, QStringLiteral("Oracle"), type), expected);
     }
 
+    void characterLengthsPassTheSizeRules_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("varchar2 in characters") << "varchar2(10 char)"
+                                                << "varchar2(10 char)";
+        QTest::newRow("char in characters") << "char(3 char)"
+                                            << "char(3 char)";
+        QTest::newRow("varchar2 in bytes") << "varchar2(40 byte)"
+                                           << "varchar2(40 byte)";
+        QTest::newRow("long one becomes clob") << "varchar2(3000 char)"
+                                               << "clob";
+    }
+    void characterLengthsPassTheSizeRules()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, expected);
+        QCOMPARE(Convert(QStringLiteral("Oracle"), QStringLiteral("Oracle"), type), expected);
+    }
+
     void sameKindTypesAreOnlyMadeValid_data()
     {
         QTest::addColumn<QString>("source");
@@ -277,6 +300,10 @@ private slots:
                                        << "Oracle"
                                        << "long raw"
                                        << "long raw";
+        QTest::newRow("character length kept") << "Oracle"
+                                               << "Oracle"
+                                               << "varchar2(10 char)"
+                                               << "varchar2(10 char)";
         QTest::newRow("spellings of one kind") << "SQLite"
                                                << "Sqlite"
                                                << "varchar(300)"

@@ -19,7 +19,8 @@ const char *const CatalogScript[] = {
     "create table user_ind_columns (INDEX_NAME text, TABLE_NAME text, COLUMN_NAME text, COLUMN_POSITION "
     "integer)",
     "create table all_constraints (OWNER text, CONSTRAINT_NAME text, CONSTRAINT_TYPE text, TABLE_NAME text)",
-    "create table all_cons_columns (OWNER text, CONSTRAINT_NAME text, TABLE_NAME text, COLUMN_NAME text)",
+    "create table all_cons_columns (OWNER text, CONSTRAINT_NAME text, TABLE_NAME text, COLUMN_NAME text, "
+    "POSITION integer)",
     "create table dual (DUMMY text)",
     "insert into dual values ('X')",
     // Listed out of column order: the dictionary orders by COLUMN_ID.
@@ -35,6 +36,14 @@ const char *const CatalogScript[] = {
     "insert into ALL_TAB_COLUMNS values ('SCOTT','EMP','STAMP',10,'TIMESTAMP(6)',0,null,6,'Y',null)",
     "insert into ALL_TAB_COLUMNS values ('HR','EMP','ID',1,'NUMBER',0,9,0,'N',null)",
     "alter table ALL_TAB_COLUMNS add column DATA_LENGTH integer",
+    "alter table ALL_TAB_COLUMNS add column CHAR_USED text",
+    "update ALL_TAB_COLUMNS set CHAR_USED = 'B' where DATA_TYPE in ('VARCHAR2', 'CHAR')",
+    "update ALL_TAB_COLUMNS set CHAR_USED = 'C' where DATA_TYPE in ('NVARCHAR2', 'NCHAR')",
+    "insert into ALL_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_ID, DATA_TYPE, CHAR_LENGTH, "
+    "NULLABLE, DATA_LENGTH, CHAR_USED) values ('SCOTT','NAMES','SHORT_NAME',1,'VARCHAR2',10,'Y',40,'C'), "
+    "('SCOTT','NAMES','CODE',2,'CHAR',3,'Y',12,'C'), "
+    "('SCOTT','NAMES','RAW_NAME',3,'VARCHAR2',40,'Y',40,'B'), "
+    "('SCOTT','NAMES','WIDE',4,'NVARCHAR2',5,'Y',10,'C')",
     "insert into ALL_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_ID, DATA_TYPE, CHAR_LENGTH, "
     "NULLABLE, DATA_LENGTH) values ('SCOTT','BIN','DIGEST',1,'RAW',0,'Y',16)",
     "insert into user_indexes values ('PK_EMP','SCOTT','EMP','UNIQUE')",
@@ -49,9 +58,9 @@ const char *const CatalogScript[] = {
     "insert into all_constraints values ('SCOTT','PK_EMP','P','EMP')",
     "insert into all_constraints values ('SCOTT','UQ_EMP','U','EMP')",
     "insert into all_constraints values ('HR','HR_PK','P','EMP')",
-    "insert into all_cons_columns values ('SCOTT','PK_EMP','EMP','EMPNO')",
-    "insert into all_cons_columns values ('SCOTT','UQ_EMP','EMP','ENAME')",
-    "insert into all_cons_columns values ('HR','HR_PK','EMP','ID')",
+    "insert into all_cons_columns values ('SCOTT','PK_EMP','EMP','EMPNO',1)",
+    "insert into all_cons_columns values ('SCOTT','UQ_EMP','EMP','ENAME',1)",
+    "insert into all_cons_columns values ('HR','HR_PK','EMP','ID',1)",
     "attach database ':memory:' as sys",
     "create table sys.all_users (username text)",
     "insert into sys.all_users values ('SCOTT')",
@@ -118,6 +127,14 @@ private slots:
         QVERIFY(!info->IndexFields.Contains(QStringLiteral("HR_PK=ID")));
     }
 
+    void keepsCharacterLengthSemantics()
+    {
+        const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("NAMES"));
+        QCOMPARE(info->FieldTypes.ToQStringList(),
+                 QStringList({"SHORT_NAME=varchar2(10 char)", "CODE=char(3 char)", "RAW_NAME=varchar2(40)",
+                              "WIDE=nvarchar2(5)"}));
+    }
+
     void readsRawWithItsByteLength()
     {
         const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("BIN"));
@@ -139,14 +156,15 @@ private slots:
         QCOMPARE(m_fixture.Statements[0].Sql,
                  QStringLiteral(
                      "select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
-                     "DATA_DEFAULT, DATA_LENGTH from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name and "
+                     "DATA_DEFAULT, DATA_LENGTH, CHAR_USED from ALL_TAB_COLUMNS where TABLE_NAME = "
+                     ":p_table_name and "
                      "OWNER = :p_owner order by COLUMN_ID"));
         QCOMPARE(m_fixture.Statements[2].Sql,
                  QStringLiteral(
                      "select cols.COLUMN_NAME from all_constraints cons, all_cons_columns cols where "
                      "cons.CONSTRAINT_TYPE = 'P' and cons.CONSTRAINT_NAME = cols.CONSTRAINT_NAME and "
                      "cons.TABLE_NAME = cols.TABLE_NAME and cons.OWNER = cols.OWNER and cons.TABLE_NAME = "
-                     ":p_table_name and cons.OWNER = :p_owner"));
+                     ":p_table_name and cons.OWNER = :p_owner order by cols.POSITION"));
     }
 
     void quotedNamesReadLikePlainOnes()

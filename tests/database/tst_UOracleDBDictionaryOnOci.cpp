@@ -6,8 +6,11 @@
 
 #include "OracleUniProvider.h"
 #include "UDacConnection.h"
+#include "UDacQuery.h"
 #include "UOracleDBDictionary.h"
 #include "UOracleDBHelper.h"
+#include "UOracleTableCreator.h"
+#include "USqlExecutor.h"
 
 #include <QTest>
 
@@ -46,9 +49,14 @@ private slots:
                  "CREATE TABLE all_constraints (OWNER VARCHAR2(30), CONSTRAINT_NAME VARCHAR2(30), "
                  "CONSTRAINT_TYPE VARCHAR2(1), TABLE_NAME VARCHAR2(30))",
                  "CREATE TABLE all_cons_columns (OWNER VARCHAR2(30), CONSTRAINT_NAME VARCHAR2(30), "
-                 "TABLE_NAME VARCHAR2(30), COLUMN_NAME VARCHAR2(30))",
+                 "TABLE_NAME VARCHAR2(30), COLUMN_NAME VARCHAR2(30), POSITION NUMBER)",
                  "INSERT INTO all_constraints VALUES ('SCOTT', 'EMP_PK', 'P', 'EMP')",
-                 "INSERT INTO all_cons_columns VALUES ('SCOTT', 'EMP_PK', 'EMP', 'EMPNO')",
+                 "INSERT INTO all_cons_columns VALUES ('SCOTT', 'EMP_PK', 'EMP', 'EMPNO', 1)",
+                 // A key whose second column comes first in the table and in the catalog's rows.
+                 "CREATE TABLE ORDER_LINES (LINE_NO NUMBER(4), ORDER_ID NUMBER(9), QTY NUMBER)",
+                 "INSERT INTO all_constraints VALUES ('SCOTT', 'LINES_PK', 'P', 'ORDER_LINES')",
+                 "INSERT INTO all_cons_columns VALUES ('SCOTT', 'LINES_PK', 'ORDER_LINES', 'LINE_NO', 2)",
+                 "INSERT INTO all_cons_columns VALUES ('SCOTT', 'LINES_PK', 'ORDER_LINES', 'ORDER_ID', 1)",
              })
             m_connection.ExecSQL(QString::fromLatin1(statement));
         m_dictionary.Bind(&m_connection, std::make_unique<TOracleDBHelper>());
@@ -58,7 +66,7 @@ private slots:
     {
         const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("\"EMP\""));
         QCOMPARE(info->FieldTypes.ToQStringList(),
-                 QStringList({"EMPNO=number(4,0)", "ENAME=varchar2(10)", "LOGIN=varchar2(20)",
+                 QStringList({"EMPNO=number(4,0)", "ENAME=varchar2(10 char)", "LOGIN=varchar2(20)",
                               "SAL=number(,)", "COMM=number(10,2)", "DEPTNO=number(5,0)", "HIREDATE=date",
                               "RATE=float", "STAMP=timestamp(6)", "NOTE=clob"}));
         QVERIFY(info->IsNotNull(QStringLiteral("EMPNO")));
@@ -68,6 +76,36 @@ private slots:
         QCOMPARE(info->IndexFields.Values(QStringLiteral("EMP_DEPT_SAL")), QStringLiteral("DEPTNO,SAL"));
         QCOMPARE(info->IndexTypes.Values(QStringLiteral("EMP_LOGIN")), QStringLiteral("UNIQUE"));
         QCOMPARE(info->IndexTypes.Values(QStringLiteral("EMP_DEPT_SAL")), QStringLiteral("NON_UNIQUE"));
+    }
+
+    void aCopiedTableHoldsWhatItsSourceHolds()
+    {
+        // A column of ten characters, made again from the definition the dictionary reads,
+        // takes ten two-byte characters as its source does.
+        m_connection.ExecSQL(
+            QStringLiteral("CREATE TABLE CITIES (NAME VARCHAR2(10 CHAR), CODE CHAR(3 CHAR))"));
+        m_connection.ExecSQL(QStringLiteral("INSERT INTO CITIES (NAME, CODE) VALUES ('ÉÉÉÉÉÉÉÉÉÉ', 'ÅÅÅ')"));
+        const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("CITIES"));
+        info->TableName = QStringLiteral("CITIES_COPY");
+        info->Schema.clear();
+        TUniSqlExecutor executor;
+        executor.SetConnection(&m_connection);
+        TOracleTableCreator creator;
+        creator.SetSqlExecutor(&executor);
+        creator.SetTableInfo(info.get());
+        QVERIFY(creator.CreateTable());
+        m_connection.ExecSQL(
+            QStringLiteral("INSERT INTO CITIES_COPY (NAME, CODE) SELECT NAME, CODE FROM CITIES"));
+        TDacQuery count(&m_connection);
+        count.SetSQL(QStringLiteral("SELECT COUNT(*) FROM CITIES_COPY"));
+        count.Open();
+        QCOMPARE(count.Fields(0).AsInteger(), 1);
+    }
+
+    void readsKeyColumnsInKeyOrder()
+    {
+        const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("ORDER_LINES"));
+        QCOMPARE(info->PrimaryKeyFields.ToQStringList(), QStringList({"ORDER_ID=-1", "LINE_NO=-1"}));
     }
 
     void readsRawWithItsByteLength()

@@ -115,6 +115,31 @@ private slots:
                  qPrintable(sql));
     }
 
+    void characterLengthsStayInTheColumnType()
+    {
+        const std::unique_ptr<TTableInfo> definition = Definition(QString(), QStringLiteral("NAMES"),
+                                                                  {{"SHORT_NAME", "varchar2(10 char)", ""},
+                                                                   {"CODE", "char(3 char)", ""},
+                                                                   {"RAW_NAME", "varchar2(40 byte)", ""}});
+        TTableInfo &info = *definition;
+        QCOMPARE(Build(info), Lines({"create table \"NAMES\" (", "\"SHORT_NAME\" varchar2(10 char),",
+                                     "\"CODE\" char(3 char),", "\"RAW_NAME\" varchar2(40 byte)", ")"}) +
+                                  CrLf);
+    }
+
+    void keyKeepsTheDefinitionsKeyOrder()
+    {
+        // The dictionary lists a key in its own order; the second key column stands first.
+        const std::unique_ptr<TTableInfo> definition = Definition(
+            QString(), QStringLiteral("LINES"),
+            {{"LINE_NO", "number(4,0)", ""}, {"ORDER_ID", "number(9,0)", ""}, {"QTY", "number", ""}});
+        TTableInfo &info = *definition;
+        info.PrimaryKeyFields.SetValues(QStringLiteral("ORDER_ID"), QStringLiteral("-1"));
+        info.PrimaryKeyFields.SetValues(QStringLiteral("LINE_NO"), QStringLiteral("-1"));
+        const QString sql = Build(info);
+        QVERIFY2(sql.contains(QStringLiteral("PRIMARY KEY(\"ORDER_ID\",\"LINE_NO\")")), qPrintable(sql));
+    }
+
     void columnNamedPrimaryKeyKeepsTheConstraint()
     {
         const std::unique_ptr<TTableInfo> definition =
@@ -420,9 +445,11 @@ private slots:
             TDBObjectFactory::CreateTableCreator(QStringLiteral("Oracle"));
         QCOMPARE(made->ClassName(), QStringLiteral("TOracleTableCreator"));
         TOracleTableCreator creator;
-        QCOMPARE(creator.GetDataTypes().Count(), 16);
+        QCOMPARE(creator.GetDataTypes().Count(), 18);
         QCOMPARE(creator.GetDataTypes()[0], QStringLiteral("binary_double"));
-        QCOMPARE(creator.GetDataTypes()[15], QStringLiteral("varchar2(255)"));
+        QCOMPARE(creator.GetDataTypes()[16], QStringLiteral("varchar2(255)"));
+        QCOMPARE(creator.GetDataTypes()[17], QStringLiteral("varchar2(255 char)"));
+        QCOMPARE(creator.GetDataTypes()[5], QStringLiteral("char(255 char)"));
         QVERIFY(creator.IsNoKeyType(QStringLiteral("long raw")));
         QVERIFY(!creator.IsNoKeyType(QStringLiteral("raw(2000)")));
         QVERIFY(!creator.SupportsAutoIncrement());

@@ -1,59 +1,11 @@
 // The Oracle provider against the test double of the client library (QUILLMERE_OCI_LIBRARY
 // names it), through the driver interface.
 
-#include "OciTestSupport.h"
+#include "OciDoubleSupport.h"
 #include "UOciLibrary.h"
 #include "URttiUtil.h"
 
-#include <QLibrary>
-
 using namespace OciTest;
-
-namespace {
-
-// What the double reports about itself, beside the client's functions.
-template <typename T> T DoubleFunction(const char *name)
-{
-    static QLibrary library(qEnvironmentVariable("QUILLMERE_OCI_LIBRARY"));
-    auto function = reinterpret_cast<T>(library.resolve(name));
-    if (function == nullptr)
-        qFatal("The test double lacks %s: %s", name, qPrintable(library.errorString()));
-    return function;
-}
-
-int LiveHandles()
-{
-    return DoubleFunction<int (*)()>("QmOciDoubleLiveHandles")();
-}
-
-std::unique_ptr<IDacDriverConnection> Open(const QString &server, const TStringList &options = TStringList(),
-                                           const QString &password = QStringLiteral("secret"), int port = 0,
-                                           const QString &database = QString())
-{
-    std::unique_ptr<IDacDriverConnection> connection = NewConnection();
-    TDacConnectParams params;
-    params.Server = server;
-    params.Port = port;
-    params.Username = QStringLiteral("scott");
-    params.Password = password;
-    params.Database = database;
-    params.SpecificOptions = &options;
-    connection->Connect(params);
-    return connection;
-}
-
-QString ConnectError(const QString &server, const QString &password,
-                     const TStringList &options = TStringList())
-{
-    try {
-        Open(server, options, password);
-    } catch (const EDatabaseError &error) {
-        return error.Message();
-    }
-    return QString();
-}
-
-} // namespace
 
 class TestOracleUniProvider : public QObject
 {

@@ -45,8 +45,15 @@ struct TOracleType
     bool HasPrecision = false;
     bool HasScale = false;
     ub1 CharsetForm = UOci::SQLCS_IMPLICIT;
+    // Length semantics of a sized VARCHAR2 or CHAR: 'B' bytes (the database's default),
+    // 'C' characters; national types always count characters.
+    char LengthSemantics = 0;
     bool Known = false;
 };
+
+// The words a definition's length semantics leave in SQLite's declared type.
+constexpr const char *CharSemanticsMarker = "QM_CHAR_SEMANTICS";
+constexpr const char *ByteSemanticsMarker = "QM_BYTE_SEMANTICS";
 
 // Parses "VARCHAR2(20)", "NUMBER(10,2)", "TIMESTAMP WITH TIME ZONE(9)", ...
 TOracleType ParseOracleType(const std::string &declared);
@@ -70,6 +77,9 @@ struct TDatabase
 {
     std::string Name;
     sqlite3 *Keeper = nullptr; // keeps the in-memory database alive between sessions
+    // A database whose name holds WE8 has the character set WE8MSWIN1252, one byte a
+    // character; any other is AL32UTF8. The national character set is AL16UTF16.
+    bool SingleByteCharset = false;
 };
 
 struct TEnv : THandle
@@ -100,6 +110,9 @@ struct TSession : THandle
     std::string Password;
     sqlite3 *Db = nullptr;
     char DecimalCharacter = ','; // as a client with a German territory would start
+    // A session's NLS settings, which date-time calls on the session handle need, arrive
+    // with its first transaction.
+    bool TransactionBegun = false;
 };
 
 struct TSvcCtx : THandle
@@ -132,6 +145,8 @@ struct TDefine : THandle
     ub4 *Length = nullptr;
     ub2 *ReturnCode = nullptr;
     bool Dynamic = false;
+    bool LobPrefetchLength = false; // OCI_ATTR_LOBPREFETCH_LENGTH
+    ub4 LobPrefetchSize = 0;        // OCI_ATTR_LOBPREFETCH_SIZE
     void *CallbackContext = nullptr;
     UOci::OCICallbackDefine Callback = nullptr;
 };
@@ -171,12 +186,21 @@ struct TParam : THandle
 struct TLob : THandle
 {
     TLob() : THandle(UOci::OCI_DTYPE_LOB) {}
+    ~TLob() override;
     std::string Data;
     bool Characters = false;
     bool Temporary = false;
     bool Streaming = false;
     std::size_t StreamPosition = 0;
+    // What the define's LOB prefetch brought along with the locator: its length, and the
+    // first bytes of its value.
+    bool LengthPrefetched = false;
+    std::size_t PrefetchedBytes = 0;
 };
+
+// A temporary LOB whose locator is overwritten or freed without OCILobFreeTemporary stays
+// in the session's temporary space until the session ends.
+void LeakTemporaryLob(TLob &lob);
 
 struct TDateTime : THandle
 {
@@ -196,6 +220,7 @@ struct TRegistry
     std::map<void *, std::unique_ptr<THandle>> Handles;
     std::map<std::string, TDatabase> Databases;
     int RoundTrips = 0;
+    int LeakedTemporaryLobs = 0;
     ub4 LastPrefetchRows = 0;
     ub4 LastSessionMode = 0;
     ub4 LastCredentials = 0;
@@ -237,6 +262,9 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
 void CloseSession(sqlite3 *db);
 std::vector<std::string> ScanPlaceholders(const std::string &sql);
 std::string RewriteDefinition(const std::string &sql);
+// After a definition: every table's sized character columns refuse a value longer than the
+// column holds, with ORA-12899 as on a server.
+bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &failure);
 ub2 StatementTypeOf(const std::string &sql);
 std::string Upper(std::string text);
 std::size_t Utf16Length(const std::string &utf8);

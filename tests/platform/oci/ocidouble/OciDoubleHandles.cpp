@@ -17,19 +17,52 @@ namespace {
 
 using TGuard = std::lock_guard<std::recursive_mutex>;
 
-// The database a connect string names: the SID of a descriptor, else the text itself.
+// The value of "(KEY=value)" in a connect descriptor, or npos when it has none.
+std::string DescriptorValue(const std::string &upper, const std::string &key, bool &found)
+{
+    const auto at = upper.find("(" + key + "=");
+    found = at != std::string::npos;
+    if (!found)
+        return std::string();
+    const auto start = at + key.size() + 2;
+    return upper.substr(start, upper.find(')', start) - start);
+}
+
+// A database whose name begins with PDB plays a pluggable database: its listener knows it
+// as a service only, never as a SID.
+bool IsPluggable(const std::string &database)
+{
+    return database.rfind("PDB", 0) == 0;
+}
+
+// The database a connect string names: the SID or service of a descriptor, else the text.
 std::string DatabaseOf(const std::string &connectString)
 {
     const std::string upper = Upper(connectString);
-    const auto sid = upper.find("(SID=");
-    if (sid != std::string::npos) {
-        const auto end = upper.find(')', sid);
-        return upper.substr(sid + 5, end - sid - 5);
-    }
-    std::string name;
+    bool found = false;
+    std::string name = DescriptorValue(upper, "SID", found);
+    if (found)
+        return name;
+    name = DescriptorValue(upper, "SERVICE_NAME", found);
+    if (found)
+        return name;
     for (char c : upper)
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name.empty() ? "DEFAULT" : name;
+}
+
+// Date-time calls take the environment handle; a session handle serves only once the
+// session's first transaction brought its NLS settings.
+sword CheckDateTimeHandle(void *hndl, OCIError *err)
+{
+    if (Find<TEnv>(hndl, OCI_HTYPE_ENV) != nullptr)
+        return OCI_SUCCESS;
+    auto *session = Find<TSession>(hndl, OCI_HTYPE_SESSION);
+    if (session == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!session->TransactionBegun)
+        return Fail(err, 1804, "failure to initialize timezone information");
+    return OCI_SUCCESS;
 }
 
 bool ValidDate(int year, int month, int day, int hour, int minute, int second)
@@ -174,6 +207,19 @@ QM_OCI_EXPORT sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep
         return OCI_SUCCESS;
     } else if (trghndltyp == OCI_HTYPE_BIND && attrtype == OCI_ATTR_CHARSET_FORM) {
         return OCI_SUCCESS;
+    } else if (trghndltyp == OCI_HTYPE_DEFINE) {
+        auto *define = static_cast<TDefine *>(target);
+        if (attrtype == OCI_ATTR_LOBPREFETCH_LENGTH) {
+            define->LobPrefetchLength = *static_cast<boolean *>(attributep) != 0;
+            return OCI_SUCCESS;
+        }
+        if (attrtype == OCI_ATTR_LOBPREFETCH_SIZE) {
+            // The value comes along only with its length.
+            if (!define->LobPrefetchLength)
+                return Fail(errhp, 24315, "illegal attribute type");
+            define->LobPrefetchSize = *static_cast<ub4 *>(attributep);
+            return OCI_SUCCESS;
+        }
     }
     return Fail(errhp, 24315, "illegal attribute type");
 }
@@ -237,6 +283,13 @@ QM_OCI_EXPORT sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attr
         case OCI_ATTR_CHAR_SIZE:
             *static_cast<ub2 *>(attributep) = column.Type.CharSize;
             return OCI_SUCCESS;
+        case OCI_ATTR_TYPE_NAME:
+            if (column.Type.SqlType != SQLT_NTY)
+                break;
+            *static_cast<const char **>(attributep) = column.Type.Name.c_str();
+            if (sizep != nullptr)
+                *sizep = static_cast<ub4>(column.Type.Name.size());
+            return OCI_SUCCESS;
         default:
             break;
         }
@@ -258,6 +311,10 @@ QM_OCI_EXPORT sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const Ora
     if (Upper(server->ConnectString).find("NOWHERE") != std::string::npos)
         return Fail(errhp, 12154, "TNS:could not resolve the connect identifier specified");
     server->DatabaseName = DatabaseOf(server->ConnectString);
+    bool bySid = false;
+    DescriptorValue(Upper(server->ConnectString), "SID", bySid);
+    if (bySid && IsPluggable(server->DatabaseName))
+        return Fail(errhp, 12505, "TNS:listener does not currently know of SID given in connect descriptor");
     server->Attached = true;
     return OCI_SUCCESS;
 }
@@ -353,11 +410,13 @@ QM_OCI_EXPORT sword OCITransRollback(OCISvcCtx *svchp, OCIError *errhp, ub4)
     return EndTransaction(svchp, errhp, "ROLLBACK");
 }
 
-QM_OCI_EXPORT sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth,
+QM_OCI_EXPORT sword OCIDateTimeConstruct(void *hndl, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth,
                                          ub1 dy, ub1 hr, ub1 mm, ub1 ss, ub4 fsec, OraText *timezone,
                                          size_t timezone_length)
 {
     TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
     THandle *handle = FindAny(datetime);
     if (handle == nullptr || (handle->Type != OCI_DTYPE_TIMESTAMP && handle->Type != OCI_DTYPE_TIMESTAMP_TZ &&
                               handle->Type != OCI_DTYPE_TIMESTAMP_LTZ))
@@ -384,10 +443,12 @@ QM_OCI_EXPORT sword OCIDateTimeConstruct(void *, OCIError *err, OCIDateTime *dat
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCIDateTimeGetDate(void *, OCIError *err, const OCIDateTime *datetime, sb2 *yr, ub1 *mnth,
-                                       ub1 *dy)
+QM_OCI_EXPORT sword OCIDateTimeGetDate(void *hndl, OCIError *err, const OCIDateTime *datetime, sb2 *yr,
+                                       ub1 *mnth, ub1 *dy)
 {
     TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
     auto *value = dynamic_cast<TDateTime *>(FindAny(datetime));
     if (value == nullptr)
         return OCI_INVALID_HANDLE;
@@ -399,10 +460,12 @@ QM_OCI_EXPORT sword OCIDateTimeGetDate(void *, OCIError *err, const OCIDateTime 
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCIDateTimeGetTime(void *, OCIError *err, OCIDateTime *datetime, ub1 *hr, ub1 *mm,
+QM_OCI_EXPORT sword OCIDateTimeGetTime(void *hndl, OCIError *err, OCIDateTime *datetime, ub1 *hr, ub1 *mm,
                                        ub1 *ss, ub4 *fsec)
 {
     TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
     auto *value = dynamic_cast<TDateTime *>(FindAny(datetime));
     if (value == nullptr)
         return OCI_INVALID_HANDLE;
@@ -415,10 +478,12 @@ QM_OCI_EXPORT sword OCIDateTimeGetTime(void *, OCIError *err, OCIDateTime *datet
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCIDateTimeGetTimeZoneOffset(void *, OCIError *err, const OCIDateTime *datetime, sb1 *hr,
-                                                 sb1 *mm)
+QM_OCI_EXPORT sword OCIDateTimeGetTimeZoneOffset(void *hndl, OCIError *err, const OCIDateTime *datetime,
+                                                 sb1 *hr, sb1 *mm)
 {
     TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
     auto *value = dynamic_cast<TDateTime *>(FindAny(datetime));
     if (value == nullptr)
         return OCI_INVALID_HANDLE;
@@ -441,6 +506,16 @@ QM_OCI_EXPORT sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCI
     lob->Temporary = true;
     lob->Characters = lobtype == OCI_TEMP_CLOB;
     lob->Data.clear();
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCILobIsTemporary(OCIEnv *envhp, OCIError *, OCILobLocator *locp, boolean *is_temporary)
+{
+    TGuard guard(Registry().Lock);
+    auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
+    if (lob == nullptr || Find<TEnv>(envhp, OCI_HTYPE_ENV) == nullptr || is_temporary == nullptr)
+        return OCI_INVALID_HANDLE;
+    *is_temporary = lob->Temporary ? 1 : 0;
     return OCI_SUCCESS;
 }
 
@@ -479,6 +554,8 @@ QM_OCI_EXPORT sword OCILobGetLength2(OCISvcCtx *, OCIError *, OCILobLocator *loc
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
     if (lob == nullptr)
         return OCI_INVALID_HANDLE;
+    if (!lob->LengthPrefetched)
+        ++Registry().RoundTrips;
     *lenp = lob->Characters ? Utf16Length(lob->Data) : lob->Data.size();
     return OCI_SUCCESS;
 }
@@ -499,6 +576,9 @@ QM_OCI_EXPORT sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *loc
             return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
         lob->Streaming = true;
         lob->StreamPosition = 0;
+        // A value the define's prefetch brought whole needs no trip to the server.
+        if (lob->Data.size() > lob->PrefetchedBytes)
+            ++Registry().RoundTrips;
     } else if (piece == OCI_NEXT_PIECE) {
         if (!lob->Streaming)
             return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
@@ -530,6 +610,14 @@ QM_OCI_EXPORT int QmOciDoubleRoundTrips()
 {
     TGuard guard(Registry().Lock);
     return Registry().RoundTrips;
+}
+
+// Temporary LOBs lost since the process started: locators overwritten or freed while
+// they still held one.
+QM_OCI_EXPORT int QmOciDoubleLeakedTemporaryLobs()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LeakedTemporaryLobs;
 }
 
 QM_OCI_EXPORT ub4 QmOciDoubleLastPrefetchRows()
@@ -589,6 +677,7 @@ static_assert(std::is_same_v<decltype(&OCIDateTimeGetTime), TOCIDateTimeGetTime>
 static_assert(std::is_same_v<decltype(&OCIDateTimeGetTimeZoneOffset), TOCIDateTimeGetTimeZoneOffset>);
 static_assert(std::is_same_v<decltype(&OCILobCreateTemporary), TOCILobCreateTemporary>);
 static_assert(std::is_same_v<decltype(&OCILobFreeTemporary), TOCILobFreeTemporary>);
+static_assert(std::is_same_v<decltype(&OCILobIsTemporary), TOCILobIsTemporary>);
 static_assert(std::is_same_v<decltype(&OCILobWrite2), TOCILobWrite2>);
 static_assert(std::is_same_v<decltype(&OCILobGetLength2), TOCILobGetLength2>);
 static_assert(std::is_same_v<decltype(&OCILobRead2), TOCILobRead2>);

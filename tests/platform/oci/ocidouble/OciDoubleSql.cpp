@@ -47,6 +47,18 @@ TSession::~TSession()
         CloseSession(Db);
 }
 
+TLob::~TLob()
+{
+    if (Temporary)
+        LeakTemporaryLob(*this);
+}
+
+void LeakTemporaryLob(TLob &lob)
+{
+    ++Registry().LeakedTemporaryLobs;
+    lob.Temporary = false;
+}
+
 TStmt::~TStmt()
 {
     if (Cursor != nullptr)
@@ -87,6 +99,9 @@ sword FailFromSqlite(OCIError *error, sqlite3 *db)
 {
     const std::string message = db != nullptr ? sqlite3_errmsg(db) : "no database";
     const auto startsWith = [&](const char *prefix) { return message.rfind(prefix, 0) == 0; };
+    // The double's own functions fail with the server's message.
+    if (startsWith("ORA-") && message.size() > 11 && message.compare(9, 2, ": ") == 0)
+        return Fail(error, std::atoi(message.c_str() + 4), message.substr(11));
     if (startsWith("no such table"))
         return Fail(error, 942, "table or view does not exist");
     if (startsWith("no such column: ")) {
@@ -151,17 +166,35 @@ TOracleType ParseOracleType(const std::string &declared)
     const std::vector<int> args = Arguments(Upper(declared), base);
     const int first = args.empty() ? -1 : args[0];
     type.Known = true;
+    // The semantics a definition gave are kept in the declared type (see RewriteDefinition).
+    char semantics = 'B';
+    for (const auto &[marker, kind] : {std::pair{" " + std::string(CharSemanticsMarker), 'C'},
+                                       std::pair{" " + std::string(ByteSemanticsMarker), 'B'}}) {
+        if (base.size() > marker.size() &&
+            base.compare(base.size() - marker.size(), marker.size(), marker) == 0) {
+            base.erase(base.size() - marker.size());
+            semantics = kind;
+        }
+    }
     if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2") {
+        const bool national = base == "NVARCHAR2";
         type.SqlType = SQLT_CHR;
         type.CharSize = static_cast<ub2>(first > 0 ? first : 4000);
-        type.CharsetForm = base == "NVARCHAR2" ? SQLCS_NCHAR : SQLCS_IMPLICIT;
-        type.DataSize = static_cast<ub2>(type.CharSize * (base == "NVARCHAR2" ? 2 : 1));
+        type.CharsetForm = national ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+        type.LengthSemantics = national ? 'C' : semantics;
+        type.DataSize = static_cast<ub2>(std::min(4000, type.CharSize * (national           ? 2
+                                                                         : semantics == 'C' ? 4
+                                                                                            : 1)));
         type.Name = base == "VARCHAR" ? "VARCHAR2" : base;
     } else if (base == "CHAR" || base == "NCHAR") {
+        const bool national = base == "NCHAR";
         type.SqlType = SQLT_AFC;
         type.CharSize = static_cast<ub2>(first > 0 ? first : 1);
-        type.CharsetForm = base == "NCHAR" ? SQLCS_NCHAR : SQLCS_IMPLICIT;
-        type.DataSize = static_cast<ub2>(type.CharSize * (base == "NCHAR" ? 2 : 1));
+        type.CharsetForm = national ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+        type.LengthSemantics = national ? 'C' : semantics;
+        type.DataSize = static_cast<ub2>(std::min(2000, type.CharSize * (national           ? 2
+                                                                         : semantics == 'C' ? 4
+                                                                                            : 1)));
         type.Name = base;
     } else if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "INTEGER" ||
                base == "INT" || base == "SMALLINT") {
@@ -237,6 +270,26 @@ TOracleType ParseOracleType(const std::string &declared)
         type.SqlType = SQLT_BLOB;
         type.DataSize = 4000;
         type.Name = base;
+    } else if (base == "JSON") {
+        type.SqlType = SQLT_JSON;
+        type.DataSize = 8200;
+        type.Name = base;
+    } else if (base == "BOOLEAN") {
+        type.SqlType = SQLT_BOL;
+        type.DataSize = 1;
+        type.Name = base;
+    } else if (base == "XMLTYPE") {
+        type.SqlType = SQLT_NTY;
+        type.DataSize = 2000;
+        type.Name = base;
+    } else if (base == "BFILE") {
+        type.SqlType = SQLT_BFILE;
+        type.DataSize = 530;
+        type.Name = base;
+    } else if (base == "VECTOR") {
+        type.SqlType = SQLT_VEC;
+        type.DataSize = 8200;
+        type.Name = base;
     } else {
         type.Known = false;
         type.Name = base.empty() ? "VARCHAR2" : base;
@@ -259,12 +312,59 @@ void OracleTypeFunction(sqlite3_context *context, int, sqlite3_value **values)
         sqlite3_result_int(context, type.DataSize);
     else if (what == "CHAR_LENGTH")
         sqlite3_result_int(context, type.CharSize);
+    else if (what == "CHAR_USED" && type.LengthSemantics != 0)
+        sqlite3_result_text(context, type.LengthSemantics == 'C' ? "C" : "B", 1, SQLITE_TRANSIENT);
     else if (what == "PRECISION" && type.HasPrecision)
         sqlite3_result_int(context, type.Precision);
     else if (what == "SCALE" && type.HasScale)
         sqlite3_result_int(context, type.Scale);
     else
         sqlite3_result_null(context);
+}
+
+std::size_t CodePointCount(const unsigned char *text, int bytes)
+{
+    std::size_t count = 0;
+    for (int i = 0; i < bytes; ++i)
+        count += (text[i] & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// qm_ora_fits(value, maximum, semantics, national, owner, table, column): the value, or
+// ORA-12899 when it is longer than the column holds.
+void FitsFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto *database = static_cast<const TDatabase *>(sqlite3_user_data(context));
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = sqlite3_value_text(values[0]);
+    const int bytes = sqlite3_value_bytes(values[0]);
+    const int maximum = sqlite3_value_int(values[1]);
+    const auto *semantics = reinterpret_cast<const char *>(sqlite3_value_text(values[2]));
+    const bool national = sqlite3_value_int(values[3]) != 0;
+    std::size_t actual = 0;
+    const std::string utf8(reinterpret_cast<const char *>(text), static_cast<std::size_t>(bytes));
+    if (national)
+        actual = Utf16Length(utf8);
+    else if (semantics != nullptr && semantics[0] == 'C')
+        actual = CodePointCount(text, bytes);
+    else
+        actual = database != nullptr && database->SingleByteCharset ? CodePointCount(text, bytes)
+                                                                    : static_cast<std::size_t>(bytes);
+    if (actual <= static_cast<std::size_t>(maximum)) {
+        sqlite3_result_int(context, 1);
+        return;
+    }
+    const auto part = [&](int index) {
+        const auto *value = reinterpret_cast<const char *>(sqlite3_value_text(values[index]));
+        return std::string(value != nullptr ? value : "");
+    };
+    const std::string message = "ORA-12899: value too large for column \"" + part(4) + "\".\"" + part(5) +
+                                "\".\"" + part(6) + "\" (actual: " + std::to_string(actual) +
+                                ", maximum: " + std::to_string(maximum) + ")";
+    sqlite3_result_error(context, message.c_str(), -1);
 }
 
 void NvlFunction(sqlite3_context *context, int, sqlite3_value **values)
@@ -308,7 +408,8 @@ std::string CatalogViews(const std::string &owner)
            "qm_ora_type(p.type, "
            "'LENGTH') AS DATA_LENGTH, qm_ora_type(p.type, 'PRECISION') AS DATA_PRECISION, "
            "qm_ora_type(p.type, "
-           "'SCALE') AS DATA_SCALE, qm_ora_type(p.type, 'CHAR_LENGTH') AS CHAR_LENGTH, CASE WHEN "
+           "'SCALE') AS DATA_SCALE, qm_ora_type(p.type, 'CHAR_LENGTH') AS CHAR_LENGTH, "
+           "qm_ora_type(p.type, 'CHAR_USED') AS CHAR_USED, CASE WHEN "
            "p.\"notnull\" = 1 "
            "OR p.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, p.dflt_value AS DATA_DEFAULT FROM "
            "main.sqlite_master m, "
@@ -336,6 +437,7 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
     TDatabase &entry = Registry().Databases[database];
     if (entry.Keeper == nullptr) {
         entry.Name = database;
+        entry.SingleByteCharset = database.find("WE8") != std::string::npos;
         if (sqlite3_open_v2(uri.c_str(), &entry.Keeper, flags, nullptr) != SQLITE_OK) {
             failure = sqlite3_errmsg(entry.Keeper);
             sqlite3_close(entry.Keeper);
@@ -356,6 +458,7 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
                             OracleTypeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "NVL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, NvlFunction, nullptr,
                             nullptr);
+    sqlite3_create_function(db, "qm_ora_fits", 7, SQLITE_UTF8, &entry, FitsFunction, nullptr, nullptr);
     if (!Exec(db, CatalogViews(owner), failure)) {
         sqlite3_close(db);
         return nullptr;
@@ -420,7 +523,8 @@ std::size_t AfterWord(const std::string &upper, std::size_t position, const char
 std::string RewriteDefinition(const std::string &sql)
 {
     // SQLite takes a type's size only at its end and knows no length semantics:
-    // "TIMESTAMP(9) WITH TIME ZONE" becomes "TIMESTAMP WITH TIME ZONE(9)", "(20 CHAR)" "(20)".
+    // "TIMESTAMP(9) WITH TIME ZONE" becomes "TIMESTAMP WITH TIME ZONE(9)", and the semantics
+    // go into the type's name: "VARCHAR2(20 CHAR)" becomes "VARCHAR2 QM_CHAR_SEMANTICS(20)".
     std::string result;
     const std::string upper = Upper(sql);
     std::size_t i = 0;
@@ -437,7 +541,9 @@ std::string RewriteDefinition(const std::string &sql)
             if (digitsEnd > digitsStart && word > digitsEnd && afterWord != std::string::npos) {
                 const std::size_t close = SkipSpaces(upper, afterWord);
                 if (close < upper.size() && upper[close] == ')') {
-                    result += "(" + sql.substr(digitsStart, digitsEnd - digitsStart) + ")";
+                    const bool characters = upper.compare(word, 4, "CHAR") == 0;
+                    result += std::string(" ") + (characters ? CharSemanticsMarker : ByteSemanticsMarker) +
+                              "(" + sql.substr(digitsStart, digitsEnd - digitsStart) + ")";
                     i = close + 1;
                     continue;
                 }
@@ -476,6 +582,62 @@ std::string RewriteDefinition(const std::string &sql)
         ++i;
     }
     return result;
+}
+
+namespace {
+
+std::string QuotedName(const std::string &name)
+{
+    std::string result = "\"";
+    for (char c : name)
+        result += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return result + "\"";
+}
+
+} // namespace
+
+bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &failure)
+{
+    sqlite3_stmt *columns = nullptr;
+    const char *sql = "SELECT m.name, p.name, p.type FROM main.sqlite_master m, pragma_table_info(m.name) p "
+                      "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' AND m.name <> 'DUAL' "
+                      "ORDER BY m.name, p.cid";
+    if (sqlite3_prepare_v2(db, sql, -1, &columns, nullptr) != SQLITE_OK) {
+        failure = sqlite3_errmsg(db);
+        return false;
+    }
+    std::map<std::string, std::string> checks; // table -> the checks of its columns
+    std::vector<std::string> tables;
+    while (sqlite3_step(columns) == SQLITE_ROW) {
+        const auto text = [&](int index) {
+            const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(columns, index));
+            return std::string(value != nullptr ? value : "");
+        };
+        const std::string table = text(0);
+        if (tables.empty() || tables.back() != table)
+            tables.push_back(table);
+        const TOracleType type = ParseOracleType(text(2));
+        if (type.LengthSemantics == 0 || text(2).find('(') == std::string::npos)
+            continue;
+        std::string &check = checks[table];
+        check += std::string(check.empty() ? "" : ", ") + "qm_ora_fits(NEW." + QuotedName(text(1)) + ", " +
+                 std::to_string(type.CharSize) + ", '" + type.LengthSemantics + "', " +
+                 (type.CharsetForm == UOci::SQLCS_NCHAR ? "1" : "0") + ", " + Quoted(owner) + ", " +
+                 Quoted(table) + ", " + Quoted(text(1)) + ")";
+    }
+    sqlite3_finalize(columns);
+    std::string script;
+    for (const std::string &table : tables) {
+        for (const char *event : {"INSERT", "UPDATE"}) {
+            const std::string trigger = QuotedName("qm_fits_" + table + "_" + event);
+            script += "DROP TRIGGER IF EXISTS " + trigger + ";";
+            auto found = checks.find(table);
+            if (found != checks.end())
+                script += "CREATE TRIGGER " + trigger + " BEFORE " + event + " ON " + QuotedName(table) +
+                          " BEGIN SELECT " + found->second + "; END;";
+        }
+    }
+    return script.empty() || Exec(db, script, failure);
 }
 
 ub2 StatementTypeOf(const std::string &sql)

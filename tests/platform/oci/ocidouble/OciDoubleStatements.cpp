@@ -24,7 +24,7 @@ std::string Trimmed(const std::string &text)
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return std::string();
-    const auto last = text.find_last_not_of(" \t\r\n;");
+    const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
 }
 
@@ -267,10 +267,13 @@ sword WriteDynamic(TDefine &define, ub4 row, const std::string &data, bool isNul
         std::memcpy(buffer, data.data() + offset, count);
         *length = static_cast<ub4>(count);
         offset += count;
+        // A piece the value goes on after is reported as a truncated value (-2: longer
+        // than an indicator holds, ORA-01406); only the last piece says the value is whole.
+        const bool more = offset < data.size();
         if (indicator != nullptr)
-            *static_cast<sb2 *>(indicator) = isNull ? OCI_IND_NULL : OCI_IND_NOTNULL;
+            *static_cast<sb2 *>(indicator) = isNull ? OCI_IND_NULL : more ? sb2(-2) : OCI_IND_NOTNULL;
         if (returnCode != nullptr)
-            *returnCode = 0;
+            *returnCode = more ? OCI_RCODE_TRUNCATED : 0;
         piece = OCI_NEXT_PIECE;
     } while (offset < data.size());
     return OCI_SUCCESS;
@@ -281,6 +284,10 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
 {
     const bool isNull = value.Kind == SQLITE_NULL;
     const char decimal = stmt.SvcCtx->Session->DecimalCharacter;
+    // Object types, BFILE and VECTOR have no conversion to the plain external types.
+    const ub2 sqlType = column.Type.SqlType;
+    if (sqlType == SQLT_NTY || sqlType == SQLT_BFILE || sqlType == SQLT_VEC)
+        return Fail(error, 932, "inconsistent datatypes: expected CHAR got " + column.Type.Name);
     if (define.Dynamic) {
         if (column.Type.SqlType != SQLT_LNG && column.Type.SqlType != SQLT_LBI &&
             column.Type.SqlType != SQLT_CHR)
@@ -383,21 +390,52 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
     }
     case SQLT_CLOB:
     case SQLT_BLOB: {
-        if (column.Type.SqlType != define.ExternalType)
+        // A JSON document converts to its text in a character LOB.
+        const bool jsonText = column.Type.SqlType == SQLT_JSON && define.ExternalType == SQLT_CLOB;
+        if (column.Type.SqlType != define.ExternalType && !jsonText)
             return Fail(error, 932, "inconsistent datatypes");
         auto *lob = Find<TLob>(*reinterpret_cast<void **>(target), OCI_DTYPE_LOB);
         if (lob == nullptr)
             return Fail(error, 22275, "invalid LOB locator specified");
+        // A locator fetched over one that still holds a temporary LOB loses it for good.
+        if (lob->Temporary)
+            LeakTemporaryLob(*lob);
         lob->Data = value.Kind == SQLITE_INTEGER || value.Kind == SQLITE_FLOAT ? TextOf(value, column, '.')
                                                                                : value.Bytes;
         lob->Characters = define.ExternalType == SQLT_CLOB;
-        lob->Temporary = false;
+        // The double's query LOBs are temporary, as those of expressions, views with
+        // functions and remote tables are on a server: the reader must free each one.
+        lob->Temporary = true;
         lob->Streaming = false;
+        lob->LengthPrefetched = define.LobPrefetchLength;
+        lob->PrefetchedBytes = define.LobPrefetchLength ? define.LobPrefetchSize : 0;
         return OCI_SUCCESS;
     }
     default:
         return Fail(error, 3115, "unsupported network datatype or representation");
     }
+}
+
+// CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE, TRIGGER or TYPE: PL/SQL that the
+// server stores.
+bool IsStoredCode(const std::string &upper)
+{
+    std::size_t at = upper.find_first_not_of(" \t\r\n");
+    const auto word = [&](const char *expected) {
+        const std::size_t length = std::strlen(expected);
+        if (at == std::string::npos || upper.compare(at, length, expected) != 0)
+            return false;
+        at = upper.find_first_not_of(" \t\r\n", at + length);
+        return true;
+    };
+    if (!word("CREATE"))
+        return false;
+    if (word("OR"))
+        word("REPLACE");
+    for (const char *kind : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
+        if (word(kind))
+            return true;
+    return false;
 }
 
 sword RunCommand(sqlite3 *db, const char *command, OCIError *error)
@@ -559,6 +597,12 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
 
     std::string text = Trimmed(stmt->Sql);
     const std::string upper = Upper(text);
+    // A ";" ends a statement only for a client tool; the server sees a stray character. Only
+    // PL/SQL ends with one of its own.
+    const bool plsql = stmt->StatementType == OCI_STMT_BEGIN || stmt->StatementType == OCI_STMT_DECLARE ||
+                       IsStoredCode(upper);
+    if (!plsql && !text.empty() && text.back() == ';')
+        return Fail(errhp, 911, "invalid character");
     if (upper.rfind("ALTER SESSION", 0) == 0) {
         const auto setting = upper.find("NLS_NUMERIC_CHARACTERS");
         const auto quote = upper.find('\'', setting == std::string::npos ? upper.size() : setting);
@@ -628,6 +672,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         sqlite3_finalize(cursor);
         return OCI_ERROR;
     }
+    if (!definition)
+        svc->Session->TransactionBegun = true;
     int status = sqlite3_step(cursor);
     while (status == SQLITE_ROW)
         status = sqlite3_step(cursor);
@@ -637,6 +683,9 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         return failed;
     }
     sqlite3_finalize(cursor);
+    std::string failure;
+    if (definition && !InstallLengthChecks(db, Upper(svc->Session->User), failure))
+        return Fail(errhp, 20000, "length checks: " + failure);
     const ub2 type = stmt->StatementType;
     if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE ||
         type == OCI_STMT_MERGE)
