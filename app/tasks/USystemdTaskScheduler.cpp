@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -31,11 +32,16 @@ QString ReadUnitFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-// "@1765852200" as "--timestamp=unix" prints it; "n/a" and empty are none.
+// "@1765852200" as "--timestamp=unix" prints it; a systemctl that prints its own form
+// ("Wed 2026-12-16 02:30:00 UTC", local time) is read too. "n/a" and empty are none.
 QDateTime UnixTime(const QString &value)
 {
-    if (!value.startsWith(QLatin1Char('@')))
-        return QDateTime();
+    if (!value.startsWith(QLatin1Char('@'))) {
+        static const QRegularExpression pretty(QStringLiteral("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}"));
+        const QRegularExpressionMatch match = pretty.match(value);
+        return match.hasMatch() ? QDateTime::fromString(match.captured(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                : QDateTime();
+    }
     bool ok = false;
     const qint64 seconds = value.mid(1).toLongLong(&ok);
     return ok && seconds > 0 ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime();

@@ -1,6 +1,7 @@
 #include "Props.h"
 
 #include "AccountDetails.h"
+#include "TaskWizard.h"
 #include "UException.h"
 #include "UFileDialogs.h"
 #include "UUserDialogs.h"
@@ -364,15 +365,13 @@ bool TPropsDlg::SaveVista()
     SaveTrigger();
     try {
         m_scheduler.SaveTask(m_task);
-        if (startLingering) {
-            m_scheduler.SetRunsWhileLoggedOff(true);
-            m_lingering = true;
-        }
     } catch (const Exception &error) {
         // The dialog stays open with what the user typed; the task keeps what it had.
         m_task = saved;
         UUserDialogs::ShowMessage(error.Message(), mtError);
         return false;
     }
+    if (startLingering)
+        TurnLingeringOn(m_scheduler);
     return true;
 }

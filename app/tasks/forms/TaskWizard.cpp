@@ -34,6 +34,18 @@ QTime NowToTheMinute()
 
 } // namespace
 
+void TurnLingeringOn(ITaskScheduler &scheduler)
+{
+    try {
+        scheduler.SetRunsWhileLoggedOff(true);
+    } catch (const Exception &error) {
+        UUserDialogs::ShowMessage(QStringLiteral("The task is saved, but it runs only while you are logged on: "
+                                                 "lingering could not be turned on.\n\n%1")
+                                      .arg(error.Message()),
+                                  mtWarning);
+    }
+}
+
 TNewTaskWizard::TNewTaskWizard(ITaskScheduler &scheduler, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TNewTaskWizard>()), m_scheduler(scheduler)
 {
@@ -269,12 +281,12 @@ bool TNewTaskWizard::SaveTask()
     m_task->Environment = UTaskScheduler::RunEnvironment(Environment);
     try {
         m_scheduler.SaveTask(*m_task);
-        if (m_ui->ckbRunWhenLoggedOff->isChecked() && !m_lingering)
-            m_scheduler.SetRunsWhileLoggedOff(true);
     } catch (const Exception &error) {
         UUserDialogs::ShowMessage(error.Message(), mtError);
         return false;
     }
+    if (m_ui->ckbRunWhenLoggedOff->isChecked() && !m_lingering)
+        TurnLingeringOn(m_scheduler);
     return true;
 }
 

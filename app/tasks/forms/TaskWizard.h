@@ -15,6 +15,10 @@ namespace Ui {
 class TNewTaskWizard;
 }
 
+// Lets the user's tasks run while logged off; a refusal (loginctl may ask for rights the
+// user lacks) is shown, the task stays saved.
+void TurnLingeringOn(ITaskScheduler &scheduler);
+
 class TNewTaskWizard : public QDialog
 {
     Q_OBJECT

@@ -43,13 +43,20 @@ public:
     }
     TTaskRunInfo RunInfo(const QString &name) override { return Infos.value(name); }
     bool RunsWhileLoggedOff() override { return Lingering; }
-    void SetRunsWhileLoggedOff(bool on) override { Lingering = on; ++LingerChanges; }
+    void SetRunsWhileLoggedOff(bool on) override
+    {
+        if (!LingerFailure.isEmpty())
+            throw Exception(LingerFailure);
+        Lingering = on;
+        ++LingerChanges;
+    }
 
     QString Unavailable;
     QMap<QString, TTaskDefinition> Tasks;
     QMap<QString, TTaskRunInfo> Infos;
     QSet<QString> Undeletable;
     QString SaveFailure;
+    QString LingerFailure;
     QStringList Saved;
     QStringList Deleted;
     QStringList Runs;

@@ -301,6 +301,18 @@ void tst_TaskWizard::runWhileLoggedOffTurnsLingeringOn()
     QVERIFY(w.scheduler.Lingering);
     QCOMPARE(w.scheduler.Tasks.value(QStringLiteral("Nightly copy")).Environment, QStringList{"ORACLE_HOME=/opt/oracle"});
 
+    // Refused: the task stays saved and the user is told.
+    TWizard refused;
+    refused.scheduler.LingerFailure = QStringLiteral("loginctl enable-linger ann failed: Access denied");
+    refused.ToDetails(5);
+    Click(refused.wizard.get(), "ckbRunWhenLoggedOff");
+    refused.Next();
+    refused.Next();
+    QCOMPARE(refused.wizard->result(), int(QDialog::Accepted));
+    QCOMPARE(refused.scheduler.Saved, QStringList{"Nightly copy"});
+    QCOMPARE(refused.dialogs.Messages().size(), 1);
+    QVERIFY(refused.dialogs.Messages().first().text.contains(refused.scheduler.LingerFailure));
+
     // Already on: shown, and not asked for again.
     TWizard again;
     again.scheduler.Lingering = true;

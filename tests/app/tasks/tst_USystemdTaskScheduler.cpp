@@ -188,6 +188,18 @@ void tst_USystemdTaskScheduler::readsStateFromSystemd_data()
         << ready + "LastTriggerUSec=@1700000000\n"
         << QByteArray("ActiveState=failed\nResult=timeout\nExecMainStartTimestamp=@1700000000\n") << "Terminated"
         << qint64(1800000000) << qint64(1700000000) << "Stopped: it ran longer than allowed";
+    QTest::newRow("timestamps in systemctl's own form")
+        << QByteArray("ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=")
+               + QDateTime::fromSecsSinceEpoch(1800000000).toString(QStringLiteral("ddd yyyy-MM-dd HH:mm:ss t")).toUtf8()
+               + "\nLastTriggerUSec=n/a\n"
+        << QByteArray("ActiveState=inactive\nResult=success\n") << "Has not run" << qint64(1800000000) << qint64(0)
+        << "";
+    QTest::newRow("timestamps in systemctl's own form")
+        << QByteArray("ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=")
+               + QDateTime::fromSecsSinceEpoch(1800000000).toString(QStringLiteral("ddd yyyy-MM-dd HH:mm:ss t")).toUtf8()
+               + "\nLastTriggerUSec=n/a\n"
+        << QByteArray("ActiveState=inactive\nResult=success\n") << "Has not run" << qint64(1800000000) << qint64(0)
+        << "";
     QTest::newRow("disabled") << QByteArray("ActiveState=inactive\nUnitFileState=disabled\nNextElapseUSecRealtime=\n"
                                             "LastTriggerUSec=n/a\n")
                               << QByteArray("ActiveState=inactive\nResult=success\n") << "Disabled" << qint64(0)
