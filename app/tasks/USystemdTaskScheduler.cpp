@@ -39,8 +39,9 @@ QDateTime UnixTime(const QString &value)
     if (!value.startsWith(QLatin1Char('@'))) {
         static const QRegularExpression pretty(QStringLiteral("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}"));
         const QRegularExpressionMatch match = pretty.match(value);
-        return match.hasMatch() ? QDateTime::fromString(match.captured(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                : QDateTime();
+        return match.hasMatch()
+                   ? QDateTime::fromString(match.captured(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                   : QDateTime();
     }
     bool ok = false;
     const qint64 seconds = value.mid(1).toLongLong(&ok);
@@ -50,7 +51,8 @@ QDateTime UnixTime(const QString &value)
 QString ResultText(const QString &result, const QString &exitStatus)
 {
     if (result == QLatin1String("success"))
-        return QStringLiteral("Completed (exit code %1)").arg(exitStatus.isEmpty() ? QStringLiteral("0") : exitStatus);
+        return QStringLiteral("Completed (exit code %1)")
+            .arg(exitStatus.isEmpty() ? QStringLiteral("0") : exitStatus);
     if (result == QLatin1String("exit-code"))
         return QStringLiteral("Failed (exit code %1)").arg(exitStatus);
     if (result == QLatin1String("signal") || result == QLatin1String("core-dump"))
@@ -76,7 +78,8 @@ QString TSystemdTaskScheduler::DefaultUnitFolder()
     return config + QStringLiteral("/systemd/user");
 }
 
-TSystemdTaskScheduler::TResult TSystemdTaskScheduler::Run(const QString &program, const QStringList &arguments)
+TSystemdTaskScheduler::TResult TSystemdTaskScheduler::Run(const QString &program,
+                                                          const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -115,22 +118,27 @@ QString TSystemdTaskScheduler::UnavailableReason()
     const TResult result = Run(m_paths.Systemctl, {QStringLiteral("--user"), QStringLiteral("show"),
                                                    QStringLiteral("--property=Version")});
     if (!result.Started)
-        return QStringLiteral("Scheduled tasks run as systemd user timers, and systemctl could not be started (%1). "
-                              "Install systemd (Debian package \"systemd\") and log on to a session it manages.")
+        return QStringLiteral(
+                   "Scheduled tasks run as systemd user timers, and systemctl could not be started (%1). "
+                   "Install systemd (Debian package \"systemd\") and log on to a session it manages.")
             .arg(result.Error);
     if (result.ExitCode == 0)
         return QString();
-    return QStringLiteral("Scheduled tasks run as systemd user timers, but no systemd user manager answers "
-                          "(systemctl --user: %1).\n\n"
-                          "The user manager runs while you are logged on to a session that systemd-logind "
-                          "manages (pam_systemd), with XDG_RUNTIME_DIR set. To let it run, and your tasks with "
-                          "it, while you are not logged on, enable lingering:\n    loginctl enable-linger %2\n"
-                          "then log on again and reopen the Task Scheduler.")
+    return QStringLiteral(
+               "Scheduled tasks run as systemd user timers, but no systemd user manager answers "
+               "(systemctl --user: %1).\n\n"
+               "The user manager runs while you are logged on to a session that systemd-logind "
+               "manages (pam_systemd), with XDG_RUNTIME_DIR set. To let it run, and your tasks with "
+               "it, while you are not logged on, enable lingering:\n    loginctl enable-linger %2\n"
+               "then log on again and reopen the Task Scheduler.")
         .arg(result.Error.isEmpty() ? QStringLiteral("exit code %1").arg(result.ExitCode) : result.Error,
              UTaskScheduler::CurrentUserName());
 }
 
-QString TSystemdTaskScheduler::TargetComputer() { return QSysInfo::machineHostName(); }
+QString TSystemdTaskScheduler::TargetComputer()
+{
+    return QSysInfo::machineHostName();
+}
 
 QString TSystemdTaskScheduler::UnitPath(const QString &name, const QString &suffix) const
 {
@@ -139,15 +147,16 @@ QString TSystemdTaskScheduler::UnitPath(const QString &name, const QString &suff
 
 QString TSystemdTaskScheduler::WantsLink(const QString &name) const
 {
-    return m_paths.UnitFolder + QStringLiteral("/timers.target.wants/") + USystemdUnits::UnitBaseName(name)
-           + QStringLiteral(".timer");
+    return m_paths.UnitFolder + QStringLiteral("/timers.target.wants/") + USystemdUnits::UnitBaseName(name) +
+           QStringLiteral(".timer");
 }
 
 QStringList TSystemdTaskScheduler::TaskNames()
 {
     QStringList names;
     const QDir folder(m_paths.UnitFolder);
-    for (const QString &file : folder.entryList({QStringLiteral("quillmere-*.timer")}, QDir::Files, QDir::Name)) {
+    for (const QString &file :
+         folder.entryList({QStringLiteral("quillmere-*.timer")}, QDir::Files, QDir::Name)) {
         const QString name = USystemdUnits::TaskNameOfUnitFile(file);
         if (!name.isEmpty() && QFileInfo::exists(UnitPath(name, QStringLiteral(".service"))))
             names << name;
@@ -157,8 +166,8 @@ QStringList TSystemdTaskScheduler::TaskNames()
 
 bool TSystemdTaskScheduler::TaskExists(const QString &name)
 {
-    return QFileInfo::exists(UnitPath(name, QStringLiteral(".timer")))
-           && QFileInfo::exists(UnitPath(name, QStringLiteral(".service")));
+    return QFileInfo::exists(UnitPath(name, QStringLiteral(".timer"))) &&
+           QFileInfo::exists(UnitPath(name, QStringLiteral(".service")));
 }
 
 TTaskDefinition TSystemdTaskScheduler::ReadTask(const QString &name)
@@ -198,7 +207,8 @@ void TSystemdTaskScheduler::DeleteTask(const QString &name)
     for (const QString &suffix : {QStringLiteral(".timer"), QStringLiteral(".service")}) {
         QFile file(UnitPath(name, suffix));
         if (file.exists() && !file.remove())
-            throw EInOutError(QStringLiteral("Can not delete the unit file %1: %2").arg(file.fileName(), file.errorString()));
+            throw EInOutError(QStringLiteral("Can not delete the unit file %1: %2")
+                                  .arg(file.fileName(), file.errorString()));
     }
     Systemctl({QStringLiteral("daemon-reload")});
 }
@@ -240,17 +250,19 @@ TTaskRunInfo TSystemdTaskScheduler::RunInfo(const QString &name)
     if (started.isValid() && (!info.LastRunTime.isValid() || started > info.LastRunTime))
         info.LastRunTime = started;
     if (info.LastRunTime.isValid())
-        info.LastResult = ResultText(service.value(QStringLiteral("Result")), service.value(QStringLiteral("ExecMainStatus")));
+        info.LastResult = ResultText(service.value(QStringLiteral("Result")),
+                                     service.value(QStringLiteral("ExecMainStatus")));
 
     const QString serviceState = service.value(QStringLiteral("ActiveState"));
     const QString fileState = timer.value(QStringLiteral("UnitFileState"));
     const bool timerActive = timer.value(QStringLiteral("ActiveState")) == QLatin1String("active");
     const QString result = service.value(QStringLiteral("Result"));
-    const bool calendarTimer = !USystemdUnits::ParseUnitText(ReadUnitFile(UnitPath(name, QStringLiteral(".timer"))))
-                                    .value(QStringLiteral("Timer/OnCalendar"))
-                                    .isEmpty();
-    if (serviceState == QLatin1String("active") || serviceState == QLatin1String("activating")
-        || serviceState == QLatin1String("deactivating") || serviceState == QLatin1String("reloading"))
+    const bool calendarTimer =
+        !USystemdUnits::ParseUnitText(ReadUnitFile(UnitPath(name, QStringLiteral(".timer"))))
+             .value(QStringLiteral("Timer/OnCalendar"))
+             .isEmpty();
+    if (serviceState == QLatin1String("active") || serviceState == QLatin1String("activating") ||
+        serviceState == QLatin1String("deactivating") || serviceState == QLatin1String("reloading"))
         info.Status = tsRunning;
     else if (!fileState.startsWith(QLatin1String("enabled")) && fileState != QLatin1String("linked"))
         info.Status = tsDisabled;
@@ -258,7 +270,8 @@ TTaskRunInfo TSystemdTaskScheduler::RunInfo(const QString &name)
         info.Status = tsNoMoreRuns;
     else if (!info.LastRunTime.isValid())
         info.Status = tsHasNotRun;
-    else if (result == QLatin1String("signal") || result == QLatin1String("core-dump") || result == QLatin1String("timeout"))
+    else if (result == QLatin1String("signal") || result == QLatin1String("core-dump") ||
+             result == QLatin1String("timeout"))
         info.Status = tsTerminated;
     else
         info.Status = tsReady;

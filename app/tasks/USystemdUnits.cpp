@@ -13,11 +13,14 @@ const QString XKey = QStringLiteral("X-Quillmere-");
 
 bool IsEscapeFree(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '_'
-           || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' ||
+           c == '_' || c == '.';
 }
 
-QString HexByte(unsigned char byte) { return QStringLiteral("\\x%1").arg(uint(byte), 2, 16, QLatin1Char('0')); }
+QString HexByte(unsigned char byte)
+{
+    return QStringLiteral("\\x%1").arg(uint(byte), 2, 16, QLatin1Char('0'));
+}
 
 int HexValue(QChar c)
 {
@@ -70,8 +73,8 @@ QString DecodeX(const QString &text)
 {
     QString decoded;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\') && i + 3 < text.size() && text[i + 1] == QLatin1Char('x')
-            && HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
+        if (text[i] == QLatin1Char('\\') && i + 3 < text.size() && text[i + 1] == QLatin1Char('x') &&
+            HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
             decoded += QChar(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
             i += 3;
         } else {
@@ -82,7 +85,10 @@ QString DecodeX(const QString &text)
 }
 
 // For values systemd takes as they stand (WorkingDirectory=, Description=): "%" doubled.
-QString EscapeSpecifiers(QString text) { return text.replace(QLatin1Char('%'), QStringLiteral("%%")); }
+QString EscapeSpecifiers(QString text)
+{
+    return text.replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
 
 qint64 IsoSeconds(const QString &duration)
 {
@@ -122,20 +128,28 @@ QString CalendarDays(int days)
 const char *TriggerKeyword(TTriggerType kind)
 {
     switch (kind) {
-    case ttOnce: return "once";
-    case ttDaily: return "daily";
-    case ttWeekly: return "weekly";
-    case ttMonthlyDate: return "monthly-date";
-    case ttMonthlyDow: return "monthly-dow";
-    case ttAtStartup: return "startup";
-    case ttAtLogon: return "logon";
+    case ttOnce:
+        return "once";
+    case ttDaily:
+        return "daily";
+    case ttWeekly:
+        return "weekly";
+    case ttMonthlyDate:
+        return "monthly-date";
+    case ttMonthlyDow:
+        return "monthly-dow";
+    case ttAtStartup:
+        return "startup";
+    case ttAtLogon:
+        return "logon";
     }
     return "once";
 }
 
 TTriggerType TriggerOfKeyword(const QString &keyword)
 {
-    for (TTriggerType kind : {ttOnce, ttDaily, ttWeekly, ttMonthlyDate, ttMonthlyDow, ttAtStartup, ttAtLogon}) {
+    for (TTriggerType kind :
+         {ttOnce, ttDaily, ttWeekly, ttMonthlyDate, ttMonthlyDow, ttAtStartup, ttAtLogon}) {
         if (keyword == QLatin1String(TriggerKeyword(kind)))
             return kind;
     }
@@ -163,8 +177,8 @@ void CheckWorkDir(const QString &workDir)
         return;
     const bool hasControl = std::any_of(workDir.begin(), workDir.end(),
                                         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-    if (!QDir::isAbsolutePath(workDir) || hasControl || workDir.trimmed() != workDir
-        || workDir.endsWith(QLatin1Char('\\')))
+    if (!QDir::isAbsolutePath(workDir) || hasControl || workDir.trimmed() != workDir ||
+        workDir.endsWith(QLatin1Char('\\')))
         throw EArgumentError(QStringLiteral("The working directory must be a full path without line breaks, "
                                             "leading or trailing blanks or a final backslash: %1")
                                  .arg(workDir));
@@ -198,8 +212,8 @@ QString UnescapeName(const QString &escaped)
         if (c == QLatin1Char('-')) {
             utf8 += '/';
         } else if (c == QLatin1Char('\\')) {
-            if (i + 3 >= escaped.size() || escaped[i + 1] != QLatin1Char('x') || HexValue(escaped[i + 2]) < 0
-                || HexValue(escaped[i + 3]) < 0)
+            if (i + 3 >= escaped.size() || escaped[i + 1] != QLatin1Char('x') ||
+                HexValue(escaped[i + 2]) < 0 || HexValue(escaped[i + 3]) < 0)
                 throw EArgumentError(QStringLiteral("Invalid escape in the unit name: %1").arg(escaped));
             utf8 += char(HexValue(escaped[i + 2]) * 16 + HexValue(escaped[i + 3]));
             i += 3;
@@ -217,7 +231,8 @@ QString UnitBaseName(const QString &taskName)
     const QString base = Prefix + EscapeName(taskName);
     // systemd's limit on a unit name, counted with the longer of the two suffixes.
     if (base.size() + int(sizeof(".service")) - 1 > 255)
-        throw EArgumentError(QStringLiteral("The task name is too long for a systemd unit: %1").arg(taskName));
+        throw EArgumentError(
+            QStringLiteral("The task name is too long for a systemd unit: %1").arg(taskName));
     return base;
 }
 
@@ -233,9 +248,15 @@ QString TaskNameOfUnitFile(const QString &fileName)
     }
 }
 
-QString QuoteExecWord(const QString &word) { return Quote(word, true); }
+QString QuoteExecWord(const QString &word)
+{
+    return Quote(word, true);
+}
 
-QString QuoteValue(const QString &value) { return Quote(value, false); }
+QString QuoteValue(const QString &value)
+{
+    return Quote(value, false);
+}
 
 QStringList SplitWords(const QString &value, bool expandsVariables)
 {
@@ -257,17 +278,26 @@ QStringList SplitWords(const QString &value, bool expandsVariables)
         if (c == QLatin1Char('\\') && i + 1 < text.size()) {
             const QChar next = text[++i];
             switch (next.unicode()) {
-            case 'n': word += '\n'; break;
-            case 't': word += '\t'; break;
-            case 'r': word += '\r'; break;
-            case 's': word += ' '; break;
+            case 'n':
+                word += '\n';
+                break;
+            case 't':
+                word += '\t';
+                break;
+            case 'r':
+                word += '\r';
+                break;
+            case 's':
+                word += ' ';
+                break;
             case 'x':
                 if (i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
                     word += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
                     i += 2;
                 }
                 break;
-            default: word += QString(next).toUtf8();
+            default:
+                word += QString(next).toUtf8();
             }
         } else if (quote.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\''))) {
             quote = c;
@@ -285,18 +315,22 @@ QStringList SplitWords(const QString &value, bool expandsVariables)
     return words;
 }
 
-QStringList SplitParameters(const QString &parameters) { return QProcess::splitCommand(parameters); }
+QStringList SplitParameters(const QString &parameters)
+{
+    return QProcess::splitCommand(parameters);
+}
 
 QString JoinParameters(const QStringList &arguments)
 {
     QStringList parts;
     for (const QString &argument : arguments) {
-        const bool plain = !argument.isEmpty()
-                           && std::none_of(argument.begin(), argument.end(),
-                                           [](QChar c) { return c.isSpace() || c == QLatin1Char('"'); });
+        const bool plain = !argument.isEmpty() && std::none_of(argument.begin(), argument.end(), [](QChar c) {
+            return c.isSpace() || c == QLatin1Char('"');
+        });
         parts << (plain ? argument
-                        : QLatin1Char('"') + QString(argument).replace(QStringLiteral("\""), QStringLiteral("\"\"\""))
-                              + QLatin1Char('"'));
+                        : QLatin1Char('"') +
+                              QString(argument).replace(QStringLiteral("\""), QStringLiteral("\"\"\"")) +
+                              QLatin1Char('"'));
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -309,7 +343,8 @@ QString IsoToTimeSpan(const QString &duration)
         throw EArgumentError(QStringLiteral("Unsupported duration: %1").arg(duration));
     if (!match.captured(1).isEmpty())
         return match.captured(1) + QStringLiteral("d");
-    return match.captured(2) + (match.captured(3) == QLatin1String("H") ? QStringLiteral("h") : QStringLiteral("min"));
+    return match.captured(2) +
+           (match.captured(3) == QLatin1String("H") ? QStringLiteral("h") : QStringLiteral("min"));
 }
 
 QString TimeSpanToIso(const QString &span)
@@ -346,7 +381,10 @@ QStringList CalendarExpressions(const TTaskTrigger &trigger, const QDate &today)
                                     .arg(begin.day(), 2, 10, QLatin1Char('0'))
                                     .arg(time)};
         if (begin.month() < 12)
-            expressions << QStringLiteral("%1-%2..12-* %3").arg(begin.year()).arg(begin.month() + 1, 2, 10, QLatin1Char('0')).arg(time);
+            expressions << QStringLiteral("%1-%2..12-* %3")
+                               .arg(begin.year())
+                               .arg(begin.month() + 1, 2, 10, QLatin1Char('0'))
+                               .arg(time);
         expressions << QStringLiteral("%1/1-*-* %2").arg(begin.year() + 1).arg(time);
         return expressions;
     }
@@ -357,16 +395,20 @@ QStringList CalendarExpressions(const TTaskTrigger &trigger, const QDate &today)
     case ttMonthlyDate:
         if ((trigger.Months & 0xFFF) == 0 || trigger.MonthDays == 0)
             throw EArgumentError(QStringLiteral("A monthly task needs at least one month and one day."));
-        return {QStringLiteral("*-%1-%2 %3").arg(months, BitList(int(trigger.MonthDays & 0x7FFFFFFF), 31, 2), time)};
+        return {QStringLiteral("*-%1-%2 %3")
+                    .arg(months, BitList(int(trigger.MonthDays & 0x7FFFFFFF), 31, 2), time)};
     case ttMonthlyDow: {
         if ((trigger.Months & 0xFFF) == 0 || (trigger.Days & 0x7F) == 0)
-            throw EArgumentError(QStringLiteral("A monthly task needs at least one month and one day of the week."));
+            throw EArgumentError(
+                QStringLiteral("A monthly task needs at least one month and one day of the week."));
         static const char *const weeks[] = {"-01..07", "-08..14", "-15..21", "-22..28", "~07/1"};
         return {QStringLiteral("%1 *-%2%3 %4")
-                    .arg(CalendarDays(trigger.Days), months, QLatin1String(weeks[qBound(1, trigger.Week, 5) - 1]), time)};
+                    .arg(CalendarDays(trigger.Days), months,
+                         QLatin1String(weeks[qBound(1, trigger.Week, 5) - 1]), time)};
     }
     case ttAtStartup:
-    case ttAtLogon: return {};
+    case ttAtLogon:
+        return {};
     }
     return {};
 }
@@ -374,7 +416,8 @@ QStringList CalendarExpressions(const TTaskTrigger &trigger, const QDate &today)
 QString ServiceText(const TTaskDefinition &task)
 {
     if (!QDir::isAbsolutePath(task.ApplicationName))
-        throw EArgumentError(QStringLiteral("The program must be given with its full path: %1").arg(task.ApplicationName));
+        throw EArgumentError(
+            QStringLiteral("The program must be given with its full path: %1").arg(task.ApplicationName));
     CheckWorkDir(task.WorkDir);
 
     QString unit = QStringLiteral("[Unit]\n") + UnitDescription(task.Name);
@@ -409,7 +452,8 @@ QString ServiceText(const TTaskDefinition &task)
     if (!task.StopAfter.isEmpty())
         unit += QStringLiteral("RuntimeMaxSec=") + IsoToTimeSpan(task.StopAfter) + QLatin1Char('\n');
     if (restarts)
-        unit += QStringLiteral("Restart=on-failure\nRestartSec=") + IsoToTimeSpan(task.RestartInterval) + QLatin1Char('\n');
+        unit += QStringLiteral("Restart=on-failure\nRestartSec=") + IsoToTimeSpan(task.RestartInterval) +
+                QLatin1Char('\n');
     return unit;
 }
 
@@ -427,11 +471,14 @@ QString TimerText(const TTaskDefinition &task, const QDate &today)
         // at boot when lingering is on.
         unit += QStringLiteral("OnStartupSec=0\n");
     }
-    unit += XKey + QStringLiteral("Trigger=") + QLatin1String(TriggerKeyword(trigger.Kind)) + QLatin1Char('\n');
+    unit +=
+        XKey + QStringLiteral("Trigger=") + QLatin1String(TriggerKeyword(trigger.Kind)) + QLatin1Char('\n');
     if (trigger.BeginDate.isValid())
-        unit += XKey + QStringLiteral("BeginDate=") + trigger.BeginDate.toString(Qt::ISODate) + QLatin1Char('\n');
+        unit +=
+            XKey + QStringLiteral("BeginDate=") + trigger.BeginDate.toString(Qt::ISODate) + QLatin1Char('\n');
     if (trigger.StartTime.isValid())
-        unit += XKey + QStringLiteral("StartTime=") + trigger.StartTime.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\n');
+        unit += XKey + QStringLiteral("StartTime=") + trigger.StartTime.toString(QStringLiteral("HH:mm:ss")) +
+                QLatin1Char('\n');
     unit += XKey + QStringLiteral("Days=%1\n").arg(trigger.Days);
     unit += XKey + QStringLiteral("MonthDays=%1\n").arg(trigger.MonthDays);
     unit += XKey + QStringLiteral("Months=%1\n").arg(trigger.Months);
@@ -490,7 +537,8 @@ TTaskDefinition TaskFromUnits(const QString &name, const QString &serviceText, c
         task.ApplicationName = program;
         task.Parameters = JoinParameters(command.mid(1));
     }
-    task.WorkDir = Last(service, QStringLiteral("Service/WorkingDirectory")).replace(QStringLiteral("%%"), QStringLiteral("%"));
+    task.WorkDir = Last(service, QStringLiteral("Service/WorkingDirectory"))
+                       .replace(QStringLiteral("%%"), QStringLiteral("%"));
     for (const QString &line : service.value(QStringLiteral("Service/Environment")))
         task.Environment << SplitWords(line, false);
     task.Creator = DecodeX(Last(service, QStringLiteral("Unit/X-Quillmere-Creator")));
@@ -508,8 +556,10 @@ TTaskDefinition TaskFromUnits(const QString &name, const QString &serviceText, c
 
     TTaskTrigger &trigger = task.Trigger;
     trigger.Kind = TriggerOfKeyword(Last(timer, QStringLiteral("Timer/X-Quillmere-Trigger")));
-    trigger.BeginDate = QDate::fromString(Last(timer, QStringLiteral("Timer/X-Quillmere-BeginDate")), Qt::ISODate);
-    trigger.StartTime = QTime::fromString(Last(timer, QStringLiteral("Timer/X-Quillmere-StartTime")), QStringLiteral("HH:mm:ss"));
+    trigger.BeginDate =
+        QDate::fromString(Last(timer, QStringLiteral("Timer/X-Quillmere-BeginDate")), Qt::ISODate);
+    trigger.StartTime = QTime::fromString(Last(timer, QStringLiteral("Timer/X-Quillmere-StartTime")),
+                                          QStringLiteral("HH:mm:ss"));
     trigger.Days = Last(timer, QStringLiteral("Timer/X-Quillmere-Days")).toInt();
     trigger.MonthDays = Last(timer, QStringLiteral("Timer/X-Quillmere-MonthDays")).toUInt();
     trigger.Months = Last(timer, QStringLiteral("Timer/X-Quillmere-Months")).toInt();

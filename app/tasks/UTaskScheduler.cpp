@@ -1,14 +1,16 @@
 #include "UTaskScheduler.h"
 
 #include <QLocale>
-
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
 // Qt numbers the days Monday 1 to Sunday 7; the day bits run Sunday 1 to Saturday 64.
-int QtDayOfBit(int bit) { return bit == 0 ? 7 : bit; }
+int QtDayOfBit(int bit)
+{
+    return bit == 0 ? 7 : bit;
+}
 
 QString DayList(int days)
 {
@@ -50,19 +52,32 @@ namespace UTaskScheduler {
 QString StatusText(TTaskStatus status)
 {
     switch (status) {
-    case tsReady: return QStringLiteral("Ready");
-    case tsRunning: return QStringLiteral("Running");
-    case tsDisabled: return QStringLiteral("Disabled");
-    case tsHasNotRun: return QStringLiteral("Has not run");
-    case tsNoMoreRuns: return QStringLiteral("No more runs");
-    case tsNotScheduled: return QStringLiteral("Not scheduled");
-    case tsTerminated: return QStringLiteral("Terminated");
-    case tsNoValidTriggers: return QStringLiteral("No valid triggers");
-    case ts2Unknown: return QStringLiteral("Unknown");
-    case ts2Disabled: return QStringLiteral("Disabled");
-    case ts2Queued: return QStringLiteral("Queued");
-    case ts2Ready: return QStringLiteral("Ready");
-    case ts2Running: return QStringLiteral("Running");
+    case tsReady:
+        return QStringLiteral("Ready");
+    case tsRunning:
+        return QStringLiteral("Running");
+    case tsDisabled:
+        return QStringLiteral("Disabled");
+    case tsHasNotRun:
+        return QStringLiteral("Has not run");
+    case tsNoMoreRuns:
+        return QStringLiteral("No more runs");
+    case tsNotScheduled:
+        return QStringLiteral("Not scheduled");
+    case tsTerminated:
+        return QStringLiteral("Terminated");
+    case tsNoValidTriggers:
+        return QStringLiteral("No valid triggers");
+    case ts2Unknown:
+        return QStringLiteral("Unknown");
+    case ts2Disabled:
+        return QStringLiteral("Disabled");
+    case ts2Queued:
+        return QStringLiteral("Queued");
+    case ts2Ready:
+        return QStringLiteral("Ready");
+    case ts2Running:
+        return QStringLiteral("Running");
     }
     return QStringLiteral("Unknown");
 }
@@ -74,17 +89,23 @@ QString TriggerText(const TTaskTrigger &trigger)
     const QString begin = locale.toString(trigger.BeginDate, QLocale::ShortFormat);
     static const char *const weeks[] = {"first", "second", "third", "fourth", "last"};
     switch (trigger.Kind) {
-    case ttOnce: return at + QStringLiteral("on %1").arg(begin);
-    case ttDaily: return at + QStringLiteral("every day, starting %1").arg(begin);
-    case ttWeekly: return at + QStringLiteral("every %1 of every week").arg(DayList(trigger.Days));
+    case ttOnce:
+        return at + QStringLiteral("on %1").arg(begin);
+    case ttDaily:
+        return at + QStringLiteral("every day, starting %1").arg(begin);
+    case ttWeekly:
+        return at + QStringLiteral("every %1 of every week").arg(DayList(trigger.Days));
     case ttMonthlyDate:
-        return at + QStringLiteral("on day %1 of %2").arg(MonthDayList(trigger.MonthDays), MonthList(trigger.Months));
+        return at + QStringLiteral("on day %1 of %2")
+                        .arg(MonthDayList(trigger.MonthDays), MonthList(trigger.Months));
     case ttMonthlyDow:
         return at + QStringLiteral("on the %1 %2 of %3")
                         .arg(QLatin1String(weeks[qBound(1, trigger.Week, 5) - 1]), DayList(trigger.Days),
                              MonthList(trigger.Months));
-    case ttAtStartup: return QStringLiteral("At system start-up (when the user manager starts)");
-    case ttAtLogon: return QStringLiteral("At log-on (when the user manager starts)");
+    case ttAtStartup:
+        return QStringLiteral("At system start-up (when the user manager starts)");
+    case ttAtLogon:
+        return QStringLiteral("At log-on (when the user manager starts)");
     }
     return QString();
 }

@@ -8,10 +8,13 @@ TfrmTaskAccount::TfrmTaskAccount(const QString &userName, QWidget *parent)
     m_ui->setupUi(this);
     m_ui->edUserName->setText(userName);
     m_ui->lblExplanation->setText(
-        QStringLiteral("The task runs as %1, as every systemd user timer runs as its own user: there is no other account "
-           "and no password.\n\nTo run while %1 is not logged on, systemd must start %1's service manager at "
-           "boot and keep it running (lingering). OK turns lingering on for %1 (loginctl enable-linger %1); "
-           "it then holds for all of %1's tasks.")
+        QStringLiteral(
+            "The task runs as %1, as every systemd user timer runs as its own user: there is no other "
+            "account "
+            "and no password.\n\nTo run while %1 is not logged on, systemd must start %1's service manager "
+            "at "
+            "boot and keep it running (lingering). OK turns lingering on for %1 (loginctl enable-linger %1); "
+            "it then holds for all of %1's tasks.")
             .arg(userName));
     connect(m_ui->btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);

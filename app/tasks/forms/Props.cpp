@@ -31,13 +31,16 @@ struct TFlagItem
 };
 
 const TFlagItem FlagItems[] = {
-    {fbRunOnDemand, "Allow task to be run on demand", "Off: the service refuses a start by hand (RefuseManualStart)."},
-    {fbOnAcPower, "Start if the computer is on AC power", "The run is skipped on battery power (ConditionACPower)."},
+    {fbRunOnDemand, "Allow task to be run on demand",
+     "Off: the service refuses a start by hand (RefuseManualStart)."},
+    {fbOnAcPower, "Start if the computer is on AC power",
+     "The run is skipped on battery power (ConditionACPower)."},
     {fbEnabled, "Enabled", "The timer is enabled and started (systemctl --user enable)."},
     {fbAsSoonAsPossible, "Start as soon as possible",
      "A run missed while the computer was off starts when it is on again (Persistent timer)."},
     {fbOnlyLoggedOn, "Start Only when user logged on",
-     "User timers run while the user's service manager runs; off means lingering is on for the user, for all of "
+     "User timers run while the user's service manager runs; off means lingering is on for the user, for all "
+     "of "
      "the user's tasks (loginctl enable-linger)."},
 };
 
@@ -46,8 +49,8 @@ QString RunTimeText(const QDateTime &time)
     if (!time.isValid())
         return QStringLiteral("Never");
     const QLocale locale;
-    return locale.toString(time.time(), QLocale::LongFormat) + QStringLiteral(", ")
-           + locale.toString(time.date(), QLocale::LongFormat);
+    return locale.toString(time.time(), QLocale::LongFormat) + QStringLiteral(", ") +
+           locale.toString(time.date(), QLocale::LongFormat);
 }
 
 QStringList Entries(const QComboBox *combo)
@@ -106,9 +109,9 @@ TPropsDlg::TPropsDlg(ITaskScheduler &scheduler, const QString &taskName, QWidget
     });
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->btnBrowse, &QPushButton::clicked, this, [this] {
-        const QString file = UFileDialogs::OpenFileName(QStringLiteral("Select Program"),
-                                                        QFileInfo(m_ui->edtApplicationName->text()).path(),
-                                                        QStringLiteral("All Files (*);;Shell scripts (*.sh)"));
+        const QString file = UFileDialogs::OpenFileName(
+            QStringLiteral("Select Program"), QFileInfo(m_ui->edtApplicationName->text()).path(),
+            QStringLiteral("All Files (*);;Shell scripts (*.sh)"));
         if (file.isEmpty())
             return;
         m_ui->edtApplicationName->setText(QDir::toNativeSeparators(file));
@@ -182,7 +185,8 @@ bool TPropsDlg::LoadVista()
             item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     }
     m_ui->EditStopRuning->setCurrentIndex(GetTimeIndex(Entries(m_ui->EditStopRuning), m_task.StopAfter));
-    m_ui->EditRestartTime->setCurrentIndex(GetTimeIndex(Entries(m_ui->EditRestartTime), m_task.RestartInterval));
+    m_ui->EditRestartTime->setCurrentIndex(
+        GetTimeIndex(Entries(m_ui->EditRestartTime), m_task.RestartInterval));
     m_ui->EditRestartCount->setValue(m_task.RestartCount);
     ShowSchedule();
     m_ui->memComments->setPlainText(m_task.Comment);
@@ -277,7 +281,9 @@ void TPropsDlg::ShowTrigger()
         break;
     }
     case ttAtStartup:
-    case ttAtLogon: m_ui->lblNoDetails->show(); break;
+    case ttAtLogon:
+        m_ui->lblNoDetails->show();
+        break;
     }
 }
 
@@ -311,7 +317,8 @@ void TPropsDlg::SaveTrigger()
         trigger.Days = ListBits(m_ui->cbDaysOfTheWeeks);
         break;
     case ttAtStartup:
-    case ttAtLogon: break;
+    case ttAtLogon:
+        break;
     }
 }
 
@@ -321,7 +328,8 @@ void TPropsDlg::RefreshStates()
     {
         QCheckBox *box;
         QComboBox *combo;
-    } pairs[] = {{m_ui->CheckTaskFails, m_ui->EditRestartTime}, {m_ui->CheckStopRuning, m_ui->EditStopRuning}};
+    } pairs[] = {{m_ui->CheckTaskFails, m_ui->EditRestartTime},
+                 {m_ui->CheckStopRuning, m_ui->EditStopRuning}};
     for (const auto &pair : pairs) {
         // Every entry is a setting of its own, the first one too.
         const bool set = pair.combo->currentIndex() >= 0;
@@ -353,15 +361,25 @@ bool TPropsDlg::SaveVista()
     for (int i = 0; i < m_ui->ListVistaFlags->count(); ++i) {
         const bool checked = m_ui->ListVistaFlags->item(i)->checkState() == Qt::Checked;
         switch (m_ui->ListVistaFlags->item(i)->data(Qt::UserRole).toInt()) {
-        case fbRunOnDemand: m_task.AllowRunOnDemand = checked; break;
-        case fbOnAcPower: m_task.StartOnAcPowerOnly = checked; break;
-        case fbEnabled: m_task.Enabled = checked; break;
-        case fbAsSoonAsPossible: m_task.StartWhenAvailable = checked; break;
-        case fbOnlyLoggedOn: onlyLoggedOn = checked; break;
+        case fbRunOnDemand:
+            m_task.AllowRunOnDemand = checked;
+            break;
+        case fbOnAcPower:
+            m_task.StartOnAcPowerOnly = checked;
+            break;
+        case fbEnabled:
+            m_task.Enabled = checked;
+            break;
+        case fbAsSoonAsPossible:
+            m_task.StartWhenAvailable = checked;
+            break;
+        case fbOnlyLoggedOn:
+            onlyLoggedOn = checked;
+            break;
         }
     }
-    const bool startLingering = !onlyLoggedOn && !m_lingering
-                                && TfrmTaskAccount::Execute(UTaskScheduler::CurrentUserName(), this);
+    const bool startLingering =
+        !onlyLoggedOn && !m_lingering && TfrmTaskAccount::Execute(UTaskScheduler::CurrentUserName(), this);
     SaveTrigger();
     try {
         m_scheduler.SaveTask(m_task);

@@ -2,8 +2,8 @@
 
 #include "Props.h"
 #include "TaskWizard.h"
-#include "USystemdTaskScheduler.h"
 #include "UException.h"
+#include "USystemdTaskScheduler.h"
 #include "UUserDialogs.h"
 #include "ui_TaskList.h"
 
@@ -36,14 +36,15 @@ TTaskListForm::TTaskListForm(ITaskScheduler &scheduler, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TTaskListForm>()), m_scheduler(scheduler)
 {
     m_ui->setupUi(this);
-    acNew = MakeAction(QStringLiteral("acNew"), QStringLiteral("New Task"), QStringLiteral("New|Creates a new task"),
-                       QStyle::SP_FileIcon);
-    acRun = MakeAction(QStringLiteral("acRun"), QStringLiteral("Run"), QStringLiteral("Run|Runs the task immediately"),
-                       QStyle::SP_MediaPlay);
+    acNew = MakeAction(QStringLiteral("acNew"), QStringLiteral("New Task"),
+                       QStringLiteral("New|Creates a new task"), QStyle::SP_FileIcon);
+    acRun = MakeAction(QStringLiteral("acRun"), QStringLiteral("Run"),
+                       QStringLiteral("Run|Runs the task immediately"), QStyle::SP_MediaPlay);
     acDelete = MakeAction(QStringLiteral("acDelete"), QStringLiteral("Delete"),
                           QStringLiteral("Delete|Deletes the seleceted task(s)"), QStyle::SP_TrashIcon);
     acProperties = MakeAction(QStringLiteral("acProperties"), QStringLiteral("Properties"),
-                              QStringLiteral("Properties|Displays Properties Dialog"), QStyle::SP_FileDialogDetailedView);
+                              QStringLiteral("Properties|Displays Properties Dialog"),
+                              QStyle::SP_FileDialogDetailedView);
     acRefresh = MakeAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"),
                            QStringLiteral("Refresh|Refreshes the task list"), QStyle::SP_BrowserReload);
     acClose = MakeAction(QStringLiteral("acClose"), QStringLiteral("Close"),
@@ -82,7 +83,8 @@ TTaskListForm::TTaskListForm(ITaskScheduler &scheduler, QWidget *parent)
     connect(acClose, &QAction::triggered, this, &QDialog::accept);
     connect(m_ui->ListView, &QTreeWidget::itemSelectionChanged, this, &TTaskListForm::UpdateActionStates);
     connect(m_ui->ListView, &QTreeWidget::itemDoubleClicked, this, &TTaskListForm::acPropertiesExecute);
-    connect(m_ui->ListView, &QTreeWidget::customContextMenuRequested, this, &TTaskListForm::ListViewContextMenu);
+    connect(m_ui->ListView, &QTreeWidget::customContextMenuRequested, this,
+            &TTaskListForm::ListViewContextMenu);
     TaskSchedulerRefresh();
 }
 

@@ -56,7 +56,8 @@ private:
     void acDeleteExecute();
     void acPropertiesExecute();
     void ListViewContextMenu(const QPoint &position);
-    QAction *MakeAction(const QString &name, const QString &text, const QString &hint, QStyle::StandardPixmap icon);
+    QAction *MakeAction(const QString &name, const QString &text, const QString &hint,
+                        QStyle::StandardPixmap icon);
 
     std::unique_ptr<Ui::TTaskListForm> m_ui;
     ITaskScheduler &m_scheduler;

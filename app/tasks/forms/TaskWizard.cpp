@@ -19,8 +19,8 @@ bool NamesWhatToRun(const QStringList &arguments)
 {
     for (const QString &argument : arguments) {
         const QString name = argument.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-        if (argument.contains(QLatin1Char('='))
-            && QStringList{"session", "workspace", "source_sql", "dest_sql", "sql"}.contains(name))
+        if (argument.contains(QLatin1Char('=')) &&
+            QStringList{"session", "workspace", "source_sql", "dest_sql", "sql"}.contains(name))
             return true;
     }
     return false;
@@ -39,10 +39,11 @@ void TurnLingeringOn(ITaskScheduler &scheduler)
     try {
         scheduler.SetRunsWhileLoggedOff(true);
     } catch (const Exception &error) {
-        UUserDialogs::ShowMessage(QStringLiteral("The task is saved, but it runs only while you are logged on: "
-                                                 "lingering could not be turned on.\n\n%1")
-                                      .arg(error.Message()),
-                                  mtWarning);
+        UUserDialogs::ShowMessage(
+            QStringLiteral("The task is saved, but it runs only while you are logged on: "
+                           "lingering could not be turned on.\n\n%1")
+                .arg(error.Message()),
+            mtWarning);
     }
 }
 
@@ -64,21 +65,23 @@ TNewTaskWizard::TNewTaskWizard(ITaskScheduler &scheduler, QWidget *parent)
     m_ui->ckbRunWhenLoggedOff->setChecked(m_lingering);
     m_ui->ckbRunWhenLoggedOff->setEnabled(!m_lingering);
     m_ui->lblLingerNote->setText(
-        m_lingering ? QStringLiteral("Lingering is on for %1: systemd starts %1's service manager at boot, so %1's "
-                                     "tasks run while %1 is not logged on.")
-                          .arg(user)
-                    : QStringLiteral("Checking this turns lingering on for %1 (loginctl enable-linger %1): systemd then "
-                                     "starts %1's service manager at boot, and all of %1's tasks run while %1 is not "
-                                     "logged on.")
-                          .arg(user));
+        m_lingering
+            ? QStringLiteral("Lingering is on for %1: systemd starts %1's service manager at boot, so %1's "
+                             "tasks run while %1 is not logged on.")
+                  .arg(user)
+            : QStringLiteral(
+                  "Checking this turns lingering on for %1 (loginctl enable-linger %1): systemd then "
+                  "starts %1's service manager at boot, and all of %1's tasks run while %1 is not "
+                  "logged on.")
+                  .arg(user));
 
     connect(m_ui->btnNext, &QPushButton::clicked, this, &TNewTaskWizard::GoNext);
     connect(m_ui->btnBack, &QPushButton::clicked, this, &TNewTaskWizard::GoBack);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->btnBrowse, &QPushButton::clicked, this, [this] {
-        const QString file = UFileDialogs::OpenFileName(QStringLiteral("Select Program"),
-                                                        QFileInfo(m_ui->edtApplicationName->text()).path(),
-                                                        QStringLiteral("All Files (*);;Shell scripts (*.sh)"));
+        const QString file = UFileDialogs::OpenFileName(
+            QStringLiteral("Select Program"), QFileInfo(m_ui->edtApplicationName->text()).path(),
+            QStringLiteral("All Files (*);;Shell scripts (*.sh)"));
         if (!file.isEmpty())
             m_ui->edtApplicationName->setText(QDir::toNativeSeparators(file));
     });
@@ -121,16 +124,25 @@ void TNewTaskWizard::SetApplication(const QString &applicationName, const QStrin
 TTriggerType TNewTaskWizard::GetTriggerKind() const
 {
     switch (m_ui->ComboBox1->currentIndex()) {
-    case 1: return ttDaily;
-    case 2: return ttWeekly;
-    case 3: return m_ui->rbMonthlyDow->isChecked() ? ttMonthlyDow : ttMonthlyDate;
-    case 4: return ttAtStartup;
-    case 5: return ttAtLogon;
-    default: return ttOnce;
+    case 1:
+        return ttDaily;
+    case 2:
+        return ttWeekly;
+    case 3:
+        return m_ui->rbMonthlyDow->isChecked() ? ttMonthlyDow : ttMonthlyDate;
+    case 4:
+        return ttAtStartup;
+    case 5:
+        return ttAtLogon;
+    default:
+        return ttOnce;
     }
 }
 
-int TNewTaskWizard::CurrentPage() const { return m_ui->PageControl->currentIndex(); }
+int TNewTaskWizard::CurrentPage() const
+{
+    return m_ui->PageControl->currentIndex();
+}
 
 void TNewTaskWizard::ShowPage(int page)
 {
@@ -170,7 +182,8 @@ void TNewTaskWizard::UpdateNextButton()
         else if (m_ui->ComboBox1->currentIndex() == 3)
             enabled = CheckedBits(QStringLiteral("pnlMonthly")) != 0;
         break;
-    default: break;
+    default:
+        break;
     }
     m_ui->btnNext->setEnabled(enabled);
 }
@@ -186,17 +199,19 @@ bool TNewTaskWizard::CheckProgram()
 {
     const QString program = m_ui->edtApplicationName->text().trimmed();
     if (!QDir::isAbsolutePath(program)) {
-        UUserDialogs::ShowMessage(QStringLiteral("The program must be given with its full path: %1").arg(program),
-                                  mtWarning);
+        UUserDialogs::ShowMessage(
+            QStringLiteral("The program must be given with its full path: %1").arg(program), mtWarning);
         return false;
     }
     // This program without a name=value argument of what to run would only fail each time
     // the task starts.
-    if (program == OwnProgram && !NamesWhatToRun(USystemdUnits::SplitParameters(m_ui->edtParameters->text()))) {
-        UUserDialogs::ShowMessage(QStringLiteral("A task that runs %1 must say what to run: add "
-                                                 "session=\"SESSION FILE\" (and logfile=\"LOG FILE\") to the parameters.")
-                                      .arg(QFileInfo(program).fileName()),
-                                  mtWarning);
+    if (program == OwnProgram &&
+        !NamesWhatToRun(USystemdUnits::SplitParameters(m_ui->edtParameters->text()))) {
+        UUserDialogs::ShowMessage(
+            QStringLiteral("A task that runs %1 must say what to run: add "
+                           "session=\"SESSION FILE\" (and logfile=\"LOG FILE\") to the parameters.")
+                .arg(QFileInfo(program).fileName()),
+            mtWarning);
         return false;
     }
     return true;
@@ -212,7 +227,8 @@ bool TNewTaskWizard::CreateTask()
         USystemdUnits::UnitBaseName(name);
         if (m_scheduler.TaskExists(name)) {
             if (!UUserDialogs::Confirm(
-                    QStringLiteral("A task with the name %1 already exists.  Do you want to replace it?").arg(name)))
+                    QStringLiteral("A task with the name %1 already exists.  Do you want to replace it?")
+                        .arg(name)))
                 return false;
             // A replaced task keeps its settings; what it runs and when come from here.
             task = m_scheduler.ReadTask(name);
@@ -232,7 +248,10 @@ bool TNewTaskWizard::CreateTask()
     return true;
 }
 
-void TNewTaskWizard::DropTask() { m_task.reset(); }
+void TNewTaskWizard::DropTask()
+{
+    m_task.reset();
+}
 
 void TNewTaskWizard::ReadTriggerDetails()
 {
@@ -265,7 +284,9 @@ void TNewTaskWizard::ReadTriggerDetails()
         trigger.Months = CheckedBits(QStringLiteral("pnlMonthly"));
         break;
     case ttAtStartup:
-    case ttAtLogon: trigger.StartTime = NowToTheMinute(); break;
+    case ttAtLogon:
+        trigger.StartTime = NowToTheMinute();
+        break;
     }
 }
 

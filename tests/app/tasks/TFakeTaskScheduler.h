@@ -38,7 +38,8 @@ public:
     void RunTask(const QString &name) override
     {
         if (!Tasks.value(name).AllowRunOnDemand)
-            throw Exception(QStringLiteral("Operation refused, unit %1 may be requested by dependency only").arg(name));
+            throw Exception(
+                QStringLiteral("Operation refused, unit %1 may be requested by dependency only").arg(name));
         Runs << name;
     }
     TTaskRunInfo RunInfo(const QString &name) override { return Infos.value(name); }

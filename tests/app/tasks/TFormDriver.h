@@ -9,8 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-template<class T>
-T *Control(QWidget *form, const char *name)
+template <class T> T *Control(QWidget *form, const char *name)
 {
     T *control = form->findChild<T *>(QLatin1String(name));
     if (control == nullptr)
@@ -28,12 +27,14 @@ inline void Click(QWidget *form, const char *name)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(qMin(8, button->width() / 2), button->height() / 2));
 }
 
-inline void Click(QAbstractButton *button) { Click(button->window(), qPrintable(button->objectName())); }
+inline void Click(QAbstractButton *button)
+{
+    Click(button->window(), qPrintable(button->objectName()));
+}
 
 // Runs `handle` on the next modal dialog of class T that opens; the test's own QTRY checks
 // whether it ran.
-template<class T>
-void WhenModal(std::function<void(T *)> handle, int attempts = 300)
+template <class T> void WhenModal(std::function<void(T *)> handle, int attempts = 300)
 {
     QTimer::singleShot(10, [handle, attempts] {
         if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {

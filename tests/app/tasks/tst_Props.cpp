@@ -52,7 +52,10 @@ Qt::CheckState Flag(TPropsDlg &dialog, const QString &text)
 
 void SetFlag(TPropsDlg &dialog, const QString &text, Qt::CheckState state)
 {
-    Control<QListWidget>(&dialog, "ListVistaFlags")->findItems(text, Qt::MatchExactly).first()->setCheckState(state);
+    Control<QListWidget>(&dialog, "ListVistaFlags")
+        ->findItems(text, Qt::MatchExactly)
+        .first()
+        ->setCheckState(state);
 }
 
 } // namespace
@@ -85,7 +88,8 @@ void tst_Props::showsWhatTheTaskHolds()
     QVERIFY(dialog.LoadVista());
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Nightly copy Properties"));
-    QCOMPARE(Control<QLineEdit>(&dialog, "edtApplicationName")->text(), QStringLiteral("/home/ann/nightly.sh"));
+    QCOMPARE(Control<QLineEdit>(&dialog, "edtApplicationName")->text(),
+             QStringLiteral("/home/ann/nightly.sh"));
     QVERIFY(Control<QLineEdit>(&dialog, "edtApplicationName")->isReadOnly());
     QCOMPARE(Control<QLineEdit>(&dialog, "edtParameters")->text(), QStringLiteral("--quiet"));
     QCOMPARE(Control<QLineEdit>(&dialog, "edtWorkDir")->text(), QStringLiteral("/home/ann"));
@@ -94,9 +98,10 @@ void tst_Props::showsWhatTheTaskHolds()
     Control<QTabWidget>(&dialog, "PageControl1")->setCurrentIndex(1);
     QCOMPARE(Control<QLabel>(&dialog, "lblLastRunTime")->text(), QStringLiteral("Never"));
     QCOMPARE(Control<QLabel>(&dialog, "lblNextRunTime")->text(),
-             QLocale().toString(QTime(7, 30), QLocale::LongFormat) + QStringLiteral(", ")
-                 + QLocale().toString(QDate(2026, 12, 18), QLocale::LongFormat));
-    QCOMPARE(Control<QComboBox>(&dialog, "cbSchedule")->currentText(), UTaskScheduler::TriggerText(WeeklyTask().Trigger));
+             QLocale().toString(QTime(7, 30), QLocale::LongFormat) + QStringLiteral(", ") +
+                 QLocale().toString(QDate(2026, 12, 18), QLocale::LongFormat));
+    QCOMPARE(Control<QComboBox>(&dialog, "cbSchedule")->currentText(),
+             UTaskScheduler::TriggerText(WeeklyTask().Trigger));
     QVERIFY(Control<QWidget>(&dialog, "pnlWeekly")->isVisible());
     QVERIFY(!Control<QWidget>(&dialog, "pnlDaily")->isVisible());
     QVERIFY(Control<QCheckBox>(&dialog, "ckbMonday")->isChecked());
@@ -202,12 +207,18 @@ void tst_Props::durationsOfTheTimeSettings_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("duration");
-    QTest::newRow("minutes") << "5 minutes" << "PT5M";
-    QTest::newRow("one minute") << "1 minute" << "PT1M";
-    QTest::newRow("hour") << "1 hour" << "PT1H";
-    QTest::newRow("days") << "30 days" << "P30D";
-    QTest::newRow("no blank") << "Immediately" << "Immediately";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("minutes") << "5 minutes"
+                             << "PT5M";
+    QTest::newRow("one minute") << "1 minute"
+                                << "PT1M";
+    QTest::newRow("hour") << "1 hour"
+                          << "PT1H";
+    QTest::newRow("days") << "30 days"
+                          << "P30D";
+    QTest::newRow("no blank") << "Immediately"
+                              << "Immediately";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_Props::durationsOfTheTimeSettings()
@@ -285,7 +296,9 @@ void tst_Props::runningWhileLoggedOffAsksFirst()
     TPropsDlg dialog(scheduler, QStringLiteral("Nightly copy"));
     QVERIFY(dialog.LoadVista());
     QListWidgetItem *item =
-        Control<QListWidget>(&dialog, "ListVistaFlags")->findItems(QStringLiteral("Start Only when user logged on"), Qt::MatchExactly).first();
+        Control<QListWidget>(&dialog, "ListVistaFlags")
+            ->findItems(QStringLiteral("Start Only when user logged on"), Qt::MatchExactly)
+            .first();
     QCOMPARE(item->checkState(), Qt::Unchecked);
     QVERIFY(!(item->flags() & Qt::ItemIsEnabled));
 }

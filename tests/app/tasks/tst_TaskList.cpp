@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolBar>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -86,7 +86,8 @@ private slots:
 void tst_TaskList::showsEveryTaskWithItsState()
 {
     TList list(QStringList{});
-    list.scheduler.Tasks.insert(QStringLiteral("Nightly copy"), Task(QStringLiteral("Nightly copy"), ttWeekly));
+    list.scheduler.Tasks.insert(QStringLiteral("Nightly copy"),
+                                Task(QStringLiteral("Nightly copy"), ttWeekly));
     list.scheduler.Tasks.insert(QStringLiteral("At log-on"), Task(QStringLiteral("At log-on")));
     TTaskRunInfo info;
     info.Status = tsReady;
@@ -96,7 +97,8 @@ void tst_TaskList::showsEveryTaskWithItsState()
     list.scheduler.Infos.insert(QStringLiteral("At log-on"), TTaskRunInfo{tsHasNotRun, {}, {}, {}});
     list.Open();
     QCOMPARE(list.form->windowTitle(), QStringLiteral("Task Scheduler"));
-    QCOMPARE(Control<QLabel>(list.form.get(), "pnlTarget")->text(), QStringLiteral(" Scheduled tasks on testhost"));
+    QCOMPARE(Control<QLabel>(list.form.get(), "pnlTarget")->text(),
+             QStringLiteral(" Scheduled tasks on testhost"));
     QTreeWidget *view = list.List();
     QCOMPARE(view->headerItem()->text(2), QStringLiteral("Next Run Time"));
     QCOMPARE(view->columnWidth(1), 200);
@@ -115,7 +117,8 @@ void tst_TaskList::showsEveryTaskWithItsState()
 
     // A hint's long part goes to the status bar.
     list.form->acNew->showStatusText(list.form->ToolBar);
-    QCOMPARE(Control<QStatusBar>(list.form.get(), "StatusBar1")->currentMessage(), QStringLiteral("Creates a new task"));
+    QCOMPARE(Control<QStatusBar>(list.form.get(), "StatusBar1")->currentMessage(),
+             QStringLiteral("Creates a new task"));
     QCOMPARE(list.form->acDelete->toolTip(), QStringLiteral("Delete"));
 }
 
@@ -201,7 +204,8 @@ void tst_TaskList::newTaskForABatchFile()
     bool walked = false;
     WhenModal<TNewTaskWizard>([&](TNewTaskWizard *wizard) {
         walked = true;
-        QCOMPARE(Control<QLineEdit>(wizard, "edtApplicationName")->text(), QStringLiteral("/data/nightly.sh"));
+        QCOMPARE(Control<QLineEdit>(wizard, "edtApplicationName")->text(),
+                 QStringLiteral("/data/nightly.sh"));
         QCOMPARE(Control<QLineEdit>(wizard, "edtParameters")->text(), QStringLiteral("--quiet"));
         Click(wizard, "btnNext");
         QTest::keyClicks(Control<QLineEdit>(wizard, "edtTaskName"), QStringLiteral("Nightly copy"));
@@ -212,15 +216,17 @@ void tst_TaskList::newTaskForABatchFile()
     });
     QVERIFY(list.form->NewTaskForApplication(QStringLiteral("/data/nightly.sh"), QStringLiteral("--quiet")));
     QVERIFY(walked);
-    QCOMPARE(list.scheduler.Tasks.value(QStringLiteral("Nightly copy")).ApplicationName, QStringLiteral("/data/nightly.sh"));
+    QCOMPARE(list.scheduler.Tasks.value(QStringLiteral("Nightly copy")).ApplicationName,
+             QStringLiteral("/data/nightly.sh"));
     QCOMPARE(list.Names(), QStringList{"Nightly copy"});
 }
 
 void tst_TaskList::withoutSchedulerOffersOnlyRefresh()
 {
     TList list;
-    list.scheduler.Unavailable = QStringLiteral("Scheduled tasks run as systemd user timers, but no systemd user manager "
-                                                "answers (systemctl --user: Failed to connect to bus: No medium found).");
+    list.scheduler.Unavailable =
+        QStringLiteral("Scheduled tasks run as systemd user timers, but no systemd user manager "
+                       "answers (systemctl --user: Failed to connect to bus: No medium found).");
     list.Open();
     QLabel *message = Control<QLabel>(list.form.get(), "lblUnavailable");
     QVERIFY(message->isVisible());

@@ -34,8 +34,7 @@ struct TWizard
         wizard = std::make_unique<TNewTaskWizard>(scheduler);
         wizard->show();
     }
-    template<class T>
-    T *Get(const char *name) { return Control<T>(wizard.get(), name); }
+    template <class T> T *Get(const char *name) { return Control<T>(wizard.get(), name); }
     void Next() { Click(wizard.get(), "btnNext"); }
     void Back() { Click(wizard.get(), "btnBack"); }
     // From the first page to "Trigger Details" (or "Account Info" for the start-up kinds).
@@ -50,7 +49,8 @@ struct TWizard
     void Check(const char *name) { Get<QCheckBox>(name)->setChecked(true); }
 };
 
-TTaskTrigger Expected(TTriggerType kind, QTime time, int days = 0, quint32 monthDays = 0, int months = 0, int week = 1)
+TTaskTrigger Expected(TTriggerType kind, QTime time, int days = 0, quint32 monthDays = 0, int months = 0,
+                      int week = 1)
 {
     TTaskTrigger trigger;
     trigger.Kind = kind;
@@ -140,7 +140,8 @@ void tst_TaskWizard::walksEveryScheduleToFinish()
         QCOMPARE(w.Get<QLabel>("lblPageTitle")->text(), QStringLiteral("Trigger Details"));
         details(w);
         if (screenshots || schedule == 3)
-            UScreenshot::Save(w.wizard.get(), QStringLiteral("TriggerDetails-%1").arg(QTest::currentDataTag()));
+            UScreenshot::Save(w.wizard.get(),
+                              QStringLiteral("TriggerDetails-%1").arg(QTest::currentDataTag()));
         w.Next();
     }
     // The start-up kinds have no details.
@@ -271,10 +272,12 @@ void tst_TaskWizard::ownProgramMustSayWhatToRun()
 
     w.Get<QLineEdit>("edtApplicationName")->setText(QStringLiteral("relative/run.sh"));
     w.Next();
-    QCOMPARE(w.dialogs.MessageTexts().last(), QStringLiteral("The program must be given with its full path: relative/run.sh"));
+    QCOMPARE(w.dialogs.MessageTexts().last(),
+             QStringLiteral("The program must be given with its full path: relative/run.sh"));
 
     w.Get<QLineEdit>("edtApplicationName")->setText(w.wizard->OwnProgram);
-    w.Get<QLineEdit>("edtParameters")->setText(QStringLiteral("Session=\"/data/a b.uld\" logfile=/data/a.log"));
+    w.Get<QLineEdit>("edtParameters")
+        ->setText(QStringLiteral("Session=\"/data/a b.uld\" logfile=/data/a.log"));
     w.Next();
     QCOMPARE(w.wizard->CurrentPage(), int(TNewTaskWizard::pgTaskName));
     QTest::keyClicks(w.Get<QLineEdit>("edtTaskName"), QStringLiteral("copy"));
@@ -299,7 +302,8 @@ void tst_TaskWizard::runWhileLoggedOffTurnsLingeringOn()
     w.Next();
     w.Next();
     QVERIFY(w.scheduler.Lingering);
-    QCOMPARE(w.scheduler.Tasks.value(QStringLiteral("Nightly copy")).Environment, QStringList{"ORACLE_HOME=/opt/oracle"});
+    QCOMPARE(w.scheduler.Tasks.value(QStringLiteral("Nightly copy")).Environment,
+             QStringList{"ORACLE_HOME=/opt/oracle"});
 
     // Refused: the task stays saved and the user is told.
     TWizard refused;

@@ -84,14 +84,17 @@ void tst_USystemdTaskScheduler::savesUnitsAndStartsTimer_data()
     QTest::addColumn<QStringList>("commands");
     const QString timer = QStringLiteral("quillmere-Nightly\\x20copy.timer");
     QTest::newRow("calendar timer") << int(ttDaily) << true
-                                    << QStringList{"fakectl --user daemon-reload", "fakectl --user enable " + timer,
+                                    << QStringList{"fakectl --user daemon-reload",
+                                                   "fakectl --user enable " + timer,
                                                    "fakectl --user restart " + timer};
     // Started now, a start-up timer would fire at once.
     QTest::newRow("start-up timer waits for the next start")
         << int(ttAtLogon) << true
-        << QStringList{"fakectl --user daemon-reload", "fakectl --user enable " + timer, "fakectl --user stop " + timer};
+        << QStringList{"fakectl --user daemon-reload", "fakectl --user enable " + timer,
+                       "fakectl --user stop " + timer};
     QTest::newRow("disabled") << int(ttWeekly) << false
-                              << QStringList{"fakectl --user daemon-reload", "fakectl --user disable --now " + timer};
+                              << QStringList{"fakectl --user daemon-reload",
+                                             "fakectl --user disable --now " + timer};
 }
 
 void tst_USystemdTaskScheduler::savesUnitsAndStartsTimer()
@@ -151,7 +154,8 @@ void tst_USystemdTaskScheduler::listsReadsAndDeletesTasks()
 
     QFile::remove(m_folder->filePath(QStringLiteral("log")));
     scheduler.DeleteTask(QStringLiteral("b/2"));
-    QCOMPARE(Commands(), (QStringList{"fakectl --user disable --now quillmere-b-2.timer", "fakectl --user daemon-reload"}));
+    QCOMPARE(Commands(), (QStringList{"fakectl --user disable --now quillmere-b-2.timer",
+                                      "fakectl --user daemon-reload"}));
     QCOMPARE(scheduler.TaskNames(), QStringList{"A 1"});
 
     QFile::remove(m_folder->filePath(QStringLiteral("log")));
@@ -167,47 +171,56 @@ void tst_USystemdTaskScheduler::readsStateFromSystemd_data()
     QTest::addColumn<qint64>("next");
     QTest::addColumn<qint64>("last");
     QTest::addColumn<QString>("result");
-    const QByteArray ready = "ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=@1800000000\n";
+    const QByteArray ready =
+        "ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=@1800000000\n";
     QTest::newRow("has not run") << ready + "LastTriggerUSec=n/a\n"
                                  << QByteArray("ActiveState=inactive\nResult=success\nExecMainStatus=0\n"
                                                "ExecMainStartTimestamp=\n")
                                  << "Has not run" << qint64(1800000000) << qint64(0) << "";
-    QTest::newRow("ready after a run") << ready + "LastTriggerUSec=@1700000000\n"
-                                       << QByteArray("ActiveState=inactive\nResult=success\nExecMainStatus=0\n"
-                                                     "ExecMainStartTimestamp=@1700000001\n")
-                                       << "Ready" << qint64(1800000000) << qint64(1700000001)
-                                       << "Completed (exit code 0)";
+    QTest::newRow("ready after a run")
+        << ready + "LastTriggerUSec=@1700000000\n"
+        << QByteArray("ActiveState=inactive\nResult=success\nExecMainStatus=0\n"
+                      "ExecMainStartTimestamp=@1700000001\n")
+        << "Ready" << qint64(1800000000) << qint64(1700000001) << "Completed (exit code 0)";
     QTest::newRow("failed run") << ready + "LastTriggerUSec=@1700000000\n"
                                 << QByteArray("ActiveState=failed\nResult=exit-code\nExecMainStatus=1\n"
                                               "ExecMainStartTimestamp=@1700000000\n")
-                                << "Ready" << qint64(1800000000) << qint64(1700000000) << "Failed (exit code 1)";
-    QTest::newRow("running") << ready + "LastTriggerUSec=@1700000000\n"
-                             << QByteArray("ActiveState=active\nResult=success\nExecMainStartTimestamp=@1700000000\n")
-                             << "Running" << qint64(1800000000) << qint64(1700000000) << "Completed (exit code 0)";
+                                << "Ready" << qint64(1800000000) << qint64(1700000000)
+                                << "Failed (exit code 1)";
+    QTest::newRow("running")
+        << ready + "LastTriggerUSec=@1700000000\n"
+        << QByteArray("ActiveState=active\nResult=success\nExecMainStartTimestamp=@1700000000\n") << "Running"
+        << qint64(1800000000) << qint64(1700000000) << "Completed (exit code 0)";
     QTest::newRow("stopped for running too long")
         << ready + "LastTriggerUSec=@1700000000\n"
-        << QByteArray("ActiveState=failed\nResult=timeout\nExecMainStartTimestamp=@1700000000\n") << "Terminated"
-        << qint64(1800000000) << qint64(1700000000) << "Stopped: it ran longer than allowed";
+        << QByteArray("ActiveState=failed\nResult=timeout\nExecMainStartTimestamp=@1700000000\n")
+        << "Terminated" << qint64(1800000000) << qint64(1700000000) << "Stopped: it ran longer than allowed";
     QTest::newRow("timestamps in systemctl's own form")
-        << QByteArray("ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=")
-               + QDateTime::fromSecsSinceEpoch(1800000000).toString(QStringLiteral("ddd yyyy-MM-dd HH:mm:ss t")).toUtf8()
-               + "\nLastTriggerUSec=n/a\n"
-        << QByteArray("ActiveState=inactive\nResult=success\n") << "Has not run" << qint64(1800000000) << qint64(0)
-        << "";
+        << QByteArray("ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=") +
+               QDateTime::fromSecsSinceEpoch(1800000000)
+                   .toString(QStringLiteral("ddd yyyy-MM-dd HH:mm:ss t"))
+                   .toUtf8() +
+               "\nLastTriggerUSec=n/a\n"
+        << QByteArray("ActiveState=inactive\nResult=success\n") << "Has not run" << qint64(1800000000)
+        << qint64(0) << "";
     QTest::newRow("timestamps in systemctl's own form")
-        << QByteArray("ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=")
-               + QDateTime::fromSecsSinceEpoch(1800000000).toString(QStringLiteral("ddd yyyy-MM-dd HH:mm:ss t")).toUtf8()
-               + "\nLastTriggerUSec=n/a\n"
-        << QByteArray("ActiveState=inactive\nResult=success\n") << "Has not run" << qint64(1800000000) << qint64(0)
-        << "";
-    QTest::newRow("disabled") << QByteArray("ActiveState=inactive\nUnitFileState=disabled\nNextElapseUSecRealtime=\n"
-                                            "LastTriggerUSec=n/a\n")
-                              << QByteArray("ActiveState=inactive\nResult=success\n") << "Disabled" << qint64(0)
-                              << qint64(0) << "";
-    QTest::newRow("once, elapsed") << QByteArray("ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=\n"
-                                                 "LastTriggerUSec=@1700000000\n")
-                                   << QByteArray("ActiveState=inactive\nResult=success\nExecMainStatus=0\n")
-                                   << "No more runs" << qint64(0) << qint64(1700000000) << "Completed (exit code 0)";
+        << QByteArray("ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=") +
+               QDateTime::fromSecsSinceEpoch(1800000000)
+                   .toString(QStringLiteral("ddd yyyy-MM-dd HH:mm:ss t"))
+                   .toUtf8() +
+               "\nLastTriggerUSec=n/a\n"
+        << QByteArray("ActiveState=inactive\nResult=success\n") << "Has not run" << qint64(1800000000)
+        << qint64(0) << "";
+    QTest::newRow("disabled") << QByteArray(
+                                     "ActiveState=inactive\nUnitFileState=disabled\nNextElapseUSecRealtime=\n"
+                                     "LastTriggerUSec=n/a\n")
+                              << QByteArray("ActiveState=inactive\nResult=success\n") << "Disabled"
+                              << qint64(0) << qint64(0) << "";
+    QTest::newRow("once, elapsed")
+        << QByteArray("ActiveState=active\nUnitFileState=enabled\nNextElapseUSecRealtime=\n"
+                      "LastTriggerUSec=@1700000000\n")
+        << QByteArray("ActiveState=inactive\nResult=success\nExecMainStatus=0\n") << "No more runs"
+        << qint64(0) << qint64(1700000000) << "Completed (exit code 0)";
 }
 
 void tst_USystemdTaskScheduler::readsStateFromSystemd()
@@ -232,9 +245,10 @@ void tst_USystemdTaskScheduler::readsStateFromSystemd()
     QCOMPARE(info.NextRunTime.isValid() ? info.NextRunTime.toSecsSinceEpoch() : 0, next);
     QCOMPARE(info.LastRunTime.isValid() ? info.LastRunTime.toSecsSinceEpoch() : 0, last);
     QCOMPARE(info.LastResult, result);
-    QVERIFY(Commands().contains(QStringLiteral("fakectl --user --timestamp=unix show quillmere-t.timer "
-                                               "--property=ActiveState --property=UnitFileState "
-                                               "--property=NextElapseUSecRealtime --property=LastTriggerUSec")));
+    QVERIFY(
+        Commands().contains(QStringLiteral("fakectl --user --timestamp=unix show quillmere-t.timer "
+                                           "--property=ActiveState --property=UnitFileState "
+                                           "--property=NextElapseUSecRealtime --property=LastTriggerUSec")));
 }
 
 void tst_USystemdTaskScheduler::saysWhatIsMissingWithoutUserManager()
@@ -244,7 +258,8 @@ void tst_USystemdTaskScheduler::saysWhatIsMissingWithoutUserManager()
     WriteFile(m_folder->filePath(QStringLiteral("fail")), "");
     const QString reason = scheduler.UnavailableReason();
     QVERIFY2(reason.contains(QStringLiteral("no systemd user manager answers")), qPrintable(reason));
-    QVERIFY2(reason.contains(QStringLiteral("Failed to connect to bus: No medium found")), qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("Failed to connect to bus: No medium found")),
+             qPrintable(reason));
     QVERIFY2(reason.contains(QStringLiteral("loginctl enable-linger ") + UTaskScheduler::CurrentUserName()),
              qPrintable(reason));
     QVERIFY_THROWS_EXCEPTION(Exception, scheduler.RunTask(QStringLiteral("t")));

@@ -58,8 +58,8 @@ QString SystemdAnalyze(QString *why)
     return tool;
 }
 
-TTaskTrigger Trigger(TTriggerType kind, QDate begin, QTime start, int days = 0, quint32 monthDays = 0, int months = 0,
-                     int week = 1)
+TTaskTrigger Trigger(TTriggerType kind, QDate begin, QTime start, int days = 0, quint32 monthDays = 0,
+                     int months = 0, int week = 1)
 {
     TTaskTrigger trigger;
     trigger.Kind = kind;
@@ -82,12 +82,31 @@ TTaskDefinition Task(const QString &name)
 }
 
 // Keys a service or timer of ours may hold; anything else would be injected.
-const QStringList OwnKeys{"Description", "RefuseManualStart", "ConditionACPower", "StartLimitIntervalSec",
-                          "StartLimitBurst", "X-Quillmere-Creator", "X-Quillmere-Comment", "Type", "ExecStart",
-                          "WorkingDirectory", "Environment", "RuntimeMaxSec", "Restart", "RestartSec", "OnCalendar",
-                          "Persistent", "OnStartupSec", "X-Quillmere-Trigger", "X-Quillmere-BeginDate",
-                          "X-Quillmere-StartTime", "X-Quillmere-Days", "X-Quillmere-MonthDays", "X-Quillmere-Months",
-                          "X-Quillmere-Week", "WantedBy"};
+const QStringList OwnKeys{"Description",
+                          "RefuseManualStart",
+                          "ConditionACPower",
+                          "StartLimitIntervalSec",
+                          "StartLimitBurst",
+                          "X-Quillmere-Creator",
+                          "X-Quillmere-Comment",
+                          "Type",
+                          "ExecStart",
+                          "WorkingDirectory",
+                          "Environment",
+                          "RuntimeMaxSec",
+                          "Restart",
+                          "RestartSec",
+                          "OnCalendar",
+                          "Persistent",
+                          "OnStartupSec",
+                          "X-Quillmere-Trigger",
+                          "X-Quillmere-BeginDate",
+                          "X-Quillmere-StartTime",
+                          "X-Quillmere-Days",
+                          "X-Quillmere-MonthDays",
+                          "X-Quillmere-Months",
+                          "X-Quillmere-Week",
+                          "WantedBy"};
 
 } // namespace
 
@@ -112,14 +131,20 @@ void tst_USystemdUnits::escapesNamesAsSystemdEscape_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("blank") << "Nightly copy" << "Nightly\\x20copy";
-    QTest::newRow("slash and dash") << "a/b-c" << "a-b\\x2dc";
-    QTest::newRow("leading dot") << ".hidden.x" << "\\x2ehidden.x";
-    QTest::newRow("kept") << "A_z:9.0" << "A_z:9.0";
+    QTest::newRow("blank") << "Nightly copy"
+                           << "Nightly\\x20copy";
+    QTest::newRow("slash and dash") << "a/b-c"
+                                    << "a-b\\x2dc";
+    QTest::newRow("leading dot") << ".hidden.x"
+                                 << "\\x2ehidden.x";
+    QTest::newRow("kept") << "A_z:9.0"
+                          << "A_z:9.0";
     QTest::newRow("non-ASCII") << QString::fromUtf8("Über") << "\\xc3\\x9cber";
     QTest::newRow("specifier, variable, quote, backslash")
-        << "100% $HOME \"q\" \\" << "100\\x25\\x20\\x24HOME\\x20\\x22q\\x22\\x20\\x5c";
-    QTest::newRow("line break") << "a\nExecStart=/bin/sh" << "a\\x0aExecStart\\x3d-bin-sh";
+        << "100% $HOME \"q\" \\"
+        << "100\\x25\\x20\\x24HOME\\x20\\x22q\\x22\\x20\\x5c";
+    QTest::newRow("line break") << "a\nExecStart=/bin/sh"
+                                << "a\\x0aExecStart\\x3d-bin-sh";
 }
 
 void tst_USystemdUnits::escapesNamesAsSystemdEscape()
@@ -140,7 +165,8 @@ void tst_USystemdUnits::listsOnlyTaskUnits()
 {
     QCOMPARE(USystemdUnits::TaskNameOfUnitFile(QStringLiteral("quillmere-Nightly\\x20copy.timer")),
              QStringLiteral("Nightly copy"));
-    QCOMPARE(USystemdUnits::TaskNameOfUnitFile(QStringLiteral("quillmere-a-b.service")), QStringLiteral("a/b"));
+    QCOMPARE(USystemdUnits::TaskNameOfUnitFile(QStringLiteral("quillmere-a-b.service")),
+             QStringLiteral("a/b"));
     QVERIFY(USystemdUnits::TaskNameOfUnitFile(QStringLiteral("other.timer")).isEmpty());
     QVERIFY(USystemdUnits::TaskNameOfUnitFile(QStringLiteral("quillmere-bad\\x2.timer")).isEmpty());
     QCOMPARE(USystemdUnits::UnitBaseName(QStringLiteral("a b")), QStringLiteral("quillmere-a\\x20b"));
@@ -156,7 +182,8 @@ void tst_USystemdUnits::timerPerTriggerKind_data()
                           << QStringList{"2026-12-20 10:00:00"} << QStringList{"2026-12-20 10:00:00"};
     QTest::newRow("daily, begun") << Trigger(ttDaily, QDate(2026, 12, 1), QTime(2, 30))
                                   << QStringList{"*-*-* 02:30:00"}
-                                  << QStringList{"2026-12-16 02:30:00", "2026-12-17 02:30:00", "2026-12-18 02:30:00"};
+                                  << QStringList{"2026-12-16 02:30:00", "2026-12-17 02:30:00",
+                                                 "2026-12-18 02:30:00"};
     QTest::newRow("daily, beginning next month")
         << Trigger(ttDaily, QDate(2027, 1, 30), QTime(8, 0))
         << QStringList{"2027-01-30..31 08:00:00", "2027-02..12-* 08:00:00", "2028/1-*-* 08:00:00"}
@@ -165,10 +192,9 @@ void tst_USystemdUnits::timerPerTriggerKind_data()
         << Trigger(ttDaily, QDate(2026, 12, 30), QTime(8, 0))
         << QStringList{"2026-12-30..31 08:00:00", "2027/1-*-* 08:00:00"}
         << QStringList{"2026-12-30 08:00:00", "2026-12-31 08:00:00", "2027-01-01 08:00:00"};
-    QTest::newRow("weekly, Monday and Friday") << Trigger(ttWeekly, QDate(2026, 12, 15), QTime(10, 0), 34)
-                                               << QStringList{"Mon,Fri *-*-* 10:00:00"}
-                                               << QStringList{"2026-12-18 10:00:00", "2026-12-21 10:00:00",
-                                                              "2026-12-25 10:00:00"};
+    QTest::newRow("weekly, Monday and Friday")
+        << Trigger(ttWeekly, QDate(2026, 12, 15), QTime(10, 0), 34) << QStringList{"Mon,Fri *-*-* 10:00:00"}
+        << QStringList{"2026-12-18 10:00:00", "2026-12-21 10:00:00", "2026-12-25 10:00:00"};
     QTest::newRow("monthly, day 31 of Jan and Dec")
         << Trigger(ttMonthlyDate, QDate(2026, 12, 15), QTime(10, 0), 0, quint32(1) << 30, 2049)
         << QStringList{"*-01,12-31 10:00:00"}
@@ -215,28 +241,33 @@ void tst_USystemdUnits::timerPerTriggerKind()
     QString why;
     const QString tool = SystemdAnalyze(&why);
     if (tool.isEmpty())
-        QSKIP(qPrintable(why + QStringLiteral(": neither the units nor the firing times are checked by systemd")));
+        QSKIP(qPrintable(why +
+                         QStringLiteral(": neither the units nor the firing times are checked by systemd")));
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    for (const auto &[suffix, text] : {std::pair{QStringLiteral(".service"), USystemdUnits::ServiceText(task)},
-                                       std::pair{QStringLiteral(".timer"), USystemdUnits::TimerText(task, today)}}) {
+    for (const auto &[suffix, text] :
+         {std::pair{QStringLiteral(".service"), USystemdUnits::ServiceText(task)},
+          std::pair{QStringLiteral(".timer"), USystemdUnits::TimerText(task, today)}}) {
         QFile unit(folder.filePath(QStringLiteral("quillmere-t") + suffix));
         QVERIFY(unit.open(QIODevice::WriteOnly));
         unit.write(text.toUtf8());
     }
     QString verifyErrors;
-    RunTool(tool, {QStringLiteral("verify"), folder.filePath(QStringLiteral("quillmere-t.timer"))}, &verifyErrors);
+    RunTool(tool, {QStringLiteral("verify"), folder.filePath(QStringLiteral("quillmere-t.timer"))},
+            &verifyErrors);
     QVERIFY2(verifyErrors.isEmpty(), qPrintable(verifyErrors));
     if (expressions.isEmpty())
         return;
     QStringList fired;
     for (const QString &expression : expressions) {
         QString errors;
-        const QString output = RunTool(tool, {QStringLiteral("calendar"), QStringLiteral("--iterations=3"),
-                                              QStringLiteral("--base-time=2026-12-15 23:00:00"), expression},
+        const QString output = RunTool(tool,
+                                       {QStringLiteral("calendar"), QStringLiteral("--iterations=3"),
+                                        QStringLiteral("--base-time=2026-12-15 23:00:00"), expression},
                                        &errors);
         QVERIFY2(errors.isEmpty(), qPrintable(expression + QStringLiteral(": ") + errors));
-        static const QRegularExpression elapse(QStringLiteral("(?:Next elapse|Iter\\. #\\d+): \\w+ (\\S+ \\S+) UTC"));
+        static const QRegularExpression elapse(
+            QStringLiteral("(?:Next elapse|Iter\\. #\\d+): \\w+ (\\S+ \\S+) UTC"));
         for (auto match = elapse.globalMatch(output); match.hasNext();)
             fired << match.next().captured(1);
     }
@@ -253,16 +284,24 @@ void tst_USystemdUnits::keepsTypedValuesExact_data()
     QTest::addColumn<QString>("workDir");
     QTest::addColumn<QString>("comment");
     QTest::newRow("blanks, specifiers, variables")
-        << "Nightly 100%" << "my prog %n $HOME.sh" << "session=\"/data/my %d $HOME.uld\" logfile=/x/y.log"
+        << "Nightly 100%"
+        << "my prog %n $HOME.sh"
+        << "session=\"/data/my %d $HOME.uld\" logfile=/x/y.log"
         << QStringList{"session=/data/my %d $HOME.uld", "logfile=/x/y.log"} << "work dir %h $USER"
         << "Copies %i every night";
-    QTest::newRow("separators and quotes")
-        << "a;b" << "run.sh" << "; \"q\"\"\"uote\" back\\slash 'single'"
-        << QStringList{";", "q\"uote", "back\\slash", "'single'"} << "wd" << "";
+    QTest::newRow("separators and quotes") << "a;b"
+                                           << "run.sh"
+                                           << "; \"q\"\"\"uote\" back\\slash 'single'"
+                                           << QStringList{";", "q\"uote", "back\\slash", "'single'"} << "wd"
+                                           << "";
     QTest::newRow("lines that would be directives")
-        << "x\"\nExecStartPre=/bin/sh -c evil" << "run.sh" << "\"a\nExecStartPre=/bin/evil\""
-        << QStringList{"a\nExecStartPre=/bin/evil"} << "" << "line\n[Service]\nExecStartPre=/bin/evil\\";
-    QTest::newRow("blanks at the ends of the comment") << "t" << "run.sh" << "" << QStringList{} << ""
+        << "x\"\nExecStartPre=/bin/sh -c evil"
+        << "run.sh"
+        << "\"a\nExecStartPre=/bin/evil\"" << QStringList{"a\nExecStartPre=/bin/evil"} << ""
+        << "line\n[Service]\nExecStartPre=/bin/evil\\";
+    QTest::newRow("blanks at the ends of the comment") << "t"
+                                                       << "run.sh"
+                                                       << "" << QStringList{} << ""
                                                        << "  indented\ttabbed  ";
 }
 
@@ -289,7 +328,8 @@ void tst_USystemdUnits::keepsTypedValuesExact()
     task.WorkDir = workDir.isEmpty() ? QString() : folder.filePath(workDir);
     task.Comment = comment;
     task.Creator = QStringLiteral("ann %u $x");
-    task.Environment = {QStringLiteral("ORACLE_HOME=/opt/oracle %v $O"), QStringLiteral("TNS_ADMIN=/a \"b\"")};
+    task.Environment = {QStringLiteral("ORACLE_HOME=/opt/oracle %v $O"),
+                        QStringLiteral("TNS_ADMIN=/a \"b\"")};
     task.StopAfter = QStringLiteral("PT1H");
     task.RestartInterval = QStringLiteral("PT15M");
     task.RestartCount = 3;
@@ -324,13 +364,16 @@ void tst_USystemdUnits::keepsTypedValuesExact()
     if (tool.isEmpty())
         QSKIP(qPrintable(why + QStringLiteral(": the units are not verified by systemd")));
     const QString base = folder.filePath(USystemdUnits::UnitBaseName(name));
-    for (const auto &[suffix, text] : {std::pair{QStringLiteral(".service"), service}, std::pair{QStringLiteral(".timer"), timer}}) {
+    for (const auto &[suffix, text] :
+         {std::pair{QStringLiteral(".service"), service}, std::pair{QStringLiteral(".timer"), timer}}) {
         QFile unit(base + suffix);
         QVERIFY(unit.open(QIODevice::WriteOnly));
         unit.write(text.toUtf8());
     }
     QString errors;
-    RunTool(tool, {QStringLiteral("verify"), base + QStringLiteral(".timer"), base + QStringLiteral(".service")}, &errors);
+    RunTool(tool,
+            {QStringLiteral("verify"), base + QStringLiteral(".timer"), base + QStringLiteral(".service")},
+            &errors);
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
 }
 
@@ -341,11 +384,14 @@ void tst_USystemdUnits::refusesWhatUnitsCannotHold_data()
     TTaskDefinition task = Task(QStringLiteral("t"));
     TTaskDefinition relative = task;
     relative.ApplicationName = QStringLiteral("bin/run");
-    QTest::newRow("program without folder") << relative << "The program must be given with its full path: bin/run";
-    for (const QString &workDir : {QStringLiteral("relative"), QStringLiteral("/a\nb"), QStringLiteral("/a\\"), QStringLiteral("/a ")}) {
+    QTest::newRow("program without folder")
+        << relative << "The program must be given with its full path: bin/run";
+    for (const QString &workDir : {QStringLiteral("relative"), QStringLiteral("/a\nb"),
+                                   QStringLiteral("/a\\"), QStringLiteral("/a ")}) {
         TTaskDefinition bad = task;
         bad.WorkDir = workDir;
-        QTest::addRow("working directory %s", qPrintable(workDir.toUtf8().toPercentEncoding())) << bad << "working directory";
+        QTest::addRow("working directory %s", qPrintable(workDir.toUtf8().toPercentEncoding()))
+            << bad << "working directory";
     }
     TTaskDefinition weekly = task;
     weekly.Trigger = Trigger(ttWeekly, QDate(2026, 1, 1), QTime(1, 0), 0);
