@@ -6,9 +6,15 @@ namespace {
 std::atomic<IFileDialogs *> g_fileDialogs{nullptr};
 }
 
-void UFileDialogs::Install(IFileDialogs *dialogs) { g_fileDialogs.store(dialogs); }
+void UFileDialogs::Install(IFileDialogs *dialogs)
+{
+    g_fileDialogs.store(dialogs);
+}
 
-IFileDialogs *UFileDialogs::Installed() { return g_fileDialogs.load(); }
+IFileDialogs *UFileDialogs::Installed()
+{
+    return g_fileDialogs.load();
+}
 
 QString UFileDialogs::OpenFileName(const QString &caption, const QString &dir, const QString &filter)
 {

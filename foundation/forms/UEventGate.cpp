@@ -1,6 +1,9 @@
 #include "UEventGate.h"
 
-TEventGate::~TEventGate() { DetachEvents(); }
+TEventGate::~TEventGate()
+{
+    DetachEvents();
+}
 
 void TEventGate::AddRecipe(std::function<QMetaObject::Connection()> connect)
 {

@@ -19,33 +19,33 @@ enum TBlockState
 const QStringList &Keywords()
 {
     static const QStringList keywords = {
-        QStringLiteral("ADD"),      QStringLiteral("ALL"),       QStringLiteral("ALTER"),
-        QStringLiteral("AND"),      QStringLiteral("ANY"),       QStringLiteral("AS"),
-        QStringLiteral("ASC"),      QStringLiteral("BEGIN"),     QStringLiteral("BETWEEN"),
-        QStringLiteral("BY"),       QStringLiteral("CASE"),      QStringLiteral("CHECK"),
-        QStringLiteral("COLUMN"),   QStringLiteral("COMMENT"),   QStringLiteral("COMMIT"),
-        QStringLiteral("CONSTRAINT"), QStringLiteral("CREATE"),  QStringLiteral("DECLARE"),
-        QStringLiteral("DEFAULT"),  QStringLiteral("DELETE"),    QStringLiteral("DESC"),
-        QStringLiteral("DISTINCT"), QStringLiteral("DROP"),      QStringLiteral("ELSE"),
-        QStringLiteral("END"),      QStringLiteral("EXCEPTION"), QStringLiteral("EXISTS"),
-        QStringLiteral("FOR"),      QStringLiteral("FOREIGN"),   QStringLiteral("FROM"),
-        QStringLiteral("FULL"),     QStringLiteral("FUNCTION"),  QStringLiteral("GRANT"),
-        QStringLiteral("GROUP"),    QStringLiteral("HAVING"),    QStringLiteral("IF"),
-        QStringLiteral("IN"),       QStringLiteral("INDEX"),     QStringLiteral("INNER"),
-        QStringLiteral("INSERT"),   QStringLiteral("INTERSECT"), QStringLiteral("INTO"),
-        QStringLiteral("IS"),       QStringLiteral("JOIN"),      QStringLiteral("KEY"),
-        QStringLiteral("LEFT"),     QStringLiteral("LIKE"),      QStringLiteral("LOOP"),
-        QStringLiteral("MERGE"),    QStringLiteral("MINUS"),     QStringLiteral("NOT"),
-        QStringLiteral("NULL"),     QStringLiteral("ON"),        QStringLiteral("OR"),
-        QStringLiteral("ORDER"),    QStringLiteral("OUTER"),     QStringLiteral("PACKAGE"),
-        QStringLiteral("PRIMARY"),  QStringLiteral("PROCEDURE"), QStringLiteral("REFERENCES"),
-        QStringLiteral("RETURN"),   QStringLiteral("REVOKE"),    QStringLiteral("RIGHT"),
-        QStringLiteral("ROLLBACK"), QStringLiteral("SELECT"),    QStringLiteral("SEQUENCE"),
-        QStringLiteral("SET"),      QStringLiteral("TABLE"),     QStringLiteral("THEN"),
-        QStringLiteral("TRIGGER"),  QStringLiteral("TRUNCATE"),  QStringLiteral("UNION"),
-        QStringLiteral("UNIQUE"),   QStringLiteral("UPDATE"),    QStringLiteral("USING"),
-        QStringLiteral("VALUES"),   QStringLiteral("VIEW"),      QStringLiteral("WHEN"),
-        QStringLiteral("WHERE"),    QStringLiteral("WHILE"),     QStringLiteral("WITH"),
+        QStringLiteral("ADD"),        QStringLiteral("ALL"),       QStringLiteral("ALTER"),
+        QStringLiteral("AND"),        QStringLiteral("ANY"),       QStringLiteral("AS"),
+        QStringLiteral("ASC"),        QStringLiteral("BEGIN"),     QStringLiteral("BETWEEN"),
+        QStringLiteral("BY"),         QStringLiteral("CASE"),      QStringLiteral("CHECK"),
+        QStringLiteral("COLUMN"),     QStringLiteral("COMMENT"),   QStringLiteral("COMMIT"),
+        QStringLiteral("CONSTRAINT"), QStringLiteral("CREATE"),    QStringLiteral("DECLARE"),
+        QStringLiteral("DEFAULT"),    QStringLiteral("DELETE"),    QStringLiteral("DESC"),
+        QStringLiteral("DISTINCT"),   QStringLiteral("DROP"),      QStringLiteral("ELSE"),
+        QStringLiteral("END"),        QStringLiteral("EXCEPTION"), QStringLiteral("EXISTS"),
+        QStringLiteral("FOR"),        QStringLiteral("FOREIGN"),   QStringLiteral("FROM"),
+        QStringLiteral("FULL"),       QStringLiteral("FUNCTION"),  QStringLiteral("GRANT"),
+        QStringLiteral("GROUP"),      QStringLiteral("HAVING"),    QStringLiteral("IF"),
+        QStringLiteral("IN"),         QStringLiteral("INDEX"),     QStringLiteral("INNER"),
+        QStringLiteral("INSERT"),     QStringLiteral("INTERSECT"), QStringLiteral("INTO"),
+        QStringLiteral("IS"),         QStringLiteral("JOIN"),      QStringLiteral("KEY"),
+        QStringLiteral("LEFT"),       QStringLiteral("LIKE"),      QStringLiteral("LOOP"),
+        QStringLiteral("MERGE"),      QStringLiteral("MINUS"),     QStringLiteral("NOT"),
+        QStringLiteral("NULL"),       QStringLiteral("ON"),        QStringLiteral("OR"),
+        QStringLiteral("ORDER"),      QStringLiteral("OUTER"),     QStringLiteral("PACKAGE"),
+        QStringLiteral("PRIMARY"),    QStringLiteral("PROCEDURE"), QStringLiteral("REFERENCES"),
+        QStringLiteral("RETURN"),     QStringLiteral("REVOKE"),    QStringLiteral("RIGHT"),
+        QStringLiteral("ROLLBACK"),   QStringLiteral("SELECT"),    QStringLiteral("SEQUENCE"),
+        QStringLiteral("SET"),        QStringLiteral("TABLE"),     QStringLiteral("THEN"),
+        QStringLiteral("TRIGGER"),    QStringLiteral("TRUNCATE"),  QStringLiteral("UNION"),
+        QStringLiteral("UNIQUE"),     QStringLiteral("UPDATE"),    QStringLiteral("USING"),
+        QStringLiteral("VALUES"),     QStringLiteral("VIEW"),      QStringLiteral("WHEN"),
+        QStringLiteral("WHERE"),      QStringLiteral("WHILE"),     QStringLiteral("WITH"),
     };
     return keywords;
 }
@@ -146,15 +146,22 @@ void TSqlHighlighter::highlightBlock(const QString &text)
     }
 }
 
-TSqlEditor::TSqlEditor(QWidget *parent) : QPlainTextEdit(parent), m_highlighter(new TSqlHighlighter(document()))
+TSqlEditor::TSqlEditor(QWidget *parent)
+    : QPlainTextEdit(parent), m_highlighter(new TSqlHighlighter(document()))
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     SetWordWrap(false);
 }
 
-void TSqlEditor::SetWordWrap(bool wrap) { setLineWrapMode(wrap ? WidgetWidth : NoWrap); }
+void TSqlEditor::SetWordWrap(bool wrap)
+{
+    setLineWrapMode(wrap ? WidgetWidth : NoWrap);
+}
 
-bool TSqlEditor::WordWrap() const { return lineWrapMode() != NoWrap; }
+bool TSqlEditor::WordWrap() const
+{
+    return lineWrapMode() != NoWrap;
+}
 
 void TSqlEditor::contextMenuEvent(QContextMenuEvent *event)
 {

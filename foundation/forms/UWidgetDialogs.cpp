@@ -5,7 +5,10 @@
 #include <QMessageBox>
 
 namespace {
-QString Caption() { return QApplication::applicationDisplayName(); }
+QString Caption()
+{
+    return QApplication::applicationDisplayName();
+}
 } // namespace
 
 QWidget *UWidgetDialogs::ParentWindow()

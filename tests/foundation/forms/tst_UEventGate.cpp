@@ -63,7 +63,9 @@ private slots:
 
         // A guard on a gate detached by hand leaves it detached.
         gate.DetachEvents();
-        { TEventGate::TDetached closed(gate); }
+        {
+            TEventGate::TDetached closed(gate);
+        }
         QVERIFY(!gate.Attached());
         box.setCurrentIndex(1);
         QCOMPARE(changes, 1);

@@ -42,8 +42,8 @@ private slots:
         QVERIFY(number.foreground() != keyword.foreground() && number.foreground() != text.foreground());
         const QTextCharFormat lineComment = FormatAt(editor, 0, 25); // "where" after --
         QVERIFY(lineComment.fontItalic());
-        QVERIFY(FormatAt(editor, 1, 4).fontItalic());  // "select" in the open comment
-        QVERIFY(FormatAt(editor, 2, 0).fontItalic());  // the comment goes on
+        QVERIFY(FormatAt(editor, 1, 4).fontItalic());                    // "select" in the open comment
+        QVERIFY(FormatAt(editor, 2, 0).fontItalic());                    // the comment goes on
         QCOMPARE(FormatAt(editor, 2, 9).fontWeight(), int(QFont::Bold)); // FROM after it closes
         UScreenshot::Save(&editor, QStringLiteral("SqlEditor"));
     }

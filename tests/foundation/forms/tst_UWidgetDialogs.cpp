@@ -100,7 +100,8 @@ private slots:
             QVERIFY(UUserDialogs::Confirm(QStringLiteral("first")));
             QVERIFY(!UUserDialogs::Confirm(QStringLiteral("second")));
             QVERIFY(!UUserDialogs::Confirm(QStringLiteral("past the queue")));
-            QCOMPARE(dialogs.MessageTexts(), QStringList({QStringLiteral("Saved."), QStringLiteral("Failed.")}));
+            QCOMPARE(dialogs.MessageTexts(),
+                     QStringList({QStringLiteral("Saved."), QStringLiteral("Failed.")}));
             QCOMPARE(dialogs.Messages().at(1).type, mtError);
             QCOMPARE(dialogs.Questions().size(), 3);
             {

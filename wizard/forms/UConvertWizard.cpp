@@ -1,0 +1,204 @@
+#include "UConvertWizard.h"
+
+#include "UConvertSession.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UConvertSessionViewConfiguration.h"
+#include "UConvertTypeOptions.h"
+#include "UConvertTypes.h"
+#include "UConvertUIPackage.h"
+#include "UException.h"
+#include "UFormsObjects.h"
+#include "UItemMapController.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "URttiUtil.h"
+#include "UWizardDlg.h"
+
+using UFormsObjects::Take;
+
+const TConvertTypeOptions *CurrentConvertTypeOptions = nullptr;
+
+namespace {
+template <typename T> T *CheckedPage(TWizardDlg *page, const QString &className)
+{
+    if (auto *typed = qobject_cast<T *>(page))
+        return typed;
+    throw EInvalidCast(TRttiUtil::CastErrorText(QStringLiteral("TWizardDlg"), className,
+                                                QString::fromLatin1(page->metaObject()->className())));
+}
+} // namespace
+
+TConvertWizard::TConvertWizard(std::unique_ptr<TConvertTypeOptions> typeOptions,
+                               TConvertSessionObjectFactory *factory)
+    : m_factory(factory != nullptr ? factory : SessionObjectFactory),
+      m_ownTypeOptions(std::move(typeOptions)), m_typeOptions(m_ownTypeOptions.get())
+{
+    if (m_factory == nullptr)
+        throw Exception(QStringLiteral("TConvertWizard.Create Error: no session object factory"));
+}
+
+TConvertWizard::~TConvertWizard()
+{
+    m_steps.Clear();
+    m_viewConfiguration.reset();
+    m_session.reset();
+    m_uiPackage.reset();
+    m_dialogs.clear();
+    m_host.reset();
+    if (CurrentConvertTypeOptions == m_typeOptions)
+        CurrentConvertTypeOptions = nullptr;
+}
+
+void TConvertWizard::Init()
+{
+    CurrentConvertTypeOptions = m_typeOptions;
+    m_host = std::make_unique<TWizardHost>();
+    m_host->CanClose = [this](TWizardDlg *page) { return AllowClose(page); };
+
+    CreateSourceDialogs();
+    const bool bothSets = UConvertTypes::IsSetType(m_typeOptions->SourceType) &&
+                          UConvertTypes::IsSetType(m_typeOptions->DestType);
+    m_destDialog =
+        AppendDialog(m_typeOptions->DestType, bothSets ? QStringLiteral("DestSet") : QStringLiteral("Dest"));
+    CreateItemMapDialog();
+    m_summaryDialog = CheckedPage<TSummaryDlg>(
+        AppendDialog(m_typeOptions->DestType, QStringLiteral("Summary")), QStringLiteral("TSummaryDlg"));
+    m_runDialog = CheckedPage<TConvertDlg>(AppendDialog(m_typeOptions->SourceType, QStringLiteral("Convert")),
+                                           QStringLiteral("TConvertDlg"));
+
+    m_destDialog->OnNext = [this](TWizardDlg *page) { DestNext(page); };
+    m_summaryDialog->OnNext = [this](TWizardDlg *page) { SummaryNext(page); };
+    for (TWizardDlg *page : m_dialogs) {
+        page->OnBack = [this](TWizardDlg *from) { GoBack(from); };
+        page->OnClose = [this](TWizardDlg *from) { CloseOthers(from); };
+    }
+    // Through the wizard, so they reach the view configuration made below.
+    m_runDialog->OnStop = [this](TWizardDlg *) { m_viewConfiguration->Stop(); };
+    m_runDialog->OnSaveSession = [this](TWizardDlg *) { m_viewConfiguration->Save(); };
+    m_runDialog->OnCloseQuery = [this](TWizardDlg *, bool &canClose) {
+        canClose = m_viewConfiguration->CloseQuery();
+    };
+    m_runDialog->OnView = [this](TWizardDlg *) { m_viewConfiguration->ViewResult(); };
+
+    m_uiPackage = Take<TConvertUIPackage>(m_factory->NewConvertUIPackage(*m_typeOptions));
+    AfterCreateUIPackage();
+    BindDialogs();
+    m_session = m_factory->NewSessionFromTypeOptions(std::move(m_ownTypeOptions));
+    AfterCreateSession();
+    m_viewConfiguration = Take<TConvertSessionViewConfiguration>(
+        m_factory->NewSessionViewConfiguration(m_session.get(), m_uiPackage.get()));
+
+    m_steps.Clear();
+    FillSteps();
+    for (int i = 0; i < static_cast<int>(m_dialogs.size()); ++i)
+        m_dialogs[i]->SetSteps(m_steps, i);
+}
+
+TWizardDlg *TConvertWizard::AppendDialog(const QString &itemType, const QString &dlgType)
+{
+    return AppendDialog(m_factory->NewDlg(itemType, dlgType));
+}
+
+TWizardDlg *TConvertWizard::AppendDialog(std::unique_ptr<QObject> page)
+{
+    auto *typed = qobject_cast<TWizardDlg *>(page.get());
+    if (typed == nullptr)
+        throw EInvalidCast(TRttiUtil::CastErrorText(
+            QStringLiteral("TForm"), QStringLiteral("TWizardDlg"),
+            page == nullptr ? QStringLiteral("nil") : QString::fromLatin1(page->metaObject()->className())));
+    page.release();
+    m_host->AddPage(typed);
+    m_dialogs.push_back(typed);
+    return typed;
+}
+
+void TConvertWizard::Execute()
+{
+    if (m_dialogs.empty())
+        return;
+    ShowPage(m_dialogs.front());
+    m_host->exec();
+}
+
+void TConvertWizard::LoadSessionFile(const QString &fileName)
+{
+    TLog::Global()->Debug(QStringLiteral("Load session file: ") + fileName);
+    m_viewConfiguration->LoadSessionFile(fileName);
+    ShowLoadedSession();
+}
+
+void TConvertWizard::ShowLoadedSession()
+{
+    m_summaryDialog->ShowSummary(*m_session);
+    ShowPage(m_summaryDialog);
+    m_host->exec();
+}
+
+void TConvertWizard::ShowPage(TWizardDlg *page)
+{
+    m_host->ShowPage(page);
+}
+
+void TConvertWizard::ShowNext(TWizardDlg *page)
+{
+    const auto it = std::find(m_dialogs.begin(), m_dialogs.end(), page);
+    if (it == m_dialogs.end() || it + 1 == m_dialogs.end())
+        return;
+    ShowPage(*(it + 1));
+}
+
+void TConvertWizard::GoBack(TWizardDlg *page)
+{
+    const auto it = std::find(m_dialogs.begin(), m_dialogs.end(), page);
+    if (it == m_dialogs.end() || it == m_dialogs.begin())
+        return;
+    ShowPage(*(it - 1));
+}
+
+void TConvertWizard::SummaryNext(TWizardDlg *)
+{
+    ShowPage(m_runDialog);
+    RunConvert();
+}
+
+void TConvertWizard::RunConvert()
+{
+    m_viewConfiguration->SaveAll();
+    m_runDialog->BeginRun();
+    m_running = true;
+    const auto finish = [this] {
+        m_running = false;
+        m_runDialog->EndRun();
+        if (TItemMapController *itemMap = m_viewConfiguration->ItemMapController())
+            itemMap->AfterConvert();
+    };
+    try {
+        m_viewConfiguration->Run();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TConvertWizard::CloseOthers(TWizardDlg *page)
+{
+    // One host holds every page: closing it closes them all. The guard keeps the design's
+    // rule that closing the others does not start another round of closing.
+    if (m_closing)
+        return;
+    m_closing = true;
+    for (TWizardDlg *other : m_dialogs)
+        if (other != page)
+            other->DoClose();
+    m_closing = false;
+}
+
+bool TConvertWizard::AllowClose(TWizardDlg *page)
+{
+    if (m_running)
+        return false;
+    if (page == m_runDialog)
+        return m_runDialog->CloseQuery();
+    return true;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The part packages of the rows-selection, misc, run and item-map areas, and the item-map
+// grid's column numbers that the run page's grid output writes into.
+
+#include "UUIPackage.h"
+
+#include <memory>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+class TConvertRowsSelectUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TConvertRowsSelectUIPackage)
+public:
+    void Bind(QWidget *form) override;
+    QComboBox *cbbConvertRows = nullptr;
+    QSpinBox *edtConvertRows = nullptr;
+    QSpinBox *edtSkipRows = nullptr;
+    QLabel *lblSkipRows = nullptr;
+};
+
+class TConvertMiscUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TConvertMiscUIPackage)
+public:
+    void Bind(QWidget *form) override;
+    QSpinBox *edtErrorsToAllow = nullptr;
+    // The file-name edit; its browse button sits beside it on the page.
+    QLineEdit *edtLogFile = nullptr;
+};
+
+class TOutputUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TOutputUIPackage)
+public:
+    void Bind(QWidget *form) override;
+    QProgressBar *pbConvert = nullptr;
+    QLabel *lblMessage = nullptr;
+    QLabel *lblNotify = nullptr;
+    QLabel *lblPercent = nullptr;
+    QPlainTextEdit *memOutput = nullptr;
+};
+
+class TItemMapColumnConfig;
+
+class TConvertExecuteUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TConvertExecuteUIPackage)
+public:
+    TConvertExecuteUIPackage();
+    ~TConvertExecuteUIPackage() override;
+    // Output first, then the View button.
+    void Bind(QWidget *form) override;
+    // The wizard of sets shows the last written item.
+    void SetViewLastCaption();
+    // The run page of sets writes each item's state into the item-map grid; a run page of
+    // one item has no grid and ignores it.
+    virtual void SetItemMapColumnConfig(TItemMapColumnConfig *columnConfig) {}
+    TOutputUIPackage *Output() const { return m_output.get(); }
+    QAbstractButton *btnView = nullptr;
+
+private:
+    std::unique_ptr<TOutputUIPackage> m_output;
+};
+
+// Column numbers of the item-map grid; a negative DestColumn means the grid has none.
+class TItemMapColumnConfig : public TObject
+{
+    QM_OBJECT(UPartUIPackages, TItemMapColumnConfig)
+public:
+    qint32 SourceColumn = 0;
+    qint32 StateColumn = 0;
+    qint32 RowsColumn = 0;
+    qint32 DestColumn = -1;
+};
+
+class TItemMapUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TItemMapUIPackage)
+public:
+    TItemMapUIPackage();
+    ~TItemMapUIPackage() override;
+    void Bind(QWidget *form) override;
+    TItemMapColumnConfig *ColumnConfig() const { return m_columnConfig.get(); }
+    QTableWidget *grdTables = nullptr;
+    QAbstractButton *btnSelectAll = nullptr;
+    QAbstractButton *btnSelectNone = nullptr;
+
+private:
+    std::unique_ptr<TItemMapColumnConfig> m_columnConfig;
+};
+
+// Sessions with one target item have no item-map page: nothing to bind.
+class TNullItemMapUIPackage : public TItemMapUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TNullItemMapUIPackage)
+public:
+    void Bind(QWidget *form) override {}
+};

@@ -1,0 +1,103 @@
+#include "USourceSetControllers.h"
+
+#include "UConvertSessionObjectFactory.h"
+#include "UNItemSourceSetOptions.h"
+#include "USourceOptions.h"
+#include "USourceSetChoiceOptions.h"
+#include "USourceSetOptions.h"
+#include "UStringList.h"
+
+namespace Kind = UConvertSessionObjectFactory;
+
+T1ItemSourceSetController::~T1ItemSourceSetController() = default;
+
+void T1ItemSourceSetController::Init(TConvertSessionObjectFactory &factory)
+{
+    AdoptSubController(m_partController,
+                       factory.NewSourcePart<TSourceController>(SourceType(), Kind::SourceController));
+    SetSourceController(m_partController.get());
+}
+
+void T1ItemSourceSetController::SetModel(TDataConvertModel *model)
+{
+    TSourceSetController::SetModel(model);
+    m_partController->SetModel(SourceSetOptions()->SourceOptions());
+}
+
+void T1ItemSourceSetController::InitUIForSubControllers()
+{
+    m_partController->SetUIPackage(UIPackage());
+}
+
+TNItemSourceSetUIPackage::TNItemSourceSetUIPackage(const QString &sourceType, const QString &setType)
+    : m_sourceType(sourceType), m_setType(setType)
+{}
+
+TNItemSourceSetUIPackage::~TNItemSourceSetUIPackage() = default;
+
+void TNItemSourceSetUIPackage::Init(TConvertSessionObjectFactory &factory)
+{
+    m_choicePackage = factory.NewSourcePart<TPartUIPackage>(m_sourceType, Kind::SourceSetChoiceUIPackage);
+    if (TConvertSessionObjectFactory::IsFileSourceType(m_sourceType)) {
+        m_sourcePackage = factory.NewSourcePart<TSourceUIPackage>(m_sourceType, Kind::SourceUIPackage);
+        m_sourcePackage->SetSetType(m_setType);
+    }
+}
+
+void TNItemSourceSetUIPackage::Bind(QWidget *form)
+{
+    m_choicePackage->Bind(form);
+    if (m_sourcePackage != nullptr)
+        m_sourcePackage->Bind(form);
+}
+
+TNItemSourceSetController::TNItemSourceSetController(const QString &sourceType, const QString &setType)
+    : TSourceSetController(sourceType), m_setType(setType)
+{}
+
+TNItemSourceSetController::~TNItemSourceSetController() = default;
+
+void TNItemSourceSetController::Init(TConvertSessionObjectFactory &factory)
+{
+    AdoptSubController(m_choiceController, factory.NewSourcePart<TDataConvertController>(
+                                               SourceType(), Kind::SourceSetChoiceController));
+    m_isFileSource = TConvertSessionObjectFactory::IsFileSourceType(SourceType());
+    if (!m_isFileSource)
+        return;
+    // A file set shows its first file in the source part, so a change of the choice is a
+    // new item for the part.
+    m_choiceController->OnChange = [this](QObject *) { ChoiceChanged(); };
+    AdoptSubController(m_partController,
+                       factory.NewSourcePart<TSourceController>(SourceType(), Kind::SourceController));
+    m_partController->SetSetType(m_setType);
+    SetSourceController(m_partController.get());
+}
+
+void TNItemSourceSetController::ChoiceChanged()
+{
+    if (m_options == nullptr || m_options->ChoiceOptions() == nullptr)
+        return;
+    m_partController->SetSourceItem(m_options->ChoiceOptions()->GetFirstItem());
+}
+
+void TNItemSourceSetController::SetModel(TDataConvertModel *model)
+{
+    TSourceSetController::SetModel(model);
+    m_options = TRttiUtil::Cast<TNItemSourceSetOptions>(model);
+    m_choiceController->SetModel(m_options->ChoiceOptions());
+    if (m_partController != nullptr)
+        m_partController->SetModel(m_options->SourceOptions());
+}
+
+void TNItemSourceSetController::InitUIForSubControllers()
+{
+    auto *package = PackageAs<TNItemSourceSetUIPackage>();
+    m_choiceController->SetUIPackage(package->ChoicePackage());
+    if (m_partController != nullptr)
+        m_partController->SetUIPackage(package->SourcePackage());
+}
+
+void TNItemSourceSetController::SaveChoice()
+{
+    m_choiceController->SaveAndNotify();
+}

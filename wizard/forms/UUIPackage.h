@@ -1,0 +1,51 @@
+#pragma once
+// A UI package takes the controls of one page part from a page form by their fixed names.
+// Control names repeat across pages (every page has its own btnNext), so each part package
+// is bound to the one page that shows it, never to the whole wizard. A name the page does
+// not hold leaves the control empty; the view that uses it copes, or the page design holds
+// every name. A control of another class than the package expects is a programming error
+// (EInvalidCast), not a user error.
+
+#include "UException.h"
+#include "UObject.h"
+#include "URttiUtil.h"
+#include "UUIUtil.h"
+
+#include <QWidget>
+
+class TUIPackage : public TObject
+{
+    QM_OBJECT(UUIPackage, TUIPackage)
+public:
+    virtual void Bind(QWidget *form) {}
+};
+
+// The common type of a page part's package; controllers receive it as this and cast it to
+// their concrete package.
+class TPartUIPackage : public TUIPackage
+{
+    QM_OBJECT(UUIPackage, TPartUIPackage)
+};
+
+namespace UUIPackage {
+// The named control of the form checked to be a T; nullptr when the form has none.
+template <typename T> T *FindControl(const QWidget *form, const QString &name)
+{
+    QObject *component = form == nullptr ? nullptr : UUIUtil::FindComponentByName(form, name);
+    if (component == nullptr)
+        return nullptr;
+    if (T *control = qobject_cast<T *>(component))
+        return control;
+    throw EInvalidCast(TRttiUtil::CastErrorText(QStringLiteral("TComponent"),
+                                                QString::fromLatin1(T::staticMetaObject.className()),
+                                                QString::fromLatin1(component->metaObject()->className())));
+}
+// The same for a control the part cannot do without: a missing one raises the look-up error.
+template <typename T> T *GetControl(const QWidget *form, const QString &name)
+{
+    QObject *component = UUIUtil::GetComponentByName(form, name);
+    T *control = FindControl<T>(form, name);
+    Q_ASSERT(control == component);
+    return control;
+}
+} // namespace UUIPackage

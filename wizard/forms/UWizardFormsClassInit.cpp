@@ -1,0 +1,75 @@
+#include "UWizardFormsClassInit.h"
+
+#include "UConvertSession.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UConvertSessionViewConfiguration.h"
+#include "UConvertUIPackage.h"
+#include "UDestSetControllers.h"
+#include "UFieldMapController.h"
+#include "UFormsObjects.h"
+#include "UItemMapController.h"
+#include "UPartUIPackages.h"
+#include "UPreviewController.h"
+#include "USourceSetControllers.h"
+
+#include <type_traits>
+
+namespace {
+// The factory hands Init only to the class it is asked for; these come back as TObject, so
+// each creator completes its object with the factory itself.
+template <typename T>
+std::unique_ptr<TObject> Completed(std::unique_ptr<T> object, TConvertSessionObjectFactory &factory)
+{
+    if constexpr (requires(T & o, TConvertSessionObjectFactory & f) { o.Init(f); })
+        object->Init(factory);
+    return object;
+}
+
+template <typename T> void RegisterPlain(TConvertSessionObjectFactory &factory)
+{
+    factory.RegisterFrameworkClass<T>([](const TFrameworkClassArgs &) { return std::make_unique<T>(); });
+}
+} // namespace
+
+void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factory)
+{
+    TConvertSessionObjectFactory *f = &factory;
+    factory.RegisterFrameworkClass<T1ItemSourceSetController>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<T1ItemSourceSetController>(args.Type), *f);
+    });
+    factory.RegisterFrameworkClass<TNItemSourceSetController>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TNItemSourceSetController>(args.Type, args.SetType), *f);
+    });
+    factory.RegisterFrameworkClass<TNItemSourceSetUIPackage>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TNItemSourceSetUIPackage>(args.Type, args.SetType), *f);
+    });
+    factory.RegisterFrameworkClass<T1ItemDestSetController>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<T1ItemDestSetController>(args.Type), *f);
+    });
+    factory.RegisterFrameworkClass<TNItemDestSetController>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TNItemDestSetController>(args.Type), *f);
+    });
+    factory.RegisterFrameworkClass<TNItemDestSetUIPackage>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TNItemDestSetUIPackage>(args.Type), *f);
+    });
+    factory.RegisterFrameworkClass<TConvertUIPackage>(
+        [f](const TFrameworkClassArgs &args) -> std::unique_ptr<TObject> {
+            if (args.TypeOptions == nullptr)
+                return nullptr;
+            return Completed(std::make_unique<TConvertUIPackage>(*args.TypeOptions), *f);
+        });
+    factory.RegisterFrameworkClass<TConvertSessionViewConfiguration>(
+        [f](const TFrameworkClassArgs &args) -> std::unique_ptr<TObject> {
+            auto *package = dynamic_cast<TConvertUIPackage *>(args.UIPackage);
+            if (args.Session == nullptr || package == nullptr)
+                return nullptr;
+            return Completed(std::make_unique<TConvertSessionViewConfiguration>(args.Session, package), *f);
+        });
+    RegisterPlain<TPartUIPackage>(factory);
+    RegisterPlain<TConvertExecuteUIPackage>(factory);
+    RegisterPlain<TItemMapUIPackage>(factory);
+    RegisterPlain<TNullItemMapUIPackage>(factory);
+    RegisterPlain<TNullItemMapController>(factory);
+    RegisterPlain<TNullFieldMapController>(factory);
+    RegisterPlain<TNullPreviewController>(factory);
+}
