@@ -1,6 +1,8 @@
 #include "UProgramEntry.h"
 
 #include "UApp.h"
+#include "UConvertApp.h"
+#include "UConvertSessionObjectFactory.h"
 #include "UDebugHelper.h"
 #include "UException.h"
 #include "UExceptionReportDlg.h"
@@ -8,9 +10,12 @@
 #include "UHarrowgate.h"
 #include "ULog.h"
 #include "ULogger.h"
+#include "ULogonBatchFileCreator.h"
 #include "UNotifyUpdateDlg.h"
 #include "URttiUtil.h"
+#include "USessionManager.h"
 #include "UWidgetDialogs.h"
+#include "UWizardFormsClassInit.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -59,6 +64,20 @@ int RunMainWindow()
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
     // From here on messages, questions and file choices reach a person.
     UWidgetDialogs::InstallAll();
+    // The wizard's windows join the factory the application object made; its session
+    // manager hands batch files to the application's creator, which lives above the wizard.
+    if (SessionObjectFactory != nullptr)
+        UWizardFormsClassInit::RegisterClasses(*SessionObjectFactory);
+    TSessionManager sessionManager;
+    sessionManager.BatchFileCreator = [](const QString &sessionFile) {
+        TLogonBatchFileCreator *creator = TConvertApp::GetConvertApp()->GetLogonBatchFileCreator();
+        return creator != nullptr && creator->CreateForSession(sessionFile);
+    };
+    SessionManager = &sessionManager;
+    struct TClearManager
+    {
+        ~TClearManager() { SessionManager = nullptr; }
+    } clearManager;
     std::unique_ptr<QWidget> mainForm;
     try {
         QObject *component = TRttiUtil::CreateComponent(QStringLiteral("UMainForm.TMainForm"), nullptr);

@@ -111,7 +111,13 @@ public:
         TEventGate::TDetached detached(m_view->Gate());
         m_view->Edit->setText(Options()->Table);
     }
-    void DoSaveSessionOptions() override { Options()->Table = m_view->Edit->text().trimmed(); }
+    void DoSaveSessionOptions() override
+    {
+        if (FailSave)
+            throw Exception(QStringLiteral("disk full"));
+        Options()->Table = m_view->Edit->text().trimmed();
+    }
+    static inline bool FailSave = false;
     // Proposes the source table as the target, as a table destination does.
     void SourceChanged() override
     {

@@ -63,6 +63,7 @@ private slots:
         StubCalls().clear();
         TStubExecuteController::DuringRun = nullptr;
         TStubExecuteController::Failure.clear();
+        TStubDestController::FailSave = false;
     }
 
     void walkThroughEveryPageAndRun()
@@ -184,6 +185,34 @@ private slots:
             QVERIFY(StubCalls().contains(QStringLiteral("stop")));
             QVERIFY(dialogs.Questions().isEmpty());
             host->close();
+        });
+        wizard->Execute();
+        QVERIFY(!host->isVisible());
+    }
+
+    void pageThatCannotSaveAsksBeforeClosing()
+    {
+        TScriptedUserDialogs dialogs{false, true};
+        TLogCapture log;
+        auto wizard = TConvertWizard::Create<TStubWizard>(TableToTable(), m_factory.get());
+        TWizardHost *host = wizard->Host();
+        WhenShown([&] {
+            QTest::keyClicks(host->findChild<QLineEdit *>(QStringLiteral("edtSourceTable")),
+                             QStringLiteral("ORDERS"));
+            QTest::mouseClick(wizard->Dialogs()[0]->NextButton(), Qt::LeftButton);
+            QTest::mouseClick(wizard->Dialogs()[1]->NextButton(), Qt::LeftButton);
+            QTest::mouseClick(wizard->Dialogs()[2]->NextButton(), Qt::LeftButton);
+            TStubDestController::FailSave = true;
+            const QString question = QStringLiteral("Can not save session\r\nClose without saving?");
+            // No keeps the wizard open with the edits.
+            QTest::mouseClick(wizard->RunDialog()->CancelButton(), Qt::LeftButton);
+            QVERIFY(host->isVisible());
+            QCOMPARE(dialogs.Questions(), QStringList({question}));
+            QVERIFY(!log.Matching(QStringLiteral("Class: TStubDestController.SaveSessionOptions, disk full"))
+                         .isEmpty());
+            // Yes lets it close without saving.
+            QTest::mouseClick(wizard->RunDialog()->CancelButton(), Qt::LeftButton);
+            QCOMPARE(dialogs.Questions().size(), 2);
         });
         wizard->Execute();
         QVERIFY(!host->isVisible());
