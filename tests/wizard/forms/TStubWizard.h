@@ -18,6 +18,7 @@
 #include "USourceController.h"
 #include "USourceUIPackage.h"
 #include "UWizardDlg.h"
+#include "UUserDialogs.h"
 #include "UWizardFormsClassInit.h"
 
 #include <QApplication>
