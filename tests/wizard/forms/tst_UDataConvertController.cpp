@@ -3,6 +3,7 @@
 // session", events detached during program fills, checked package casts.
 
 #include "TLogCapture.h"
+#include "UConvertSessionViewConfiguration.h"
 #include "UDataConvertController.h"
 #include "UDataConvertModel.h"
 #include "UDataConvertView.h"
@@ -212,6 +213,36 @@ private slots:
         controller.TextView()->Valid = true;
         QVERIFY(controller.ValidateSessionOptions());
         QCOMPARE(g_calls, QStringList({"view.Validate", "root.DoValidate"}));
+    }
+
+    void formMapperRunsRootsInOrderAndStopsAtFirstInvalid()
+    {
+        TConvertSessionFormMapper mapper;
+        QVERIFY(mapper.ValidateAll());
+        mapper.LoadAll();
+        mapper.SaveAll();
+        QVERIFY(g_calls.isEmpty());
+
+        QWidget form;
+        auto *edit = new QLineEdit(&form);
+        edit->setObjectName(QStringLiteral("edtText"));
+        TTextUIPackage package;
+        package.Bind(&form);
+        TNodeController first(QStringLiteral("first"));
+        TNodeController second(QStringLiteral("second"));
+        TTextModel firstModel, secondModel;
+        first.SetModel(&firstModel);
+        second.SetModel(&secondModel);
+        first.SetUIPackage(&package);
+        second.SetUIPackage(&package);
+        mapper.Add(&first);
+        mapper.Add(&second);
+        mapper.SaveAll();
+        QCOMPARE(g_calls, QStringList({"first.save", "second.save"}));
+        g_calls.clear();
+        first.TextView()->Valid = false;
+        QVERIFY(!mapper.ValidateAll());
+        QCOMPARE(g_calls, QStringList({"view.Validate"}));
     }
 
     void userEditSavesAndNotifiesProgramFillDoesNot()
