@@ -2,7 +2,7 @@
 
 #include "UAppServices.h"
 #include "UDBHelper.h"
-#include "UDBLogonForm.h"
+#include "UDBLogonFormIntf.h"
 #include "UDBLogonOption.h"
 #include "UDBObjectFactory.h"
 #include "UDBUtil.h"
@@ -64,7 +64,7 @@ TDBLogon::~TDBLogon()
     m_connection.reset();
 }
 
-TDBLogonForm *TDBLogon::GetLogonForm()
+IDBLogonForm *TDBLogon::GetLogonForm()
 {
     if (!m_logonForm) {
         m_logonForm = TDBObjectFactory::CreateLogonForm(m_kind);

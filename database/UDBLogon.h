@@ -11,7 +11,7 @@
 
 class TDacConnection;
 class TDacProvider;
-class TDBLogonForm;
+class IDBLogonForm;
 class TDBLogonOption;
 class TSSHConnection;
 class TStringList;
@@ -28,7 +28,7 @@ public:
     // Made on the first call; hands the form the connection, which makes it load its lists.
     // Raises the class registry's error when no forms library registered the kind's form,
     // as on the command line. Owned here.
-    TDBLogonForm *GetLogonForm();
+    IDBLogonForm *GetLogonForm();
     // Owned here.
     TDBLogonOption *GetDBLogonOption() const { return m_logonOption.get(); }
     TDacConnection *GetConnection() const { return m_connection.get(); }
@@ -59,7 +59,7 @@ private:
     QString m_kind;
     std::unique_ptr<TDacProvider> m_provider;
     std::unique_ptr<TSSHConnection> m_sshConnection;
-    std::unique_ptr<TDBLogonForm> m_logonForm;
+    std::unique_ptr<IDBLogonForm> m_logonForm;
     std::unique_ptr<TDBLogonOption> m_logonOption;
     std::unique_ptr<TDacConnection> m_connection;
 };

@@ -3,7 +3,7 @@
 #include "UDBDictionary.h"
 #include "UDBHelper.h"
 #include "UDBLogon.h"
-#include "UDBLogonForm.h"
+#include "UDBLogonFormIntf.h"
 #include "UDBLogonOption.h"
 #include "UDBUtil.h"
 #include "UDacConnection.h"
@@ -74,18 +74,18 @@ std::unique_ptr<TDBHelper> TDBObjectFactory::CreateDBHelper(const QString &kind)
     return TRttiUtil::CreateObject<TDBHelper>(UDBUtil::GetDBClassName(kind, QStringLiteral("DBHelper")));
 }
 
-std::unique_ptr<TDBLogonForm> TDBObjectFactory::CreateLogonForm(const QString &kind)
+std::unique_ptr<IDBLogonForm> TDBObjectFactory::CreateLogonForm(const QString &kind)
 {
     QObject *component =
         TRttiUtil::CreateComponent(UDBUtil::GetDBClassName(kind, QStringLiteral("LogonForm")), nullptr);
-    auto *form = dynamic_cast<TDBLogonForm *>(component);
+    auto *form = dynamic_cast<IDBLogonForm *>(component);
     if (form == nullptr) {
         const QString actual = QString::fromLatin1(component->metaObject()->className());
         delete component;
         throw EInvalidCast(
             TRttiUtil::CastErrorText(QStringLiteral("TComponent"), QStringLiteral("TDBLogonForm"), actual));
     }
-    return std::unique_ptr<TDBLogonForm>(form);
+    return std::unique_ptr<IDBLogonForm>(form);
 }
 
 std::unique_ptr<TDBLogonOption> TDBObjectFactory::CreateDBLogonOption(const QString &kind)

@@ -13,7 +13,7 @@ class TDacConnection;
 class TDBDictionary;
 class TDBHelper;
 class TDBLogon;
-class TDBLogonForm;
+class IDBLogonForm;
 class TDBLogonOption;
 class TSqlExecutor;
 class TTableCreator;
@@ -44,7 +44,7 @@ public:
     static std::unique_ptr<TDBHelper> CreateDBHelper(const QString &kind);
     // The form classes are registered by the forms library as components; without it this
     // raises the class registry's error.
-    static std::unique_ptr<TDBLogonForm> CreateLogonForm(const QString &kind);
+    static std::unique_ptr<IDBLogonForm> CreateLogonForm(const QString &kind);
     static std::unique_ptr<TDBLogonOption> CreateDBLogonOption(const QString &kind);
     static std::unique_ptr<TDBLogon> CreateDBLogon(const QString &kind);
     static std::unique_ptr<TTableCreator> CreateTableCreator(const QString &kind);

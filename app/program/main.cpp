@@ -1,5 +1,6 @@
 // Quillmere: copies data from one Oracle database into another.
 
+#include "UDatabaseFormsClassInit.h"
 #include "UOracleConvertClassInit.h"
 #include "UOracleDBClassInit.h"
 #include "UProgramEntry.h"
@@ -9,5 +10,6 @@ int main(int argc, char *argv[])
 {
     UOracleDBClassInit::RegisterClasses();
     UOracleConvertClassInit::RegisterClasses();
+    UDatabaseFormsClassInit::RegisterClasses();
     return UProgramEntry::Run(argc, argv, &TQuillmere::Instance);
 }

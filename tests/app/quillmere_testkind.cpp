@@ -3,6 +3,7 @@
 
 #include "SQLiteUniProvider.h"
 #include "UProgramEntry.h"
+#include "USqliteLogonForm.h"
 #include "UTestKindEngine.h"
 #include "UTestKindQuillmere.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char *argv[])
 {
     TSQLiteUniProvider::Register();
     UTestKind::RegisterEngineClasses();
+    TSqliteLogonForm::Register();
     return UProgramEntry::Run(argc, argv, &TTestKindQuillmere::Instance);
 }

@@ -2,12 +2,12 @@
 // A stand-in for a forms library's logon form: a component that records what the logon
 // hands it and counts how many were made, so tests see when a form is (not) created.
 
-#include "UDBLogonForm.h"
+#include "UDBLogonFormIntf.h"
 #include "URttiUtil.h"
 
 #include <QObject>
 
-class TFakeLogonForm : public QObject, public TDBLogonForm
+class TFakeLogonForm : public QObject, public IDBLogonForm
 {
 public:
     explicit TFakeLogonForm(QObject *owner) : QObject(owner) { ++Created; }

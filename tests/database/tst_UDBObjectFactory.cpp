@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(form->Connection(), logon->GetConnection());
         QCOMPARE(form->DBLogonOption(), logon->GetDBLogonOption());
         QCOMPARE(form->SSHConnection(), logon->GetSSHConnection());
-        QCOMPARE(static_cast<TDBLogonForm *>(form), logon->GetLogonForm());
+        QCOMPARE(static_cast<IDBLogonForm *>(form), logon->GetLogonForm());
         QCOMPARE(TFakeLogonForm::Created, created + 1);
         QCOMPARE(form->ConnectionChanges, 2);
 

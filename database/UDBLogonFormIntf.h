@@ -17,10 +17,10 @@ enum TFormUseMode
     fumSwitchLogon  // connect button, help button and status line hidden
 };
 
-class TDBLogonForm
+class IDBLogonForm
 {
 public:
-    virtual ~TDBLogonForm() = default;
+    virtual ~IDBLogonForm() = default;
 
     virtual TFormUseMode FormUseMode() const = 0;
     virtual void SetFormUseMode(TFormUseMode mode) = 0;
