@@ -563,6 +563,11 @@ void TCreateTableDlg::OKBtnClick()
 
 void TCreateTableDlg::CancelBtnClick()
 {
-    m_created = false;
     reject();
+}
+
+void TCreateTableDlg::reject()
+{
+    m_created = false;
+    QDialog::reject();
 }

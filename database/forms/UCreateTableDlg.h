@@ -67,6 +67,10 @@ public:
     std::unique_ptr<TTableInfo> BuildTableInfo() const;
     TSqlMessageForm *SqlMessageForm() const { return m_sqlMessageForm; }
 
+    // Escape and the close box count as Cancel: the dialog is reused, so an earlier success
+    // must not be read again.
+    void reject() override;
+
 public slots:
     void OKBtnClick();
     void CancelBtnClick();

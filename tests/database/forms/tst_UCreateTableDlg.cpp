@@ -299,6 +299,33 @@ private slots:
         QCOMPARE(Column(Columns(), TCreateTableDlg::colDataType), QStringList({"integer", ""}));
     }
 
+    void dataTypeIsChosenFromTheCreatorsTypes()
+    {
+        AddColumn(QStringLiteral("ID"), QString());
+        QTableWidget *grid = Columns();
+        grid->editItem(grid->item(0, TCreateTableDlg::colDataType));
+        auto *editor = grid->viewport()->findChild<QComboBox *>();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(editor->count(), m_creator->GetDataTypes().Count());
+        editor->setCurrentText(QStringLiteral("real"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(grid->item(0, TCreateTableDlg::colDataType)->text(), QStringLiteral("real"));
+    }
+
+    void escapeAfterASuccessCountsAsCancel()
+    {
+        SetTableName(QStringLiteral("ORDERS"));
+        AddColumn(QStringLiteral("ID"), QStringLiteral("integer"));
+        TOutcome outcome;
+        CloseMessageWindow(outcome);
+        ClickOk();
+        QVERIFY(m_dialog->Created());
+        m_dialog->show();
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        QVERIFY(!m_dialog->isVisible());
+        QVERIFY(!m_dialog->Created());
+    }
+
     void uncheckingNotNullClearsKeyAndAutoIncrement()
     {
         AddColumn(QStringLiteral("ID"), QStringLiteral("integer"));

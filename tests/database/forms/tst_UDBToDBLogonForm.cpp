@@ -49,6 +49,18 @@ template <typename T> T *Find(QWidget *form, const char *name)
 }
 } // namespace
 
+// A logon whose connect goes through a tunnel: the connection is pointed at the tunnel's
+// local end first, as the SSH tunnel does, then connects.
+class TTunnelledLogonForm : public TSqliteLogonForm
+{
+protected:
+    void Connect() override
+    {
+        DBLogonOption()->PointConnectionAtTunnel(*Connection(), 4217);
+        TSqliteLogonForm::Connect();
+    }
+};
+
 class TestDBToDBLogonForm : public QObject
 {
     Q_OBJECT
@@ -178,6 +190,35 @@ private slots:
         TStringList names;
         SourceDBObject->GetDBLogon()->GetDBLogonOption()->GetSavedLogonNames(names);
         QCOMPARE(names.Count(), 0);
+    }
+
+    void tunnelledLogonIsSavedUnderTheDatabasesOwnAddress()
+    {
+        const QString file = DatabaseFile(QStringLiteral("tunnelled.db"));
+        TTunnelledLogonForm form;
+        TDBLogon *logon = SourceDBObject->GetDBLogon();
+        form.SetDBLogonOption(logon->GetDBLogonOption());
+        form.SetConnection(logon->GetConnection());
+        TScriptedUserDialogs dialogs;
+        LogOn(&form, file);
+        QVERIFY(logon->IsConnected());
+        QCOMPARE(logon->GetConnection()->Server, QStringLiteral("127.0.0.1"));
+        TStringList names;
+        logon->GetDBLogonOption()->GetSavedLogonNames(names);
+        QCOMPARE(names.ToQStringList(), QStringList{file});
+        logon->Logoff();
+    }
+
+    void helpFollowsTheActiveTabsKind()
+    {
+        // The test program ships no page for this kind: the message names the topic looked for.
+        TDBToDBLogonForm window;
+        TScriptedUserDialogs dialogs;
+        Find<QTabWidget>(&window, "pgcDB")->setCurrentIndex(1);
+        QTest::mouseClick(Find<QPushButton>(&window, "btnHelp"), Qt::LeftButton);
+        QCOMPARE(dialogs.Messages().size(), 1);
+        QVERIFY2(dialogs.Messages().at(0).text.contains(QStringLiteral("help/logon/sqlite_logon.html")),
+                 qPrintable(dialogs.Messages().at(0).text));
     }
 
     void executeAnswersWhetherBothSidesAreConnected()

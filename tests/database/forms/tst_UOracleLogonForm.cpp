@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,16 @@ struct TFormFixture
     TOracleLogonForm Form;
 };
 } // namespace
+
+// Takes the pages the program would hand to the desktop.
+class TUrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl &url) { Opened.append(url); }
+};
 
 class TestOracleLogonForm : public QObject
 {
@@ -422,6 +433,37 @@ private slots:
         source.GetDBLogon()->Logoff();
         SourceDBObject = nullptr;
         TargetDBObject = nullptr;
+    }
+
+    void helpOpensTheKindsLogonPage()
+    {
+        TUrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+        TFormFixture fixture;
+        TScriptedUserDialogs dialogs;
+        fixture.Click("btnHelp");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(dialogs.MessageTexts(), QStringList());
+        QCOMPARE(catcher.Opened.size(), 1);
+        QVERIFY2(catcher.Opened.at(0).toLocalFile().endsWith(QStringLiteral("/help/logon/oracle_logon.html")),
+                 qPrintable(catcher.Opened.at(0).toString()));
+        QVERIFY(QFile::exists(catcher.Opened.at(0).toLocalFile()));
+        QCOMPARE(TDBLogonForm::HelpTopicOf(QStringLiteral("SQL Server")), QStringLiteral("mssql_logon.html"));
+    }
+
+    void singleLogonClosesAfterConnecting()
+    {
+        TFormFixture fixture;
+        fixture.Form.SetFormUseMode(fumSingleLogon);
+        fixture.Form.show();
+        fixture.Type("edtUsername", QStringLiteral("scott"));
+        fixture.Type("edtPassword", QStringLiteral("tiger"));
+        fixture.Aliases()->setCurrentIndex(0);
+        TScriptedUserDialogs dialogs;
+        fixture.Click("btnConnect");
+        QVERIFY(fixture.Connection.Connected());
+        QVERIFY(!fixture.Form.isVisible());
+        QCOMPARE(fixture.Form.result(), int(QDialog::Accepted));
     }
 
     void switchModeHidesConnectHelpAndStatus()
