@@ -32,7 +32,8 @@ void TDBToDBLogonForm::Release(TDBLogonForm *form)
     if (form == nullptr)
         return;
     form->hide();
-    form->setParent(nullptr);
+    // Back to a dialog of its own, as its logon may show it alone later.
+    form->setParent(nullptr, Qt::Dialog);
 }
 
 TDBLogonForm *TDBToDBLogonForm::Embed(TDBObjectFactory *database, QWidget *tab, const QString &sideCaption)

@@ -243,6 +243,7 @@ private slots:
         TDBLogonForm *form = dynamic_cast<TDBLogonForm *>(SourceDBObject->GetDBLogon()->GetLogonForm());
         QVERIFY(form != nullptr);
         QCOMPARE(form->parentWidget(), nullptr);
+        QCOMPARE(form->windowType(), Qt::Dialog);
         TDBToDBLogonForm again;
         again.show();
         QCOMPARE(again.SourceForm(), form);
