@@ -122,6 +122,13 @@ bool TDBHelper::IsQuotedIdentifier(const QString &name)
     return true;
 }
 
+QString TDBHelper::QuoteDDLName(const QString &name) const
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
 QString TDBHelper::DoubleQuoteName(const QString &name)
 {
     if (IsQuotedIdentifier(name))

@@ -46,6 +46,11 @@ public:
     QString GetQualifiedName(const QString &schema, const QString &name) const;
     QString QuoteNames(const TStringList &names) const;
 
+    // A name the program made for a statement that creates an object (index, constraint):
+    // always quoted, inner double quotes doubled, so no text of the name is read as SQL.
+    // Unlike QuoteName it never takes a name for an already quoted one.
+    virtual QString QuoteDDLName(const QString &name) const;
+
     // The standard double-quoted identifier: a name that already is one stays as it is,
     // any other name is quoted with its inner double quotes doubled.
     static QString DoubleQuoteName(const QString &name);

@@ -104,6 +104,8 @@ void TDBLogonOption::SaveToIni(TMyIniFile &file, const QString &section)
     const TSSHConnectionOption &ssh = SSHOption();
     const bool useUnicode = UseUnicodeValue();
     const QString sshStored = UseSSH ? StoredPassword(ssh.SSHSavePassword, ssh.SSHPassword) : QString();
+    if (!sshStored.isEmpty())
+        file.KeepOwnerOnly();
     TLogonOption::SaveToIni(file, section);
     file.WriteBool(section, QStringLiteral("UseUnicode"), useUnicode);
     file.WriteBool(section, QStringLiteral("UseSSH"), UseSSH);

@@ -77,6 +77,9 @@ void TLogonOption::LoadFromIni(const TMyIniFile &file, const QString &section)
 void TLogonOption::SaveToIni(TMyIniFile &file, const QString &section)
 {
     const QString stored = StoredPassword(SavePassword, Password);
+    // The stored form only hides the password from a glance: the file itself must be closed.
+    if (!stored.isEmpty())
+        file.KeepOwnerOnly();
     file.WriteBool(section, QStringLiteral("SavePassword"), SavePassword);
     file.WriteBool(section, QStringLiteral("PasswordEncrypted"), true);
     file.WriteString(section, QStringLiteral("Password"), stored);

@@ -1,6 +1,7 @@
 #include "USqlExecutor.h"
 
 #include "UDBUtil.h"
+#include "UDacConnection.h"
 #include "UDacScript.h"
 #include "UException.h"
 #include "ULog.h"
@@ -31,4 +32,14 @@ bool TUniSqlExecutor::Execute(const QString &sqlText)
         throw EDatabaseError(m_errorMessage);
     UDBUtil::ReopenIfDBF(*m_connection);
     return m_success;
+}
+
+bool TUniSqlExecutor::ExecuteStatement(const QString &statement)
+{
+    TLog::Global()->Debug(statement);
+    if (m_connection == nullptr)
+        throw EDatabaseError(QStringLiteral("TUniSqlExecutor.ExecuteStatement: no connection"));
+    m_connection->ExecSQL(statement);
+    UDBUtil::ReopenIfDBF(*m_connection);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Runs a text of one or more statements (table creation, scripts of the create-table
-// dialog) on a connection, stopping at the first failing statement.
+// Runs a text of one or more statements (scripts of the create-table dialog and of the
+// command line) on a connection, stopping at the first failing statement, or one statement
+// the program built (table creation) as it is.
 
 #include "UObject.h"
 
@@ -17,6 +18,10 @@ class TSqlExecutor : public TObject
 public:
     // True, or raises with the database's message.
     virtual bool Execute(const QString &sqlText) = 0;
+    // One statement the program built, run as it is: never split, so a ";" inside a name
+    // or a literal can not end it and start another. True, or raises with the database's
+    // message.
+    virtual bool ExecuteStatement(const QString &statement) = 0;
 };
 
 class TUniSqlExecutor : public TSqlExecutor
@@ -35,6 +40,8 @@ public:
     // leaves here as EDatabaseError with the database's message: the statements before it
     // stay done, none after it runs.
     bool Execute(const QString &sqlText) override;
+    // Raises EDatabaseError with the database's message.
+    bool ExecuteStatement(const QString &statement) override;
 
 private:
     std::unique_ptr<TDacScript> m_script;

@@ -267,7 +267,7 @@ void TTableCreator::BuildCreateTable(const TStringList &notNullColumns)
         QString constraintName = QStringLiteral("pk_") + info.TableName;
         constraintName.remove(QLatin1Char(' '));
         constraintName.replace(QLatin1Char('-'), QLatin1Char('_'));
-        sql += QStringLiteral("CONSTRAINT ") + constraintName.left(MaxFieldNameLength()) +
+        sql += QStringLiteral("CONSTRAINT ") + DBHelper().QuoteDDLName(NormalizeObjectName(constraintName)) +
                QStringLiteral(" PRIMARY KEY(") + keyList + QLatin1Char(')');
     } else {
         sql = UStringUtil::Trim(sql);
@@ -294,8 +294,8 @@ void TTableCreator::BuildIndexes()
         madeNames.Add(name);
         m_indexSqls.Add(QStringLiteral("create ") +
                         (info.IsUniqueIndex(indexName) ? QStringLiteral("unique ") : QString()) +
-                        QStringLiteral("index ") + name + QStringLiteral(" on ") + GetTableName() +
-                        QStringLiteral(" (") + IndexColumns(columns) + QLatin1Char(')'));
+                        QStringLiteral("index ") + DBHelper().QuoteDDLName(name) + QStringLiteral(" on ") +
+                        GetTableName() + QStringLiteral(" (") + IndexColumns(columns) + QLatin1Char(')'));
     }
 }
 
@@ -308,6 +308,9 @@ QString TTableCreator::IndexName(const QString &indexName, const TStringList &ma
     name.remove(QLatin1Char(' '));
     name = name.left(MaxFieldNameLength());
     name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    // Index names come from the source's catalog: whatever they hold, the name made of them
+    // keeps only what the kind's name rules allow.
+    name = NormalizeObjectName(name);
     if (name.size() <= 3 || madeNames.IndexOf(name) < 0)
         return name;
     // The last three characters make room for "_" and a number below 100, so the name
@@ -342,7 +345,7 @@ bool TTableCreator::CreateTable()
     if (m_sqlExecutor == nullptr)
         throw Exception(QStringLiteral("TTableCreator.CreateTable: no SQL executor is set"));
     BeforeExecute();
-    const bool created = m_sqlExecutor->Execute(m_createTableSql);
+    const bool created = m_sqlExecutor->ExecuteStatement(m_createTableSql);
     if (created)
         ExecuteIndexSql();
     AfterExecute();
@@ -355,7 +358,7 @@ bool TTableCreator::CreateTableOnly()
     if (m_sqlExecutor == nullptr)
         throw Exception(QStringLiteral("TTableCreator.CreateTableOnly: no SQL executor is set"));
     BeforeExecute();
-    const bool created = m_sqlExecutor->Execute(m_createTableSql);
+    const bool created = m_sqlExecutor->ExecuteStatement(m_createTableSql);
     AfterExecute();
     return created;
 }
@@ -364,9 +367,15 @@ bool TTableCreator::ExecuteIndexSql()
 {
     if (m_sqlExecutor == nullptr)
         throw Exception(QStringLiteral("TTableCreator.ExecuteIndexSql: no SQL executor is set"));
-    for (const QString &statement : m_indexSqls)
-        if (!m_sqlExecutor->Execute(statement))
-            return false;
+    for (const QString &statement : m_indexSqls) {
+        try {
+            if (!m_sqlExecutor->ExecuteStatement(statement))
+                return false;
+        } catch (const Exception &e) {
+            throw EDatabaseError(QStringLiteral("Index create failed: ") + statement + QStringLiteral(": ") +
+                                 e.Message());
+        }
+    }
     return true;
 }
 
@@ -390,6 +399,11 @@ QString TTableCreator::RemoveAndReplace(const QString &name, bool simplifyDots) 
 QString TTableCreator::NormalizeTableName(const QString &name) const
 {
     return ApplyNameCase(RemoveAndReplace(name, false).left(MaxTableNameLength()));
+}
+
+QString TTableCreator::NormalizeObjectName(const QString &name) const
+{
+    return ApplyNameCase(RemoveAndReplace(name, false).left(MaxFieldNameLength()));
 }
 
 QString TTableCreator::NormalizeFieldName(const QString &name) const

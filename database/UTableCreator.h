@@ -41,13 +41,14 @@ public:
     // Builds the statements from the definition and runs nothing. Raises without a
     // definition.
     void Build();
-    // Builds, then runs CREATE TABLE and after it every CREATE INDEX in order. A failing
-    // statement raises the executor's error at once: no later statement runs.
+    // Builds, then runs CREATE TABLE and after it every CREATE INDEX in order, each statement
+    // alone. A failing statement raises the executor's error at once: no later statement runs.
     bool CreateTable();
     // Builds everything, runs only CREATE TABLE.
     bool CreateTableOnly();
     // Runs the built CREATE INDEX statements in order; false when one reported failure
-    // without raising, and the rest did not run.
+    // without raising, and the rest did not run. A failing one raises EDatabaseError naming
+    // the statement and the database's message.
     bool ExecuteIndexSql();
 
     // CREATE TABLE, CR LF, then every index statement followed by CR LF.
@@ -116,6 +117,8 @@ private:
     QString RenamedColumn(const QString &column) const;
     QString CheckName(const QString &what, const QString &name, int maximumLength) const;
     QString RemoveAndReplace(const QString &name, bool simplifyDots) const;
+    // Index and constraint names: the table-name rules within the column-name length.
+    QString NormalizeObjectName(const QString &name) const;
     static QString SimplifyDottedName(const QString &name);
     int NextRandom();
 

@@ -14,6 +14,7 @@
 
 namespace {
 const QString LineBreak = QStringLiteral("\r\n");
+constexpr qint64 ReadChunkSize = 1024 * 1024;
 
 bool IsFolderSeparator(QChar c)
 {
@@ -65,7 +66,7 @@ QString UFileUtil::CheckFileWritable(const QString &fileName)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString());
     const QByteArray line = UAnsiCodec::Encode(LineBreak);
-    if (file.write(line) != line.size())
+    if (file.write(line) != line.size() || !file.flush())
         return QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString());
     return QString();
 }
@@ -102,7 +103,7 @@ void UFileUtil::AppendLineToFile(const QString &text, const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(line) != line.size())
+    if (file.write(line) != line.size() || !file.flush())
         throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
@@ -119,15 +120,44 @@ void UFileUtil::WriteTextFile(const QString &text, const QString &fileName)
 
 QString UFileUtil::LoadTextFile(const QString &fileName)
 {
+    TStringList lines;
+    lines.SetText(DecodeByBom(ReadInputFile(fileName)));
+    return lines.Text();
+}
+
+QString UFileUtil::InputFileProblem(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return QStringLiteral("does not exist");
+    if (!info.isFile())
+        return QStringLiteral("is not a regular file");
+    if (info.size() > MaxInputFileSize)
+        return QStringLiteral("is larger than %1 MB").arg(MaxInputFileSize / (1024 * 1024));
+    return QString();
+}
+
+QByteArray UFileUtil::ReadInputFile(const QString &fileName)
+{
+    const QString problem = InputFileProblem(fileName);
+    if (!problem.isEmpty())
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\": it %2").arg(fileName, problem));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray content = file.readAll();
+    // A file that grew since it was measured is read no further than the limit.
+    QByteArray content;
+    content.reserve(file.size());
+    for (QByteArray chunk = file.read(ReadChunkSize); !chunk.isEmpty() && content.size() <= MaxInputFileSize;
+         chunk = file.read(ReadChunkSize))
+        content += chunk;
     if (file.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    TStringList lines;
-    lines.SetText(DecodeByBom(content));
-    return lines.Text();
+    if (content.size() > MaxInputFileSize)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\": it is larger than %2 MB")
+                              .arg(fileName)
+                              .arg(MaxInputFileSize / (1024 * 1024)));
+    return content;
 }
 
 void UFileUtil::ForceDirectoryChain(const QString &path)

@@ -4,6 +4,7 @@
 // with CR LF line ends; a text that code page cannot store is refused rather than written
 // with its characters replaced.
 
+#include <QByteArray>
 #include <QString>
 
 namespace UFileUtil {
@@ -28,8 +29,19 @@ void AppendLineToFile(const QString &text, const QString &fileName);
 // old content.
 void WriteTextFile(const QString &text, const QString &fileName);
 // Every line, the last one included, ends in CR LF. The encoding comes from the byte-order
-// mark (UTF-8, UTF-16LE, UTF-16BE), else the "ANSI" code page. Raises EInOutError.
+// mark (UTF-8, UTF-16LE, UTF-16BE), else the "ANSI" code page. Raises EInOutError, also for
+// a file that ReadInputFile refuses.
 QString LoadTextFile(const QString &fileName);
+
+// Files read whole (session, workspace, SQL, ini and text files) are regular files of at
+// most this size: far above any real one, and a device or a pipe given as a file name can
+// neither exhaust the memory nor block the program.
+constexpr qint64 MaxInputFileSize = 64 * 1024 * 1024;
+// Why the file can not be read whole, as words to follow its name ("does not exist", "is
+// not a regular file", "is larger than 64 MB"); empty when it can.
+QString InputFileProblem(const QString &fileName);
+// The whole content of a file InputFileProblem accepts. Raises EInOutError naming the file.
+QByteArray ReadInputFile(const QString &fileName);
 
 // Creates each missing folder of the path from the top down; failures are ignored.
 void ForceDirectoryChain(const QString &path);

@@ -33,7 +33,12 @@ void ULogUtil::AppendLogLine(const QString &fileName, const QString &text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError(QStringLiteral("Cannot open log file \"%1\": %2")
                               .arg(fileName, file.errorString()));
-    if (file.write(line) != line.size())
+    // The line reaches the disk only at the flush: a full disk shows there, not in write.
+    if (file.write(line) != line.size() || !file.flush())
+        throw EInOutError(
+            QStringLiteral("Cannot write log file \"%1\": %2").arg(fileName, file.errorString()));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot write log file \"%1\": %2")
                               .arg(fileName, file.errorString()));
 }

@@ -2,6 +2,7 @@
 
 #include "UAnsiCodec.h"
 #include "UException.h"
+#include "UFileUtil.h"
 #include "UStringList.h"
 
 #include <QFile>
@@ -9,11 +10,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
 #include <climits>
 
 namespace {
 const QByteArray Utf16LeBom("\xFF\xFE", 2);
+const QByteArray Utf8Bom("\xEF\xBB\xBF", 3);
 
 // The profile functions' idea of white space: the C blanks plus the old end-of-file mark.
 bool IsProfileBlank(QChar c)
@@ -87,19 +88,19 @@ void TMyIniFile::Load()
 {
     if (!QFileInfo::exists(m_fileName))
         return;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_readError = file.errorString();
-        return;
-    }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_readError = file.errorString();
+    QByteArray content;
+    try {
+        content = UFileUtil::ReadInputFile(m_fileName);
+    } catch (const Exception &e) {
+        m_readError = e.Message();
         return;
     }
     m_utf16 = content.startsWith(Utf16LeBom);
     if (m_utf16)
         content.remove(0, Utf16LeBom.size());
+    m_utf8 = !m_utf16 && content.startsWith(Utf8Bom);
+    if (m_utf8)
+        content.remove(0, Utf8Bom.size());
 
     // Lines end at LF, CR LF or a lone CR; in UTF-16 only whole code units count.
     const qsizetype unit = m_utf16 ? 2 : 1;
@@ -141,6 +142,8 @@ void TMyIniFile::AddLine(const QByteArray &bytes, const QByteArray &ending)
 
 QString TMyIniFile::Decode(const QByteArray &bytes) const
 {
+    if (m_utf8)
+        return QString::fromUtf8(bytes);
     if (!m_utf16)
         return UAnsiCodec::Decode(bytes);
     // A byte-order mark inside the file is text like any other character.
@@ -151,6 +154,8 @@ QString TMyIniFile::Decode(const QByteArray &bytes) const
 
 QByteArray TMyIniFile::Encode(const QString &text) const
 {
+    if (m_utf8)
+        return text.toUtf8();
     if (!m_utf16)
         return UAnsiCodec::Encode(text);
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
@@ -301,7 +306,7 @@ bool TMyIniFile::ValueExists(const QString &section, const QString &key) const
 void TMyIniFile::CheckStorable(const QString &what, const QString &text, const QString &section,
                                const QString &key) const
 {
-    if (m_utf16 || UAnsiCodec::CanEncode(text))
+    if (m_utf16 || m_utf8 || UAnsiCodec::CanEncode(text))
         return;
     throw EArgumentError(QStringLiteral("Cannot write key \"%1\" of section \"%2\" to \"%3\": the %4 holds "
                                         "characters that the code page %5 cannot store")
@@ -412,6 +417,8 @@ void TMyIniFile::UpdateFile()
     QByteArray content;
     if (m_utf16)
         content += Utf16LeBom;
+    else if (m_utf8)
+        content += Utf8Bom;
     for (const Line &line : m_lines) {
         content += line.bytes;
         content += line.ending;
@@ -419,7 +426,14 @@ void TMyIniFile::UpdateFile()
     QSaveFile file(m_fileName);
     // Never fall back to writing the file in place: a failure must leave it whole.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    bool written = file.open(QIODevice::WriteOnly);
+    // The new file takes the old one's mode, or the owner's alone when it holds a secret; set
+    // before the content is in, so no one else can read it in between.
+    if (written && m_ownerOnly)
+        written = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else if (written && QFileInfo::exists(m_fileName))
+        written = file.setPermissions(QFile::permissions(m_fileName));
+    if (!written || file.write(content) != content.size() || !file.commit())
         throw EInOutError(QStringLiteral("Cannot save ini file \"%1\": %2").arg(m_fileName, file.errorString()));
     m_modified = false;
 }

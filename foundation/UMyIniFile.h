@@ -13,8 +13,11 @@
 //   file as it was;
 // - a write rewrites only its key's line, or adds the key after the last line of its section,
 //   or adds the section at the end of the file; every other byte is written back as read;
-// - a file starting with the UTF-16LE byte-order mark stays UTF-16LE; any other file, and
-//   every new one, is in the "ANSI" code page of UAnsiCodec. New lines end in CR LF.
+// - a file starting with the UTF-16LE byte-order mark stays UTF-16LE, one starting with the
+//   UTF-8 byte-order mark stays UTF-8 (editors write it); any other file, and every new one,
+//   is in the "ANSI" code page of UAnsiCodec. New lines end in CR LF;
+// - only a regular file of at most 64 MB is read (UFileUtil::ReadInputFile); any other
+//   reads as empty and is never replaced, like a file that can not be read.
 
 #include "UObject.h"
 
@@ -30,11 +33,14 @@ class TMyIniFile : public TObject
     QM_OBJECT(UMyIniFile, TMyIniFile)
 
 public:
-    // A missing file reads as empty; an existing file that cannot be read gives defaults
-    // on every read and makes UpdateFile refuse, so its content is never replaced.
+    // A missing file reads as empty; an existing file that cannot be read (or is no regular
+    // file, or too large) gives defaults on every read and makes UpdateFile refuse, so its
+    // content is never replaced. ReadError says why.
     explicit TMyIniFile(const QString &fileName);
 
     const QString &FileName() const { return m_fileName; }
+    // Empty when the file was read or does not exist.
+    const QString &ReadError() const { return m_readError; }
 
     // A missing key gives the default without its trailing blanks.
     virtual QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
@@ -63,6 +69,10 @@ public:
     void DeleteKey(const QString &section, const QString &key);
     // Every section of that name with all its lines.
     void EraseSection(const QString &section);
+
+    // The file holds a saved password: UpdateFile makes it readable and writable by its
+    // owner only. Without it, a rewritten file keeps the mode it had.
+    void KeepOwnerOnly() { m_ownerOnly = true; }
 
     // True when a write changed the lines since the load or the last UpdateFile.
     bool Modified() const { return m_modified; }
@@ -111,6 +121,9 @@ private:
     QString m_fileName;
     QString m_readError;
     bool m_utf16 = false;
+    // The file began with the UTF-8 byte-order mark: read and written as UTF-8 with it.
+    bool m_utf8 = false;
     bool m_modified = false;
+    bool m_ownerOnly = false;
     std::vector<Line> m_lines;
 };

@@ -2,9 +2,11 @@
 
 #include "UStringList.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
-
 #include <memory>
 
 namespace {
@@ -39,9 +41,35 @@ QString ValueKeyOf(const QString &keyPath, const QString &valueName)
     return group.isEmpty() ? name : group + QLatin1Char('/') + name;
 }
 
+#ifndef Q_OS_WIN
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The file holds saved logons: it is made readable by its owner only before the first value
+// reaches it, and one that an earlier version left open to others is closed again.
+void KeepOwnerOnly(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        QFile file(fileName);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
+            file.close();
+    }
+    if (QFileInfo(fileName).isFile() &&
+        QFile::permissions(fileName) != (OwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))
+        QFile::setPermissions(fileName, OwnerOnly);
+}
+#endif
+
 bool Written(QSettings &settings)
 {
+#ifndef Q_OS_WIN
+    KeepOwnerOnly(settings.fileName());
+#endif
     settings.sync();
+#ifndef Q_OS_WIN
+    // Whatever way the settings replace their file, the new one is kept closed as well.
+    KeepOwnerOnly(settings.fileName());
+#endif
     return settings.status() == QSettings::NoError;
 }
 

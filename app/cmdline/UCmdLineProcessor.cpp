@@ -1,7 +1,7 @@
 #include "UCmdLineProcessor.h"
 
+#include "UCmdLineLogAppender.h"
 #include "UException.h"
-#include "UFileLogAppender.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "UStdErrLogAppender.h"
@@ -29,7 +29,12 @@ bool TCmdLineProcessor::Run()
         LogError(error.Message());
         return false;
     }
-    return executed && !m_failed;
+    return executed && !Failed();
+}
+
+bool TCmdLineProcessor::Failed() const
+{
+    return m_failed || (m_logAppender != nullptr && m_logAppender->Failed());
 }
 
 bool TCmdLineProcessor::Execute()
@@ -48,7 +53,7 @@ bool TCmdLineProcessor::Prepare()
     m_stdErrAppender = std::make_unique<TStdErrLogAppender>();
     m_stdErrAppender->SetErrorLevel();
     m_logger->AddAppender(m_stdErrAppender.get());
-    m_logAppender = std::make_unique<TFileLogAppender>(m_logFileName);
+    m_logAppender = std::make_unique<TCmdLineLogAppender>(m_logFileName);
     m_logAppender->SetInfoLevel();
     m_logger->AddAppender(m_logAppender.get());
     // Errors that the run's layers log on "Global" (a failed item among them) would reach no

@@ -12,7 +12,7 @@
 #include <memory>
 
 class TConvertSessionObjectFactory;
-class TFileLogAppender;
+class TCmdLineLogAppender;
 class TLogger;
 class TStdErrLogAppender;
 
@@ -31,12 +31,13 @@ public:
     void SetSessionObjectFactory(TConvertSessionObjectFactory *factory) { m_sessionObjectFactory = factory; }
 
     // Prepare, then Execute; an exception is logged at error level on "cmdline". True only
-    // when there were arguments, Execute answered true and no error was logged.
+    // when there were arguments, Execute answered true, no error was logged and the log
+    // file took every line.
     bool Run();
 
     const TStringList &Arguments() const { return m_arguments; }
     const QString &LogFileName() const { return m_logFileName; }
-    bool Failed() const { return m_failed; }
+    bool Failed() const;
 
 protected:
     // The base runs nothing and answers false.
@@ -59,7 +60,7 @@ private:
     QString m_logFileName;
     TConvertSessionObjectFactory *m_sessionObjectFactory = nullptr;
     TLogger *m_logger = nullptr;
-    std::unique_ptr<TFileLogAppender> m_logAppender;
+    std::unique_ptr<TCmdLineLogAppender> m_logAppender;
     // Errors of "cmdline" and of "Global" during the run.
     std::unique_ptr<TStdErrLogAppender> m_stdErrAppender;
     bool m_failed = false;

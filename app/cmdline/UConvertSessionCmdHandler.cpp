@@ -18,8 +18,10 @@ bool TConvertSessionCmdHandler::Execute(const QString &sessionFile, const QStrin
     // An item that failed or was copied only in part is a failed run for whoever started it.
     const auto *convertExecutor = dynamic_cast<const TConvertSessionExecutor *>(executor.get());
     const bool allItemsWhole = convertExecutor == nullptr || convertExecutor->FailedItemCount() == 0;
+    // A run whose log lost lines is not the run the log shows.
+    const bool logWhole = !outputer->WriteFailed();
     executor.reset();
     outputer.reset();
     session.reset();
-    return ran && allItemsWhole;
+    return ran && allItemsWhole && logWhole;
 }

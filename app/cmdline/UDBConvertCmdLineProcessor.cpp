@@ -7,10 +7,10 @@
 #include "UDBObjectFactory.h"
 #include "UDacScript.h"
 #include "UException.h"
+#include "UFileUtil.h"
 #include "UMyIniFile.h"
 #include "USqlExecutor.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -20,18 +20,32 @@ const QString TargetSection = QStringLiteral("TargetDB");
 // The platform's text-file reading: the "ANSI" code page, lines split at CR LF, CR or LF.
 TStringList ReadTextLines(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
     TStringList lines;
-    lines.SetText(UAnsiCodec::Decode(file.readAll()));
+    lines.SetText(UAnsiCodec::Decode(UFileUtil::ReadInputFile(fileName)));
     return lines;
 }
 } // namespace
 
+bool TDBConvertCmdLineProcessor::CanReadWhole(const QString &kind, const QString &fileName)
+{
+    const QString problem = UFileUtil::InputFileProblem(fileName);
+    if (problem.isEmpty())
+        return true;
+    if (!QFileInfo::exists(fileName))
+        LogError(kind + QStringLiteral(" file: ") + fileName + QStringLiteral(" not exists."));
+    else
+        LogError(kind + QStringLiteral(" file: ") + fileName + QLatin1Char(' ') + problem + QLatin1Char('.'));
+    return false;
+}
+
 bool TDBConvertCmdLineProcessor::Execute()
 {
     m_sessionFile = ArgumentValue(QStringLiteral("session"));
+    // The logons read the session file first: a device or a pipe named there is refused
+    // before anything reads it.
+    if (!m_sessionFile.isEmpty() && QFileInfo::exists(m_sessionFile) &&
+        !CanReadWhole(QStringLiteral("session"), m_sessionFile))
+        return true;
     if (!Logon()) {
         MarkFailed();
         return false;
@@ -132,10 +146,8 @@ bool TDBConvertCmdLineProcessor::SessionHasSection(const QString &section) const
 
 void TDBConvertCmdLineProcessor::RunWorkspace(const QString &workspaceFile)
 {
-    if (!QFileInfo(workspaceFile).isFile()) {
-        LogError(QStringLiteral("workspace file: ") + workspaceFile + QStringLiteral(" not exists."));
+    if (!CanReadWhole(QStringLiteral("workspace"), workspaceFile))
         return;
-    }
     LogInfo(workspaceFile);
     // Lines are taken as they are, but a line break written on Windows (CR LF) is no part
     // of the name.
@@ -146,10 +158,8 @@ void TDBConvertCmdLineProcessor::RunWorkspace(const QString &workspaceFile)
 
 void TDBConvertCmdLineProcessor::RunSession(const QString &sessionFile)
 {
-    if (!QFileInfo(sessionFile).isFile()) {
-        LogError(QStringLiteral("session file: ") + sessionFile + QStringLiteral(" not exists."));
+    if (!CanReadWhole(QStringLiteral("session"), sessionFile))
         return;
-    }
     LogInfo(sessionFile);
     if (!GetSessionObjectFactory()->IsConvertTypeSupported(sessionFile)) {
         LogError(QStringLiteral("invalid session file: ") + sessionFile);
@@ -175,6 +185,8 @@ void TDBConvertCmdLineProcessor::RunSqlFile(const QString &sqlFile, const QStrin
         LogError(QStringLiteral("can not execute sql file, check your parameter sql/source_sql/dest_sql."));
         return;
     }
+    if (!CanReadWhole(QStringLiteral("sql"), sqlFile))
+        return;
     LogInfo(QStringLiteral("start execute sql."));
     try {
         std::unique_ptr<TUniSqlExecutor> executor =

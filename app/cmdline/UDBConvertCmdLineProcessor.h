@@ -30,6 +30,9 @@ private:
     bool LogonTarget(bool fromArguments);
     bool HasLogonSwitches() const;
     bool SessionHasSection(const QString &section) const;
+    // A regular file of at most UFileUtil::MaxInputFileSize; else logs why ("session file: X
+    // not exists.", "... is not a regular file.") and answers false.
+    bool CanReadWhole(const QString &kind, const QString &fileName);
     void RunWorkspace(const QString &workspaceFile);
     void RunSession(const QString &sessionFile);
     // target: "source", "dest" or "check".

@@ -23,7 +23,8 @@ void TFlatFileWriter::OpenFile()
         QFile::rename(m_fileName, backup);
     }
     auto file = std::make_unique<QFile>(m_fileName);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate) || file->write("\r\n", 2) != 2)
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate) || file->write("\r\n", 2) != 2 ||
+        !file->flush())
         throw EInOutError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file->errorString()));
     file->close();
@@ -45,6 +46,18 @@ void TFlatFileWriter::WriteText(const QString &text)
     if (m_file->write(bytes) != bytes.size())
         throw EInOutError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
+}
+
+void TFlatFileWriter::FinishFile()
+{
+    if (m_file == nullptr)
+        return;
+    const std::unique_ptr<QFile> file = std::move(m_file);
+    const bool flushed = file->flush();
+    file->close();
+    if (!flushed || file->error() != QFileDevice::NoError)
+        throw EInOutError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file->errorString()));
 }
 
 void TFlatFileWriter::CloseFile()

@@ -14,7 +14,8 @@ public:
     TFlatFileWriter();
     ~TFlatFileWriter() override;
 
-    void AfterWork() override { CloseFile(); }
+    // Raises EInOutError when the last bytes can not be written.
+    void AfterWork() override { FinishFile(); }
 
     // Keeps an existing file as ".bak", starts the working file afresh and writes the
     // encoding's byte-order mark. Raises EInOutError naming the file when it cannot be
@@ -22,6 +23,10 @@ public:
     void OpenFile();
     // Raises EInOutError when the file is not open or the write fails.
     void WriteText(const QString &text);
+    // Writes what is buffered and closes; raises EInOutError naming the file when that
+    // fails (a full disk shows here), the file being closed either way.
+    void FinishFile();
+    // Closes without a word: for a file given up after a failure.
     void CloseFile();
     bool IsFileOpen() const { return m_file != nullptr; }
     // The bytes of the text in the encoding, without byte-order mark.

@@ -205,7 +205,9 @@ QString TSqlCreator::DateExpression(int index, const QString &paramName, qsizety
     }
     const QString function = m_dbHelper->GetStringToDateFunction(type) + QLatin1Char('(');
     paramAt = function.size();
-    return function + ColumnParam(paramName) + QStringLiteral(",'") + mask + QStringLiteral("')");
+    // The mask comes from the session file: it stays one literal whatever quotes it holds.
+    return function + ColumnParam(paramName) + QStringLiteral(",'") + m_dbHelper->QuoteString(mask) +
+           QStringLiteral("')");
 }
 
 std::vector<QString> TSqlCreator::Placeholders() const

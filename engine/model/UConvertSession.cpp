@@ -8,6 +8,7 @@
 #include "UDestOptions.h"
 #include "UDestSetOptions.h"
 #include "UException.h"
+#include "UFileUtil.h"
 #include "UItemMapOptions.h"
 #include "ULog.h"
 #include "ULogger.h"
@@ -34,6 +35,10 @@ void CheckReadable(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))
         return;
+    // Checked before it is opened: opening a pipe would wait for a writer.
+    const QString problem = UFileUtil::InputFileProblem(fileName);
+    if (!problem.isEmpty())
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\": it %2").arg(fileName, problem));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));

@@ -176,8 +176,10 @@ QString TOracleDateFormatParser::GetConvertExpression(const QString &mask, int f
     result.replace(QStringLiteral("EXCEL DATETIME"), DateTimeMask);
     result.replace(QStringLiteral("EXCEL DATE"), QStringLiteral("YYYY-MM-DD"));
     result.replace(QStringLiteral("EXCEL TIME"), QStringLiteral("HH24:MI:SS"));
-    const auto convert = [](const QString &outer, const QString &inner, const QString &innerMask,
+    // The mask comes from the session file: inside the literal its quotes are doubled.
+    const auto convert = [](const QString &outer, const QString &inner, QString innerMask,
                             const QString &text) {
+        innerMask.replace(QLatin1Char('\''), QStringLiteral("''"));
         return outer + QStringLiteral("(to_char(") + inner + QStringLiteral("(ParamName,'") + innerMask +
                QStringLiteral("')") + QStringLiteral(",'") + text + QStringLiteral("'),'") + text +
                QStringLiteral("')");

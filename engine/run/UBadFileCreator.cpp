@@ -20,8 +20,7 @@ QString CheckPlace(const QString &fileName)
     if (QFileInfo::exists(fileName))
         return UFileUtil::CheckFileWritable(fileName);
     const QString failure = UFileUtil::CheckFileWritable(fileName);
-    if (failure.isEmpty())
-        QFile::remove(fileName);
+    QFile::remove(fileName);
     return failure;
 }
 } // namespace
@@ -37,6 +36,14 @@ void TBadFileCreator::StartCreate()
 {
     HasRecords = false;
     m_madeThisItem = false;
+    Failure.clear();
+}
+
+void TBadFileCreator::Fail(const QString &prefix, const QString &message)
+{
+    TLog::Global()->Debug(prefix + message);
+    if (Failure.isEmpty())
+        Failure = prefix + message;
 }
 
 void TBadFileCreator::SetDataReader(TDataReader *reader)
@@ -77,7 +84,7 @@ bool TBadFileCreator::EnsureOpen()
         return true;
     } catch (const Exception &e) {
         m_writer->CloseFile();
-        TLog::Global()->Debug(QStringLiteral("Create bad file error: ") + e.Message());
+        Fail(QStringLiteral("Create bad file error: "), e.Message());
         return false;
     }
 }
@@ -93,7 +100,7 @@ void TBadFileCreator::WriteCurrentRow()
         m_writer->Write();
         HasRecords = true;
     } catch (const Exception &e) {
-        TLog::Global()->Debug(QStringLiteral("Write bad file error: ") + e.Message());
+        Fail(QStringLiteral("Write bad file error: "), e.Message());
     }
 }
 
@@ -106,7 +113,7 @@ void TBadFileCreator::WriteText(const QString &text)
         m_writer->WriteText(text + QStringLiteral("\r\n"));
         HasRecords = true;
     } catch (const Exception &e) {
-        TLog::Global()->Debug(QStringLiteral("Write bad file error: ") + e.Message());
+        Fail(QStringLiteral("Write bad file error: "), e.Message());
     }
 }
 
@@ -116,7 +123,7 @@ void TBadFileCreator::EndCreate()
         try {
             m_writer->AfterWork();
         } catch (const Exception &e) {
-            TLog::Global()->Debug(QStringLiteral("Close bad file error: ") + e.Message());
+            Fail(QStringLiteral("Close bad file error: "), e.Message());
         }
         IsOpen = false;
     }

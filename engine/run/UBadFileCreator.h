@@ -2,7 +2,8 @@
 // The bad-row file of one item: the reader's raw values of every row the writer refused,
 // in UTF-8 with byte-order mark, comma-separated and double-quoted. The file is made when
 // the first bad row arrives and removed again when the item rejected nothing. It never
-// fails a run: its own failures are only logged.
+// fails a run by itself: its failures are logged and the first one of the item is kept in
+// Failure, so that the run reports it instead of pointing to a file that lacks rows.
 
 #include "UObject.h"
 
@@ -34,8 +35,13 @@ public:
     QString FileName;
     bool HasRecords = false;
     bool IsOpen = false;
+    // The first failure since StartCreate, with its "... bad file error: " prefix; empty
+    // while every row reached the file.
+    QString Failure;
 
 private:
+    void Fail(const QString &prefix, const QString &message);
+
     // False when the file could not be made; the failure is logged.
     bool EnsureOpen();
     void CreateFile();

@@ -128,15 +128,21 @@ void TConvertSessionExecutor::RunAll()
                 continue;
             }
         }
+        // What runs after the rows (the indexes of a table made for them) keeps the rows, but
+        // an item whose table lacks them is only partly done.
+        bool finished = true;
         try {
             ConvertSession->AfterConvertOne(i);
         } catch (const Exception &e) {
-            TLog::Global()->Debug(QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i) +
-                                  QStringLiteral("): ") + e.Message());
+            finished = false;
+            const QString message = QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i) +
+                                    QStringLiteral("): ") + e.Message();
+            Outputer->Output(message);
+            TLog::Global()->Error(message);
         }
         total += copies ? status.Converted : 0;
         QString state = QStringLiteral("Success");
-        if (copies && (m_converter->IsStopped() || status.ErrorCount > 0)) {
+        if (!finished || (copies && (m_converter->IsStopped() || status.ErrorCount > 0))) {
             state = QStringLiteral("Partly");
             failedItems.Add(name);
         } else {

@@ -43,6 +43,7 @@ void TGridDataConverter::Init()
     m_writer = nullptr;
     m_badFile = nullptr;
     m_rowsEnded = false;
+    m_badFileFailureReported = false;
     Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
     ConvertItem->Prepare();
     Debug(QStringLiteral("TGridDataConverter.Init DataReader"));
@@ -100,10 +101,22 @@ void TGridDataConverter::EndConvert()
         ReportException(e.Message());
         throw Exception(e.Message());
     }
-    if (m_badFile->HasRecords)
+    // Closed before it is named: a file whose last rows never reached the disk is reported
+    // as the failure it is, not offered to the user.
+    m_badFile->EndCreate();
+    ReportBadFileFailure();
+    if (m_badFile->HasRecords && m_badFile->Failure.isEmpty())
         ReportException(QStringLiteral("Please see the Bad File: ") + m_badFile->FileName +
                         QStringLiteral("."));
     TIterativeConverter::EndConvert();
+}
+
+void TGridDataConverter::ReportBadFileFailure()
+{
+    if (m_badFileFailureReported || m_badFile == nullptr || m_badFile->Failure.isEmpty())
+        return;
+    m_badFileFailureReported = true;
+    ReportException(m_badFile->Failure);
 }
 
 void TGridDataConverter::FinishSharedTarget()
@@ -118,8 +131,10 @@ void TGridDataConverter::FinishSharedTarget()
 
 void TGridDataConverter::Finish()
 {
-    if (m_badFile != nullptr)
+    if (m_badFile != nullptr) {
         m_badFile->EndCreate();
+        ReportBadFileFailure();
+    }
     if (m_reader != nullptr)
         m_reader->Close();
 }
@@ -194,6 +209,7 @@ void TGridDataConverter::SetValueError(int column, const QString &value, const Q
 {
     ++Status->ErrorCount;
     m_badFile->WriteCurrentRow();
+    ReportBadFileFailure();
     ReportError(QStringLiteral("Set Value Error, at ") + Shown(m_reader->RowText()) +
                     QStringLiteral(", Col: ") + QString::number(column) + QStringLiteral(" [") +
                     m_reader->FieldName(column) + QStringLiteral("]") + QStringLiteral(", Value: ") +
@@ -214,6 +230,7 @@ void TGridDataConverter::WriteError(const QString &message)
         m_badFile->WriteText(m_writer->BadRecordText());
     else
         m_badFile->WriteCurrentRow();
+    ReportBadFileFailure();
     ReportError(text, message);
 }
 

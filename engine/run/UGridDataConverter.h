@@ -45,6 +45,8 @@ private:
     void ReadError(const QString &message);
     void SetValueError(int column, const QString &value, const QString &message);
     void WriteError(const QString &message);
+    // The bad-row file's first failure of the item, once, as an error of the run.
+    void ReportBadFileFailure();
     bool IsSharedTarget() const;
 
     int m_columnCount = 0;
@@ -53,6 +55,7 @@ private:
     TBadFileCreator *m_badFile = nullptr;      // not owned
     TDataWriter *m_openSharedTarget = nullptr; // not owned: started, not yet finished
     bool m_rowsEnded = false;
+    bool m_badFileFailureReported = false;
 
     static constexpr int LoggedWriteFailures = 20;
 };

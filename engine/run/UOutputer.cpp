@@ -12,6 +12,9 @@ void TOutputer::Output(const QString &text)
     try {
         ULogUtil::AppendLogLine(LogFileName, text);
     } catch (const Exception &e) {
-        TLog::Global()->Error(e.Message());
+        // The lines after a failed one fail alike; one report says it.
+        if (!m_writeFailed)
+            TLog::Global()->Error(e.Message());
+        m_writeFailed = true;
     }
 }

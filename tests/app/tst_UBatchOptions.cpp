@@ -41,6 +41,8 @@ private slots:
         m_fixture = std::make_unique<TProgramFixture>();
         m_sourceLogon.Database = m_fixture->Source->Path;
         m_targetLogon.Database = m_fixture->Target->Path;
+        m_sourceLogon.Password.clear();
+        m_sourceLogon.SavePassword = false;
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -82,6 +84,38 @@ private slots:
         QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).size(), std::size_t(3));
         QVERIFY(QString::fromUtf8(ReadBytes(folder + QStringLiteral("/nightly copy.log")))
                     .contains(QStringLiteral("Total Convert Records: 3")));
+    }
+
+    // A saved password is only obscured in the file, so the file is closed to others; one
+    // without a saved password keeps its mode.
+    void sessionFileHoldingASavedPasswordIsTheOwnersOnly_data()
+    {
+        QTest::addColumn<bool>("savePassword");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("saved password") << true << 0600;
+        QTest::newRow("no saved password") << false << 0644;
+    }
+    void sessionFileHoldingASavedPasswordIsTheOwnersOnly()
+    {
+        QFETCH(bool, savePassword);
+        QFETCH(int, mode);
+        const QString sessionFile =
+            m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("T"), false);
+        QCOMPARE(::chmod(QFile::encodeName(sessionFile).constData(), 0644), 0);
+        m_sourceLogon.Password = QStringLiteral("tiger");
+        m_sourceLogon.SavePassword = savePassword;
+        TLogonBatchOptions options;
+        Fill(options, sessionFile);
+        options.ProgramFile = TProgramFixture::TestKindProgram();
+        QVERIFY2(options.Validate(), qPrintable(options.Message));
+        options.CreateBatchFile();
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(sessionFile).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        QCOMPARE(TMyIniFile(sessionFile)
+                     .ReadString(QStringLiteral("SourceDB"), QStringLiteral("Password"), QString())
+                     .isEmpty(),
+                 !savePassword);
     }
 
     void sessionFileIsNeverTheLogOrTheLauncher_data()

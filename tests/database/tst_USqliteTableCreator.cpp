@@ -76,9 +76,9 @@ private slots:
         QCOMPARE(statements.size(), 3);
         QCOMPARE(statements[0], creator->GetCreateTableSql());
         QCOMPARE(statements[1],
-                 QStringLiteral("create unique index UX_CODE_orders on \"orders\" (\"CODE\")"));
+                 QStringLiteral("create unique index \"UX_CODE_orders\" on \"orders\" (\"CODE\")"));
         QCOMPARE(statements[2],
-                 QStringLiteral("create index IX_QTY_orders on \"orders\" (\"QTY\",\"CODE\")"));
+                 QStringLiteral("create index \"IX_QTY_orders\" on \"orders\" (\"QTY\",\"CODE\")"));
         // The auto-increment column is the key itself, so no separate constraint.
         QVERIFY(!creator->GetCreateTableSql().contains(QStringLiteral("CONSTRAINT")));
 

@@ -87,7 +87,7 @@ private slots:
         TTableInfo &info = *definition;
         QCOMPARE(Build(info),
                  Lines({"create table \"SCOTT\".\"EMP2\" (", "\"EMPNO\" number(4,0) not null ,",
-                        "\"ENAME\" varchar2(10),", "CONSTRAINT pk_EMP2 PRIMARY KEY(\"EMPNO\")", ")"}) +
+                        "\"ENAME\" varchar2(10),", "CONSTRAINT \"PK_EMP2\" PRIMARY KEY(\"EMPNO\")", ")"}) +
                      CrLf);
         // The caller's definition is not changed by building.
         QCOMPARE(info.NotNullFields.Count(), 0);
@@ -110,8 +110,19 @@ private slots:
                        {{"ID", "number", "", true}, {"K", "number", "", true}});
         TTableInfo &info = *definition;
         const QString sql = Build(info);
-        QVERIFY2(sql.contains(
-                     QStringLiteral("CONSTRAINT pk_my_tablename012345678901234 PRIMARY KEY(\"ID\",\"K\")")),
+        QVERIFY2(sql.contains(QStringLiteral(
+                     "CONSTRAINT \"PK_MY_TABLENAME012345678901234\" PRIMARY KEY(\"ID\",\"K\")")),
+                 qPrintable(sql));
+    }
+
+    void keyNameOfHostileTableNameIsCleanedAndQuoted()
+    {
+        const std::unique_ptr<TTableInfo> definition =
+            Definition(QString(), QStringLiteral("T\" (x);--"), {{"ID", "number", "", true}});
+        TTableInfo &info = *definition;
+        const QString sql = Build(info);
+        QVERIFY2(sql.startsWith(QStringLiteral("create table \"T\"\" (x);--\" (")), qPrintable(sql));
+        QVERIFY2(sql.contains(QStringLiteral("CONSTRAINT \"PK_TX___\" PRIMARY KEY(\"ID\")")),
                  qPrintable(sql));
     }
 
@@ -145,7 +156,7 @@ private slots:
         const std::unique_ptr<TTableInfo> definition =
             Definition(QString(), QStringLiteral("T"), {{"Primary Key", "number", "", true}});
         TTableInfo &info = *definition;
-        QVERIFY(Build(info).contains(QStringLiteral("CONSTRAINT pk_T PRIMARY KEY(\"Primary Key\")")));
+        QVERIFY(Build(info).contains(QStringLiteral("CONSTRAINT \"PK_T\" PRIMARY KEY(\"Primary Key\")")));
     }
 
     void plainDefaultsBecomeOracleClauses_data()
@@ -267,8 +278,8 @@ private slots:
         QCOMPARE(sql, Lines({"create table \"T\" (", "\"Name\" varchar2(10) not null ,",
                              "\"NAME_2\" varchar2(10) not null ,",
                              "\"" + longName.left(30) + "\" date DEFAULT sysdate  not null ,",
-                             "CONSTRAINT pk_T PRIMARY KEY(\"Name\",\"NAME_2\")", ")",
-                             "create index IX_T on \"T\" (\"" + longName.left(30) + "\")"}) +
+                             "CONSTRAINT \"PK_T\" PRIMARY KEY(\"Name\",\"NAME_2\")", ")",
+                             "create index \"IX_T\" on \"T\" (\"" + longName.left(30) + "\")"}) +
                           CrLf);
     }
 
@@ -298,22 +309,26 @@ private slots:
         QTest::addColumn<QString>("statement");
         QTest::newRow("table name appended") << "IDX1"
                                              << "ENAME"
-                                             << "create index IDX1_EMP on \"EMP\" (\"ENAME\")";
+                                             << "create index \"IDX1_EMP\" on \"EMP\" (\"ENAME\")";
         QTest::newRow("ending in table name") << "EMP_IDX_EMP"
                                               << "ENAME"
-                                              << "create index EMP_IDX_EMP on \"EMP\" (\"ENAME\")";
+                                              << "create index \"EMP_IDX_EMP\" on \"EMP\" (\"ENAME\")";
         QTest::newRow("ending ignores case") << "ix_emp"
                                              << "ENAME"
-                                             << "create index ix_emp on \"EMP\" (\"ENAME\")";
+                                             << "create index \"IX_EMP\" on \"EMP\" (\"ENAME\")";
         QTest::newRow("blanks and points") << "my ix.1"
                                            << "ENAME, SAL"
-                                           << "create index myix_1_EMP on \"EMP\" (\"ENAME\",\"SAL\")";
+                                           << "create index \"MYIX_1_EMP\" on \"EMP\" (\"ENAME\",\"SAL\")";
         QTest::newRow("cut to 30") << "IX_THAT_IS_MUCH_TOO_LONG_FOR_ORACLE"
                                    << "SAL"
-                                   << "create index IX_THAT_IS_MUCH_TOO_LONG_FOR_O on \"EMP\" (\"SAL\")";
+                                   << "create index \"IX_THAT_IS_MUCH_TOO_LONG_FOR_O\" on \"EMP\" (\"SAL\")";
+        QTest::newRow("hostile text stays one name")
+            << "ix\"; drop table X; --"
+            << "ENAME"
+            << "create index \"IX_DROPTABLEX____EMP\" on \"EMP\" (\"ENAME\")";
         QTest::newRow("unique") << "UX"
                                 << "ENAME"
-                                << "create unique index UX_EMP on \"EMP\" (\"ENAME\")";
+                                << "create unique index \"UX_EMP\" on \"EMP\" (\"ENAME\")";
     }
 
     void indexNamingRules()
@@ -348,7 +363,7 @@ private slots:
         creator.SetTableInfo(&info);
         creator.Build();
         QCOMPARE(creator.GetIndexSqls().ToQStringList(),
-                 QStringList{"create index IX_NAME_EMP on \"EMP\" (\"ENAME\")"});
+                 QStringList{"create index \"IX_NAME_EMP\" on \"EMP\" (\"ENAME\")"});
     }
 
     void repeatedIndexNameGetsNumberFromRandomSource()
@@ -365,9 +380,9 @@ private slots:
         creator.SetTableInfo(&info);
         creator.Build();
         QCOMPARE(creator.GetIndexSqls().ToQStringList(),
-                 QStringList({"create index IX_1_EMP on \"EMP\" (\"A\")",
-                              "create index IX_1__42 on \"EMP\" (\"B\")",
-                              "create index IX_1__7 on \"EMP\" (\"A\",\"B\")"}));
+                 QStringList({"create index \"IX_1_EMP\" on \"EMP\" (\"A\")",
+                              "create index \"IX_1__42\" on \"EMP\" (\"B\")",
+                              "create index \"IX_1__7\" on \"EMP\" (\"A\",\"B\")"}));
     }
 
     void buildWithoutDefinitionRaises()

@@ -145,7 +145,7 @@ private slots:
                                 "\"qty\" number DEFAULT '5' ,\r\n"
                                 "\"born\" date\r\n"
                                 ")\r\n"
-                                "create index ix_lob_code_LOB2 on \"SCOTT\".\"LOB2\" (\"code\")\r\n"));
+                                "create index \"IX_LOB_CODE_LOB2\" on \"SCOTT\".\"LOB2\" (\"code\")\r\n"));
     }
 };
 

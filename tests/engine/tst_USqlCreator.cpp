@@ -217,6 +217,13 @@ private slots:
                                                     << "to_timestamp(:p_D_0,'YYYY-MM-DD HH24:MI:SS.FF6')";
         QTest::newRow("auto detect binds plainly") << int(ftDate) << "Auto Detect"
                                                    << ":p_D_0";
+        // A mask from a session file stays one literal, whatever it holds.
+        QTest::newRow("quote in the mask") << int(ftDate) << "YYYY'),1);--"
+                                           << "to_date(:p_D_0,'YYYY''),1);--')";
+        QTest::newRow("quote in a fraction mask") << int(ftDate) << "YYYY-MM-DD HH24:MI:SS.FF6')--"
+                                                  << "TO_DATE(to_char(TO_TIMESTAMP(:p_D_0,'YYYY-MM-DD "
+                                                     "HH24:MI:SS.FF6'')--'),'YYYY-MM-DD HH24:MI:SS'),"
+                                                     "'YYYY-MM-DD HH24:MI:SS')";
     }
     void dateExpressions()
     {

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 const QString ProductKey = QStringLiteral("Software\\Larkspan\\Quillmere");
@@ -26,6 +27,12 @@ private:
     {
         QDirIterator files(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
         return files.hasNext() ? files.next() : QString();
+    }
+
+    static mode_t ModeOf(const QString &path)
+    {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
     }
 
     QByteArray StoreBytes() const
@@ -47,6 +54,18 @@ private slots:
     {
         QVERIFY(TRegistryFacade::WriteString(ProductKey, QStringLiteral("Probe"), QStringLiteral("1")));
         QVERIFY(StoreFile().startsWith(m_dir.path()));
+    }
+
+    // The store holds saved logons: no one but its owner may read it, also when an earlier
+    // version left it open.
+    void storeIsReadableByItsOwnerOnly()
+    {
+        QVERIFY(TRegistryFacade::WriteString(ListKey, QStringLiteral("Password"), QStringLiteral("A1B2")));
+        const QString store = StoreFile();
+        QCOMPARE(ModeOf(store), mode_t(0600));
+        QCOMPARE(::chmod(QFile::encodeName(store).constData(), 0644), 0);
+        QVERIFY(TRegistryFacade::WriteString(ProductKey, QStringLiteral("Probe"), QStringLiteral("1")));
+        QCOMPARE(ModeOf(store), mode_t(0600));
     }
 
     void missingValueReadsEmptyAndIsCreated()

@@ -80,6 +80,14 @@ void TCreateDestTableCommand::CreateIndexes()
         return;
     // Cleared first: a failing statement is reported once, not again after every later item.
     m_indexesPending = false;
-    if (!m_tableCreator->ExecuteIndexSql())
-        throw Exception(QStringLiteral("Can not create the indexes of table ") + QualifiedName(*m_tableInfo));
+    const QString failure =
+        QStringLiteral("Can not create the indexes of table ") + QualifiedName(*m_tableInfo);
+    bool created = false;
+    try {
+        created = m_tableCreator->ExecuteIndexSql();
+    } catch (const Exception &e) {
+        throw Exception(failure + QStringLiteral(": ") + e.Message());
+    }
+    if (!created)
+        throw Exception(failure);
 }

@@ -1,0 +1,258 @@
+// Bad input end to end: hostile names from a source catalog, statements that fail after the
+// rows, files that can not be written, files that are no files, very long field lists and
+// the modes of files that hold passwords. quillmere-testkind runs as a process on SQLite
+// files; each case checks the target, the log, standard error and the exit code.
+
+#include "TProgramFixture.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString InjectingIndex = QStringLiteral("ixv\ton\tBONUS(JOB);drop\ttable\tVICTIM;--");
+
+QString AllTablesSession(const QString &table)
+{
+    return QStringList{QStringLiteral("[Load]"),
+                       QStringLiteral("ConvertType=TableSetToTableSet"),
+                       QStringLiteral("SourceType=TableSet"),
+                       QStringLiteral("DestType=TableSet"),
+                       QStringLiteral("SourceSchema=main"),
+                       QStringLiteral("SelectedItems=") + table,
+                       QStringLiteral("DestSchema=main"),
+                       QStringLiteral("LoadType=Append"),
+                       QStringLiteral("TableMaps=-1;") + table + QStringLiteral(";To Be Created")}
+        .join(QStringLiteral("\r\n"));
+}
+} // namespace
+
+class TestHostileInput : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TProgramFixture> m_fixture;
+    QStringList m_mounts;
+
+    QString WriteAllTablesSession(const QString &path, const QString &table)
+    {
+        return m_fixture->WriteText(path, AllTablesSession(table) + QStringLiteral("\r\n") +
+                                              m_fixture->LogonSections().join(QStringLiteral("\r\n")) +
+                                              QStringLiteral("\r\n"));
+    }
+
+    void MakeBonus()
+    {
+        m_fixture->Source->Exec(QStringLiteral(
+            "create table BONUS (ENAME text, JOB text, \"x\"\"; drop table VICTIM; --\" text)"));
+        m_fixture->Source->Exec(QStringLiteral("insert into BONUS values ('KING', 'PRESIDENT', 'a;b')"));
+        m_fixture->Target->Exec(QStringLiteral("create table VICTIM (ID integer)"));
+        m_fixture->Target->Exec(QStringLiteral("insert into VICTIM values (7)"));
+    }
+
+    QStringList TargetIndexes()
+    {
+        QStringList names;
+        for (const QStringList &row : m_fixture->Target->Rows(
+                 QStringLiteral("select name from sqlite_master where type = 'index' order by name")))
+            names << row.first();
+        return names;
+    }
+
+    // A disk of 64 KB mounted on the folder and filled to its last byte; false where this
+    // machine allows no mounting.
+    bool MountFullDisk(const QString &folder)
+    {
+        QDir().mkpath(folder);
+        if (::geteuid() != 0)
+            return false;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit ||
+            mount.exitCode() != 0)
+            return false;
+        m_mounts << folder;
+        QFile filler(folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return true;
+    }
+
+private slots:
+    void init() { m_fixture = std::make_unique<TProgramFixture>(); }
+    void cleanup()
+    {
+        for (const QString &folder : std::as_const(m_mounts))
+            QProcess::execute(QStringLiteral("umount"), {folder});
+        m_mounts.clear();
+        m_fixture.reset();
+    }
+
+    // Names from the source's catalog reach the made table's statements only as names.
+    void hostileNamesInTheSourceCatalogStayNames()
+    {
+        MakeBonus();
+        m_fixture->Source->Exec(QStringLiteral("create index \"%1\" on BONUS (JOB)").arg(InjectingIndex));
+        WriteAllTablesSession(QStringLiteral("all.ula"), QStringLiteral("BONUS"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=all.ula"), QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.StdErr, QString());
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(m_fixture->Target->Rows(QStringLiteral("select ID from VICTIM")),
+                 std::vector<QStringList>{{QStringLiteral("7")}});
+        QCOMPARE(m_fixture->Target->Rows(QStringLiteral("select * from BONUS")),
+                 (std::vector<QStringList>{{"KING", "PRESIDENT", "a;b"}}));
+        QCOMPARE(TargetIndexes(), QStringList{QStringLiteral("ixv_on_BONUSJOB_drop_table_VICTIM____BONUS")});
+        QVERIFY(m_fixture->ReadText(QStringLiteral("l.log"))
+                    .contains(QStringLiteral("Total Convert Records: 1")));
+    }
+
+    // The rows stay, but a table without its index is no whole copy.
+    void failingIndexIsAnErrorAndTheItemPartial()
+    {
+        MakeBonus();
+        m_fixture->Source->Exec(QStringLiteral("create index IX_JOB on BONUS (JOB)"));
+        // Index names are the schema's: the made one is taken already.
+        m_fixture->Target->Exec(QStringLiteral("create index IX_JOB_BONUS on VICTIM (ID)"));
+        WriteAllTablesSession(QStringLiteral("all.ula"), QStringLiteral("BONUS"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=all.ula"), QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(m_fixture->Target->Rows(QStringLiteral("select ENAME from BONUS")),
+                 std::vector<QStringList>{{QStringLiteral("KING")}});
+        const QString statement = QStringLiteral("create index \"IX_JOB_BONUS\" on \"BONUS\" (\"JOB\")");
+        QVERIFY2(result.StdErr.contains(QStringLiteral("[error]\t")) && result.StdErr.contains(statement),
+                 qPrintable(result.StdErr));
+        QVERIFY(result.StdErr.contains(QStringLiteral("already exists")));
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(log.contains(statement), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Total Convert Records: 1")), qPrintable(log));
+    }
+
+    // The copy itself is whole, but a run whose log lost its lines did not tell what it did.
+    void logThatTakesNoWritesFailsTheRun()
+    {
+        const QString disk = m_fixture->FilePath(QStringLiteral("disk"));
+        // Without mounting, a device that refuses every write for want of space.
+        const QString log =
+            MountFullDisk(disk) ? disk + QStringLiteral("/l.log") : QStringLiteral("/dev/full");
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=") + log});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("[error]\tCannot write log file \"") + log),
+                 qPrintable(result.StdErr));
+        QVERIFY2(result.StdErr.contains(QStringLiteral("No space left on device")),
+                 qPrintable(result.StdErr));
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).size(), std::size_t(3));
+    }
+
+    // A bad-row file that could not be written is reported, not pointed to.
+    void badRowFileOnAFullDiskIsReported()
+    {
+        if (!MountFullDisk(m_fixture->FilePath(QStringLiteral("Documents/Quillmere"))))
+            QSKIP("this machine allows no mounting of a small disk");
+        // The third row's NULL price is rejected.
+        m_fixture->Target->Exec(QStringLiteral(
+            "create table ORDERS_COPY (ID integer primary key, CODE varchar(10), PRICE real not null)"));
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("bad file error: ")) &&
+                     result.StdErr.contains(QStringLiteral("No space left on device")),
+                 qPrintable(result.StdErr));
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(log.contains(QStringLiteral("bad file error: ")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("Please see the Bad File")), qPrintable(log));
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).size(), std::size_t(2));
+    }
+
+    void filesThatAreNoFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("endless device as session") << "session"
+                                                   << "/dev/zero"
+                                                   << "session file: /dev/zero is not a regular file.";
+        QTest::newRow("pipe as session") << "session"
+                                         << "pipe"
+                                         << "session file: pipe is not a regular file.";
+        QTest::newRow("pipe as workspace") << "workspace"
+                                           << "pipe"
+                                           << "workspace file: pipe is not a regular file.";
+        QTest::newRow("endless device as SQL") << "dest_sql"
+                                               << "/dev/zero"
+                                               << "sql file: /dev/zero is not a regular file.";
+        QTest::newRow("folder as SQL") << "sql"
+                                       << "."
+                                       << "sql file: . is not a regular file.";
+    }
+    void filesThatAreNoFilesAreRefused()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        // A pipe no one writes to: opening it would wait for ever.
+        QCOMPARE(::mkfifo(QFile::encodeName(m_fixture->FilePath(QStringLiteral("pipe"))).constData(), 0600),
+                 0);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        QStringList arguments{argument + QLatin1Char('=') + path, QStringLiteral("logfile=l.log")};
+        if (argument == QLatin1String("workspace")) {
+            m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+            arguments << QStringLiteral("session=s.uld");
+        } else if (argument != QLatin1String("session")) {
+            arguments << QStringLiteral("database=") + m_fixture->Target->Path;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const TProgramResult result = m_fixture->RunTestKind(arguments);
+        QVERIFY(result.Finished);
+        QVERIFY(timer.elapsed() < 20000);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("[error]\t") + message), qPrintable(result.StdErr));
+        QVERIFY2(m_fixture->ReadText(QStringLiteral("l.log")).contains(QStringLiteral("[error]\t") + message),
+                 qPrintable(m_fixture->ReadText(QStringLiteral("l.log"))));
+        QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+    }
+
+    // Editors put the UTF-8 byte-order mark in front of the first section.
+    void sessionFileWithUtf8ByteOrderMarkRuns()
+    {
+        const QString table = QStringLiteral("ORDERS_K\u00D6PIA");
+        m_fixture->MakeTargetTable(QStringLiteral("\"%1\"").arg(table));
+        // The name is written in UTF-8, which the file's code page would read otherwise.
+        const QStringList lines = QStringList{QStringLiteral("[Load]")} +
+                                  TProgramFixture::TableSessionLines(table) + m_fixture->LogonSections();
+        const QString path = m_fixture->WriteText(
+            QStringLiteral("s.uld"), QStringLiteral("\uFEFF") + lines.join(QStringLiteral("\r\n")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4), QByteArray("\xEF\xBB\xBF["));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.StdErr, QString());
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("\"%1\"").arg(table)).size(), std::size_t(3));
+        QVERIFY(m_fixture->ReadText(QStringLiteral("l.log"))
+                    .contains(QStringLiteral("Total Convert Records: 3")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostileInput)
+#include "tst_HostileInput.moc"
