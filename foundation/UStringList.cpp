@@ -1,8 +1,23 @@
 #include "UStringList.h"
 
 #include "UException.h"
+#include "UStringUtil.h"
 
 #include <algorithm>
+
+namespace {
+// Below this many entries a search is cheap enough; this many searches without a change
+// pay for making the hash.
+constexpr int MinLookupCount = 32;
+constexpr int ScansBeforeLookup = 4;
+
+// The first entry of a key is the one a search from the front finds.
+void KeepFirst(QHash<QString, int> &firstIndex, const QString &key, int index)
+{
+    if (!firstIndex.contains(key))
+        firstIndex.insert(key, index);
+}
+} // namespace
 
 TStringList::TStringList(const QStringList &items)
 {
@@ -27,6 +42,7 @@ void TStringList::SetStrings(int index, const QString &text)
 {
     CheckIndex(index, Count());
     m_items[index].text = text;
+    Changed();
 }
 
 TObject *TStringList::Objects(int index) const
@@ -46,12 +62,73 @@ int TStringList::CompareStrings(const QString &a, const QString &b) const
     return QString::compare(a, b, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
+QString TStringList::LookupKey(const QString &text) const
+{
+    return CaseSensitive ? text : UStringUtil::CaseInsensitiveKey(text);
+}
+
+bool TStringList::LookupUsable(const Lookup &lookup) const
+{
+    return lookup.made && lookup.caseSensitive == CaseSensitive && lookup.separator == NameValueSeparator;
+}
+
+void TStringList::MakeLookup(Lookup &lookup, bool byName) const
+{
+    lookup.firstIndex.clear();
+    lookup.firstIndex.reserve(Count());
+    lookup.made = true;
+    lookup.caseSensitive = CaseSensitive;
+    lookup.separator = NameValueSeparator;
+    for (int i = 0; i < Count(); ++i) {
+        const QString &text = m_items[i].text;
+        if (!byName) {
+            KeepFirst(lookup.firstIndex, LookupKey(text), i);
+            continue;
+        }
+        const qsizetype separator = text.indexOf(NameValueSeparator);
+        if (separator >= 0)
+            KeepFirst(lookup.firstIndex, LookupKey(text.left(separator)), i);
+    }
+}
+
+bool TStringList::UseLookup(Lookup &lookup, bool byName) const
+{
+    if (LookupUsable(lookup))
+        return true;
+    if (Count() < MinLookupCount || ++lookup.scansSinceChange < ScansBeforeLookup)
+        return false;
+    MakeLookup(lookup, byName);
+    return true;
+}
+
+void TStringList::AddToLookups(int index)
+{
+    const QString &text = m_items[index].text;
+    if (LookupUsable(m_textLookup))
+        KeepFirst(m_textLookup.firstIndex, LookupKey(text), index);
+    if (LookupUsable(m_nameLookup)) {
+        const qsizetype separator = text.indexOf(NameValueSeparator);
+        if (separator >= 0)
+            KeepFirst(m_nameLookup.firstIndex, LookupKey(text.left(separator)), index);
+    }
+}
+
+void TStringList::Changed()
+{
+    for (Lookup *lookup : {&m_textLookup, &m_nameLookup}) {
+        if (lookup->made)
+            *lookup = Lookup();
+        lookup->scansSinceChange = 0;
+    }
+}
+
 int TStringList::Add(const QString &text) { return AddObject(text, nullptr); }
 
 int TStringList::AddObject(const QString &text, TObject *object)
 {
     if (!m_sorted) {
         m_items.push_back({text, object});
+        AddToLookups(Count() - 1);
         return Count() - 1;
     }
     int index = 0;
@@ -66,6 +143,7 @@ int TStringList::AddObject(const QString &text, TObject *object)
         }
     }
     m_items.insert(m_items.begin() + index, {text, object});
+    Changed();
     return index;
 }
 
@@ -83,12 +161,14 @@ void TStringList::InsertObject(int index, const QString &text, TObject *object)
         throw EArgumentError(QStringLiteral("Operation not allowed on sorted list"));
     CheckIndex(index, Count() + 1);
     m_items.insert(m_items.begin() + index, {text, object});
+    Changed();
 }
 
 void TStringList::Delete(int index)
 {
     CheckIndex(index, Count());
     m_items.erase(m_items.begin() + index);
+    Changed();
 }
 
 void TStringList::Move(int from, int to)
@@ -100,6 +180,7 @@ void TStringList::Move(int from, int to)
     Item item = m_items[from];
     m_items.erase(m_items.begin() + from);
     m_items.insert(m_items.begin() + to, item);
+    Changed();
 }
 
 void TStringList::Exchange(int first, int second)
@@ -107,15 +188,21 @@ void TStringList::Exchange(int first, int second)
     CheckIndex(first, Count());
     CheckIndex(second, Count());
     std::swap(m_items[first], m_items[second]);
+    Changed();
 }
 
-void TStringList::Clear() { m_items.clear(); }
+void TStringList::Clear()
+{
+    m_items.clear();
+    Changed();
+}
 
 void TStringList::Assign(const TStringList &other)
 {
     if (this == &other)
         return;
     m_items = other.m_items;
+    Changed();
     Delimiter = other.Delimiter;
     QuoteChar = other.QuoteChar;
     NameValueSeparator = other.NameValueSeparator;
@@ -132,6 +219,8 @@ int TStringList::IndexOf(const QString &text) const
         int index = 0;
         return Find(text, index) ? index : -1;
     }
+    if (UseLookup(m_textLookup, false))
+        return m_textLookup.firstIndex.value(LookupKey(text), -1);
     for (int i = 0; i < Count(); ++i)
         if (CompareStrings(m_items[i].text, text) == 0)
             return i;
@@ -140,6 +229,8 @@ int TStringList::IndexOf(const QString &text) const
 
 int TStringList::IndexOfName(const QString &name) const
 {
+    if (UseLookup(m_nameLookup, true))
+        return m_nameLookup.firstIndex.value(LookupKey(name), -1);
     for (int i = 0; i < Count(); ++i) {
         const QString &text = m_items[i].text;
         const int separator = text.indexOf(NameValueSeparator);
@@ -346,6 +437,7 @@ void TStringList::Sort()
     std::stable_sort(m_items.begin(), m_items.end(), [this](const Item &a, const Item &b) {
         return CompareStrings(a.text, b.text) < 0;
     });
+    Changed();
 }
 
 bool TStringList::Find(const QString &text, int &index) const

@@ -3,9 +3,9 @@
 // texts were written against: name=value entries, look-up without case, CommaText and
 // DelimitedText with the platform's quoting rules.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 class TObject;
@@ -86,13 +86,34 @@ private:
         TObject *object = nullptr;
     };
 
+    // A hash of first occurrences by key (texts, or the names of name=value entries), made
+    // once a long list is searched again and again without change, and kept up by appends:
+    // loops that search a growing list stay linear, and short or changing lists are
+    // searched as before.
+    struct Lookup
+    {
+        QHash<QString, int> firstIndex;
+        bool made = false;
+        int scansSinceChange = 0;
+        bool caseSensitive = false;
+        QChar separator;
+    };
     int CompareStrings(const QString &a, const QString &b) const;
+    QString LookupKey(const QString &text) const;
+    bool LookupUsable(const Lookup &lookup) const;
+    void MakeLookup(Lookup &lookup, bool byName) const;
+    // A search through the list is about to run; true when the lookup answers instead.
+    bool UseLookup(Lookup &lookup, bool byName) const;
+    void AddToLookups(int index);
+    void Changed();
     void CheckIndex(int index, int limit) const;
     QString GetDelimited(QChar delimiter, QChar quote, bool strict) const;
     void SetDelimited(const QString &text, QChar delimiter, QChar quote, bool strict);
 
     std::vector<Item> m_items;
     bool m_sorted = false;
+    mutable Lookup m_textLookup;
+    mutable Lookup m_nameLookup;
 
 public:
     class const_iterator

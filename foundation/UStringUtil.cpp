@@ -8,6 +8,24 @@ bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
 
 QString UStringUtil::Trim(const QString &text) { return TrimRight(TrimLeft(text)); }
 
+QString UStringUtil::CaseInsensitiveKey(const QString &text)
+{
+    QString key(text.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    char16_t previous = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        char32_t folded = unit;
+        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(previous))
+            folded = QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(previous, unit)));
+        else if (!QChar::isSurrogate(unit))
+            folded = QChar::toCaseFolded(char32_t(unit));
+        out[i] = QChar(char16_t(folded));
+        previous = unit;
+    }
+    return key;
+}
+
 QString UStringUtil::TrimLeft(const QString &text)
 {
     qsizetype start = 0;

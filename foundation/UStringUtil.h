@@ -9,6 +9,10 @@ class TStringList;
 
 namespace UStringUtil {
 QString Trim(const QString &text);
+// A key under which two texts are equal exactly when QString::compare without regard to
+// case finds them equal (the same simple case folding, code unit by code unit), so look-ups
+// by hash find what a search through a list would.
+QString CaseInsensitiveKey(const QString &text);
 QString TrimLeft(const QString &text);
 QString TrimRight(const QString &text);
 

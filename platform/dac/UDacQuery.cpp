@@ -3,10 +3,10 @@
 #include "UAnsiCodec.h"
 #include "UDacSqlText.h"
 #include "UException.h"
+#include "UStringUtil.h"
 
 #include <QFile>
 #include <QStringDecoder>
-
 #include <algorithm>
 #include <limits>
 
@@ -194,13 +194,19 @@ void TDacQuery::SetSQL(const QString &sql)
     m_paramNames = ParamCheck ? UDacSqlText::ParamNames(sql) : std::vector<QString>();
     std::vector<std::unique_ptr<TDacParam>> params;
     params.reserve(m_paramNames.size());
+    QHash<QString, int> index;
+    index.reserve(static_cast<qsizetype>(m_paramNames.size()));
     for (const QString &name : m_paramNames) {
-        auto kept = std::find_if(m_params.begin(), m_params.end(), [&](const std::unique_ptr<TDacParam> &param) {
-            return param && param->Name().compare(name, Qt::CaseInsensitive) == 0;
-        });
-        params.push_back(kept != m_params.end() ? std::move(*kept) : std::make_unique<TDacParam>(name));
+        const QString key = UStringUtil::CaseInsensitiveKey(name);
+        const int kept = m_paramIndex.value(key, -1);
+        if (kept >= 0 && m_params[static_cast<std::size_t>(kept)] != nullptr)
+            params.push_back(std::move(m_params[static_cast<std::size_t>(kept)]));
+        else
+            params.push_back(std::make_unique<TDacParam>(name));
+        index.insert(key, static_cast<int>(params.size()) - 1);
     }
     m_params = std::move(params);
+    m_paramIndex = std::move(index);
 }
 
 TDacParam &TDacQuery::Params(int index)
@@ -212,11 +218,8 @@ TDacParam &TDacQuery::Params(int index)
 
 TDacParam *TDacQuery::FindParam(const QString &name)
 {
-    for (const auto &param : m_params) {
-        if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return param.get();
-    }
-    return nullptr;
+    const int index = m_paramIndex.value(UStringUtil::CaseInsensitiveKey(name), -1);
+    return index < 0 ? nullptr : m_params[static_cast<std::size_t>(index)].get();
 }
 
 TDacParam &TDacQuery::ParamByName(const QString &name)

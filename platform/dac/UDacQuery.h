@@ -6,9 +6,9 @@
 #include "UDacConnection.h"
 #include "UDacTypes.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -183,6 +183,8 @@ private:
     QString m_sql;
     std::vector<QString> m_paramNames;
     std::vector<std::unique_ptr<TDacParam>> m_params;
+    // Position of each parameter by its name's case-insensitive key.
+    QHash<QString, int> m_paramIndex;
     // Reused for every execution, so a prepared insert binds without allocating.
     std::vector<TDacBindValue> m_binds;
     std::unique_ptr<IDacDriverStatement> m_statement;

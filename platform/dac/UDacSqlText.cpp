@@ -1,6 +1,9 @@
 #include "UDacSqlText.h"
 
 #include "UStringList.h"
+#include "UStringUtil.h"
+
+#include <QSet>
 
 namespace {
 bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
@@ -261,6 +264,8 @@ qsizetype UDacSqlText::SkippedLength(const QString &sql, qsizetype pos)
 std::vector<QString> UDacSqlText::ParamNames(const QString &sql)
 {
     std::vector<QString> names;
+    // A statement of many columns has as many parameters: each is checked by hash.
+    QSet<QString> known;
     qsizetype pos = 0;
     while (pos < sql.size()) {
         const qsizetype skipped = SkippedLength(sql, pos);
@@ -281,15 +286,11 @@ std::vector<QString> UDacSqlText::ParamNames(const QString &sql)
         const qsizetype end = NameEnd(sql, pos + 1);
         if (end > pos + 1) {
             const QString name = sql.mid(pos + 1, end - pos - 1);
-            bool known = false;
-            for (const QString &existing : names) {
-                if (existing.compare(name, Qt::CaseInsensitive) == 0) {
-                    known = true;
-                    break;
-                }
-            }
-            if (!known)
+            const QString key = UStringUtil::CaseInsensitiveKey(name);
+            if (!known.contains(key)) {
+                known.insert(key);
                 names.push_back(name);
+            }
         }
         pos = end;
     }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,6 +228,38 @@ private slots:
         QVERIFY2(result.StdErr.contains(QStringLiteral("[error]\t") + message), qPrintable(result.StdErr));
         QVERIFY2(m_fixture->ReadText(QStringLiteral("l.log")).contains(QStringLiteral("[error]\t") + message),
                  qPrintable(m_fixture->ReadText(QStringLiteral("l.log"))));
+        QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+    }
+
+    // Far more fields than any table has: every name is looked up by hash, so the run takes
+    // seconds, not hours.
+    void longFieldListIsWrittenInTime()
+    {
+        constexpr int ExtraFields = 200000;
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        QStringList fields{QStringLiteral("ID;integer;;"), QStringLiteral("CODE;varchar(10);;"),
+                           QStringLiteral("PRICE;real;;")};
+        for (int i = 0; i < ExtraFields; ++i)
+            fields << QStringLiteral("F%1;;yyyy-mm-dd;n/a").arg(i);
+        QStringList lines = QStringList{QStringLiteral("[Load]")} +
+                            TProgramFixture::TableSessionLines(QStringLiteral("ORDERS_COPY"));
+        lines.replaceInStrings(QRegularExpression(QStringLiteral("^DestFields=.*")),
+                               QStringLiteral("DestFields=") + fields.join(QLatin1Char('|')));
+        lines << QStringLiteral("SaveToSqlFile=") + m_fixture->FilePath(QStringLiteral("out.sql"));
+        lines += m_fixture->LogonSections();
+        m_fixture->WriteText(QStringLiteral("s.uld"), lines.join(QStringLiteral("\r\n")));
+        QElapsedTimer timer;
+        timer.start();
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(result.StdErr, QString());
+        QCOMPARE(result.ExitCode, 0);
+        const QStringList statements =
+            m_fixture->ReadText(QStringLiteral("out.sql")).split(QStringLiteral(";\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(statements.size(), 3);
+        QVERIFY(statements.last().contains(QStringLiteral("\"F%1\")").arg(ExtraFields - 1)));
         QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
     }
 

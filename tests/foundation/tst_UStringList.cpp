@@ -8,6 +8,57 @@ class TestStringList : public QObject
     Q_OBJECT
 
 private slots:
+    // Long lists are searched by hash once searched repeatedly; every answer stays the one a
+    // search from the front gives, through appends, changes and a change of letter-case rule.
+    void longListsAnswerAsASearchWould()
+    {
+        const QStringList words{
+            QStringLiteral("Stra\u00DFe"), QStringLiteral("STRASSE"), QStringLiteral("\u03A3"),
+            QStringLiteral("\u03C2"),      QStringLiteral("\u00C4"),  QStringLiteral("\u00E4"),
+            QStringLiteral("\u0130"),      QStringLiteral("i"),       QStringLiteral("\U00010400"),
+            QStringLiteral("\U00010428"),  QStringLiteral("a=1"),     QStringLiteral("A=2")};
+        TStringList list;
+        for (int i = 0; i < 40; ++i)
+            list.Add(QStringLiteral("n%1=v%1").arg(i));
+        for (const QString &word : words)
+            list.Add(word);
+        const auto check = [&list, &words](const char *when) {
+            for (int round = 0; round < 6; ++round) {
+                for (const QString &word : words + QStringList{QStringLiteral("N7"), QStringLiteral("n7=V7"),
+                                                               QStringLiteral("missing")}) {
+                    int expected = -1;
+                    for (int i = 0; i < list.Count() && expected < 0; ++i)
+                        if (QString::compare(list[i], word,
+                                             list.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) ==
+                            0)
+                            expected = i;
+                    QVERIFY2(list.IndexOf(word) == expected, when);
+                    int expectedName = -1;
+                    for (int i = 0; i < list.Count() && expectedName < 0; ++i)
+                        if (!list.Names(i).isEmpty() &&
+                            QString::compare(list.Names(i), word,
+                                             list.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) ==
+                                0)
+                            expectedName = i;
+                    QVERIFY2(list.IndexOfName(word) == expectedName, when);
+                }
+            }
+        };
+        check("made");
+        list.Add(QStringLiteral("n7=again"));
+        list.Add(QStringLiteral("late=1"));
+        check("appended");
+        list.Delete(0);
+        list.SetStrings(3, QStringLiteral("missing"));
+        check("changed");
+        list.CaseSensitive = true;
+        check("case-sensitive");
+        const TStringList copy = list;
+        list.Clear();
+        QCOMPARE(list.IndexOf(QStringLiteral("missing")), -1);
+        QCOMPARE(copy.IndexOf(QStringLiteral("missing")), 3);
+    }
+
     void commaTextReads_data()
     {
         QTest::addColumn<QString>("text");
