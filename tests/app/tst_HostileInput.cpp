@@ -256,10 +256,12 @@ private slots:
         QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(result.StdErr, QString());
         QCOMPARE(result.ExitCode, 0);
-        const QStringList statements =
-            m_fixture->ReadText(QStringLiteral("out.sql")).split(QStringLiteral(";\r\n"), Qt::SkipEmptyParts);
-        QCOMPARE(statements.size(), 3);
-        QVERIFY(statements.last().contains(QStringLiteral("\"F%1\")").arg(ExtraFields - 1)));
+        // Load type 1 empties the table first: its delete comes before the rows.
+        const QStringList inserts = m_fixture->ReadText(QStringLiteral("out.sql"))
+                                        .split(QStringLiteral(";\r\n"), Qt::SkipEmptyParts)
+                                        .filter(QRegularExpression(QStringLiteral("^\\s*insert into ")));
+        QCOMPARE(inserts.size(), 3);
+        QVERIFY(inserts.last().contains(QStringLiteral("\"F%1\")").arg(ExtraFields - 1)));
         QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
     }
 
