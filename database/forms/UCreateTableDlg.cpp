@@ -509,7 +509,8 @@ void TCreateTableDlg::CreateTable()
         if (created) {
             for (const QString &statement : m_tableCreator->GetIndexSqls()) {
                 try {
-                    executor->Execute(statement);
+                    // A statement the creator built runs alone, never split at a ";" in a name.
+                    executor->ExecuteStatement(statement);
                 } catch (const EDatabaseError &error) {
                     failedIndex = statement;
                     indexError = error.Message();
