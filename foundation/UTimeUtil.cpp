@@ -125,7 +125,6 @@ QString UTimeUtil::SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value)
     const bool negative = value.TimeZoneHour < 0 || value.TimeZoneMinute < 0;
     return DateTimePart(value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
                         value.Fractions) +
-           QLatin1Char(' ') + QLatin1Char(negative ? '-' : '+') +
-           TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':') +
-           TwoDigits(std::abs(value.TimeZoneMinute));
+           QLatin1Char(' ') + QLatin1Char(negative ? '-' : '+') + TwoDigits(std::abs(value.TimeZoneHour)) +
+           QLatin1Char(':') + TwoDigits(std::abs(value.TimeZoneMinute));
 }

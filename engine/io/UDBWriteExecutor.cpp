@@ -118,10 +118,12 @@ QString ExponentToDecimalText(QStringView text)
     else if (point >= digits.size())
         result = digits + QString(static_cast<qsizetype>(point - digits.size()), QLatin1Char('0'));
     else
-        result = digits.left(static_cast<qsizetype>(point)) + QLatin1Char('.') + digits.mid(static_cast<qsizetype>(point));
+        result = digits.left(static_cast<qsizetype>(point)) + QLatin1Char('.') +
+                 digits.mid(static_cast<qsizetype>(point));
     // Leading zeros of the whole part go ("0012.5E+1" is 125), one stays before a point.
     qsizetype zeros = 0;
-    while (zeros + 1 < result.size() && result[zeros] == QLatin1Char('0') && result[zeros + 1] != QLatin1Char('.'))
+    while (zeros + 1 < result.size() && result[zeros] == QLatin1Char('0') &&
+           result[zeros + 1] != QLatin1Char('.'))
         ++zeros;
     result.remove(0, zeros);
     return negative ? QLatin1Char('-') + result : result;
@@ -305,8 +307,9 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
     const bool isLob = bindKind == bkClob || bindKind == bkBlob || bindKind == bkVarBytes;
     // "null" in a number or date cell is no value whatever the source; in a text cell from
     // a database it is the text itself.
-    const bool nullText = kind == TCellKind::Null ||
-                          (isLob || bindKind == bkText ? SqlCreator->IsNullText(text) : UDBUtil::IsNullText(text));
+    const bool nullText =
+        kind == TCellKind::Null ||
+        (isLob || bindKind == bkText ? SqlCreator->IsNullText(text) : UDBUtil::IsNullText(text));
     if (nullText || SqlCreator->IsNullMarker(index, text)) {
         param.SetNull(type);
         if (isLob)

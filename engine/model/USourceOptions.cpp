@@ -111,9 +111,10 @@ void TSourceOptions::AfterLoad()
                 try {
                     row.Add(reader.Value(i));
                 } catch (const Exception &e) {
-                    m_sampleError = QStringLiteral("Can not read the sample rows ") + reader.SourceDescription() +
-                                    QStringLiteral(", column ") + reader.FieldName(i) + QLatin1Char(',') +
-                                    reader.RowText() + QStringLiteral(": ") + e.Message();
+                    m_sampleError = QStringLiteral("Can not read the sample rows ") +
+                                    reader.SourceDescription() + QStringLiteral(", column ") +
+                                    reader.FieldName(i) + QLatin1Char(',') + reader.RowText() +
+                                    QStringLiteral(": ") + e.Message();
                     TLog::Global()->Error(m_sampleError);
                 }
             }

@@ -27,30 +27,33 @@ class CopiedValuesTest : public QObject
     // A table-to-table session from T into T_COPY, both with the columns ID and V.
     QString WriteSession(const QString &targetType)
     {
-        const QStringList lines = QStringList{QStringLiteral("[Load]"),
-                                              QStringLiteral("ConvertType=TableToTable"),
-                                              QStringLiteral("SourceType=Table"),
-                                              QStringLiteral("DestType=Table"),
-                                              QStringLiteral("SourceSchema=main"),
-                                              QStringLiteral("SourceTable=T"),
-                                              QStringLiteral("DestSchema=main"),
-                                              QStringLiteral("DestTable=T_COPY"),
-                                              QStringLiteral("DestFields=ID;integer;;|V;") + targetType +
-                                                  QStringLiteral(";;"),
-                                              QStringLiteral("LoadType=1"),
-                                              QStringLiteral("LoadRowsType=All"),
-                                              QStringLiteral("ErrorsToAllow=100")} +
-                                  m_fixture->LogonSections();
-        return m_fixture->WriteText(QStringLiteral("s.uld"), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        const QStringList lines =
+            QStringList{QStringLiteral("[Load]"),
+                        QStringLiteral("ConvertType=TableToTable"),
+                        QStringLiteral("SourceType=Table"),
+                        QStringLiteral("DestType=Table"),
+                        QStringLiteral("SourceSchema=main"),
+                        QStringLiteral("SourceTable=T"),
+                        QStringLiteral("DestSchema=main"),
+                        QStringLiteral("DestTable=T_COPY"),
+                        QStringLiteral("DestFields=ID;integer;;|V;") + targetType + QStringLiteral(";;"),
+                        QStringLiteral("LoadType=1"),
+                        QStringLiteral("LoadRowsType=All"),
+                        QStringLiteral("ErrorsToAllow=100")} +
+            m_fixture->LogonSections();
+        return m_fixture->WriteText(QStringLiteral("s.uld"),
+                                    lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
 
     // Makes T with the values (SQL literals, one row each) and an empty T_COPY, runs the copy.
     TProgramResult Copy(const QString &sourceType, const QString &targetType, const QStringList &values)
     {
         m_fixture->Source->Exec(QStringLiteral("drop table if exists T"));
-        m_fixture->Source->Exec(QStringLiteral("create table T (ID integer primary key, V %1)").arg(sourceType));
+        m_fixture->Source->Exec(
+            QStringLiteral("create table T (ID integer primary key, V %1)").arg(sourceType));
         for (int i = 0; i < values.size(); ++i)
-            m_fixture->Source->Exec(QStringLiteral("insert into T values (%1, %2)").arg(i + 1).arg(values[i]));
+            m_fixture->Source->Exec(
+                QStringLiteral("insert into T values (%1, %2)").arg(i + 1).arg(values[i]));
         m_fixture->Target->Exec(QStringLiteral("drop table if exists T_COPY"));
         m_fixture->Target->Exec(
             QStringLiteral("create table T_COPY (ID integer primary key, V %1)").arg(targetType));
@@ -70,27 +73,32 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("NULL and empty text") << "varchar(20)" << "varchar(20)"
-                                             << QStringList{"NULL", "''", "'a'"}
+        QTest::newRow("NULL and empty text") << "varchar(20)"
+                                             << "varchar(20)" << QStringList{"NULL", "''", "'a'"}
                                              << QStringList{"null:NULL", "text:''", "text:'a'"};
-        QTest::newRow("NULL and empty CLOB") << "clob" << "clob" << QStringList{"NULL", "''", "'a'"}
-                                             << QStringList{"null:NULL", "text:''", "text:'a'"};
-        QTest::newRow("NULL and empty BLOB") << "blob" << "blob" << QStringList{"NULL", "X''", "X'00FF7F80'"}
+        QTest::newRow("NULL and empty CLOB")
+            << "clob"
+            << "clob" << QStringList{"NULL", "''", "'a'"} << QStringList{"null:NULL", "text:''", "text:'a'"};
+        QTest::newRow("NULL and empty BLOB") << "blob"
+                                             << "blob" << QStringList{"NULL", "X''", "X'00FF7F80'"}
                                              << QStringList{"null:NULL", "blob:X''", "blob:X'00FF7F80'"};
         // The same encoding for every text of a column, whichever characters it holds.
-        QTest::newRow("texts into BLOB") << "varchar(20)" << "blob"
-                                         << QStringList{"'a'", "'\u00e9'", "'\u00e9\u20ac'", "''", "NULL"}
-                                         << QStringList{"blob:X'61'", "blob:X'C3A9'", "blob:X'C3A9E282AC'",
-                                                        "blob:X''", "null:NULL"};
+        QTest::newRow("texts into BLOB")
+            << "varchar(20)"
+            << "blob" << QStringList{"'a'", "'\u00e9'", "'\u00e9\u20ac'", "''", "NULL"}
+            << QStringList{"blob:X'61'", "blob:X'C3A9'", "blob:X'C3A9E282AC'", "blob:X''", "null:NULL"};
         QTest::newRow("zones keep their sign")
-            << "timestamp with time zone" << "timestamp with time zone"
+            << "timestamp with time zone"
+            << "timestamp with time zone"
             << QStringList{"'2024-01-02 03:04:05.123456789 +02:00'", "'2024-01-02 03:04:05 -05:30'",
                            "'2024-01-02 03:04:05 +00:00'"}
-            << QStringList{"text:'2024-01-02 03:04:05.123456789 +02:00'", "text:'2024-01-02 03:04:05.000000000 -05:30'",
+            << QStringList{"text:'2024-01-02 03:04:05.123456789 +02:00'",
+                           "text:'2024-01-02 03:04:05.000000000 -05:30'",
                            "text:'2024-01-02 03:04:05.000000000 +00:00'"};
         // Kept as text by SQLite, so every digit shows.
         QTest::newRow("exponent decimals exactly")
-            << "decimal text(60,30)" << "decimal text(60,30)"
+            << "decimal text(60,30)"
+            << "decimal text(60,30)"
             << QStringList{"'1.23456789012345678901234567890E+5'", "'1e-40'", "'-2.5E3'",
                            "'123456789012345678901234567890.123456789012345678901234567890'"}
             << QStringList{"text:'123456.789012345678901234567890'",
@@ -104,16 +112,22 @@ private slots:
             dates << QStringLiteral("'2024-01-0%1'").arg(day);
             copiedDates << QStringLiteral("text:'2024-01-0%1'").arg(day);
         }
-        dates << "''" << "'-'" << "'x'";
-        copiedDates << "null:NULL" << "null:NULL" << "text:'x'";
-        QTest::newRow("texts that are no dates") << "date" << "date" << dates << copiedDates;
+        dates << "''"
+              << "'-'"
+              << "'x'";
+        copiedDates << "null:NULL"
+                    << "null:NULL"
+                    << "text:'x'";
+        QTest::newRow("texts that are no dates") << "date"
+                                                 << "date" << dates << copiedDates;
         QTest::newRow("fractions and time parts")
-            << "datetime" << "datetime"
-            << QStringList{"'2024-02-29 10:11:01.123'", "'2024-02-29 10:11:12'", "'2024-02-29'"}
+            << "datetime"
+            << "datetime" << QStringList{"'2024-02-29 10:11:01.123'", "'2024-02-29 10:11:12'", "'2024-02-29'"}
             << QStringList{"text:'2024-02-29 10:11:01.123'", "text:'2024-02-29 10:11:12'",
                            "text:'2024-02-29 00:00:00'"};
         QTest::newRow("a date with its time of day")
-            << "date" << "date" << QStringList{"'2024-02-29 10:11:12'", "'2024-02-29'"}
+            << "date"
+            << "date" << QStringList{"'2024-02-29 10:11:12'", "'2024-02-29'"}
             << QStringList{"text:'2024-02-29 10:11:12'", "text:'2024-02-29'"};
     }
     void everyCellArrivesAsItLeft()
@@ -135,20 +149,22 @@ private slots:
     {
         m_fixture->Source->Exec(QStringLiteral("create table RUNS (N integer)"));
         m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
-        const QStringList lines = QStringList{QStringLiteral("[Load]"),
-                                              QStringLiteral("ConvertType=QueryToTable"),
-                                              QStringLiteral("SourceType=Query"),
-                                              QStringLiteral("DestType=Table"),
-                                              QStringLiteral("Sql=insert into RUNS values (1);{<br>}"
-                                                             "select ID, CODE, PRICE from ORDERS order by ID;"),
-                                              QStringLiteral("DestSchema=main"),
-                                              QStringLiteral("DestTable=ORDERS_COPY"),
-                                              QStringLiteral("DestFields=ID;integer;;|CODE;varchar(10);;|PRICE;real;;"),
-                                              QStringLiteral("LoadType=1"),
-                                              QStringLiteral("LoadRowsType=All"),
-                                              QStringLiteral("ErrorsToAllow=0")} +
-                                  m_fixture->LogonSections();
-        m_fixture->WriteText(QStringLiteral("q.ulq"), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        const QStringList lines =
+            QStringList{QStringLiteral("[Load]"),
+                        QStringLiteral("ConvertType=QueryToTable"),
+                        QStringLiteral("SourceType=Query"),
+                        QStringLiteral("DestType=Table"),
+                        QStringLiteral("Sql=insert into RUNS values (1);{<br>}"
+                                       "select ID, CODE, PRICE from ORDERS order by ID;"),
+                        QStringLiteral("DestSchema=main"),
+                        QStringLiteral("DestTable=ORDERS_COPY"),
+                        QStringLiteral("DestFields=ID;integer;;|CODE;varchar(10);;|PRICE;real;;"),
+                        QStringLiteral("LoadType=1"),
+                        QStringLiteral("LoadRowsType=All"),
+                        QStringLiteral("ErrorsToAllow=0")} +
+            m_fixture->LogonSections();
+        m_fixture->WriteText(QStringLiteral("q.ulq"),
+                             lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         const TProgramResult result =
             m_fixture->RunTestKind({QStringLiteral("session=q.ulq"), QStringLiteral("logfile=l.log")});
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));

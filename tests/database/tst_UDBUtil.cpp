@@ -227,7 +227,8 @@ private slots:
                                           "'00012.50')"));
         connection.ExecSQL(QStringLiteral("insert into t values (null, null, null, null, null, null, null)"));
         // Texts that are no dates stay as they are; a time part and a fraction are kept.
-        connection.ExecSQL(QStringLiteral("insert into t values ('', 'N/A', '2024-02-30', '-', 'x', 'y', 'z')"));
+        connection.ExecSQL(
+            QStringLiteral("insert into t values ('', 'N/A', '2024-02-30', '-', 'x', 'y', 'z')"));
         connection.ExecSQL(QStringLiteral("insert into t values ('2024-02-29 10:11:12', '05:06:07.5', "
                                           "'2024-03-04 05:06:07.000000009', '2024-03-04 05:06:07', "
                                           "'2024-03-04 05:06:07 +02:00', 1, 2)"));
@@ -237,8 +238,9 @@ private slots:
         QStringList texts;
         for (int i = 0; i < query.FieldCount(); ++i)
             texts.append(UDBUtil::FieldToText(query.Fields(i)));
-        QCOMPARE(texts, (QStringList{"2024-03-04", "05:06:07", "2024-03-04 05:06:07.250", "2024-03-04 05:06:07.000000009",
-                                     "2024-03-04 05:06:07.000000000 -03:30", "0.5", "00012.50"}));
+        QCOMPARE(texts, (QStringList{"2024-03-04", "05:06:07", "2024-03-04 05:06:07.250",
+                                     "2024-03-04 05:06:07.000000009", "2024-03-04 05:06:07.000000000 -03:30",
+                                     "0.5", "00012.50"}));
         query.Next();
         for (int i = 0; i < query.FieldCount(); ++i)
             QCOMPARE(UDBUtil::FieldToText(query.Fields(i)), QString());
@@ -250,9 +252,9 @@ private slots:
             return row;
         };
         QCOMPARE(rowTexts(), (QStringList{"", "N/A", "2024-02-30", "-", "x", "y", "z"}));
-        QCOMPARE(rowTexts(), (QStringList{"2024-02-29 10:11:12", "05:06:07.500", "2024-03-04 05:06:07.000000009",
-                                          "2024-03-04 05:06:07.000000000", "2024-03-04 05:06:07.000000000 +02:00",
-                                          "1", "2"}));
+        QCOMPARE(rowTexts(), (QStringList{"2024-02-29 10:11:12", "05:06:07.500",
+                                          "2024-03-04 05:06:07.000000009", "2024-03-04 05:06:07.000000000",
+                                          "2024-03-04 05:06:07.000000000 +02:00", "1", "2"}));
         // Not a DBF connection: left as it is.
         UDBUtil::ReopenIfDBF(connection);
         QVERIFY(query.Active());

@@ -207,7 +207,8 @@ private slots:
 
     void cellKindsTellNullsAndBytes()
     {
-        auto reader = Reader(QStringLiteral("select null as a, '' as b, raw, \"../evil\", x'' as e, memo from v"));
+        auto reader =
+            Reader(QStringLiteral("select null as a, '' as b, raw, \"../evil\", x'' as e, memo from v"));
         reader->Open();
         QList<TCellKind> kinds;
         for (int i = 0; i < reader->FieldCount(); ++i)

@@ -131,12 +131,14 @@ private slots:
 
     void scriptGivesTheStructureOfItsLastStatement()
     {
-        const auto options = WithSql(QStringLiteral("create temp table if not exists PICKED (ID integer);\r\n"
-                                                    "insert into PICKED values (2);\r\n"
-                                                    "select O.CODE, O.PRICE from ORDERS O join PICKED P on P.ID = O.ID;"));
+        const auto options =
+            WithSql(QStringLiteral("create temp table if not exists PICKED (ID integer);\r\n"
+                                   "insert into PICKED values (2);\r\n"
+                                   "select O.CODE, O.PRICE from ORDERS O join PICKED P on P.ID = O.ID;"));
         options->PrepareConvert();
         const TDBTableStruct &structure = *options->DBTableStruct();
-        QCOMPARE(structure.FieldNames->ToQStringList(), QStringList({QStringLiteral("CODE"), QStringLiteral("PRICE")}));
+        QCOMPARE(structure.FieldNames->ToQStringList(),
+                 QStringList({QStringLiteral("CODE"), QStringLiteral("PRICE")}));
         QCOMPARE(structure.FieldType(QStringLiteral("PRICE")), ftFloat);
         TDataReader *reader = options->DataReader();
         reader->Open();

@@ -42,7 +42,10 @@ public:
     void AfterWork() override { m_writer->AfterWork(); }
     void BeginRow() override { m_writer->BeginRow(); }
     void SetValue(int index, const QString &value) override { m_writer->SetValue(index, value); }
-    void SetCell(int index, const QString &value, TCellKind kind) override { m_writer->SetCell(index, value, kind); }
+    void SetCell(int index, const QString &value, TCellKind kind) override
+    {
+        m_writer->SetCell(index, value, kind);
+    }
     void Write() override { m_writer->Write(); }
     bool IsBatchMode() const override { return m_writer->IsBatchMode(); }
     QString BadRecordText() const override { return m_writer->BadRecordText(); }

@@ -50,7 +50,8 @@ private slots:
         insert.ParamByName(QStringLiteral("ID")).AsInteger(1);
         insert.ParamByName(QStringLiteral("NOTE")).SetNull(ftOraClob);
         insert.ParamByName(QStringLiteral("PICTURE")).SetNull(ftOraBlob);
-        insert.ParamByName(QStringLiteral("TAKEN")).AsDateTime(QDateTime(QDate(2024, 2, 29), QTime(10, 11, 12)));
+        insert.ParamByName(QStringLiteral("TAKEN"))
+            .AsDateTime(QDateTime(QDate(2024, 2, 29), QTime(10, 11, 12)));
         insert.ExecSQL();
         insert.ParamByName(QStringLiteral("ID")).AsInteger(2);
         insert.ParamByName(QStringLiteral("NOTE")).AsMemo(QString(), ftOraClob);
