@@ -16,6 +16,7 @@
 #include "USessionManager.h"
 #include "UWidgetDialogs.h"
 #include "UWizardFormsClassInit.h"
+#include "UWizardPagesClassInit.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -66,8 +67,10 @@ int RunMainWindow()
     UWidgetDialogs::InstallAll();
     // The wizard's windows join the factory the application object made; its session
     // manager hands batch files to the application's creator, which lives above the wizard.
-    if (SessionObjectFactory != nullptr)
+    if (SessionObjectFactory != nullptr) {
         UWizardFormsClassInit::RegisterClasses(*SessionObjectFactory);
+        UWizardPagesClassInit::RegisterPages(*SessionObjectFactory);
+    }
     TSessionManager sessionManager;
     sessionManager.BatchFileCreator = [](const QString &sessionFile) {
         TLogonBatchFileCreator *creator = TConvertApp::GetConvertApp()->GetLogonBatchFileCreator();

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for the program's web requests: records each request
 // whole (method, target, headers, body) and answers every one with the status and body it
-// was given, or, when Silent, accepts and never answers. Multipart forms can be taken apart
+// was given, or, when Silent, accepts and never answers. A Responder, when set, answers in
+// place of the fixed answer: any status line, headers and body, at any pace. Multipart forms can be taken apart
 // again with FormParts, so a test sees what the server received.
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <functional>
 #include <memory>
 
 struct THttpRequest
@@ -37,6 +39,7 @@ public:
     QByteArray ContentType = "text/plain; charset=utf-8";
     QByteArray Body;
     bool Silent = false;
+    std::function<void(QTcpSocket *socket, const THttpRequest &request)> Responder;
     QList<THttpRequest> Requests;
 
     THttpTestServer()
@@ -138,6 +141,10 @@ private:
             Requests.append(request);
             if (Silent)
                 return;
+            if (Responder) {
+                Responder(socket, request);
+                return;
+            }
             QByteArray answer = "HTTP/1.1 " + QByteArray::number(StatusCode) + ' ' + ReasonPhrase + "\r\n";
             answer += "Content-Type: " + ContentType + "\r\n";
             answer += "Content-Length: " + QByteArray::number(Body.size()) + "\r\n";

@@ -1,0 +1,64 @@
+#pragma once
+// The run pages: the progress of the copy, its output, and the buttons of a run (Stop,
+// Close, Save Session, View) in place of Next and Cancel. The set run page has a second bar
+// for the progress over the items.
+
+#include "UWizardDlg.h"
+
+#include <memory>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Ui {
+class OutputDlg;
+class OutputAllDlg;
+} // namespace Ui
+
+class TOutputDlg : public TConvertDlg
+{
+    Q_OBJECT
+public:
+    explicit TOutputDlg(QWidget *parent = nullptr);
+    ~TOutputDlg() override;
+
+    void BeginRun() override;
+    void EndRun() override;
+
+    // Fires OnStop, then notes "Stopped" in the output and lets the page close.
+    void StopClick();
+    // Asks OnCloseQuery; closes the wizard when it may.
+    void CloseClick();
+
+protected:
+    // For the subclass with another form: the buttons and memo it holds.
+    struct TRunControls
+    {
+        QPushButton *Stop;
+        QPushButton *Close;
+        QPushButton *SaveConfig;
+        QPushButton *View;
+        QPlainTextEdit *Output;
+        QWidget *ButtonPanel;
+    };
+    struct TOtherForm
+    {
+    };
+    TOutputDlg(QWidget *parent, TOtherForm);
+    void WireRunControls(const TRunControls &controls);
+
+private:
+    std::unique_ptr<Ui::OutputDlg> m_form;
+    TRunControls m_controls{};
+};
+
+class TOutputAllDlg : public TOutputDlg
+{
+    Q_OBJECT
+public:
+    explicit TOutputAllDlg(QWidget *parent = nullptr);
+    ~TOutputAllDlg() override;
+
+private:
+    std::unique_ptr<Ui::OutputAllDlg> m_allForm;
+};
