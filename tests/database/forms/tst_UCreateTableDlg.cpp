@@ -564,7 +564,7 @@ private slots:
             outcome.Message.startsWith(QStringLiteral("Table ORDERS created, but an index create failed: ")),
             qPrintable(outcome.Message));
         QVERIFY2(outcome.Message.contains(QStringLiteral("already exists")), qPrintable(outcome.Message));
-        QCOMPARE(outcome.Sql, QStringLiteral("create unique index IX_TAKEN_ORDERS on \"ORDERS\" (\"ID\")"));
+        QCOMPARE(outcome.Sql, QStringLiteral("create unique index \"IX_TAKEN_ORDERS\" on \"ORDERS\" (\"ID\")"));
         QVERIFY(m_dialog->Created());
         QVERIFY(!m_dialog->isVisible());
         QVERIFY(m_target->GetDBDictionary()
