@@ -88,20 +88,21 @@ void TConvertItem::Prepare()
 
 void TConvertItem::ConfigDataReaderWithConvertRowsSelectOptions()
 {
+    m_rowWindow.reset();
     if (RowsSelectOptions == nullptr || !RowsSelectOptions->IsRowWindow())
         return;
-    const int skip = RowsSelectOptions->SkipRows;
-    const int total = m_reader->RecordCount();
-    if (total > 0 && total < skip + 1)
-        throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skip) +
-                        QStringLiteral(") >= Total rows (") + QString::number(total) + QStringLiteral(")"));
-    auto window = std::make_unique<TPartRowDataReader>(m_reader, skip + 1, RowsSelectOptions->LoadRows);
+    // The skip is checked once the reader is open (DoAfterDataReaderOpen): only then does it
+    // know its rows.
+    auto window = std::make_unique<TPartRowDataReader>(m_reader, static_cast<qint64>(RowsSelectOptions->SkipRows) + 1,
+                                                       RowsSelectOptions->LoadRows);
     m_reader = window.get();
     m_rowWindow = std::move(window);
 }
 
 void TConvertItem::DoAfterDataReaderOpen()
 {
+    if (m_rowWindow != nullptr)
+        m_rowWindow->CheckSkip();
     m_badFileCreator->SetDataReader(m_reader);
     const int readColumns = m_reader->FieldCount();
     const int writeColumns = m_writer->FieldCount();

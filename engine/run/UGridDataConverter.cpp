@@ -76,7 +76,8 @@ void TGridDataConverter::StartConvert()
                 m_openSharedTarget = m_writer;
         }
         Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
-        if (!m_reader->IsTotalUnknown() && m_reader->RecordCount() > 0)
+        // A row window always positions: it skips its rows there, counted or not.
+        if (m_reader->HasRowLimit() || (!m_reader->IsTotalUnknown() && m_reader->RecordCount() > 0))
             m_reader->GotoIndex(1);
         Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const Exception &e) {
