@@ -261,6 +261,9 @@ void TOneByOneExecutor::Prepare()
     Query->AutoPrepare = false;
     const QString sql = SqlCreator->GetWriteSql();
     Query->SetSQL(sql);
+    m_isUpdate = SqlCreator->GetLoadType().compare(QLatin1String("update"), Qt::CaseInsensitive) == 0;
+    m_pendingRows = 0;
+    UnmatchedRows = 0;
     try {
         // Prepared once for the whole target, large-object columns included.
         Query->Prepare();
@@ -451,11 +454,40 @@ void TOneByOneExecutor::Write(int rowIndex)
         throw Exception(Query->SQL() + CrLf + e.Message());
     }
     ValuesLog.clear();
-    if (m_supportsTransaction && (rowIndex + 1) % CommitInterval == 0) {
-        TDacConnection *connection = Query->Connection();
+    if (m_isUpdate && Query->RowsAffected() == 0)
+        ++UnmatchedRows;
+    ++m_pendingRows;
+    if (m_supportsTransaction && (rowIndex + 1) % CommitInterval == 0)
+        Commit(true);
+}
+
+void TOneByOneExecutor::Commit(bool startNext)
+{
+    TDacConnection *connection = Query->Connection();
+    try {
         connection->Commit();
-        connection->StartTransaction();
+    } catch (const Exception &e) {
+        const int lost = m_pendingRows;
+        m_pendingRows = 0;
+        // A transaction whose commit failed stays open and would hold its locks; it is
+        // given up, and nothing after it may run outside a transaction.
+        try {
+            if (connection->InTransaction())
+                connection->Rollback();
+            // Items that share the target go on writing after this one fails.
+            if (startNext)
+                connection->StartTransaction();
+        } catch (const Exception &rollbackError) {
+            TLog::Global()->Error(QStringLiteral("TOneByOneExecutor.Commit, rollback: ") + rollbackError.Message());
+        }
+        throw ECommitError(QStringLiteral("Commit failed, the %1 rows written since the last commit are not stored: ")
+                                   .arg(lost) +
+                               e.Message(),
+                           lost);
     }
+    m_pendingRows = 0;
+    if (startNext)
+        connection->StartTransaction();
 }
 
 void TOneByOneExecutor::Finish()
@@ -463,8 +495,15 @@ void TOneByOneExecutor::Finish()
     if (Query == nullptr)
         return;
     TDacConnection *connection = Query->Connection();
-    if (m_supportsTransaction && connection->InTransaction())
-        connection->Commit();
+    if (m_supportsTransaction && connection->InTransaction()) {
+        try {
+            Commit(false);
+        } catch (...) {
+            Query->Unprepare();
+            ValuesLog.clear();
+            throw;
+        }
+    }
     Query->Unprepare();
     ValuesLog.clear();
 }

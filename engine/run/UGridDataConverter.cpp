@@ -43,6 +43,8 @@ void TGridDataConverter::Init()
     m_writer = nullptr;
     m_badFile = nullptr;
     m_rowsEnded = false;
+    m_commitFailed = false;
+    m_lostOfEarlierItems = 0;
     Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
     ConvertItem->Prepare();
     Debug(QStringLiteral("TGridDataConverter.Init DataReader"));
@@ -96,6 +98,10 @@ void TGridDataConverter::EndConvert()
             m_writer->AfterWork();
         }
         Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
+    } catch (const ECommitError &e) {
+        CommitFailure(e, Status->Converted);
+        ReportException(e.Message());
+        throw Exception(e.Message());
     } catch (const Exception &e) {
         // Rows that were never committed are no success.
         ReportException(e.Message());
@@ -173,8 +179,13 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
     }
+    const int unmatchedBefore = m_writer->UnmatchedRows();
     try {
         m_writer->Write();
+    } catch (const ECommitError &e) {
+        // The row was written; its commit failed, which no row is to blame for.
+        CommitFailure(e, CurrentIndex() - Status->ErrorCount - Status->Unmatched);
+        throw;
     } catch (const Exception &e) {
         if (Status->ErrorCount < LoggedWriteFailures)
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") +
@@ -182,7 +193,19 @@ void TGridDataConverter::ConvertOneRecord()
         else if (Status->ErrorCount == LoggedWriteFailures)
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
         WriteError(e.Message());
+        return;
     }
+    if (m_writer->UnmatchedRows() != unmatchedBefore)
+        ++Status->Unmatched;
+}
+
+void TGridDataConverter::CommitFailure(const ECommitError &error, int written)
+{
+    m_commitFailed = true;
+    const int lostHere = qBound(0, error.LostRows, qMax(0, written));
+    m_lostOfEarlierItems = error.LostRows - lostHere;
+    Status->NotWritten = lostHere;
+    Status->Converted = qMax(0, written - lostHere);
 }
 
 void TGridDataConverter::ReadError(const QString &message)
