@@ -15,6 +15,16 @@
 #include <limits>
 
 namespace {
+
+// NVARCHAR2, NCHAR and NCLOB as the destination's catalog names them: their values must
+// reach the server in the national form, or a database whose own character set is not
+// Unicode replaces what that set lacks.
+bool IsNationalColumnType(const QString &dbType)
+{
+    const QString type = dbType.trimmed().toUpper();
+    return type.startsWith(QLatin1String("NVARCHAR2")) || type.startsWith(QLatin1String("NCHAR")) ||
+           type.startsWith(QLatin1String("NCLOB"));
+}
 const QString CrLf = QStringLiteral("\r\n");
 
 // Plain number texts, as database readers write them, are read without the locale
@@ -276,6 +286,7 @@ void TOneByOneExecutor::Prepare()
         for (int i = 0; i < count; ++i) {
             const auto column = static_cast<std::size_t>(i);
             Params[column] = &Query->ParamByName(SqlCreator->GetParamName(i));
+            Params[column]->National = IsNationalColumnType(SqlCreator->GetColumnDBType(i));
             ColumnTypes[column] = SqlCreator->GetFieldType(i);
             m_bindKinds[column] = BindKindOf(ColumnTypes[column]);
         }
