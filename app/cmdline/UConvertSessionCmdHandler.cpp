@@ -8,6 +8,7 @@
 
 bool TConvertSessionCmdHandler::Execute(const QString &sessionFile, const QString &logFile)
 {
+    m_factory->CheckSessionFile(sessionFile);
     std::unique_ptr<TTaskSession> session = m_factory->NewSession(sessionFile);
     TRttiUtil::Cast<TConvertSession>(session.get());
     std::unique_ptr<TOutputer> outputer = m_factory->NewOutputer(sessionFile, logFile);

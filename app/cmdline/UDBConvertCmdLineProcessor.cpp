@@ -41,16 +41,21 @@ bool TDBConvertCmdLineProcessor::CanReadWhole(const QString &kind, const QString
 bool TDBConvertCmdLineProcessor::Execute()
 {
     m_sessionFile = ArgumentValue(QStringLiteral("session"));
-    // The logons read the session file first: a device or a pipe named there is refused
-    // before anything reads it.
-    if (!m_sessionFile.isEmpty() && QFileInfo::exists(m_sessionFile) &&
-        !CanReadWhole(QStringLiteral("session"), m_sessionFile))
-        return true;
+    m_workspaceFile = ArgumentValue(QStringLiteral("workspace"));
+    // A file that is not there, or is a device or a pipe, fails before a logon reads it or
+    // blames the missing logons.
+    if (!m_workspaceFile.isEmpty() &&
+        !(CanReadWhole(QStringLiteral("workspace"), m_workspaceFile) &&
+          CheckReadable(m_workspaceFile, QStringLiteral("workspace file: "))))
+        return false;
+    if (!m_sessionFile.isEmpty() &&
+        !(CanReadWhole(QStringLiteral("session"), m_sessionFile) &&
+          CheckReadable(m_sessionFile, QStringLiteral("session file: "))))
+        return false;
     if (!Logon()) {
         MarkFailed();
         return false;
     }
-    m_workspaceFile = ArgumentValue(QStringLiteral("workspace"));
     if (!m_workspaceFile.isEmpty()) {
         RunWorkspace(m_workspaceFile);
     } else if (!m_sessionFile.isEmpty()) {
@@ -64,6 +69,20 @@ bool TDBConvertCmdLineProcessor::Execute()
     } else {
         LogError(QStringLiteral("Nothing to run: give one of the arguments workspace, session, source_sql, "
                                 "dest_sql or sql."));
+    }
+    return true;
+}
+
+bool TDBConvertCmdLineProcessor::CheckReadable(const QString &fileName, const QString &what)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        LogError(what + fileName + QStringLiteral(" not exists."));
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LogError(what + fileName + QStringLiteral(" can not be read: ") + file.errorString());
+        return false;
     }
     return true;
 }
@@ -91,10 +110,13 @@ bool TDBConvertCmdLineProcessor::LogonSource(bool fromArguments)
     bool connected = false;
     if (fromArguments) {
         connected = logon.LoginFromParams(Arguments());
-    } else if (SessionHasSection(SourceSection)) {
-        connected = logon.LoginFromIni(m_sessionFile, SourceSection);
-    } else if (m_targetDB == m_sourceDB && SessionHasSection(TargetSection)) {
-        connected = logon.LoginFromIni(m_sessionFile, TargetSection);
+    } else if (const QString file = SectionFile(SourceSection); !file.isEmpty()) {
+        m_sourceLogonFile = file;
+        connected = logon.LoginFromIni(file, SourceSection);
+    } else if (const QString targetFile = SectionFile(TargetSection);
+               m_targetDB == m_sourceDB && !targetFile.isEmpty()) {
+        m_sourceLogonFile = targetFile;
+        connected = logon.LoginFromIni(targetFile, TargetSection);
     } else {
         LogError(QStringLiteral("Can not logon Source DB, no cmd params, no ini values."));
         return false;
@@ -110,8 +132,9 @@ bool TDBConvertCmdLineProcessor::LogonTarget(bool fromArguments)
     bool connected = false;
     if (fromArguments) {
         connected = logon.LoginFromParams(Arguments());
-    } else if (SessionHasSection(TargetSection)) {
-        connected = logon.LoginFromIni(m_sessionFile, TargetSection);
+    } else if (const QString file = SectionFile(TargetSection); !file.isEmpty()) {
+        m_targetLogonFile = file;
+        connected = logon.LoginFromIni(file, TargetSection);
     } else {
         LogError(QStringLiteral("Can not logon Target DB, no cmd params, no ini values."));
         return false;
@@ -131,11 +154,18 @@ bool TDBConvertCmdLineProcessor::HasLogonSwitches() const
     return false;
 }
 
-bool TDBConvertCmdLineProcessor::SessionHasSection(const QString &section) const
+QString TDBConvertCmdLineProcessor::SectionFile(const QString &section) const
 {
-    if (m_sessionFile.isEmpty())
+    if (!m_workspaceSession.isEmpty() && FileHasSection(m_workspaceSession, section))
+        return m_workspaceSession;
+    return FileHasSection(m_sessionFile, section) ? m_sessionFile : QString();
+}
+
+bool TDBConvertCmdLineProcessor::FileHasSection(const QString &fileName, const QString &section)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
-    TMyIniFile file(m_sessionFile);
+    TMyIniFile file(fileName);
     TStringList sections;
     file.ReadSections(sections);
     for (const QString &name : sections)
@@ -152,8 +182,21 @@ void TDBConvertCmdLineProcessor::RunWorkspace(const QString &workspaceFile)
     // Lines are taken as they are, but a line break written on Windows (CR LF) is no part
     // of the name.
     const TStringList lines = ReadTextLines(workspaceFile);
-    for (const QString &line : lines)
+    const bool fromArguments = HasLogonSwitches();
+    for (const QString &line : lines) {
+        // Without logon arguments a session logs on from its own sections, and a side it
+        // has none for from the "session" argument's.
+        if (!fromArguments) {
+            m_workspaceSession = line;
+            if ((SectionFile(SourceSection) != m_sourceLogonFile || SectionFile(TargetSection) != m_targetLogonFile) &&
+                !Logon()) {
+                MarkFailed();
+                continue;
+            }
+        }
         RunSession(line);
+    }
+    m_workspaceSession.clear();
 }
 
 void TDBConvertCmdLineProcessor::RunSession(const QString &sessionFile)

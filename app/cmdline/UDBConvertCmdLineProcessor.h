@@ -29,10 +29,15 @@ private:
     bool LogonSource(bool fromArguments);
     bool LogonTarget(bool fromArguments);
     bool HasLogonSwitches() const;
-    bool SessionHasSection(const QString &section) const;
     // A regular file of at most UFileUtil::MaxInputFileSize; else logs why ("session file: X
     // not exists.", "... is not a regular file.") and answers false.
     bool CanReadWhole(const QString &kind, const QString &fileName);
+    // The file whose section logs a side on: the running workspace session's own, else the
+    // "session" argument's; empty when neither has it.
+    QString SectionFile(const QString &section) const;
+    static bool FileHasSection(const QString &fileName, const QString &section);
+    // Names the file and fails when it is missing or cannot be read.
+    bool CheckReadable(const QString &fileName, const QString &what);
     void RunWorkspace(const QString &workspaceFile);
     void RunSession(const QString &sessionFile);
     // target: "source", "dest" or "check".
@@ -42,6 +47,10 @@ private:
     QString m_sessionFile;
     QString m_sqlFile;
     QString m_sqlTarget;
+    // The workspace's session being run, and the files the two sides are logged on from.
+    QString m_workspaceSession;
+    QString m_sourceLogonFile;
+    QString m_targetLogonFile;
     TDBObjectFactory *m_sourceDB = nullptr;
     TDBObjectFactory *m_targetDB = nullptr;
     TDBConvertObjectFactory *m_sourceConvertFactory = nullptr;

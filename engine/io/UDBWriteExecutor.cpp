@@ -15,6 +15,16 @@
 #include <limits>
 
 namespace {
+
+// NVARCHAR2, NCHAR and NCLOB as the destination's catalog names them: their values must
+// reach the server in the national form, or a database whose own character set is not
+// Unicode replaces what that set lacks.
+bool IsNationalColumnType(const QString &dbType)
+{
+    const QString type = dbType.trimmed().toUpper();
+    return type.startsWith(QLatin1String("NVARCHAR2")) || type.startsWith(QLatin1String("NCHAR")) ||
+           type.startsWith(QLatin1String("NCLOB"));
+}
 const QString CrLf = QStringLiteral("\r\n");
 
 // Plain number texts, as database readers write them, are read without the locale
@@ -261,6 +271,9 @@ void TOneByOneExecutor::Prepare()
     Query->AutoPrepare = false;
     const QString sql = SqlCreator->GetWriteSql();
     Query->SetSQL(sql);
+    m_isUpdate = SqlCreator->GetLoadType().compare(QLatin1String("update"), Qt::CaseInsensitive) == 0;
+    m_pendingRows = 0;
+    UnmatchedRows = 0;
     try {
         // Prepared once for the whole target, large-object columns included.
         Query->Prepare();
@@ -273,6 +286,7 @@ void TOneByOneExecutor::Prepare()
         for (int i = 0; i < count; ++i) {
             const auto column = static_cast<std::size_t>(i);
             Params[column] = &Query->ParamByName(SqlCreator->GetParamName(i));
+            Params[column]->National = IsNationalColumnType(SqlCreator->GetColumnDBType(i));
             ColumnTypes[column] = SqlCreator->GetFieldType(i);
             m_bindKinds[column] = BindKindOf(ColumnTypes[column]);
         }
@@ -451,11 +465,40 @@ void TOneByOneExecutor::Write(int rowIndex)
         throw Exception(Query->SQL() + CrLf + e.Message());
     }
     ValuesLog.clear();
-    if (m_supportsTransaction && (rowIndex + 1) % CommitInterval == 0) {
-        TDacConnection *connection = Query->Connection();
+    if (m_isUpdate && Query->RowsAffected() == 0)
+        ++UnmatchedRows;
+    ++m_pendingRows;
+    if (m_supportsTransaction && (rowIndex + 1) % CommitInterval == 0)
+        Commit(true);
+}
+
+void TOneByOneExecutor::Commit(bool startNext)
+{
+    TDacConnection *connection = Query->Connection();
+    try {
         connection->Commit();
-        connection->StartTransaction();
+    } catch (const Exception &e) {
+        const int lost = m_pendingRows;
+        m_pendingRows = 0;
+        // A transaction whose commit failed stays open and would hold its locks; it is
+        // given up, and nothing after it may run outside a transaction.
+        try {
+            if (connection->InTransaction())
+                connection->Rollback();
+            // Items that share the target go on writing after this one fails.
+            if (startNext)
+                connection->StartTransaction();
+        } catch (const Exception &rollbackError) {
+            TLog::Global()->Error(QStringLiteral("TOneByOneExecutor.Commit, rollback: ") + rollbackError.Message());
+        }
+        throw ECommitError(QStringLiteral("Commit failed, the %1 rows written since the last commit are not stored: ")
+                                   .arg(lost) +
+                               e.Message(),
+                           lost);
     }
+    m_pendingRows = 0;
+    if (startNext)
+        connection->StartTransaction();
 }
 
 void TOneByOneExecutor::Finish()
@@ -463,8 +506,15 @@ void TOneByOneExecutor::Finish()
     if (Query == nullptr)
         return;
     TDacConnection *connection = Query->Connection();
-    if (m_supportsTransaction && connection->InTransaction())
-        connection->Commit();
+    if (m_supportsTransaction && connection->InTransaction()) {
+        try {
+            Commit(false);
+        } catch (...) {
+            Query->Unprepare();
+            ValuesLog.clear();
+            throw;
+        }
+    }
     Query->Unprepare();
     ValuesLog.clear();
 }

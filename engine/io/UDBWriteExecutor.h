@@ -33,6 +33,8 @@ public:
     virtual void SetDataSet(TDacQuery *query) { Query = query; }
     // Gives up a target whose work cannot start: nothing pending is committed.
     virtual void Cancel() {}
+    // Rows whose statement ran but changed nothing (an update whose key matched no row).
+    int UnmatchedRows = 0;
 
     // The rows of the last failed group, for writers that send groups.
     QString BadRecordText;
@@ -90,8 +92,15 @@ private:
     // The cleaned number text in the neutral form; empty for a cell that holds no number.
     QString NumberText(int index, const QString &text);
 
+    // Commits the open transaction, a new one started after it when asked; a failure rolls
+    // back and raises ECommitError with the rows that are lost.
+    void Commit(bool startNext);
+
     std::unique_ptr<TDBHelper> m_dbHelper;
     bool m_supportsTransaction = true;
+    bool m_isUpdate = false;
+    // Rows written since the last commit.
+    int m_pendingRows = 0;
     std::vector<TBindKind> m_bindKinds;
     // Only the first rows' failures log their dates; later rows build no log text.
     static constexpr int LoggedRows = 20;

@@ -4,6 +4,7 @@
 // turn it back into the same bytes. Beside the text each cell has its kind, so that a
 // writer binds a NULL as NULL (its text is empty) and writes bytes as the same bytes.
 
+#include "UException.h"
 #include "UObject.h"
 #include "UStringList.h"
 
@@ -93,6 +94,16 @@ protected:
     int m_recordCount = 0;
 };
 
+// A commit of written rows failed. No row is at fault: the rows written since the last
+// commit are not stored (the transaction is rolled back), and the item cannot go on.
+class ECommitError : public Exception
+{
+public:
+    ECommitError(const QString &message, int lostRows) : Exception(message), LostRows(lostRows) {}
+    // Rows written since the last good commit, now rolled back.
+    int LostRows;
+};
+
 // A sample row: the values of one row in column order.
 using TSampleRows = std::vector<TStringList>;
 
@@ -104,16 +115,20 @@ public:
     // The target's column names, owned by the writer.
     virtual const TStringList &FieldNames() const = 0;
     virtual void BeforeWork() {}
+    // A failed commit raises ECommitError, before and after the rows.
     virtual void AfterWork() {}
     virtual void BeginRow() {}
     virtual void SetValue(int index, const QString &value) {}
     // The record loop's entry: a writer that tells a NULL from an empty text, or bytes from
     // a text, overrides it; the base passes the text on.
     virtual void SetCell(int index, const QString &value, TCellKind kind) { SetValue(index, value); }
+    // Raises ECommitError when the commit that follows the row fails (the row was written).
     virtual void Write() {}
     // Writers that send rows in groups report a failed group through BadRecordText.
     virtual bool IsBatchMode() const { return false; }
     virtual QString BadRecordText() const { return QString(); }
+    // Rows written so far that changed no target row (an update whose key matched none).
+    virtual int UnmatchedRows() const { return 0; }
     virtual QString Description() const { return QString(); }
     virtual bool NeedsSourceTableStruct() const { return true; }
     virtual void InitBySourceTableStruct(TTableStruct *tableStruct) {}

@@ -2,6 +2,8 @@
 
 #include "UException.h"
 
+#include <limits>
+
 QString TFilterDataReader::Description() const
 {
     return QStringLiteral("FilterDataReader class ") + ClassName() + QStringLiteral("\r\n ") + Inner->Description();
@@ -59,12 +61,51 @@ TPartColumnDataReader *TPartColumnDataReaderAdapter::Wrap(TDataReader *reader, c
     return m_reader.get();
 }
 
+namespace {
+int ClampToInt(qint64 value)
+{
+    const qint64 lowest = std::numeric_limits<int>::min();
+    const qint64 highest = std::numeric_limits<int>::max();
+    return static_cast<int>(value < lowest ? lowest : value > highest ? highest : value);
+}
+
+Exception SkipError(qint64 skip, qint64 total)
+{
+    return Exception(QStringLiteral("Error: Skip rows (") + QString::number(skip) +
+                     QStringLiteral(") >= Total rows (") + QString::number(total) + QStringLiteral(")"));
+}
+} // namespace
+
+int TPartRowDataReader::RowNo() const
+{
+    return ClampToInt(Inner->RowNo() - StartRow + 1);
+}
+
+void TPartRowDataReader::GotoIndex(int index)
+{
+    const qint64 target = index + StartRow - 1;
+    if (Inner->RecordCount() >= 0) {
+        Inner->GotoIndex(ClampToInt(target));
+        return;
+    }
+    while (Inner->RowNo() < target && Inner->HasNext())
+        Inner->Next();
+    if (SkipRows() > 0 && (Inner->RowNo() < target || !Inner->HasNext()))
+        throw SkipError(SkipRows(), Inner->RowNo() - 1);
+}
+
+void TPartRowDataReader::CheckSkip() const
+{
+    const int total = Inner->RecordCount();
+    if (total >= 0 && SkipRows() > 0 && SkipRows() >= total)
+        throw SkipError(SkipRows(), total);
+}
+
 int TPartRowDataReader::RecordCount() const
 {
     const int total = Inner->RecordCount();
     if (total < 0)
-        return RowCount;
-    const int remaining = total - StartRow + 1;
-    const int result = remaining >= RowCount ? RowCount : remaining;
-    return result < 0 ? 0 : result;
+        return RowCount > 0 ? RowCount : -1;
+    const qint64 remaining = qMax<qint64>(0, total - StartRow + 1);
+    return RowCount > 0 && remaining >= RowCount ? RowCount : ClampToInt(remaining);
 }

@@ -68,24 +68,34 @@ private:
     std::unique_ptr<TPartColumnDataReader> m_reader;
 };
 
-// A row window: source row StartRow is delivered as row 1, at most RowCount rows.
+// A row window: source row StartRow is delivered as row 1, at most RowCount rows (0: every
+// row from StartRow on). StartRow is 64-bit: a skip of the largest count plus one must not
+// wrap around.
 class TPartRowDataReader : public TFilterDataReader
 {
     QM_OBJECT(UFilterDataReader, TPartRowDataReader)
 public:
-    TPartRowDataReader(TDataReader *inner, int startRow, int rowCount)
+    TPartRowDataReader(TDataReader *inner, qint64 startRow, int rowCount)
         : TFilterDataReader(inner), StartRow(startRow), RowCount(rowCount)
     {
     }
 
-    int RowNo() const override { return Inner->RowNo() - StartRow + 1; }
-    void GotoIndex(int index) override { Inner->GotoIndex(index + StartRow - 1); }
+    int RowNo() const override;
+    // Moves the inner reader to its row index + StartRow - 1. A source that could not be
+    // counted is counted here, row by row: when it ends before the window starts the skip
+    // fails as it would have on a counted source.
+    void GotoIndex(int index) override;
     // The window's size, cut to the rows the source holds beyond the skipped ones. When the
     // source could not be counted the window's own size stands, so the row limit still
-    // holds and nothing is dropped.
+    // holds and nothing is dropped; without a size the total is not known (-1).
     int RecordCount() const override;
     bool HasRowLimit() const override { return true; }
 
-    int StartRow;
+    qint64 SkipRows() const { return StartRow - 1; }
+    // Raises "Error: Skip rows (…) >= Total rows (…)" when the source's rows do not reach
+    // past the skipped ones (a source of unknown count is checked by GotoIndex).
+    void CheckSkip() const;
+
+    qint64 StartRow;
     int RowCount;
 };

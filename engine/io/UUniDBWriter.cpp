@@ -142,6 +142,11 @@ QString TUniDBWriter::BadRecordText() const
     return m_executor != nullptr ? m_executor->BadRecordText : QString();
 }
 
+int TUniDBWriter::UnmatchedRows() const
+{
+    return m_executor != nullptr ? m_executor->UnmatchedRows : 0;
+}
+
 QString TUniDBWriter::Description() const
 {
     return QStringLiteral("To Table: ") + (m_tableStruct != nullptr ? SqlCreator->GetTableName() : QString());

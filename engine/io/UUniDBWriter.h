@@ -34,6 +34,7 @@ public:
     void Write() override;
     bool IsBatchMode() const override;
     QString BadRecordText() const override;
+    int UnmatchedRows() const override;
     QString Description() const override;
 
     int RowIndex() const { return m_rowIndex; }

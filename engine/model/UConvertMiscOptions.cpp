@@ -11,7 +11,7 @@ void TConvertMiscOptions::SaveToIni(TMyIniFile &ini, const QString &section) con
 
 void TConvertMiscOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
 {
-    ErrorsToAllow = ini.ReadInteger(section, QStringLiteral("ErrorsToAllow"), 50);
+    ErrorsToAllow = ReadCount(ini, section, QStringLiteral("ErrorsToAllow"), 50);
     LogFile = ini.ReadString(section, QStringLiteral("LogFile"), QString());
 }
 

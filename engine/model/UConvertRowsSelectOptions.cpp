@@ -13,8 +13,8 @@ void TConvertRowsSelectOptions::SaveToIni(TMyIniFile &ini, const QString &sectio
 void TConvertRowsSelectOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
 {
     LoadRowsType = ini.ReadString(section, QStringLiteral("LoadRowsType"), QString());
-    LoadRows = ini.ReadInteger(section, QStringLiteral("LoadRows"), 0);
-    SkipRows = ini.ReadInteger(section, QStringLiteral("SkipRows"), 0);
+    LoadRows = ReadCount(ini, section, QStringLiteral("LoadRows"), 0);
+    SkipRows = ReadCount(ini, section, QStringLiteral("SkipRows"), 0);
 }
 
 bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel &other) const

@@ -16,6 +16,7 @@ public:
 
     // "part" or what the page writes for all rows ("All").
     QString LoadRowsType;
+    // 0: every row after the skipped ones.
     int LoadRows = 0;
     int SkipRows = 0;
 };

@@ -7,6 +7,7 @@
 #include "UDestSetOptions.h"
 #include "UException.h"
 #include "UItemMapOptions.h"
+#include "UMyIniFile.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "UOutputer.h"
@@ -273,6 +274,19 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewConvertSession
     std::unique_ptr<TConvertSession> session = NewSessionFromTypeOptions(std::move(typeOptions));
     session->LoadFromFile(fileName);
     return session;
+}
+
+void TConvertSessionObjectFactory::CheckSessionFile(const QString &fileName) const
+{
+    std::unique_ptr<TConvertTypeOptions> typeOptions = TConvertTypeOptions::NewFromSessionFile(fileName);
+    QString convertType = typeOptions != nullptr ? typeOptions->ConvertType : QString();
+    if (convertType.isEmpty())
+        convertType = GetConvertTypeByExt(FileExtension(fileName));
+    const QString section = GetSessionFileSetting(convertType).Section;
+    if (section.isEmpty())
+        throw Exception(QStringLiteral("Unknown ConvertType in the session file %1: \"%2\"").arg(fileName, convertType));
+    if (!TMyIniFile(QFileInfo(fileName).absoluteFilePath()).SectionExists(section))
+        throw Exception(QStringLiteral("The session file %1 has no [%2] section").arg(fileName, section));
 }
 
 std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::NewSession(const QString &fileName)

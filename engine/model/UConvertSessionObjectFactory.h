@@ -75,6 +75,10 @@ public:
 
     // The extension of the file (from its last dot, dot included) is registered, with case.
     bool IsConvertTypeSupported(const QString &fileName) const override;
+    // For a file that is to run: raises, naming it, for a ConvertType no session kind has and
+    // for a file without its kind's section, which would otherwise load as a blank session
+    // and fail far from the cause.
+    void CheckSessionFile(const QString &fileName) const;
     std::unique_ptr<TTaskSession> NewSession(const QString &fileName) override;
     // A TConvertSessionExecutor; the name is not used.
     std::unique_ptr<TSessionExecutor> NewSessionExecutor(const QString &name) override;

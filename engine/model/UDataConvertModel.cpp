@@ -1,8 +1,11 @@
 #include "UDataConvertModel.h"
 
+#include "UException.h"
 #include "UMyIniFile.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 void TDataConvertModel::SaveToFile(const QString &fileName, const QString &section) const
 {
@@ -20,4 +23,23 @@ void TDataConvertModel::LoadFromFile(const QString &fileName, const QString &sec
 QString TDataConvertModel::Description() const
 {
     return QStringLiteral("DataConvertModel class ") + ClassName();
+}
+
+int TDataConvertModel::ReadCount(const TMyIniFile &ini, const QString &section, const QString &key,
+                                 int defaultValue)
+{
+    const QString text = ini.ReadString(section, key, QString()).trimmed();
+    if (text.isEmpty())
+        return defaultValue;
+    bool digitsOnly = true;
+    for (const QChar c : text)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    bool ok = false;
+    const qlonglong value = digitsOnly && text.size() <= 18 ? text.toLongLong(&ok) : 0;
+    if (!ok || value > std::numeric_limits<int>::max())
+        throw EConvertError(QStringLiteral("Invalid value of %1 in the session file %2: \"%3\" "
+                                           "(a whole number from 0 to %4 is expected)")
+                                .arg(key, ini.FileName(), text)
+                                .arg(std::numeric_limits<int>::max()));
+    return static_cast<int>(value);
 }

@@ -31,4 +31,10 @@ public:
     // The session calls it right after the model's load.
     virtual void AfterLoad() {}
     virtual QString Description() const;
+
+    // A count kept in a session file: a missing or empty key gives the default; a whole
+    // decimal number from 0 to 2147483647 is read; anything else raises EConvertError naming
+    // the key, the value and the file, because a run that quietly copied other rows or
+    // tolerated other errors than asked would look like a success.
+    static int ReadCount(const TMyIniFile &ini, const QString &section, const QString &key, int defaultValue);
 };

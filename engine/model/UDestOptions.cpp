@@ -118,3 +118,8 @@ void TDestOptions::SetDateFormatMatcher(std::unique_ptr<TDateFormatMatcher> matc
 {
     m_dateFormatMatcher = std::move(matcher);
 }
+
+std::unique_ptr<TStringList> TDestOptions::MapSourceColumns(const TStringList &, bool)
+{
+    return nullptr;
+}

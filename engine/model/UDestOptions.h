@@ -55,6 +55,13 @@ public:
     virtual QString GetItemName() const = 0;
     // One mapped field per target field, format "auto detect".
     virtual void MapAllFields() = 0;
+    // The convert item calls it once both sides are prepared, with the names of the columns
+    // the reader delivers, in their order; fixesFields is true when the destination was just
+    // prepared for this item (a later item of a shared target writes into the fields the
+    // first one fixed). A destination that has no stored field list maps the columns itself.
+    // The answer: per writer column the reader column (0-based, as text, -1 for none) that
+    // feeds it, or null when the reader's columns go in their own order.
+    virtual std::unique_ptr<TStringList> MapSourceColumns(const TStringList &sourceNames, bool fixesFields);
 
     // The subclass refreshes its target structure in AfterLoad; then the writer is configured.
     void PrepareConvert();

@@ -172,6 +172,10 @@ std::unique_ptr<TStringList> TSourceOptions::GetSelectedColumnNames() const
 
 void TSourceOptions::ValidateColumns()
 {
+    // A source that gave no columns is gone or unreadable: that is the cause to name.
+    if (OriginColumnCount() == 0 && (!SelectedColumnNames->IsEmpty() || !Columns->IsEmpty()))
+        throw Exception(QStringLiteral("The source %1 can not be read: it does not exist or has no columns")
+                            .arg(GetSourceText()));
     // The names decide where there are any: the reader is resolved from them.
     if (!SelectedColumnNames->IsEmpty()) {
         for (int i = 0; i < SelectedColumnNames->Count(); ++i)

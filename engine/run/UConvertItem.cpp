@@ -10,6 +10,7 @@
 #include "ULog.h"
 #include "ULogger.h"
 #include "USourceOptions.h"
+#include "UStringList.h"
 
 namespace {
 void Step(const QString &name)
@@ -57,7 +58,8 @@ void TConvertItem::Prepare()
     if (m_reader == nullptr)
         throw Exception(QStringLiteral("TConvertItem.Prepare: the source options have no reader"));
 
-    if (!IsSharedTarget() || IsFirstItem() || !m_sharedTargetPrepared || m_writer == nullptr) {
+    const bool preparesTarget = !IsSharedTarget() || IsFirstItem() || !m_sharedTargetPrepared || m_writer == nullptr;
+    if (preparesTarget) {
         Step(QStringLiteral("DestOptions.PrepareConvert"));
         DestOptions->PrepareConvert();
         Step(QStringLiteral("DestOptions.DataWriter"));
@@ -66,6 +68,9 @@ void TConvertItem::Prepare()
             throw Exception(QStringLiteral("TConvertItem.Prepare: the destination options have no writer"));
         m_sharedTargetPrepared = IsSharedTarget();
     }
+
+    Step(QStringLiteral("DestOptions.MapSourceColumns"));
+    MapSourceColumns(preparesTarget);
 
     Step(QStringLiteral("ConfigDataReaderWithConvertRowsSelectOptions"));
     ConfigDataReaderWithConvertRowsSelectOptions();
@@ -86,22 +91,39 @@ void TConvertItem::Prepare()
     log->Debug(m_writer->FullDescription());
 }
 
+void TConvertItem::MapSourceColumns(bool fixesFields)
+{
+    m_columnOrder.reset();
+    m_columnMap.reset();
+    // The reader delivers the origin columns itself, or the selected ones through its decorator.
+    const std::unique_ptr<TStringList> names = m_reader == SourceOptions->Reader()
+                                                   ? std::make_unique<TStringList>(SourceOptions->OriginColumnNames())
+                                                   : SourceOptions->GetSelectedColumnNames();
+    std::unique_ptr<TStringList> order = DestOptions->MapSourceColumns(*names, fixesFields);
+    if (order == nullptr)
+        return;
+    m_columnOrder = std::move(order);
+    m_columnMap = std::make_unique<TPartColumnDataReader>(m_reader, m_columnOrder.get());
+    m_reader = m_columnMap.get();
+}
+
 void TConvertItem::ConfigDataReaderWithConvertRowsSelectOptions()
 {
+    m_rowWindow.reset();
     if (RowsSelectOptions == nullptr || !RowsSelectOptions->IsRowWindow())
         return;
-    const int skip = RowsSelectOptions->SkipRows;
-    const int total = m_reader->RecordCount();
-    if (total > 0 && total < skip + 1)
-        throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skip) +
-                        QStringLiteral(") >= Total rows (") + QString::number(total) + QStringLiteral(")"));
-    auto window = std::make_unique<TPartRowDataReader>(m_reader, skip + 1, RowsSelectOptions->LoadRows);
+    // The skip is checked once the reader is open (DoAfterDataReaderOpen): only then does it
+    // know its rows.
+    auto window = std::make_unique<TPartRowDataReader>(m_reader, static_cast<qint64>(RowsSelectOptions->SkipRows) + 1,
+                                                       RowsSelectOptions->LoadRows);
     m_reader = window.get();
     m_rowWindow = std::move(window);
 }
 
 void TConvertItem::DoAfterDataReaderOpen()
 {
+    if (m_rowWindow != nullptr)
+        m_rowWindow->CheckSkip();
     m_badFileCreator->SetDataReader(m_reader);
     const int readColumns = m_reader->FieldCount();
     const int writeColumns = m_writer->FieldCount();

@@ -15,7 +15,9 @@ class TConvertRowsSelectOptions;
 class TDataReader;
 class TDataWriter;
 class TDestOptions;
+class TPartColumnDataReader;
 class TPartRowDataReader;
+class TStringList;
 class TSourceOptions;
 
 class TConvertItem : public TObject
@@ -30,6 +32,9 @@ public:
     // "part" puts the reader into a row window; raises when the counted rows do not reach
     // past the skipped ones.
     void ConfigDataReaderWithConvertRowsSelectOptions();
+    // Lets a destination without a stored field list map the reader's columns by name; a
+    // later item of a shared target gets its columns in the order of the target's fields.
+    void MapSourceColumns(bool fixesFields);
     // Binds the bad-row file to the open reader; raises when the reader has more columns
     // than the writer.
     void DoAfterDataReaderOpen();
@@ -56,6 +61,8 @@ public:
 private:
     TDataReader *m_reader = nullptr; // not owned: the source options' reader or the window
     TDataWriter *m_writer = nullptr; // not owned: the destination options'
+    std::unique_ptr<TStringList> m_columnOrder;
+    std::unique_ptr<TPartColumnDataReader> m_columnMap;
     std::unique_ptr<TPartRowDataReader> m_rowWindow;
     std::unique_ptr<TBadFileCreator> m_badFileCreator;
     // A shared target whose first item failed before preparing it is prepared by the next.

@@ -23,7 +23,7 @@ QString TConvertOutputer::ProgressEndText(const TConvertStatus &status)
     text += QStringLiteral(".    ");
     if (status.ErrorCount > 0)
         text += QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");
-    return text;
+    return text + ShortfallText(status, QStringLiteral("    "));
 }
 
 QString TConvertOutputer::EndNotice(const TConvertStatus &status)
@@ -34,6 +34,17 @@ QString TConvertOutputer::EndNotice(const TConvertStatus &status)
     return note + status.Message;
 }
 
+QString TConvertOutputer::ShortfallText(const TConvertStatus &status, const QString &separator)
+{
+    QString text;
+    if (status.Unmatched > 0)
+        text += separator + QString::number(status.Unmatched) + QStringLiteral(" rows matched no target row.");
+    if (status.NotWritten > 0)
+        text += separator + QString::number(status.NotWritten) +
+                QStringLiteral(" rows were written but not stored: their commit failed.");
+    return text;
+}
+
 QString TConvertOutputer::LogEndText(const TConvertStatus &status)
 {
     QString text = QString::number(status.Converted) + QStringLiteral(" records") +
@@ -41,5 +52,5 @@ QString TConvertOutputer::LogEndText(const TConvertStatus &status)
     if (status.ErrorCount > 0)
         text += QStringLiteral(".  ") + QString::number(status.ErrorCount) +
                 QStringLiteral(" rows can not convert.");
-    return text;
+    return text + ShortfallText(status, QStringLiteral(".  "));
 }

@@ -26,6 +26,9 @@ public:
     static QString EndNotice(const TConvertStatus &status);
     // The command line's summary line of an item.
     static QString LogEndText(const TConvertStatus &status);
+    // The rows that are neither converted nor errors: unmatched updates, rows whose commit
+    // failed; each after the separator. Empty when there are none.
+    static QString ShortfallText(const TConvertStatus &status, const QString &separator);
 
     TConvertStatus *Status = nullptr; // not owned
 };

@@ -8,6 +8,7 @@
 #include "UConvertStatus.h"
 #include "UConvertTypeOptions.h"
 #include "UConvertTypes.h"
+#include "UDataReader.h"
 #include "UException.h"
 #include "UFileUtil.h"
 #include "UGridDataConverter.h"
@@ -93,6 +94,7 @@ void TConvertSessionExecutor::RunAll()
 {
     const QString word = UConvertTypes::GetItemWord(ConvertSession->ConvertTypeOptions()->SourceType);
     int total = 0;
+    int unmatched = 0;
     int processed = 0;
     TStringList failedItems;
     TStringList succeededItems;
@@ -124,6 +126,12 @@ void TConvertSessionExecutor::RunAll()
                 TLog::Global()->Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
                                                         qPrintable(reason), m_converter->RecordCount()));
                 ReportItemFailure(e, QStringLiteral("GridDataConverter.Execute"));
+                // Rows committed before a failed commit are in the target: the totals say so.
+                if (m_converter->CommitFailed()) {
+                    Outputer->Output(TConvertOutputer::LogEndText(status));
+                    total += status.Converted - m_converter->LostOfEarlierItems();
+                    unmatched += status.Unmatched;
+                }
                 failedItems.Add(name);
                 continue;
             }
@@ -141,6 +149,7 @@ void TConvertSessionExecutor::RunAll()
             TLog::Global()->Error(message);
         }
         total += copies ? status.Converted : 0;
+        unmatched += copies ? status.Unmatched : 0;
         QString state = QStringLiteral("Success");
         if (!finished || (copies && (m_converter->IsStopped() || status.ErrorCount > 0))) {
             state = QStringLiteral("Partly");
@@ -156,6 +165,11 @@ void TConvertSessionExecutor::RunAll()
     if (m_converter->HasOpenSharedTarget()) {
         try {
             m_converter->FinishSharedTarget();
+        } catch (const ECommitError &e) {
+            // Every row of that transaction was counted with an earlier item.
+            total -= e.LostRows;
+            ReportItemFailure(e, QStringLiteral("GridDataConverter.FinishSharedTarget"));
+            failedItems.Add(ConvertSession->CurrentDestName());
         } catch (const Exception &e) {
             ReportItemFailure(e, QStringLiteral("GridDataConverter.FinishSharedTarget"));
             failedItems.Add(ConvertSession->CurrentDestName());
@@ -164,6 +178,8 @@ void TConvertSessionExecutor::RunAll()
     Stopped = false;
 
     Say(QStringLiteral("Total Convert Records: ") + QString::number(total));
+    if (unmatched > 0)
+        Say(QStringLiteral("Total: ") + QString::number(unmatched) + QStringLiteral(" rows matched no target row"));
     Say(QStringLiteral("End Convert"));
     const int failed = failedItems.Count();
     m_failedItemCount = failed;

@@ -16,6 +16,8 @@ void TConvertStatus::Start()
 {
     Converted = 0;
     ErrorCount = 0;
+    Unmatched = 0;
+    NotWritten = 0;
     Message.clear();
     ErrorText.clear();
     StartTick = Tick();

@@ -33,8 +33,13 @@ public:
     THandler OnMessage;
     THandler OnProgress;
     int Total = 0;
+    // Rows written and stored: rows processed minus errors, unmatched and unstored rows.
     int Converted = 0;
     int ErrorCount = 0;
+    // Rows an update wrote that matched no target row: neither converted nor errors.
+    int Unmatched = 0;
+    // Rows written whose commit failed: they are not stored.
+    int NotWritten = 0;
     double StartTick = 0;
     double EndTick = 0;
     QString Message;

@@ -44,6 +44,8 @@ void TGridDataConverter::Init()
     m_badFile = nullptr;
     m_rowsEnded = false;
     m_badFileFailureReported = false;
+    m_commitFailed = false;
+    m_lostOfEarlierItems = 0;
     Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
     ConvertItem->Prepare();
     Debug(QStringLiteral("TGridDataConverter.Init DataReader"));
@@ -77,7 +79,8 @@ void TGridDataConverter::StartConvert()
                 m_openSharedTarget = m_writer;
         }
         Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
-        if (!m_reader->IsTotalUnknown() && m_reader->RecordCount() > 0)
+        // A row window always positions: it skips its rows there, counted or not.
+        if (m_reader->HasRowLimit() || (!m_reader->IsTotalUnknown() && m_reader->RecordCount() > 0))
             m_reader->GotoIndex(1);
         Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const Exception &e) {
@@ -96,6 +99,10 @@ void TGridDataConverter::EndConvert()
             m_writer->AfterWork();
         }
         Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
+    } catch (const ECommitError &e) {
+        CommitFailure(e, Status->Converted);
+        ReportException(e.Message());
+        throw Exception(e.Message());
     } catch (const Exception &e) {
         // Rows that were never committed are no success.
         ReportException(e.Message());
@@ -187,8 +194,13 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
     }
+    const int unmatchedBefore = m_writer->UnmatchedRows();
     try {
         m_writer->Write();
+    } catch (const ECommitError &e) {
+        // The row was written; its commit failed, which no row is to blame for.
+        CommitFailure(e, CurrentIndex() - Status->ErrorCount - Status->Unmatched);
+        throw;
     } catch (const Exception &e) {
         if (Status->ErrorCount < LoggedWriteFailures)
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") +
@@ -196,7 +208,19 @@ void TGridDataConverter::ConvertOneRecord()
         else if (Status->ErrorCount == LoggedWriteFailures)
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
         WriteError(e.Message());
+        return;
     }
+    if (m_writer->UnmatchedRows() != unmatchedBefore)
+        ++Status->Unmatched;
+}
+
+void TGridDataConverter::CommitFailure(const ECommitError &error, int written)
+{
+    m_commitFailed = true;
+    const int lostHere = qBound(0, error.LostRows, qMax(0, written));
+    m_lostOfEarlierItems = error.LostRows - lostHere;
+    Status->NotWritten = lostHere;
+    Status->Converted = qMax(0, written - lostHere);
 }
 
 void TGridDataConverter::ReadError(const QString &message)

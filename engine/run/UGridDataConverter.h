@@ -11,6 +11,7 @@ class TBadFileCreator;
 class TConvertItem;
 class TDataReader;
 class TDataWriter;
+class ECommitError;
 
 class TGridDataConverter : public TIterativeConverter
 {
@@ -36,6 +37,11 @@ public:
     void FinishSharedTarget();
     bool HasOpenSharedTarget() const { return m_openSharedTarget != nullptr; }
 
+    // The item ended because a commit failed; the status counts only the stored rows.
+    bool CommitFailed() const { return m_commitFailed; }
+    // Rows of earlier items of a shared target that the failed commit took with it.
+    int LostOfEarlierItems() const { return m_lostOfEarlierItems; }
+
     // What error texts show of a value or a row text; the bad-row file keeps them whole.
     static QString Shown(const QString &text);
 
@@ -48,6 +54,9 @@ private:
     // The bad-row file's first failure of the item, once, as an error of the run.
     void ReportBadFileFailure();
     bool IsSharedTarget() const;
+    // Charges the rows of a failed commit: those of this item first, the rest to earlier
+    // items of a shared target. written: the item's rows counted as written before.
+    void CommitFailure(const ECommitError &error, int written);
 
     int m_columnCount = 0;
     TDataReader *m_reader = nullptr;           // not owned
@@ -56,6 +65,8 @@ private:
     TDataWriter *m_openSharedTarget = nullptr; // not owned: started, not yet finished
     bool m_rowsEnded = false;
     bool m_badFileFailureReported = false;
+    bool m_commitFailed = false;
+    int m_lostOfEarlierItems = 0;
 
     static constexpr int LoggedWriteFailures = 20;
 };

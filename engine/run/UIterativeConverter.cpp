@@ -75,7 +75,7 @@ bool TIterativeConverter::ShouldStop()
 
 void TIterativeConverter::DoAfterConvertOneRecord()
 {
-    const int converted = CurrentIndex() - Status->ErrorCount;
+    const int converted = CurrentIndex() - Status->ErrorCount - Status->Unmatched - Status->NotWritten;
     Status->Converted = converted < 0 ? 0 : converted;
     Status->FireProgress();
     UAppServices::ProcessMessages();

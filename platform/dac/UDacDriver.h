@@ -6,7 +6,6 @@
 #include "UDacTypes.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -31,6 +30,8 @@ struct TDacBindValue
     QString Name; // without the leading ":"
     TFieldType DataType = ftUnknown;
     TDacValue Value;
+    // Text for a national-character column (Oracle's NVARCHAR2, NCHAR, NCLOB).
+    bool National = false;
 };
 
 // A prepared statement and, after Execute, its cursor.

@@ -18,8 +18,8 @@ bool IsWideTextType(TFieldType type)
 
 bool IsTextType(TFieldType type)
 {
-    return IsWideTextType(type) || type == ftMemo || type == ftFmtMemo || type == ftOraClob || type == ftString
-           || type == ftFixedChar;
+    return IsWideTextType(type) || type == ftMemo || type == ftFmtMemo || type == ftOraClob ||
+           type == ftString || type == ftFixedChar;
 }
 
 QString DecodeText(const QByteArray &bytes, TFieldType type)
@@ -38,10 +38,14 @@ bool IsFixedCharColumn(const TDacColumnInfo &info)
     if (info.DataType == ftFixedChar || info.DataType == ftFixedWideChar)
         return true;
     const QString type = info.NativeType.toUpper();
-    return type == QLatin1String("CHAR") || type == QLatin1String("NCHAR") || type == QLatin1String("CHARACTER");
+    return type == QLatin1String("CHAR") || type == QLatin1String("NCHAR") ||
+           type == QLatin1String("CHARACTER");
 }
 
-bool IsTrue(const QString &text) { return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
+bool IsTrue(const QString &text)
+{
+    return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
 
 // The statement without what would break it inside "( ... )": a final ";" and blanks.
 QString CountableText(const QString &sql)
@@ -136,13 +140,13 @@ void TDacParam::AsMemo(const QString &text, TFieldType type)
 }
 
 TDacField::TDacField(const TDacQuery *query, int index, TDacColumnInfo info)
-    : m_query(query),
-      m_index(index),
-      m_info(std::move(info))
-{
-}
+    : m_query(query), m_index(index), m_info(std::move(info))
+{}
 
-const TDacValue &TDacField::Value() const { return m_query->CurrentValue(m_index); }
+const TDacValue &TDacField::Value() const
+{
+    return m_query->CurrentValue(m_index);
+}
 
 qint32 TDacField::AsInteger() const
 {
@@ -160,12 +164,16 @@ void TDacField::SaveToFile(const QString &fileName) const
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = value.GetKind() == TDacValue::vkBytes ? value.AsBytes() : value.AsString().toUtf8();
+    const QByteArray bytes =
+        value.GetKind() == TDacValue::vkBytes ? value.AsBytes() : value.AsString().toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
-TDacQuery::TDacQuery(TDacConnection *connection) { SetConnection(connection); }
+TDacQuery::TDacQuery(TDacConnection *connection)
+{
+    SetConnection(connection);
+}
 
 TDacQuery::~TDacQuery()
 {
@@ -278,6 +286,7 @@ void TDacQuery::Execute()
     for (std::size_t i = 0; i < m_binds.size(); ++i) {
         m_binds[i].DataType = m_params[i]->DataType;
         m_binds[i].Value = m_params[i]->Value();
+        m_binds[i].National = m_params[i]->National;
     }
     if (m_connection->HasTraceHook()) {
         TDacTraceEvent event;
@@ -402,7 +411,10 @@ void TDacQuery::CheckScrollable() const
         throw EDatabaseError(QStringLiteral("Operation not allowed on a unidirectional dataset"));
 }
 
-bool TDacQuery::IsEmpty() const { return !m_active || m_fetched == 0; }
+bool TDacQuery::IsEmpty() const
+{
+    return !m_active || m_fetched == 0;
+}
 
 void TDacQuery::Next()
 {
@@ -469,7 +481,8 @@ int TDacQuery::RecordCount()
 
 void TDacQuery::CountRecords()
 {
-    const QString sql = QStringLiteral("select count(*) from (\n") + CountableText(m_sql) + QStringLiteral("\n) a");
+    const QString sql =
+        QStringLiteral("select count(*) from (\n") + CountableText(m_sql) + QStringLiteral("\n) a");
     std::unique_ptr<IDacDriverStatement> statement = m_connection->Driver().CreateStatement();
     statement->Prepare(sql, m_paramNames);
     if (m_connection->HasTraceHook()) {
@@ -552,4 +565,7 @@ void TDacQuery::ReleaseStatement()
     m_unprepareOnClose = false;
 }
 
-std::vector<QString> UDacSql::ParamNames(const QString &sql) { return UDacSqlText::ParamNames(sql); }
+std::vector<QString> UDacSql::ParamNames(const QString &sql)
+{
+    return UDacSqlText::ParamNames(sql);
+}

@@ -28,6 +28,10 @@ public:
     const QString &Name() const { return m_name; }
     TFieldType DataType = ftUnknown;
     TParamType ParamType = ptInput;
+    // The value is for a national-character column (Oracle's NVARCHAR2, NCHAR, NCLOB): a
+    // database whose own character set is not Unicode keeps in those columns only what
+    // arrives in the national form. Clear keeps it.
+    bool National = false;
 
     // Clear leaves the data type; a cleared parameter binds as NULL of that type.
     void Clear() { m_value = TDacValue(); }

@@ -408,6 +408,9 @@ void TSQLiteDriverConnection::Connect(const TDacConnectParams &params)
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // Before the first read: a file another connection holds locked is waited for.
+    if (rc == SQLITE_OK)
+        sqlite3_busy_timeout(db, timeout);
     // Opening is lazy: reading the schema proves the file is a database.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
@@ -417,7 +420,6 @@ void TSQLiteDriverConnection::Connect(const TDacConnectParams &params)
         throw EDatabaseError(QStringLiteral("Cannot open SQLite database \"%1\": %2").arg(path, message));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, timeout);
     m_db = db;
     m_database = path;
 }

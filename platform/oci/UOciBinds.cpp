@@ -134,13 +134,16 @@ void TOciBindSet::SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externa
     buffer.ExternalType = externalType;
 }
 
-void TOciBindSet::SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters)
+void TOciBindSet::SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters, bool national)
 {
     SetDescriptor(buffer, OCI_DTYPE_LOB, characters ? SQLT_CLOB : SQLT_BLOB);
     auto *locator = static_cast<OCILobLocator *>(buffer.Descriptor);
-    m_context.Check(m_context.Api->LobCreateTemporary(
-                        m_context.SvcCtx, m_context.Error, locator, 0, SQLCS_IMPLICIT,
-                        characters ? OCI_TEMP_CLOB : OCI_TEMP_BLOB, 0, OCI_DURATION_SESSION),
+    // An NCLOB's temporary LOB is of the national form, or its text passes through the
+    // database's own character set on the way.
+    const ub1 form = characters && national ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+    m_context.Check(m_context.Api->LobCreateTemporary(m_context.SvcCtx, m_context.Error, locator, 0, form,
+                                                      characters ? OCI_TEMP_CLOB : OCI_TEMP_BLOB, 0,
+                                                      OCI_DURATION_SESSION),
                     "OCILobCreateTemporary");
     buffer.TemporaryLob = true;
     // An empty value stays an empty large object, which the database tells from NULL.
@@ -150,7 +153,7 @@ void TOciBindSet::SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bo
         m_context.Check(m_context.Api->LobWrite2(m_context.SvcCtx, m_context.Error, locator, &bytes, &chars,
                                                  1, const_cast<char *>(content.constData()),
                                                  static_cast<oraub8>(content.size()), OCI_ONE_PIECE, nullptr,
-                                                 nullptr, 0, SQLCS_IMPLICIT),
+                                                 nullptr, characters ? AL32UTF8 : ub2(0), form),
                         "OCILobWrite2");
     }
     buffer.Indicator = OCI_IND_NOTNULL;
@@ -243,7 +246,7 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
     case TDacValue::vkString: {
         const QByteArray text = value.AsString().toUtf8();
         if (IsClobType(type) || IsBlobType(type))
-            SetTemporaryLob(buffer, text, IsClobType(type));
+            SetTemporaryLob(buffer, text, IsClobType(type), param.National);
         else if (IsLongBytesType(type))
             SetBytes(buffer, text, SQLT_LBI);
         else
@@ -253,7 +256,7 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
     case TDacValue::vkBytes: {
         const QByteArray bytes = value.AsBytes();
         if (IsClobType(type) || IsBlobType(type))
-            SetTemporaryLob(buffer, bytes, IsClobType(type));
+            SetTemporaryLob(buffer, bytes, IsClobType(type), param.National);
         else if (IsLongTextType(type))
             SetText(buffer, bytes, SQLT_LNG);
         else if (IsTextType(type))
@@ -338,4 +341,11 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO)
         throw EDatabaseError(m_context.ErrorText(status, "OCIBindByName2") + QStringLiteral(" (parameter :") +
                              param.Name + QLatin1Char(')'));
+    const ub2 bound = buffer.ExternalType;
+    if (param.National && (bound == SQLT_CHR || bound == SQLT_LNG || bound == SQLT_CLOB)) {
+        ub1 form = SQLCS_NCHAR;
+        m_context.Check(m_context.Api->AttrSet(buffer.Handle, OCI_HTYPE_BIND, &form, 0, OCI_ATTR_CHARSET_FORM,
+                                               m_context.Error),
+                        "OCIAttrSet(OCI_ATTR_CHARSET_FORM)");
+    }
 }

@@ -39,7 +39,7 @@ private:
     void SetText(TBuffer &buffer, const QByteArray &text, ub2 externalType);
     void SetBytes(TBuffer &buffer, const QByteArray &bytes, ub2 externalType);
     void SetNull(TBuffer &buffer, TFieldType type);
-    void SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters);
+    void SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters, bool national);
     void SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType);
     void SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalType, const QDate &date,
                      const QTime &time, ub4 nanoseconds, const QString &zone);

@@ -332,6 +332,14 @@ void TOciCursor::Define(ub4 arraySize)
                                          column.DescriptorType != 0 ? nullptr : column.Lengths.data(),
                                          column.ReturnCodes.data(), OCI_DEFAULT),
                         "OCIDefineByPos2");
+        if (column.CharsetForm == SQLCS_NCHAR && column.DescriptorType == 0) {
+            // Without the national form the server hands NVARCHAR2 and NCHAR text over in the
+            // database's own character set, which replaces what it cannot hold.
+            ub1 form = SQLCS_NCHAR;
+            m_context.Check(api.AttrSet(column.Handle, OCI_HTYPE_DEFINE, &form, 0, OCI_ATTR_CHARSET_FORM,
+                                        m_context.Error),
+                            "OCIAttrSet(OCI_ATTR_CHARSET_FORM)");
+        }
         if (column.DescriptorType == OCI_DTYPE_LOB) {
             boolean prefetchLength = 1;
             m_context.Check(api.AttrSet(column.Handle, OCI_HTYPE_DEFINE, &prefetchLength, 0,
@@ -544,7 +552,8 @@ QByteArray TOciCursor::ReadLob(TColumn &column, OCILobLocator *locator)
         oraub8 characters = 0;
         const sword status =
             api.LobRead2(m_context.SvcCtx, m_context.Error, locator, &bytes, &characters, 1, piece.data(),
-                         LobPieceBytes, pieceKind, nullptr, nullptr, 0, column.CharsetForm);
+                         LobPieceBytes, pieceKind, nullptr, nullptr,
+                         column.DefineType == SQLT_BLOB ? ub2(0) : AL32UTF8, column.CharsetForm);
         if (status != OCI_NEED_DATA)
             m_context.Check(status, "OCILobRead2");
         result.append(piece.data(), static_cast<qsizetype>(bytes));

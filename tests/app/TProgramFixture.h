@@ -119,6 +119,48 @@ public:
                 QStringLiteral("[TargetDB]"), QStringLiteral("Database=") + Target->Path};
     }
 
+    // A table ID, NAME of rows 1 to count, NAME "n" + ID.
+    static void MakeNumbers(TProgramDatabase &database, const QString &table, int count)
+    {
+        database.Exec(QStringLiteral("drop table if exists ") + table);
+        database.Exec(QStringLiteral("create table %1 (ID integer primary key, NAME varchar(20))").arg(table));
+        if (count > 0)
+            database.Exec(QStringLiteral("insert into %1 with recursive n(x) as (select 1 union all select x + 1 "
+                                         "from n where x < %2) select x, 'n' || x from n")
+                              .arg(table)
+                              .arg(count));
+    }
+
+    // A session file of the section "Load" with these lines, then both logons.
+    QString WriteSessionLines(const QString &path, const QStringList &loadLines, bool withLogons = true) const
+    {
+        QStringList lines = QStringList{QStringLiteral("[Load]")} + loadLines;
+        if (withLogons)
+            lines += LogonSections();
+        return WriteText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+
+    // The bad-row file of a source table, in the child's documents folder.
+    QString BadFilePath(const QString &sourceTable) const
+    {
+        return FilePath(QStringLiteral("Documents/Quillmere/") + sourceTable.toLower() + QStringLiteral("_bad.csv"));
+    }
+
+    // The bad-row file's lines, without the byte-order mark; none when there is no file.
+    QStringList BadRows(const QString &sourceTable) const
+    {
+        QFile file(BadFilePath(sourceTable));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QString text = QString::fromUtf8(file.readAll());
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
     // A session file copying ORDERS into the table, with both logons unless told otherwise.
     QString WriteSession(const QString &path, const QString &destTable, bool withLogons = true) const
     {

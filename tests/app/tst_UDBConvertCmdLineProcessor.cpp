@@ -69,8 +69,7 @@ private slots:
             R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{3}\] (\[(debug|info|warn|error|fatal)\]\t)?[^\r\n]*$)"));
         for (const QString &line : lines)
             QVERIFY2(lineFormat.match(line).hasMatch(), qPrintable(line));
-        QVERIFY(log.contains(
-            QStringLiteral("] [error]\tCan not logon Source DB, no cmd params, no ini values.\r\n")));
+        QVERIFY(log.contains(QStringLiteral("] [error]\tsession file: none.uld not exists.\r\n")));
     }
 
     void workspaceRunsEverySessionWithLogonsOfTheSessionArgument()

@@ -47,7 +47,8 @@ private slots:
         QTest::addColumn<int>("errors");
         QTest::newRow("missing key") << QByteArray("[Load]\r\nLogFile=run.log\r\n") << 50;
         QTest::newRow("zero") << QByteArray("[Load]\r\nErrorsToAllow=0\r\n") << 0;
-        QTest::newRow("no number") << QByteArray("[Load]\r\nErrorsToAllow=many\r\n") << 50;
+        QTest::newRow("empty value") << QByteArray("[Load]\r\nErrorsToAllow=\r\n") << 50;
+        QTest::newRow("largest") << QByteArray("[Load]\r\nErrorsToAllow=2147483647\r\n") << 2147483647;
     }
     void errorsToAllowDefaults()
     {
@@ -79,12 +80,41 @@ private slots:
         QVERIFY(!loaded.SameAs(options));
     }
 
-    void rowsSelectionReadsBadNumbersAsZero()
+    void countThatIsNoCountRaisesNamingKeyAndValue_data()
     {
-        TConvertRowsSelectOptions options;
-        options.LoadFromFile(File("[Load]\r\nLoadRowsType=part\r\nLoadRows=1.5\r\nSkipRows=x\r\n"), "Load");
-        QCOMPARE(options.LoadRows, 0);
-        QCOMPARE(options.SkipRows, 0);
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("fraction") << QByteArray("[Load]\r\nLoadRows=1.5\r\n") << "LoadRows"
+                                  << "1.5";
+        QTest::newRow("word") << QByteArray("[Load]\r\nSkipRows=x\r\n") << "SkipRows"
+                              << "x";
+        QTest::newRow("negative") << QByteArray("[Load]\r\nSkipRows=-3\r\n") << "SkipRows"
+                                  << "-3";
+        QTest::newRow("past 32 bits") << QByteArray("[Load]\r\nLoadRows=2147483648\r\n") << "LoadRows"
+                                      << "2147483648";
+        QTest::newRow("hexadecimal") << QByteArray("[Load]\r\nLoadRows=0x10\r\n") << "LoadRows"
+                                     << "0x10";
+        QTest::newRow("errors word") << QByteArray("[Load]\r\nErrorsToAllow=many\r\n") << "ErrorsToAllow"
+                                     << "many";
+    }
+    void countThatIsNoCountRaisesNamingKeyAndValue()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QString fileName = File(content);
+        try {
+            TConvertRowsSelectOptions rows;
+            rows.LoadFromFile(fileName, QStringLiteral("Load"));
+            TConvertMiscOptions misc;
+            misc.LoadFromFile(fileName, QStringLiteral("Load"));
+            QFAIL("no exception");
+        } catch (const EConvertError &e) {
+            QVERIFY2(e.Message().startsWith(QStringLiteral("Invalid value of %1 in the session file %2: \"%3\"")
+                                                .arg(key, fileName, value)),
+                     qPrintable(e.Message()));
+        }
     }
 
     void blobOptionsRoundTripInKeyOrder()

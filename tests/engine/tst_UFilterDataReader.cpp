@@ -49,6 +49,57 @@ private slots:
         QCOMPARE(window.RecordCount(), 5);
     }
 
+    void windowWithoutSizeTakesEveryRowAfterTheSkip_data()
+    {
+        QTest::addColumn<bool>("countFails");
+        QTest::addColumn<int>("windowTotal");
+        QTest::newRow("counted") << false << 20;
+        QTest::newRow("uncounted") << true << -1;
+    }
+    void windowWithoutSizeTakesEveryRowAfterTheSkip()
+    {
+        QFETCH(bool, countFails);
+        QFETCH(int, windowTotal);
+        TMemoryReader inner({"A"}, NumberedRows(30, 1));
+        inner.CountFails = countFails;
+        TPartRowDataReader window(&inner, 11, 0);
+        window.Open();
+        QCOMPARE(window.RecordCount(), windowTotal);
+        window.CheckSkip();
+        window.GotoIndex(1);
+        QCOMPARE(window.Value(0), QStringLiteral("r11c0"));
+    }
+
+    void skipAtOrPastTheEndRaises_data()
+    {
+        QTest::addColumn<bool>("countFails");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("counted, all rows") << false << 30 << "Error: Skip rows (30) >= Total rows (30)";
+        QTest::newRow("counted, past the end") << false << 45 << "Error: Skip rows (45) >= Total rows (30)";
+        QTest::newRow("uncounted, all rows") << true << 30 << "Error: Skip rows (30) >= Total rows (30)";
+        QTest::newRow("uncounted, past the end") << true << 45 << "Error: Skip rows (45) >= Total rows (30)";
+        QTest::newRow("largest skip") << false << 2147483647 << "Error: Skip rows (2147483647) >= Total rows (30)";
+    }
+    void skipAtOrPastTheEndRaises()
+    {
+        QFETCH(bool, countFails);
+        QFETCH(int, skip);
+        QFETCH(QString, message);
+        TMemoryReader inner({"A"}, NumberedRows(30, 1));
+        inner.CountFails = countFails;
+        TPartRowDataReader window(&inner, static_cast<qint64>(skip) + 1, 5);
+        window.Open();
+        try {
+            // A counted source fails at the check, one of unknown count when the skip runs out.
+            window.CheckSkip();
+            window.GotoIndex(1);
+            QFAIL("no exception");
+        } catch (const Exception &e) {
+            QCOMPARE(e.Message(), message);
+        }
+    }
+
     void columnSelectionReordersAndBlanks()
     {
         TMemoryReader inner({"A", "B", "C"}, NumberedRows(3, 3));

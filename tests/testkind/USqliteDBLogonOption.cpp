@@ -38,6 +38,7 @@ void TSqliteDBLogonOption::LoadFromIni(const TMyIniFile &file, const QString &se
     TDBLogonOption::LoadFromIni(file, section);
     Database = file.ReadString(section, DatabaseKey, QString());
     Port = file.ReadInteger(section, PortKey, 0);
+    BusyTimeout = file.ReadString(section, QStringLiteral("BusyTimeout"), QString());
 }
 
 void TSqliteDBLogonOption::SaveToIni(TMyIniFile &file, const QString &section)
@@ -63,4 +64,6 @@ void TSqliteDBLogonOption::ApplyToConnection(TDacConnection &connection) const
 {
     connection.Database = Database;
     connection.Port = Port;
+    if (!BusyTimeout.isEmpty())
+        connection.SpecificOptions.SetValues(QStringLiteral("BusyTimeout"), BusyTimeout);
 }

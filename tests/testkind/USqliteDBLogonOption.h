@@ -12,6 +12,10 @@ public:
     QString Database;
     // SQLite has no server; a port lets tests send the logon through a tunnel to a service.
     int Port = 0;
+    // Milliseconds to wait for a file another connection holds locked; empty: the driver's
+    // default. Read from "BusyTimeout" of a logon section, so that a test of a lock need
+    // not wait the default out.
+    QString BusyTimeout;
 
     bool Validate() override;
     void LoadFromRegistry(const QString &name) override;

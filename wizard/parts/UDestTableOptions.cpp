@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 const QString DestTableKey = QStringLiteral("DestTable");
 const QString OldTableKey = QStringLiteral("Table");
@@ -37,9 +39,23 @@ void TDestTableOptions::LoadFromIni(const TMyIniFile &ini, const QString &sectio
     DestTable = ini.ReadString(section, DestTableKey, QString());
     if (DestTable.isEmpty())
         DestTable = ini.ReadString(section, OldTableKey, QString());
-    const int loadTypeNumber = ini.ReadInteger(section, LoadTypeKey, 0);
-    if (loadTypeNumber >= 0 && loadTypeNumber < LoadTypes.size())
+    // Another load type must not quietly become an append.
+    const QString loadType = ini.ReadString(section, LoadTypeKey, QString()).trimmed();
+    InvalidLoadType.clear();
+    bool isNumber = false;
+    const int loadTypeNumber = loadType.toInt(&isNumber);
+    if (loadType.isEmpty())
+        LoadType = LoadTypes.first();
+    else if (isNumber && loadTypeNumber >= 0 && loadTypeNumber < LoadTypes.size())
         LoadType = LoadTypes.at(loadTypeNumber);
+    else if (const auto found = std::find_if(LoadTypes.cbegin(), LoadTypes.cend(),
+                                             [&](const QString &name) {
+                                                 return name.compare(loadType, Qt::CaseInsensitive) == 0;
+                                             });
+             found != LoadTypes.cend())
+        LoadType = *found;
+    else
+        InvalidLoadType = loadType;
     UpdateKey = ini.ReadString(section, UpdateKeyKey, QString());
     SaveToSqlFile = ini.ReadString(section, SaveToSqlFileKey, QString());
     SqlToSqlEncoding = ini.ReadString(section, SqlToSqlEncodingKey, QString());

@@ -14,8 +14,9 @@ public:
     // becomes "Replace" first, any other text writes no key), "UpdateKey" (only for Update
     // and Upsert: the other load types use no key), "SaveToSqlFile", "SqlToSqlEncoding".
     void SaveToIni(TMyIniFile &ini, const QString &section) const override;
-    // An empty "DestTable" reads the older "Table"; a "LoadType" number outside 0 to 3
-    // leaves the load type as it was; "UpdateKey" is always read.
+    // An empty "DestTable" reads the older "Table"; a missing or empty "LoadType" is
+    // "Append", 0 to 3 and the four names in any letter case are those types, and any other
+    // value is kept in InvalidLoadType for the run to refuse; "UpdateKey" is always read.
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override;
     // All fields but Schema, with case.
     bool SameAs(const TDataConvertModel &other) const override;
@@ -30,6 +31,8 @@ public:
     // Saving turns an empty one into "Replace", so that the model says what the file says.
     mutable QString LoadType;
     QString UpdateKey;
+    // The "LoadType" value of the file when it names no load type; a run refuses it.
+    QString InvalidLoadType;
     // Not empty: the copy writes SQL statements into this file instead of the database.
     QString SaveToSqlFile;
     QString SqlToSqlEncoding;

@@ -8,6 +8,7 @@
 #include "UDestSchemaOptions.h"
 #include "UDestTableOptions.h"
 #include "UException.h"
+#include "UFieldNameMatch.h"
 #include "UMyIniFile.h"
 #include "UPartObjects.h"
 #include "URttiUtil.h"
@@ -49,6 +50,7 @@ public:
     void Write() override { m_writer->Write(); }
     bool IsBatchMode() const override { return m_writer->IsBatchMode(); }
     QString BadRecordText() const override { return m_writer->BadRecordText(); }
+    int UnmatchedRows() const override { return m_writer->UnmatchedRows(); }
     QString Description() const override { return m_writer->Description(); }
     bool NeedsSourceTableStruct() const override { return m_writer->NeedsSourceTableStruct(); }
     void InitBySourceTableStruct(TTableStruct *tableStruct) override
@@ -187,6 +189,12 @@ void TTableDestOptions::ConfigWriter()
 {
     if (m_currentWriter == nullptr)
         throw Exception(QStringLiteral("TTableDestOptions.ConfigWriter: the writers are freed"));
+    if (UStringUtil::Trim(m_tableOptions->DestTable).isEmpty())
+        throw Exception(QStringLiteral("The destination table is not set (DestTable is empty)"));
+    if (!m_tableOptions->InvalidLoadType.isEmpty())
+        throw Exception(QStringLiteral("Invalid value of LoadType: \"%1\" (0 Append, 1 Replace, 2 Update, 3 Upsert, "
+                                       "or one of these names)")
+                            .arg(m_tableOptions->InvalidLoadType));
     const QString &sqlFile = m_tableOptions->SaveToSqlFile;
     if (!sqlFile.isEmpty()) {
         m_sqlWriter->SetFileName(sqlFile);
@@ -211,10 +219,8 @@ bool TTableDestOptions::CopiesData() const
 
 QString TTableDestOptions::GetDestText() const
 {
-    const QString schema = UStringUtil::Trim(GetSchema());
-    const QString table = UStringUtil::Trim(GetTable());
     return QStringLiteral("DB: ") + UPartObjects::TargetDB().GetDBLogon()->GetConnectionText() +
-           QStringLiteral(", Table: ") + (schema.isEmpty() ? table : schema + QLatin1Char('.') + table);
+           QStringLiteral(", Table: ") + QualifiedTable();
 }
 
 QString TTableDestOptions::GetItemName() const
@@ -231,6 +237,47 @@ void TTableDestOptions::MapAllFields()
         info.DataFormat = AutoDetect;
         AddMappedField(info);
     }
+}
+
+std::unique_ptr<TStringList> TTableDestOptions::MapSourceColumns(const TStringList &sourceNames, bool fixesFields)
+{
+    // Without names (a source whose preview could not be read) the columns go by position.
+    if (FieldCount() > 0 || sourceNames.IsEmpty())
+        return nullptr;
+    TDBTableStruct &tableStruct = *m_tableStruct;
+    // The first item of a target maps onto the whole table; later items of a shared target
+    // onto the fields the first one chose.
+    const TStringList targetNames(fixesFields ? *tableStruct.AllFieldNames : *tableStruct.FieldNames);
+    const QList<int> matches = UFieldNameMatch::MatchByName(sourceNames, targetNames, true);
+    for (int i = 0; i < matches.size(); ++i)
+        if (matches[i] < 0)
+            throw Exception(QStringLiteral("The source column \"%1\" matches no column of the target table %2 "
+                                           "(no column of that name, and the tables have not as many columns)")
+                                .arg(sourceNames[i], QualifiedTable()));
+    if (fixesFields) {
+        TStringList mapped;
+        for (const int index : matches)
+            mapped.Add(targetNames[index]);
+        tableStruct.FieldNames->Assign(mapped);
+        return nullptr;
+    }
+    auto order = std::make_unique<TStringList>();
+    bool sameOrder = sourceNames.Count() == targetNames.Count();
+    for (int target = 0; target < targetNames.Count(); ++target) {
+        const int source = matches.indexOf(target);
+        sameOrder = sameOrder && source == target;
+        order->Add(QString::number(source));
+    }
+    if (sameOrder)
+        return nullptr;
+    return order;
+}
+
+QString TTableDestOptions::QualifiedTable() const
+{
+    const QString schema = UStringUtil::Trim(GetSchema());
+    const QString table = UStringUtil::Trim(GetTable());
+    return schema.isEmpty() ? table : schema + QLatin1Char('.') + table;
 }
 
 QString TTableDestOptions::GetSchema() const
@@ -262,6 +309,7 @@ QString TTableDestOptions::GetLoadType() const
 void TTableDestOptions::SetLoadType(const QString &loadType)
 {
     m_tableOptions->LoadType = loadType;
+    m_tableOptions->InvalidLoadType.clear();
 }
 
 QString TTableDestOptions::GetUpdateKey() const

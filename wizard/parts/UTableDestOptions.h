@@ -48,6 +48,11 @@ public:
     QString GetItemName() const override;
     // Every column of the target table, format "auto detect" (kept for date columns only).
     void MapAllFields() override;
+    // Without a stored field list the columns are mapped as the field-map page maps them: by
+    // name, then by cleaned name, then by position only when both sides have as many
+    // columns. The writer then names only the mapped target columns, so the others keep
+    // their defaults. A source column that finds no target column fails, naming it.
+    std::unique_ptr<TStringList> MapSourceColumns(const TStringList &sourceNames, bool fixesFields) override;
 
     // ";" when the text holds one, else the first of ",", "#", "*" it holds, else ";".
     static QString GetFieldSeparator(const QString &text);
@@ -77,6 +82,8 @@ public:
 
 private:
     class TCurrentWriter;
+    // [schema "."] table, both trimmed.
+    QString QualifiedTable() const;
 
     void LoadFields(const TMyIniFile &ini, const QString &section);
 

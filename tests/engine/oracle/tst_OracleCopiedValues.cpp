@@ -106,6 +106,58 @@ private slots:
         QCOMPARE(copied.Fields(2).AsBytes(), QByteArray("\x00\xFF\x80", 3));
         QVERIFY(copied.Fields(3).IsNull());
     }
+
+    void nationalTextSurvivesADatabaseThatIsNotUnicode()
+    {
+        // Both databases WE8MSWIN1252: NVARCHAR2, NCHAR and NCLOB hold what that set lacks
+        // only when the writer binds and the reader reads them in the national form.
+        std::unique_ptr<TDacConnection> source = Connect(QStringLiteral("NATIONALSOURCE_WE8"));
+        std::unique_ptr<TDacConnection> target = Connect(QStringLiteral("NATIONALTARGET_WE8"));
+        const QString columns =
+            QStringLiteral("(ID NUMBER(9), NAME NVARCHAR2(20), CODE NCHAR(3), BIO NCLOB)");
+        source->ExecSQL(QStringLiteral("CREATE TABLE PEOPLE ") + columns);
+        target->ExecSQL(QStringLiteral("CREATE TABLE PEOPLE_COPY ") + columns);
+        const QString name = QStringLiteral("Ἀθηνᾶ 日本");
+        TDacQuery insert(source.get());
+        insert.SetSQL(QStringLiteral("INSERT INTO PEOPLE VALUES (1, :NAME, :CODE, :BIO)"));
+        for (const char *parameter : {"NAME", "CODE", "BIO"})
+            insert.ParamByName(QLatin1String(parameter)).National = true;
+        insert.ParamByName(QStringLiteral("NAME")).AsWideString(name);
+        insert.ParamByName(QStringLiteral("CODE")).AsWideString(QStringLiteral("日本語"));
+        insert.ParamByName(QStringLiteral("BIO")).AsMemo(name + name, ftOraClob);
+        insert.ExecSQL();
+
+        TUniDBReader reader;
+        reader.SetConnection(source.get());
+        reader.Kind = QStringLiteral("Table");
+        reader.SqlText = QStringLiteral("SELECT ID, NAME, CODE, BIO FROM PEOPLE");
+        TTableStruct table;
+        table.SetDBKind(QStringLiteral("Oracle"));
+        table.TableName = QStringLiteral("PEOPLE_COPY");
+        TDacQuery described(target.get());
+        described.SetSQL(QStringLiteral("SELECT * FROM PEOPLE_COPY WHERE 1=0"));
+        described.Open();
+        for (int i = 0; i < described.FieldCount(); ++i) {
+            const TDacField &field = described.Fields(i);
+            table.AllFieldNames->Add(field.FieldName());
+            table.FieldNames->Add(field.FieldName());
+            table.FieldTypes.insert(field.FieldName(), field.DataType());
+            table.FieldDBTypes->Add(field.FieldName() + QLatin1Char('=') + field.Info().NativeType);
+        }
+        described.Close();
+        table.LoadType = QStringLiteral("Append");
+        TOracleWriter writer;
+        writer.SetConnection(target.get());
+        writer.SetTableStruct(&table);
+        QCOMPARE(CopyRows(reader, writer), QStringList());
+
+        TDacQuery copied(target.get());
+        copied.SetSQL(QStringLiteral("SELECT NAME, CODE, BIO FROM PEOPLE_COPY"));
+        copied.Open();
+        QCOMPARE(copied.Fields(0).AsString(), name);
+        QCOMPARE(copied.Fields(1).AsString(), QStringLiteral("日本語"));
+        QCOMPARE(copied.Fields(2).AsString(), name + name);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOracleCopiedValues)

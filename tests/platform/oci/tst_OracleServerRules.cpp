@@ -102,6 +102,36 @@ private slots:
         QCOMPARE(described, QStringList({"BYTES10=B10", "CHARS10=C10", "NATIONAL10=C10", "FIXED3=C3"}));
     }
 
+    void keepsNationalTextOnADatabaseThatIsNotUnicode()
+    {
+        // A WE8MSWIN1252 database: its own character set holds Latin letters only.
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("SALES_WE8"));
+        Exec(*connection, QStringLiteral("CREATE TABLE PEOPLE (ID NUMBER(9), LATIN VARCHAR2(40), "
+                                         "NAME NVARCHAR2(20), CODE NCHAR(3), BIO NCLOB)"));
+        const QString name = QStringLiteral("Ἀθηνᾶ 日本 €");
+        auto national = [](TDacBindValue param) {
+            param.National = true;
+            return param;
+        };
+        Exec(*connection,
+             QStringLiteral(
+                 "INSERT INTO PEOPLE (ID, LATIN, NAME, CODE, BIO) VALUES (1, :LATIN, :NAME, :CODE, :BIO)"),
+             {Param(QStringLiteral("LATIN"), ftWideString,
+                    TDacValue::FromString(QStringLiteral("Grüße 日本 €"))),
+              national(Param(QStringLiteral("NAME"), ftWideString, TDacValue::FromString(name))),
+              national(Param(QStringLiteral("CODE"), ftFixedWideChar,
+                             TDacValue::FromString(QStringLiteral("日本語")))),
+              national(Param(QStringLiteral("BIO"), ftOraClob, TDacValue::FromString(name + name)))});
+        const TResult result =
+            Query(*connection, QStringLiteral("SELECT LATIN, NAME, CODE, BIO FROM PEOPLE"));
+        QCOMPARE(result.Rows.size(), std::size_t(1));
+        // What the database's own set lacks is lost in a VARCHAR2, as on a server.
+        QCOMPARE(result.Rows[0][0].AsString(), QStringLiteral("Grüße ¿¿ €"));
+        QCOMPARE(result.Rows[0][1].AsString(), name);
+        QCOMPARE(result.Rows[0][2].AsString(), QStringLiteral("日本語"));
+        QCOMPARE(result.Rows[0][3].AsString(), name + name);
+    }
+
     void reachesAPluggableDatabaseByItsServiceName_data()
     {
         QTest::addColumn<QString>("server");

@@ -132,6 +132,7 @@ struct TBind : THandle
     ub2 ExternalType = 0;
     sb2 *Indicator = nullptr;
     ub4 *Length = nullptr;
+    ub1 CharsetForm = UOci::SQLCS_IMPLICIT;
 };
 
 struct TDefine : THandle
@@ -145,6 +146,7 @@ struct TDefine : THandle
     ub4 *Length = nullptr;
     ub2 *ReturnCode = nullptr;
     bool Dynamic = false;
+    ub1 CharsetForm = UOci::SQLCS_IMPLICIT;
     bool LobPrefetchLength = false; // OCI_ATTR_LOBPREFETCH_LENGTH
     ub4 LobPrefetchSize = 0;        // OCI_ATTR_LOBPREFETCH_SIZE
     void *CallbackContext = nullptr;
@@ -189,6 +191,7 @@ struct TLob : THandle
     ~TLob() override;
     std::string Data;
     bool Characters = false;
+    ub1 CharsetForm = UOci::SQLCS_IMPLICIT;
     bool Temporary = false;
     bool Streaming = false;
     std::size_t StreamPosition = 0;
@@ -247,6 +250,13 @@ template <typename T> T *Adopt(std::unique_ptr<T> handle, void *owner)
     Registry().Handles.emplace(result, std::move(handle));
     return result;
 }
+
+// Text that travels in the implicit form passes through the database's own character set:
+// on a WE8MSWIN1252 database every character that set lacks becomes an inverted question
+// mark, as a server stores it. Text in the national form (AL16UTF16) keeps everything.
+std::string ThroughCharset(const std::string &utf8, bool singleByteCharset, ub1 charsetForm);
+// Whether the database the service context is attached to has a single-byte character set.
+bool SingleByteDatabase(const TSvcCtx *svc);
 
 // Frees a handle and everything it owns.
 void Forget(void *pointer);

@@ -206,9 +206,20 @@ QM_OCI_EXPORT sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep
         Registry().LastPrefetchRows = *static_cast<ub4 *>(attributep);
         return OCI_SUCCESS;
     } else if (trghndltyp == OCI_HTYPE_BIND && attrtype == OCI_ATTR_CHARSET_FORM) {
+        const ub1 form = *static_cast<ub1 *>(attributep);
+        if (form != SQLCS_IMPLICIT && form != SQLCS_NCHAR)
+            return Fail(errhp, 12714, "invalid national character set specified");
+        static_cast<TBind *>(target)->CharsetForm = form;
         return OCI_SUCCESS;
     } else if (trghndltyp == OCI_HTYPE_DEFINE) {
         auto *define = static_cast<TDefine *>(target);
+        if (attrtype == OCI_ATTR_CHARSET_FORM) {
+            const ub1 form = *static_cast<ub1 *>(attributep);
+            if (form != SQLCS_IMPLICIT && form != SQLCS_NCHAR)
+                return Fail(errhp, 12714, "invalid national character set specified");
+            define->CharsetForm = form;
+            return OCI_SUCCESS;
+        }
         if (attrtype == OCI_ATTR_LOBPREFETCH_LENGTH) {
             define->LobPrefetchLength = *static_cast<boolean *>(attributep) != 0;
             return OCI_SUCCESS;
@@ -494,8 +505,8 @@ QM_OCI_EXPORT sword OCIDateTimeGetTimeZoneOffset(void *hndl, OCIError *err, cons
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub2, ub1,
-                                          ub1 lobtype, boolean, OCIDuration)
+QM_OCI_EXPORT sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub2,
+                                          ub1 csfrm, ub1 lobtype, boolean, OCIDuration)
 {
     TGuard guard(Registry().Lock);
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
@@ -505,6 +516,7 @@ QM_OCI_EXPORT sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCI
         return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
     lob->Temporary = true;
     lob->Characters = lobtype == OCI_TEMP_CLOB;
+    lob->CharsetForm = csfrm == SQLCS_NCHAR ? SQLCS_NCHAR : SQLCS_IMPLICIT;
     lob->Data.clear();
     return OCI_SUCCESS;
 }
@@ -532,9 +544,9 @@ QM_OCI_EXPORT sword OCILobFreeTemporary(OCISvcCtx *, OCIError *errhp, OCILobLoca
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
+QM_OCI_EXPORT sword OCILobWrite2(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
                                  oraub8 *, oraub8 offset, void *bufp, oraub8 buflen, ub1 piece, void *,
-                                 OCICallbackLobWrite2, ub2, ub1)
+                                 OCICallbackLobWrite2, ub2 csid, ub1 csfrm)
 {
     TGuard guard(Registry().Lock);
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
@@ -544,7 +556,15 @@ QM_OCI_EXPORT sword OCILobWrite2(OCISvcCtx *, OCIError *errhp, OCILobLocator *lo
         return Fail(errhp, 22275, "invalid LOB locator specified");
     if (piece != OCI_ONE_PIECE || offset != 1 || *byte_amtp == 0 || *byte_amtp > buflen)
         return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
-    lob->Data.assign(static_cast<const char *>(bufp), static_cast<std::size_t>(*byte_amtp));
+    if (lob->Characters && (csid != 0 && csid != AL32UTF8))
+        return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    if (lob->Characters && csfrm != lob->CharsetForm)
+        return Fail(errhp, 24806, "LOB form mismatch");
+    const std::string data(static_cast<const char *>(bufp), static_cast<std::size_t>(*byte_amtp));
+    lob->Data = lob->Characters
+                    ? ThroughCharset(data, SingleByteDatabase(Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX)),
+                                     lob->CharsetForm)
+                    : data;
     return OCI_SUCCESS;
 }
 
@@ -562,12 +582,16 @@ QM_OCI_EXPORT sword OCILobGetLength2(OCISvcCtx *, OCIError *, OCILobLocator *loc
 
 QM_OCI_EXPORT sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
                                 oraub8 *char_amtp, oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *,
-                                OCICallbackLobRead2 cbfp, ub2, ub1)
+                                OCICallbackLobRead2 cbfp, ub2 csid, ub1 csfrm)
 {
     TGuard guard(Registry().Lock);
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
     if (lob == nullptr)
         return OCI_INVALID_HANDLE;
+    if (lob->Characters && (csid != 0 && csid != AL32UTF8))
+        return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    if (lob->Characters && csfrm != lob->CharsetForm)
+        return Fail(errhp, 24806, "LOB form mismatch");
     if (cbfp != nullptr || offset != 1 || bufl == 0)
         return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
     if (piece == OCI_FIRST_PIECE) {

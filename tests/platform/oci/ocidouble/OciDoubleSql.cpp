@@ -65,6 +65,47 @@ TStmt::~TStmt()
         sqlite3_finalize(Cursor);
 }
 
+namespace {
+
+// The characters WE8MSWIN1252 holds: ASCII, the Latin-1 letters and signs from U+00A0, and
+// the 27 that Windows puts at 0x80 to 0x9F.
+bool InWindows1252(char32_t c)
+{
+    static const char32_t extra[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                     0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    return std::find(std::begin(extra), std::end(extra), c) != std::end(extra);
+}
+
+} // namespace
+
+std::string ThroughCharset(const std::string &utf8, bool singleByteCharset, ub1 charsetForm)
+{
+    if (!singleByteCharset || charsetForm == UOci::SQLCS_NCHAR)
+        return utf8;
+    std::string result;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        result += InWindows1252(c) ? utf8.substr(i, length) : std::string("\xC2\xBF");
+        i += length;
+    }
+    return result;
+}
+
+bool SingleByteDatabase(const TSvcCtx *svc)
+{
+    if (svc == nullptr || svc->Server == nullptr)
+        return false;
+    auto found = Registry().Databases.find(svc->Server->DatabaseName);
+    return found != Registry().Databases.end() && found->second.SingleByteCharset;
+}
+
 std::string Upper(std::string text)
 {
     for (char &c : text)

@@ -99,7 +99,7 @@ std::size_t CodePoints(const std::string &utf8)
     return count;
 }
 
-sword BindValue(sqlite3_stmt *cursor, int index, TBind &bind, OCIError *error)
+sword BindValue(sqlite3_stmt *cursor, int index, TBind &bind, bool singleByteCharset, OCIError *error)
 {
     const sb2 indicator = bind.Indicator != nullptr ? *bind.Indicator : 0;
     if (indicator == OCI_IND_NULL)
@@ -112,7 +112,8 @@ sword BindValue(sqlite3_stmt *cursor, int index, TBind &bind, OCIError *error)
     case SQLT_AFC: {
         if (length == 0) // the server stores an empty text as NULL
             return sqlite3_bind_null(cursor, index), OCI_SUCCESS;
-        const std::string text(data, length);
+        const std::string text =
+            ThroughCharset(std::string(data, length), singleByteCharset, bind.CharsetForm);
         if (IsLongNumberText(text))
             sqlite3_bind_blob(cursor, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         else
@@ -325,6 +326,9 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
     case SQLT_STR:
     case SQLT_BIN: {
         std::string data = TextOf(value, column, decimal);
+        // National text handed over in the implicit form goes through the database's set.
+        if (column.Type.CharsetForm == SQLCS_NCHAR && define.ExternalType != SQLT_BIN)
+            data = ThroughCharset(data, SingleByteDatabase(stmt.SvcCtx), define.CharsetForm);
         if (column.Type.SqlType == SQLT_AFC && CodePoints(data) < column.Type.CharSize)
             data.append(column.Type.CharSize - CodePoints(data), ' '); // CHAR values are blank-padded
         const std::size_t room =
@@ -403,6 +407,7 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
         lob->Data = value.Kind == SQLITE_INTEGER || value.Kind == SQLITE_FLOAT ? TextOf(value, column, '.')
                                                                                : value.Bytes;
         lob->Characters = define.ExternalType == SQLT_CLOB;
+        lob->CharsetForm = column.Type.CharsetForm;
         // The double's query LOBs are temporary, as those of expressions, views with
         // functions and remote tables are on a server: the reader must free each one.
         lob->Temporary = true;
@@ -648,8 +653,9 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         const char *parameterName = sqlite3_bind_parameter_name(cursor, index);
         const std::string name = Upper(parameterName != nullptr ? parameterName + 1 : "");
         auto bind = stmt->Binds.find(name);
-        const sword bound = bind == stmt->Binds.end() ? Fail(errhp, 1008, "not all variables bound")
-                                                      : BindValue(cursor, index, *bind->second, errhp);
+        const sword bound = bind == stmt->Binds.end()
+                                ? Fail(errhp, 1008, "not all variables bound")
+                                : BindValue(cursor, index, *bind->second, SingleByteDatabase(svc), errhp);
         if (bound != OCI_SUCCESS) {
             sqlite3_finalize(cursor);
             return bound;
