@@ -10,7 +10,11 @@
 #include "UItemMapController.h"
 #include "UPartUIPackages.h"
 #include "UPreviewController.h"
+#include "UQuerySourceController.h"
+#include "UQuerySourceUIPackage.h"
 #include "USourceSetControllers.h"
+#include "UTableSourceController.h"
+#include "UTableSourceUIPackage.h"
 
 #include <type_traits>
 
@@ -72,4 +76,9 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
     RegisterPlain<TNullItemMapController>(factory);
     RegisterPlain<TNullFieldMapController>(factory);
     RegisterPlain<TNullPreviewController>(factory);
+    // The source parts, created by their registered names.
+    TRttiUtil::RegisterClass<TTableSourceUIPackage>();
+    TRttiUtil::RegisterClass<TTableSourceController>();
+    TRttiUtil::RegisterClass<TQuerySourceUIPackage>();
+    TRttiUtil::RegisterClass<TQuerySourceController>();
 }

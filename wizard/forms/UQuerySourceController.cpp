@@ -1,0 +1,81 @@
+#include "UQuerySourceController.h"
+
+#include "UQuerySourceOptions.h"
+#include "UQuerySourceUIPackage.h"
+#include "USourceQueryOptions.h"
+#include "USourceSqlRunner.h"
+#include "USqlEditor.h"
+#include "UUserDialogs.h"
+
+#include <QAbstractButton>
+
+TSourceQueryView::TSourceQueryView(TSourceQueryUIPackage &package) : m_package(package)
+{
+    RegisterEvent(m_package.btnGetFields, QStringLiteral("OnClick"), &QAbstractButton::clicked);
+    if (m_package.btnRun != nullptr)
+        QObject::connect(m_package.btnRun, &QAbstractButton::clicked, m_package.btnRun,
+                         [this] { RunQuery(); });
+}
+
+bool TSourceQueryView::Validate()
+{
+    if (m_package.edtSql->toPlainText().trimmed().isEmpty()) {
+        UUserDialogs::ShowMessage(QStringLiteral("Please input query."));
+        m_package.edtSql->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TSourceQueryView::RunQuery()
+{
+    const QString sql = m_package.edtSql->toPlainText();
+    if (!sql.trimmed().isEmpty())
+        USourceSqlRunner::RunSourceSql(sql);
+}
+
+void TSourceQueryController::SetModel(TDataConvertModel *model)
+{
+    TDataConvertController::SetModel(model);
+    m_options = TRttiUtil::Cast<TSourceQueryOptions>(model);
+}
+
+void TSourceQueryController::BindUIPackage()
+{
+    m_view = SetView(std::make_unique<TSourceQueryView>(*PackageAs<TSourceQueryUIPackage>()));
+}
+
+void TSourceQueryController::DoLoadSessionOptions()
+{
+    TEventGate::TDetached detached(m_view->Gate());
+    // The editor keeps its lines apart with its own break; the session reads CR LF.
+    QString text = m_options->Sql;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_view->Package().edtSql->setPlainText(text);
+}
+
+void TSourceQueryController::DoSaveSessionOptions()
+{
+    m_options->Sql = m_view->Package().edtSql->toPlainText();
+}
+
+TQuerySourceController::TQuerySourceController()
+    : m_queryController(std::make_unique<TSourceQueryController>())
+{
+    m_queryController->OnChange = [this](QObject *sender) { NotifyChange(sender); };
+    AddSubController(m_queryController.get());
+}
+
+TQuerySourceController::~TQuerySourceController() = default;
+
+void TQuerySourceController::SetModel(TDataConvertModel *model)
+{
+    TSourceController::SetModel(model);
+    m_options = TRttiUtil::Cast<TQuerySourceOptions>(model);
+    m_queryController->SetModel(m_options->QueryOptions());
+}
+
+void TQuerySourceController::InitUIForSubControllers()
+{
+    m_queryController->SetUIPackage(PackageAs<TQuerySourceUIPackage>()->QueryPackage());
+}

@@ -1,0 +1,24 @@
+#include "UQuerySourceUIPackage.h"
+
+#include "USqlEditor.h"
+
+#include <QAbstractButton>
+
+using UUIPackage::FindControl;
+using UUIPackage::GetControl;
+
+void TSourceQueryUIPackage::Bind(QWidget *form)
+{
+    edtSql = GetControl<TSqlEditor>(form, QStringLiteral("edtSql"));
+    btnGetFields = FindControl<QAbstractButton>(form, QStringLiteral("btnGetFields"));
+    btnRun = FindControl<QAbstractButton>(form, QStringLiteral("btnRun"));
+}
+
+TQuerySourceUIPackage::TQuerySourceUIPackage() : m_queryPackage(std::make_unique<TSourceQueryUIPackage>()) {}
+
+TQuerySourceUIPackage::~TQuerySourceUIPackage() = default;
+
+void TQuerySourceUIPackage::Bind(QWidget *form)
+{
+    m_queryPackage->Bind(form);
+}

@@ -1,0 +1,27 @@
+#include "USourceSqlRunner.h"
+
+#include "ULog.h"
+#include "ULogger.h"
+
+namespace {
+ISourceSqlRunner *g_runner = nullptr;
+}
+
+void USourceSqlRunner::Install(ISourceSqlRunner *runner)
+{
+    g_runner = runner;
+}
+
+ISourceSqlRunner *USourceSqlRunner::Installed()
+{
+    return g_runner;
+}
+
+void USourceSqlRunner::RunSourceSql(const QString &sql)
+{
+    if (g_runner == nullptr) {
+        TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + sql);
+        return;
+    }
+    g_runner->RunSourceSql(sql);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The controls of the table source part: the schema half (schema combo, show-views box) and
+// the table half (table combo, an optional show-data button). In a set of several items the
+// set picks schema and table per item, so the package disables those controls.
+
+#include "USourceUIPackage.h"
+
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+class TSourceSchemaUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UTableSourceUIPackage, TSourceSchemaUIPackage)
+public:
+    void Bind(QWidget *form) override;
+    QLabel *lblSourceSchema = nullptr;
+    QComboBox *cbbSourceSchema = nullptr;
+    QCheckBox *chkShowViews = nullptr;
+};
+
+class TSourceTableUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UTableSourceUIPackage, TSourceTableUIPackage)
+public:
+    void Bind(QWidget *form) override;
+    QLabel *lblSourceTable = nullptr;
+    QComboBox *cbbSourceTable = nullptr;
+    // nullptr on a page without it.
+    QAbstractButton *btnShowSourceTableData = nullptr;
+};
+
+class TTableSourceUIPackage : public TSourceUIPackage
+{
+    QM_OBJECT(UTableSourceUIPackage, TTableSourceUIPackage)
+public:
+    TTableSourceUIPackage();
+    ~TTableSourceUIPackage() override;
+    void Bind(QWidget *form) override;
+    TSourceSchemaUIPackage *SchemaPackage() const { return m_schemaPackage.get(); }
+    TSourceTableUIPackage *TablePackage() const { return m_tablePackage.get(); }
+
+private:
+    std::unique_ptr<TSourceSchemaUIPackage> m_schemaPackage;
+    std::unique_ptr<TSourceTableUIPackage> m_tablePackage;
+};
