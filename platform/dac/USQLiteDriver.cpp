@@ -406,7 +406,10 @@ void TSQLiteDriverConnection::Connect(const TDacConnectParams &params)
             throw EDatabaseError(QStringLiteral("Invalid BusyTimeout: ") + options->Values(QStringLiteral("BusyTimeout")));
     }
     sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection and its statements are used by one thread at a time (the layer above keeps
+    // unguarded state per connection and statement anyway), so SQLite's own lock around every
+    // call, a tenth of a copy's CPU, guards nothing: the connection opens without it.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     // Before the first read: a file another connection holds locked is waited for.
     if (rc == SQLITE_OK)
