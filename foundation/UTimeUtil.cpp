@@ -9,44 +9,41 @@ QString TwoDigits(qint64 value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-// At least width digits, zero-padded, as printf's "%0*u" writes them.
-char *PutDigits(char *out, std::uint32_t value, int width)
+// At least width digits, zero-padded, as printf's "%0*u" writes them; written from the right
+// straight into the text's own characters.
+char16_t *PutDigits(char16_t *out, std::uint32_t value, int width)
 {
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = count; i < width; ++i)
-        *out++ = '0';
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
+    int count = 1;
+    for (std::uint32_t rest = value; rest >= 10; rest /= 10)
+        ++count;
+    char16_t *end = out + (count > width ? count : width);
+    for (char16_t *at = end; at != out; value /= 10)
+        *--at = static_cast<char16_t>(u'0' + value % 10);
+    return end;
 }
 
 // Every database timestamp a copy reads or binds passes through here, so it formats into
 // one buffer, by hand: printf costs more than all the rest of a timestamp's trip.
 QString DateTimePart(int year, int month, int day, int hour, int minute, int second, std::uint32_t fractions)
 {
-    char text[64];
-    char *out = text;
+    char16_t text[80];
+    char16_t *out = text;
     if (year < 0)
-        *out++ = '-';
+        *out++ = u'-';
     out = PutDigits(out, static_cast<std::uint32_t>(std::abs(year)), 4);
-    *out++ = '-';
+    *out++ = u'-';
     out = PutDigits(out, static_cast<std::uint32_t>(month), 2);
-    *out++ = '-';
+    *out++ = u'-';
     out = PutDigits(out, static_cast<std::uint32_t>(day), 2);
-    *out++ = ' ';
+    *out++ = u' ';
     out = PutDigits(out, static_cast<std::uint32_t>(hour), 2);
-    *out++ = ':';
+    *out++ = u':';
     out = PutDigits(out, static_cast<std::uint32_t>(minute), 2);
-    *out++ = ':';
+    *out++ = u':';
     out = PutDigits(out, static_cast<std::uint32_t>(second), 2);
-    *out++ = '.';
+    *out++ = u'.';
     out = PutDigits(out, fractions, SQLTimeStampFractionDigits);
-    return QString::fromLatin1(text, out - text);
+    return QString(reinterpret_cast<const QChar *>(text), out - text);
 }
 } // namespace
 
