@@ -23,6 +23,36 @@ std::unique_ptr<TDacConnection> Connect(const QString &database)
     return connection;
 }
 
+// Copies every row the query selects into the target table the way a session does: the
+// writer's structure is the target's own described columns, loaded by Append.
+void CopyInto(TDacConnection *source, const QString &query, TDacConnection *target,
+              const QString &targetTable)
+{
+    TUniDBReader reader;
+    reader.SetConnection(source);
+    reader.Kind = QStringLiteral("Table");
+    reader.SqlText = query;
+    TTableStruct table;
+    table.SetDBKind(QStringLiteral("Oracle"));
+    table.TableName = targetTable;
+    TDacQuery described(target);
+    described.SetSQL(QStringLiteral("SELECT * FROM ") + targetTable + QStringLiteral(" WHERE 1=0"));
+    described.Open();
+    for (int i = 0; i < described.FieldCount(); ++i) {
+        const TDacField &field = described.Fields(i);
+        table.AllFieldNames->Add(field.FieldName());
+        table.FieldNames->Add(field.FieldName());
+        table.FieldTypes.insert(field.FieldName(), field.DataType());
+        table.FieldDBTypes->Add(field.FieldName() + QLatin1Char('=') + field.Info().NativeType);
+    }
+    described.Close();
+    table.LoadType = QStringLiteral("Append");
+    TOracleWriter writer;
+    writer.SetConnection(target);
+    writer.SetTableStruct(&table);
+    QCOMPARE(CopyRows(reader, writer), QStringList());
+}
+
 const char *const Columns = "(ID NUMBER(9) PRIMARY KEY, NOTE CLOB, PICTURE BLOB, TAKEN DATE)";
 } // namespace
 
@@ -65,29 +95,10 @@ private slots:
         insert.ParamByName(QStringLiteral("TAKEN")).SetNull(ftDateTime);
         insert.ExecSQL();
 
-        TUniDBReader reader;
-        reader.SetConnection(source.get());
-        reader.Kind = QStringLiteral("Table");
-        reader.SqlText = QStringLiteral("SELECT ID, NOTE, PICTURE, TAKEN FROM PHOTOS ORDER BY ID");
-        TTableStruct table;
-        table.SetDBKind(QStringLiteral("Oracle"));
-        table.TableName = QStringLiteral("PHOTOS_COPY");
-        TDacQuery columns(target.get());
-        columns.SetSQL(QStringLiteral("SELECT * FROM PHOTOS_COPY WHERE 1=0"));
-        columns.Open();
-        for (int i = 0; i < columns.FieldCount(); ++i) {
-            const TDacField &field = columns.Fields(i);
-            table.AllFieldNames->Add(field.FieldName());
-            table.FieldNames->Add(field.FieldName());
-            table.FieldTypes.insert(field.FieldName(), field.DataType());
-            table.FieldDBTypes->Add(field.FieldName() + QLatin1Char('=') + field.Info().NativeType);
-        }
-        columns.Close();
-        table.LoadType = QStringLiteral("Append");
-        TOracleWriter writer;
-        writer.SetConnection(target.get());
-        writer.SetTableStruct(&table);
-        QCOMPARE(CopyRows(reader, writer), QStringList());
+        CopyInto(source.get(), QStringLiteral("SELECT ID, NOTE, PICTURE, TAKEN FROM PHOTOS ORDER BY ID"),
+                 target.get(), QStringLiteral("PHOTOS_COPY"));
+        if (QTest::currentTestFailed())
+            return;
 
         TDacQuery copied(target.get());
         copied.SetSQL(QStringLiteral("SELECT ID, NOTE, PICTURE, TAKEN FROM PHOTOS_COPY ORDER BY ID"));
@@ -127,29 +138,10 @@ private slots:
         insert.ParamByName(QStringLiteral("BIO")).AsMemo(name + name, ftOraClob);
         insert.ExecSQL();
 
-        TUniDBReader reader;
-        reader.SetConnection(source.get());
-        reader.Kind = QStringLiteral("Table");
-        reader.SqlText = QStringLiteral("SELECT ID, NAME, CODE, BIO FROM PEOPLE");
-        TTableStruct table;
-        table.SetDBKind(QStringLiteral("Oracle"));
-        table.TableName = QStringLiteral("PEOPLE_COPY");
-        TDacQuery described(target.get());
-        described.SetSQL(QStringLiteral("SELECT * FROM PEOPLE_COPY WHERE 1=0"));
-        described.Open();
-        for (int i = 0; i < described.FieldCount(); ++i) {
-            const TDacField &field = described.Fields(i);
-            table.AllFieldNames->Add(field.FieldName());
-            table.FieldNames->Add(field.FieldName());
-            table.FieldTypes.insert(field.FieldName(), field.DataType());
-            table.FieldDBTypes->Add(field.FieldName() + QLatin1Char('=') + field.Info().NativeType);
-        }
-        described.Close();
-        table.LoadType = QStringLiteral("Append");
-        TOracleWriter writer;
-        writer.SetConnection(target.get());
-        writer.SetTableStruct(&table);
-        QCOMPARE(CopyRows(reader, writer), QStringList());
+        CopyInto(source.get(), QStringLiteral("SELECT ID, NAME, CODE, BIO FROM PEOPLE"), target.get(),
+                 QStringLiteral("PEOPLE_COPY"));
+        if (QTest::currentTestFailed())
+            return;
 
         TDacQuery copied(target.get());
         copied.SetSQL(QStringLiteral("SELECT NAME, CODE, BIO FROM PEOPLE_COPY"));
