@@ -12,6 +12,8 @@
 #include "UPreviewController.h"
 #include "UQuerySourceController.h"
 #include "UQuerySourceUIPackage.h"
+#include "USchemaChoiceController.h"
+#include "USchemaChoiceUIPackage.h"
 #include "USourceSetControllers.h"
 #include "UTableSourceController.h"
 #include "UTableSourceUIPackage.h"
@@ -81,4 +83,6 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
     TRttiUtil::RegisterClass<TTableSourceController>();
     TRttiUtil::RegisterClass<TQuerySourceUIPackage>();
     TRttiUtil::RegisterClass<TQuerySourceController>();
+    TRttiUtil::RegisterClass<TSchemaChoiceUIPackage>();
+    TRttiUtil::RegisterClass<TSchemaChoiceController>();
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The controls of the source-items page of the set wizards: the schema half of the table
+// source (schema, "Show Views") and the list of the schema's tables with "Include" boxes and
+// the two select buttons.
+
+#include "UUIPackage.h"
+
+#include <memory>
+
+class QAbstractButton;
+class QTableWidget;
+class TSourceSchemaUIPackage;
+
+class TSourceItemsUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(USchemaChoiceUIPackage, TSourceItemsUIPackage)
+public:
+    // "grdTableList", else "grdCollectionList"; the two buttons are required.
+    void Bind(QWidget *form) override;
+    QTableWidget *grdTableList = nullptr;
+    QAbstractButton *btnSelectAll = nullptr;
+    QAbstractButton *btnSelectNone = nullptr;
+};
+
+class TSchemaChoiceUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(USchemaChoiceUIPackage, TSchemaChoiceUIPackage)
+public:
+    TSchemaChoiceUIPackage();
+    ~TSchemaChoiceUIPackage() override;
+    void Bind(QWidget *form) override;
+    TSourceSchemaUIPackage *SchemaPackage() const { return m_schemaPackage.get(); }
+    TSourceItemsUIPackage *ItemsPackage() const { return m_itemsPackage.get(); }
+
+private:
+    std::unique_ptr<TSourceSchemaUIPackage> m_schemaPackage;
+    std::unique_ptr<TSourceItemsUIPackage> m_itemsPackage;
+};
