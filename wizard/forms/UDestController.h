@@ -13,7 +13,8 @@ class TDestController : public TDataConvertController
 {
     QM_OBJECT(UDestController, TDestController)
 public:
-    void SetSourceOptions(TSourceOptions *sourceOptions) { m_sourceOptions = sourceOptions; }
+    // A part that hands them on (to a table creator) overrides it.
+    virtual void SetSourceOptions(TSourceOptions *sourceOptions) { m_sourceOptions = sourceOptions; }
     // The source item changed; nothing in the base.
     virtual void SourceChanged() {}
     // Shows the written result (the run page's View button).

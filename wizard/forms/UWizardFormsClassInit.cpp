@@ -15,6 +15,8 @@
 #include "USchemaChoiceController.h"
 #include "USchemaChoiceUIPackage.h"
 #include "USourceSetControllers.h"
+#include "UTableDestController.h"
+#include "UTableDestUIPackage.h"
 #include "UTableSourceController.h"
 #include "UTableSourceUIPackage.h"
 
@@ -85,4 +87,7 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
     TRttiUtil::RegisterClass<TQuerySourceController>();
     TRttiUtil::RegisterClass<TSchemaChoiceUIPackage>();
     TRttiUtil::RegisterClass<TSchemaChoiceController>();
+    // The table destination part, created by its registered names.
+    TRttiUtil::RegisterClass<TTableDestUIPackage>();
+    TRttiUtil::RegisterClass<TTableDestController>();
 }
