@@ -1,9 +1,12 @@
 #pragma once
-// The preview part's controller base, as far as the view configuration drives it; the
-// preview grid comes with the preview page.
+// The preview of the summary page: up to ten sample rows of the current source under the
+// destination field names, so the person sees which value goes where before the run.
+// Sessions whose destination is not one table have the null preview.
 
 #include "UDataConvertController.h"
+#include "UUIPackage.h"
 
+class QTableWidget;
 class TDestOptions;
 class TSourceOptions;
 
@@ -31,4 +34,33 @@ public:
     void SelectField(int column) override {}
     void SourceChanged() override {}
     void FieldMapChanged(QObject *sender) override {}
+};
+
+class TGridPreviewUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UPreviewController, TGridPreviewUIPackage)
+public:
+    void Bind(QWidget *form) override;
+    QTableWidget *grdPreview = nullptr;
+};
+
+// Grid column c + 1 shows source column c; a column the map leaves out is shown zero wide.
+class TGridPreviewController : public TPreviewController
+{
+    QM_OBJECT(UPreviewController, TGridPreviewController)
+public:
+    void BindUIPackage() override;
+    void DoLoadSessionOptions() override;
+    void SelectField(int column) override;
+    void SourceChanged() override;
+    void FieldMapChanged(QObject *sender) override;
+    QTableWidget *Grid() const { return m_grid; }
+
+private:
+    void FillHeader();
+    void FillData();
+    void HideUnmapped();
+    void SetHeader(int sourceColumn);
+
+    QTableWidget *m_grid = nullptr;
 };

@@ -14,9 +14,11 @@
 #include "UQuerySourceUIPackage.h"
 #include "USchemaChoiceController.h"
 #include "USchemaChoiceUIPackage.h"
+#include "UShowDataSourceController.h"
 #include "USourceSetControllers.h"
 #include "UTableDestController.h"
 #include "UTableDestUIPackage.h"
+#include "UTableFieldMapController.h"
 #include "UTableSourceController.h"
 #include "UTableSourceUIPackage.h"
 
@@ -80,6 +82,21 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
     RegisterPlain<TNullItemMapController>(factory);
     RegisterPlain<TNullFieldMapController>(factory);
     RegisterPlain<TNullPreviewController>(factory);
+    RegisterPlain<TFieldMapUIPackage>(factory);
+    RegisterPlain<TGridPreviewUIPackage>(factory);
+    RegisterPlain<TGridPreviewController>(factory);
+    factory.RegisterFrameworkClass<TNToNItemMapController>(
+        [f](const TFrameworkClassArgs &args) -> std::unique_ptr<TObject> {
+            if (args.TypeOptions == nullptr)
+                return nullptr;
+            return Completed(std::make_unique<TNToNItemMapController>(*args.TypeOptions), *f);
+        });
+    factory.RegisterFrameworkClass<TShowDataSourceUIPackage>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TShowDataSourceUIPackage>(args.Type), *f);
+    });
+    factory.RegisterFrameworkClass<TShowDataSourceController>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TShowDataSourceController>(args.Type), *f);
+    });
     // The source parts, created by their registered names.
     TRttiUtil::RegisterClass<TTableSourceUIPackage>();
     TRttiUtil::RegisterClass<TTableSourceController>();
@@ -90,4 +107,5 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
     // The table destination part, created by its registered names.
     TRttiUtil::RegisterClass<TTableDestUIPackage>();
     TRttiUtil::RegisterClass<TTableDestController>();
+    TRttiUtil::RegisterClass<TTableFieldMapController>();
 }

@@ -80,6 +80,12 @@ TSetTableDlg::TSetTableDlg(QWidget *parent) : TWizardDlg(parent), m_form(std::ma
     m_form->lblUpdateKey->hide();
     m_form->cbbUpdateKey->hide();
     m_form->grdFields->setColumnWidth(0, 52);
+    // Room for the NULLIF column, which the field map gives to the name columns when the
+    // product does not offer it.
+    m_form->grdFields->setColumnWidth(1, 100);
+    m_form->grdFields->setColumnWidth(2, 100);
+    m_form->grdFields->setColumnWidth(3, 110);
+    m_form->grdFields->setColumnWidth(4, 60);
     m_form->grdFields->horizontalHeader()->setStretchLastSection(true);
 }
 

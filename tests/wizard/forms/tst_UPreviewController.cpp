@@ -1,0 +1,297 @@
+// The row grids of the wizard on SQLite files: the summary page's preview under the
+// destination names with the unmapped columns hidden, the source data grid's widths, and
+// the source pages' wrapper that shows the chosen table's or query's rows after a load and
+// after every change of the page's own part.
+
+#include "TPartsFixture.h"
+#include "TPartsSession.h"
+#include "TScriptedUserDialogs.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UDestOptions.h"
+#include "UPreviewController.h"
+#include "UQuerySourceOptions.h"
+#include "UScreenshot.h"
+#include "UShowDataSourceController.h"
+#include "USqlEditor.h"
+#include "UStringGrid.h"
+#include "UTableDestOptions.h"
+#include "UTableSourceOptions.h"
+#include "UWizardFormsClassInit.h"
+#include "UWizardPages.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using UStringGrid::Cell;
+
+namespace {
+// The pages' source parts by the "_Origin" types, as the product registers them.
+class TShowDataFactory : public TPartsSessionFactory
+{
+protected:
+    void RegisterClasses() override
+    {
+        TPartsSessionFactory::RegisterClasses();
+        namespace Kind = UConvertSessionObjectFactory;
+        for (const QString &type : {QStringLiteral("Table"), QStringLiteral("Query")}) {
+            const QString origin = type + QStringLiteral("_Origin");
+            RegisterSourceTypeClass(origin, Kind::SourceUIPackage, type + QStringLiteral("SourceUIPackage"));
+            RegisterSourceTypeClass(origin, Kind::SourceController,
+                                    type + QStringLiteral("SourceController"));
+            RegisterSourceTypeClass(type, Kind::SourceUIPackage, QStringLiteral("ShowDataSourceUIPackage"));
+            RegisterSourceTypeClass(type, Kind::SourceController, QStringLiteral("ShowDataSourceController"));
+        }
+        UWizardFormsClassInit::RegisterClasses(*this);
+    }
+};
+
+QStringList Headers(const QTableWidget *grid)
+{
+    QStringList headers;
+    for (int c = 1; c < grid->columnCount(); ++c)
+        headers << Cell(grid, c, 0);
+    return headers;
+}
+
+QStringList Column(const QTableWidget *grid, int column)
+{
+    QStringList values;
+    for (int r = 1; r <= grid->rowCount(); ++r)
+        values << Cell(grid, column, r);
+    return values;
+}
+
+template <typename Form> struct TShowDataPage
+{
+    TShowDataPage(TConvertSessionObjectFactory &factory, const QString &type, TSourceOptions &options,
+                  const QString &setType = QStringLiteral("SetType1To1"), bool withGrid = true)
+        : Package(factory.NewSourcePart<TShowDataSourceUIPackage>(
+              type, UConvertSessionObjectFactory::SourceUIPackage)),
+          Controller(factory.NewSourcePart<TShowDataSourceController>(
+              type, UConvertSessionObjectFactory::SourceController))
+    {
+        if (!withGrid)
+            delete Page.template findChild<QTableWidget *>(QStringLiteral("grdData"));
+        Package->SetSetType(setType);
+        Package->Bind(&Page);
+        Controller->SetSetType(setType);
+        Controller->OnChange = [this](QObject *) { ++Changes; };
+        Controller->SetModel(&options);
+        Controller->SetUIPackage(Package.get());
+        Controller->LoadSessionOptions();
+    }
+    template <typename T> T *Find(const char *name) const
+    {
+        return Page.template findChild<T *>(QLatin1String(name));
+    }
+
+    Form Page;
+    std::unique_ptr<TShowDataSourceUIPackage> Package;
+    std::unique_ptr<TShowDataSourceController> Controller;
+    int Changes = 0;
+};
+
+} // namespace
+
+class TestPreviewController : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TPartsFixture> m_parts;
+    std::unique_ptr<TShowDataFactory> m_factory;
+
+    template <typename T> std::unique_ptr<T> Loaded(const QStringList &lines)
+    {
+        std::unique_ptr<T> options;
+        if constexpr (std::is_base_of_v<TSourceOptions, T>)
+            options = TSourceOptions::Create<T>();
+        else
+            options = TDestOptions::Create<T>();
+        options->LoadFromFile(m_parts->WriteIni(QStringLiteral("part.uld"), QStringLiteral("Load"), lines),
+                              QStringLiteral("Load"));
+        // As the session does after loading its models; a blank query has nothing to read.
+        if (!lines.isEmpty())
+            options->AfterLoad();
+        return options;
+    }
+
+private slots:
+    void init()
+    {
+        m_parts = std::make_unique<TPartsFixture>();
+        m_factory = TConvertSessionObjectFactory::Create<TShowDataFactory>();
+        TPartsDatabase &source = *m_parts->Source;
+        source.Exec(QStringLiteral("create table wide (a text, b text, c text, d text, e text)"));
+        source.Exec(QStringLiteral("insert into wide values ('a1', 'b1', 'c1', 'd1', 'e1'), "
+                                   "('a2', 'b2', 'c2', 'd2', 'e2')"));
+        source.Exec(QStringLiteral("create table alpha (id integer, name text)"));
+        source.Exec(QStringLiteral("insert into alpha values (1, 'one'), (2, 'two')"));
+        source.Exec(QStringLiteral("create table beta (code text)"));
+        source.Exec(QStringLiteral("insert into beta values ('b')"));
+        m_parts->Target->Exec(QStringLiteral("create table target (x text, z text)"));
+    }
+    void cleanup()
+    {
+        m_factory.reset();
+        m_parts.reset();
+    }
+
+    void previewShowsDestinationNamesAndHidesUnmapped()
+    {
+        auto source =
+            Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=wide"), QStringLiteral("Columns=1|3"),
+                                         QStringLiteral("SelectedColumnNames=a|c")});
+        auto dest = Loaded<TTableDestOptions>(
+            {QStringLiteral("DestTable=target"), QStringLiteral("DestFields=X;;|Z;;")});
+        QCOMPARE(dest->FieldCount(), 2);
+        TPreviewSummaryDlg page;
+        TGridPreviewUIPackage package;
+        package.Bind(&page);
+        TGridPreviewController controller;
+        controller.SetSourceOptions(source.get());
+        controller.SetDestOptions(dest.get());
+        controller.SetUIPackage(&package);
+        controller.LoadSessionOptions();
+        page.show();
+        UScreenshot::Save(&page, QStringLiteral("PreviewSummary"));
+
+        QTableWidget *grid = package.grdPreview;
+        QCOMPARE(Headers(grid),
+                 (QStringList{QStringLiteral("X"), QString(), QStringLiteral("Z"), QString(), QString()}));
+        QCOMPARE(Column(grid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(Column(grid, 3), (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
+        for (int hidden : {2, 4, 5})
+            QCOMPARE(grid->columnWidth(hidden), 0);
+        QVERIFY(grid->columnWidth(1) > 0);
+
+        // A new map names the headers again; the rows stay.
+        source->ClearSelectedColumns();
+        source->AddSelectedColumn(1, QStringLiteral("b"));
+        dest->ClearFields();
+        TDestItemInfo info;
+        info.FieldName = QStringLiteral("Z");
+        dest->AddField(info);
+        controller.FieldMapChanged(nullptr);
+        QCOMPARE(Headers(grid),
+                 (QStringList{QString(), QStringLiteral("Z"), QString(), QString(), QString()}));
+        QVERIFY(grid->columnWidth(2) > 0);
+        QCOMPARE(grid->columnWidth(1), 0);
+        QCOMPARE(Column(grid, 2), (QStringList{QStringLiteral("b1"), QStringLiteral("b2")}));
+
+        controller.SelectField(2);
+        QCOMPARE(grid->selectedItems().size(), 2);
+        QCOMPARE(grid->selectedItems().at(0)->column(), 2);
+    }
+
+    void previewOfSourceWithoutColumnsIsEmpty()
+    {
+        auto source = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=nothing_here")});
+        auto dest = Loaded<TTableDestOptions>({QStringLiteral("DestTable=target")});
+        TPreviewSummaryDlg page;
+        TGridPreviewUIPackage package;
+        package.Bind(&page);
+        TGridPreviewController controller;
+        controller.SetSourceOptions(source.get());
+        controller.SetDestOptions(dest.get());
+        controller.SetUIPackage(&package);
+        controller.LoadSessionOptions();
+        QCOMPARE(package.grdPreview->columnCount(), 2);
+        QCOMPARE(package.grdPreview->rowCount(), 1);
+        QCOMPARE(Cell(package.grdPreview, 1, 1), QString());
+    }
+
+    void dataGridWidthFollowsLongValues_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("width");
+        const QString forty(40, QLatin1Char('x'));
+        QTest::newRow("one long value") << QStringList{forty} << 320;
+        QTest::newRow("then a short one") << QStringList{forty, QStringLiteral("s")} << 200;
+        QTest::newRow("short values") << QStringList{QStringLiteral("s"), QStringLiteral("ss")} << 16;
+    }
+    void dataGridWidthFollowsLongValues()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, width);
+        m_parts->Source->Exec(QStringLiteral("create table texts (v text)"));
+        for (const QString &value : values)
+            m_parts->Source->Exec(QStringLiteral("insert into texts values ('%1')").arg(value));
+        auto source = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=texts")});
+        QTableWidget grid;
+        UStringGrid::SetUp(&grid);
+        QFont font = grid.font();
+        font.setPointSize(8);
+        grid.setFont(font);
+        TSourceDataGridMapper mapper;
+        mapper.Grid = &grid;
+        mapper.SourceOptions = source.get();
+        mapper.Fill();
+        QCOMPARE(Headers(&grid), QStringList{QStringLiteral("v")});
+        QCOMPARE(Column(&grid, 1), values);
+        QCOMPARE(grid.columnWidth(1), width);
+    }
+
+    void tablePageShowsRowsOfLoadedAndChosenTable()
+    {
+        TScriptedUserDialogs dialogs;
+        auto options = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=beta")});
+        TShowDataPage<TOpenTableDlg> page(*m_factory, QStringLiteral("Table"), *options);
+        QTableWidget *grid = page.Find<QTableWidget>("grdData");
+        QCOMPARE(Headers(grid), QStringList{QStringLiteral("code")});
+        QCOMPARE(Column(grid, 1), QStringList{QStringLiteral("b")});
+        QCOMPARE(page.Changes, 0);
+
+        QComboBox *tables = page.Find<QComboBox>("cbbSourceTable");
+        tables->setFocus();
+        tables->setCurrentIndex(tables->findText(QStringLiteral("alpha")));
+        page.Page.show();
+        UScreenshot::Save(&page.Page, QStringLiteral("OpenTable"));
+        QCOMPARE(page.Changes, 1);
+        QCOMPARE(Headers(grid), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
+        QCOMPARE(Column(grid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(Column(grid, 2), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void queryPageShowsRowsOnShowData()
+    {
+        TScriptedUserDialogs dialogs;
+        auto options = Loaded<TQuerySourceOptions>({});
+        TShowDataPage<TOpenQueryDlg> page(*m_factory, QStringLiteral("Query"), *options);
+        TSqlEditor *editor = page.Find<TSqlEditor>("edtSql");
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("select name, id * 10 as tens from alpha order by id"));
+        QTableWidget *grid = page.Find<QTableWidget>("grdData");
+        QCOMPARE(Headers(grid), QStringList{QString()});
+
+        QTest::mouseClick(page.Find<QPushButton>("btnGetFields"), Qt::LeftButton);
+        page.Page.show();
+        UScreenshot::Save(&page.Page, QStringLiteral("OpenQuery"));
+        QCOMPARE(page.Changes, 1);
+        QCOMPARE(Headers(grid), (QStringList{QStringLiteral("name"), QStringLiteral("tens")}));
+        QCOMPARE(Column(grid, 2), (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
+        QVERIFY(page.Controller->ValidateSessionOptions());
+    }
+
+    void pageWithoutGridAndSetOfItems()
+    {
+        auto options = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=beta")});
+        TShowDataPage<TOpenTableDlg> bare(*m_factory, QStringLiteral("Table"), *options,
+                                          QStringLiteral("SetType1To1"), false);
+        QCOMPARE(bare.Package->DataGrid, nullptr);
+        QComboBox *tables = bare.Find<QComboBox>("cbbSourceTable");
+        tables->setCurrentIndex(tables->findText(QStringLiteral("alpha")));
+        QCOMPARE(bare.Changes, 1);
+        QCOMPARE(options->GetSourceTable(), QStringLiteral("alpha"));
+
+        TShowDataPage<TOpenTableDlg> set(*m_factory, QStringLiteral("Table"), *options,
+                                         QStringLiteral("SetTypeNTo1"));
+        QVERIFY(!set.Find<QComboBox>("cbbSourceTable")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestPreviewController)
+#include "tst_UPreviewController.moc"

@@ -1,0 +1,73 @@
+#include "UItemMapController.h"
+
+#include "UConvertSessionObjectFactory.h"
+#include "UConvertTypeOptions.h"
+#include "UFormsObjects.h"
+#include "UItemMapColumnControllers.h"
+#include "UNToNItemMapOptions.h"
+#include "UPartUIPackages.h"
+
+using UFormsObjects::Take;
+
+TNToNItemMapController::TNToNItemMapController(const TConvertTypeOptions &typeOptions)
+    : m_typeOptions(typeOptions)
+{}
+
+// The columns go before the base's list of them.
+TNToNItemMapController::~TNToNItemMapController() = default;
+
+// Once: the factory completes what it is asked for as that class, after its creator did.
+void TNToNItemMapController::Init(TConvertSessionObjectFactory &factory)
+{
+    if (m_sourceColumn != nullptr)
+        return;
+    m_sourceColumn = Take<TItemMapSourceColumnController>(
+        factory.NewItemMapSourceColumnController(m_typeOptions.SourceType));
+    m_destColumn =
+        Take<TItemMapDestColumnController>(factory.NewItemMapDestColumnController(m_typeOptions.DestType));
+    m_fieldsConfigColumn = Take<TItemMapFiledsConfigColumnController>(
+        factory.NewItemMapFiledsConfigColumnController(m_typeOptions.DestType));
+    AddSubController(m_sourceColumn.get());
+    AddSubController(m_destColumn.get());
+    AddSubController(m_fieldsConfigColumn.get());
+}
+
+void TNToNItemMapController::InitUIForSubControllers()
+{
+    m_package = PackageAs<TItemMapUIPackage>();
+    m_sourceColumn->SetUIPackage(m_package);
+    m_destColumn->SetUIPackage(m_package);
+    m_fieldsConfigColumn->SetUIPackage(m_package);
+    TItemMapColumnConfig *config = m_package->ColumnConfig();
+    config->SourceColumn = m_destColumn->SourceItemColumn();
+    config->StateColumn = m_destColumn->StateColumn();
+    config->RowsColumn = m_destColumn->RowsColumn();
+    config->DestColumn = m_destColumn->DestItemColumn();
+}
+
+void TNToNItemMapController::SetModel(TDataConvertModel *model)
+{
+    TItemMapController::SetModel(model);
+    m_itemMapOptions = TRttiUtil::Cast<TNToNItemMapOptions>(model);
+    m_sourceColumn->SetModel(model);
+    m_destColumn->SetModel(model);
+    m_fieldsConfigColumn->SetModel(model);
+}
+
+void TNToNItemMapController::SourceChanged()
+{
+    m_sourceColumn->FillFromSourceSet();
+    m_destColumn->RefreshDestView();
+    m_fieldsConfigColumn->BuildDefaultFieldMaps();
+}
+
+void TNToNItemMapController::DestChanged(QObject *sender)
+{
+    m_destColumn->DestSetChanged(sender);
+    m_fieldsConfigColumn->BuildDefaultFieldMaps();
+}
+
+void TNToNItemMapController::AfterConvert()
+{
+    m_destColumn->ResolveNewItems();
+}

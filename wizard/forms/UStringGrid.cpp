@@ -1,0 +1,78 @@
+#include "UStringGrid.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+constexpr int MaxFittedWidth = 200;
+}
+
+void UStringGrid::SetUp(QTableWidget *grid)
+{
+    grid->verticalHeader()->hide();
+    // Widths are the parts' to set, down to a column shown zero wide.
+    grid->horizontalHeader()->setMinimumSectionSize(0);
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void UStringGrid::SetColCount(QTableWidget *grid, int count)
+{
+    grid->setColumnCount(count);
+}
+
+int UStringGrid::ColCount(const QTableWidget *grid)
+{
+    return grid->columnCount();
+}
+
+void UStringGrid::SetRowCount(QTableWidget *grid, int count)
+{
+    grid->setRowCount(qMax(count, 1) - 1);
+}
+
+int UStringGrid::RowCount(const QTableWidget *grid)
+{
+    return grid->rowCount() + 1;
+}
+
+void UStringGrid::SetCell(QTableWidget *grid, int column, int row, const QString &text)
+{
+    if (row == 0) {
+        QTableWidgetItem *header = grid->horizontalHeaderItem(column);
+        if (header == nullptr)
+            grid->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+        else
+            header->setText(text);
+        return;
+    }
+    QTableWidgetItem *item = grid->item(row - 1, column);
+    if (item == nullptr)
+        grid->setItem(row - 1, column, new QTableWidgetItem(text));
+    else
+        item->setText(text);
+}
+
+QString UStringGrid::Cell(const QTableWidget *grid, int column, int row)
+{
+    const QTableWidgetItem *item =
+        row == 0 ? grid->horizontalHeaderItem(column) : grid->item(row - 1, column);
+    return item == nullptr ? QString() : item->text();
+}
+
+int UStringGrid::FontSize(const QTableWidget *grid)
+{
+    const int points = grid->font().pointSize();
+    return points > 0 ? points : 8;
+}
+
+void UStringGrid::FitColumn(QTableWidget *grid, int column, const QString &text)
+{
+    const int width = grid->columnWidth(column);
+    if (width > MaxFittedWidth) {
+        grid->setColumnWidth(column, MaxFittedWidth);
+        return;
+    }
+    const int wanted = FontSize(grid) * static_cast<int>(text.size());
+    if (width < wanted)
+        grid->setColumnWidth(column, wanted);
+}
