@@ -76,6 +76,8 @@ template <typename Form = TSetTableDlg> struct TFieldMapPage
     // As a person does: open the row's destination list and click the entry.
     void PickDest(int row, const QString &name)
     {
+        // The list of an earlier pick goes first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Grid->setCurrentCell(row, TFieldMapView::DestColumn);
         Grid->editItem(Grid->item(row, TFieldMapView::DestColumn));
         auto *combo = Grid->findChild<QComboBox *>(QStringLiteral("cbbDestField"));
@@ -212,6 +214,33 @@ private slots:
         QCOMPARE(destOptions->NullIfs().Count(), 0);
         QCOMPARE(sourceOptions->Columns->ToQStringList(), (QStringList{"0", "1", "2"}));
         QVERIFY(sourceOptions->MapColumns);
+    }
+
+    void dateFieldTakesTheDetectedFormat()
+    {
+        m_parts->Source->Exec(QStringLiteral("create table S (ID text, BORN text, NOTE text)"));
+        m_parts->Source->Exec(
+            QStringLiteral("insert into S values ('1', '31.01.2024', 'x'), ('2', '01.12.1999', 'y')"));
+        m_parts->Target->Exec(QStringLiteral("create table T (ID integer, BORN date, NOTE text)"));
+        auto sourceOptions = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=S")});
+        auto destOptions = Loaded<TTableDestOptions>({QStringLiteral("DestTable=T")});
+        TFieldMapPage<> page(*sourceOptions, *destOptions);
+        page.Controller.DestChanged();
+        TTableFieldMapView &view = *page.Controller.TableView();
+        QCOMPARE(view.GetFormat(0), QString());
+        QCOMPARE(view.GetFormat(1), QStringLiteral("dd.mm.yyyy"));
+        QCOMPARE(view.GetFormat(2), QString());
+        QVERIFY(!page.Grid->isColumnHidden(TFieldMapView::FormatColumn));
+        QCOMPARE(view.FormatList().value(0), QStringLiteral("Auto Detect"));
+
+        page.Page.show();
+        page.PickDest(1, QString());
+        QCOMPARE(view.GetDestFieldName(1), QString());
+        QCOMPARE(view.GetFormat(1), QString());
+        page.PickDest(1, QStringLiteral("BORN"));
+        QCOMPARE(view.GetFormat(1), QStringLiteral("dd.mm.yyyy"));
+        page.Controller.SaveSessionOptions();
+        QCOMPARE(destOptions->DataFormats().Values(QStringLiteral("BORN")), QStringLiteral("dd.mm.yyyy"));
     }
 
     void gridChecksSelectTheCulprit_data()
