@@ -2,6 +2,7 @@
 
 #include "UAppServices.h"
 #include "UException.h"
+#include "UExceptionReport.h"
 #include "UExceptionStat.h"
 #include "UFileLogAppender.h"
 #include "ULog.h"
@@ -140,7 +141,10 @@ void TApp::StartLogs()
 {
     if (m_errorLogAppender)
         return;
-    auto appender = std::make_unique<TFileLogAppender>(USystemUtil::GetExceptionLogFile(m_appName));
+    // The product's per-user folder, whatever the program file is called: "Open Exception
+    // File" and the exception report look there, beside the program's other per-user files.
+    auto appender =
+        std::make_unique<TFileLogAppender>(USystemUtil::GetExceptionLogFile(UExceptionReport::ProductName()));
     appender->SetErrorLevel();
     TLog::Global()->AddAppender(appender.get());
     m_errorLogAppender = std::move(appender);

@@ -42,8 +42,8 @@ public:
     // Hands an exception that reached the top of an event to the singleton's handler; only
     // logged when there is none.
     static void HandleException(const Exception &error);
-    // In window mode: "exception.log" in the per-user folder of AppName, at error level, and
-    // the error capture. Raises "Cannot create ..." when the folder can not be made.
+    // In window mode: "exception.log" in the per-user folder "Quillmere", at error level,
+    // and the error capture. Raises "Cannot create ..." when the folder can not be made.
     void StartLogs();
     void StopLogs();
     // The start-up update check of the window path; the windows install it, and without

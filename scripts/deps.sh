@@ -11,6 +11,9 @@ packages=(
   # Scheduled tasks are systemd user timers; the tests check their texts with
   # systemd-escape and systemd-analyze.
   systemd
+  # The window path is tested as a process on a virtual screen: xvfb-run needs xauth, and
+  # xwininfo (x11-utils) tells which windows the program shows there.
+  xvfb xauth x11-utils
 )
 
 missing=()

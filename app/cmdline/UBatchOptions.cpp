@@ -80,9 +80,9 @@ QString TBatchOptions::ReplaceExtension(const QString &fileName, const QString &
         std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
     if (dot < 0 || dot < separator)
         return fileName;
-    const QString extension = fileName.mid(dot);
-    QString result = fileName;
-    return result.replace(fileName.indexOf(extension), extension.size(), newExtension);
+    // Only the file name's own suffix: the same text earlier in the path (a folder "x.uld")
+    // belongs to the folder.
+    return fileName.left(dot) + newExtension;
 }
 
 bool TLogonBatchOptions::Validate()

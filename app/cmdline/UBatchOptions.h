@@ -25,8 +25,8 @@ public:
     static QString GetExeName();
     // The launcher's extension on this platform, with its dot: ".bat" or ".sh".
     static QString BatchFileExtension();
-    // The name with its extension (from the last dot) replaced: the first occurrence of the
-    // extension text in the whole name, with case. A name without extension stays as it is.
+    // The name with its extension (from the last dot of the file name) replaced; the
+    // folders stay as they are. A name without extension stays as it is.
     static QString ReplaceExtension(const QString &fileName, const QString &newExtension);
 
     // The program the launcher starts: this one, GetExeName.

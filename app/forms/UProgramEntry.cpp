@@ -10,7 +10,9 @@
 #include "UHarrowgate.h"
 #include "ULog.h"
 #include "ULogger.h"
+#include "ULogonBatchFileCreateDlg.h"
 #include "ULogonBatchFileCreator.h"
+#include "UMainForm.h"
 #include "UNotifyUpdateDlg.h"
 #include "URttiUtil.h"
 #include "USessionManager.h"
@@ -19,9 +21,17 @@
 #include "UWizardPagesClassInit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // An exception must not leave an event handler into Qt's loop: it goes to the application
@@ -60,11 +70,60 @@ bool HasDisplay()
 #endif
 }
 
+#ifdef Q_OS_UNIX
+// A stop asked of the process (SIGTERM from a session's end or a service manager, SIGINT
+// from a terminal) closes the windows as the person would, so the program ends through its
+// normal end: logs closed, connections logged off. The handler only writes to a socket.
+int g_stopPipe[2] = {-1, -1};
+
+void StopSignalHandler(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
+}
+
+std::unique_ptr<QSocketNotifier> WatchStopSignals(QWidget *mainForm)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopPipe) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(g_stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, mainForm, [mainForm] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_stopPipe[0], &byte, 1);
+        TLog::Global()->Info(QStringLiteral("Stop requested: closing the windows."));
+        // Open dialogs first: their own loops must end before the main window's can.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(window); dialog != nullptr && dialog->isVisible())
+                dialog->reject();
+        mainForm->close();
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = StopSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    return notifier;
+}
+
+void StopWatchingStopSignals()
+{
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    for (int &end : g_stopPipe)
+        if (end >= 0) {
+            ::close(end);
+            end = -1;
+        }
+}
+#endif
+
 int RunMainWindow()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
-    // From here on messages, questions and file choices reach a person.
-    UWidgetDialogs::InstallAll();
+    TLogonBatchFileCreateDlg::Register();
+    TMainForm::Register();
     // The wizard's windows join the factory the application object made; its session
     // manager hands batch files to the application's creator, which lives above the wizard.
     if (SessionObjectFactory != nullptr) {
@@ -95,8 +154,16 @@ int RunMainWindow()
         ReportError(QStringLiteral("The main window is not available: ") + error.Message());
         return 1;
     }
+#ifdef Q_OS_UNIX
+    std::unique_ptr<QSocketNotifier> stopWatch = WatchStopSignals(mainForm.get());
+#endif
     mainForm->show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+#ifdef Q_OS_UNIX
+    stopWatch.reset();
+    StopWatchingStopSignals();
+#endif
+    return exitCode;
 }
 } // namespace
 
@@ -115,6 +182,9 @@ int UProgramEntry::Run(int &argc, char *argv[], TInstance instance)
             return 1;
         }
         application = std::make_unique<TWindowApplication>(argc, argv);
+        // From here on messages, questions and file choices reach a person, also the report
+        // of a start-up that fails while the application object is made.
+        UWidgetDialogs::InstallAll();
         THarrowgate::SetWindowRunner(&RunMainWindow);
         // Only the window path asks the maker's server and opens the exception report.
         TApp::SetUpdateCheck([] { TNotifyUpdateDlg::NotifyUpdate(); });

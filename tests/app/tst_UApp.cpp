@@ -1,9 +1,12 @@
-// The two paths of the programs, run as processes: the window path of a build without a main
-// window, the real program's command line on a machine without the Oracle client, and an SSH
-// tunnel to a server whose key nobody accepted yet.
+// The two paths of the programs, run as processes: the window path on a virtual screen and
+// without a display, the real program's command line on a machine without the Oracle client,
+// and an SSH tunnel to a server whose key nobody accepted yet.
 
 #include "SSHServerFixture.h"
 #include "TProgramFixture.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 class TestApp : public QObject
 {
@@ -22,20 +25,47 @@ private slots:
     void init() { m_fixture = std::make_unique<TProgramFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
-    void windowPathWithoutMainWindowFails()
+    void windowPathShowsTheMainWindowAndEndsOnStop()
     {
-        QProcessEnvironment environment = m_fixture->Environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        const TProgramResult result = m_fixture->Run(TProgramFixture::TestKindProgram(), {}, environment);
+        for (const char *tool : {"xvfb-run", "xauth", "xwininfo"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("xvfb-run, xauth and xwininfo are needed (scripts/deps.sh installs xvfb, xauth, "
+                      "x11-utils)");
+        // On a virtual screen: the program without arguments, the windows it shows once the
+        // logon window is up, then a stop as a session's end sends it.
+        const QStringList script = {
+            QStringLiteral("\"$1\" &"),
+            QStringLiteral("pid=$!"),
+            QStringLiteral("i=0"),
+            QStringLiteral("while [ $i -lt 300 ]; do"),
+            QStringLiteral("  xwininfo -root -tree > windows.txt 2>/dev/null"),
+            QStringLiteral("  grep -q 'Quillmere Logon' windows.txt && break"),
+            QStringLiteral("  sleep 0.1"),
+            QStringLiteral("  i=$((i + 1))"),
+            QStringLiteral("done"),
+            QStringLiteral("kill -TERM $pid"),
+            QStringLiteral("wait $pid"),
+            QStringLiteral("code=$?"),
+            QStringLiteral("echo \"exit=$code\""),
+            QStringLiteral("exit $code"),
+        };
+        m_fixture->WriteText(QStringLiteral("watch.sh"), script.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        const TProgramResult result = m_fixture->Run(
+            QStringLiteral("xvfb-run"),
+            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+             QStringLiteral("/bin/sh"), QStringLiteral("watch.sh"), TProgramFixture::TestKindProgram()},
+            m_fixture->Environment());
         QVERIFY(result.Finished);
-        QVERIFY(result.ExitCode != 0);
-        QVERIFY2(result.StdErr.contains(QStringLiteral("The main window is not available")),
-                 qPrintable(result.StdErr));
-        // Window mode keeps its errors in the per-user folder named after the program.
-        QFile log(ExceptionLog(QFileInfo(TProgramFixture::TestKindProgram()).fileName()));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(log.readAll())
-                    .contains(QStringLiteral("[error]\tThe main window is not available")));
+        const QString windows = m_fixture->ReadText(QStringLiteral("windows.txt"));
+        // The logon window opens by itself over the main window.
+        QVERIFY2(windows.contains(QStringLiteral("\"Quillmere Logon")), qPrintable(windows));
+        // The main window, at its size: no window manager runs on the virtual screen.
+        QVERIFY2(QRegularExpression(QStringLiteral("\"Quillmere\": \\([^)]*\\)\\s+952x670\\+"))
+                     .match(windows)
+                     .hasMatch(),
+                 qPrintable(windows));
+        QVERIFY2(result.StdOut.contains(QStringLiteral("exit=0")), qPrintable(result.StdOut + result.StdErr));
+        QCOMPARE(result.ExitCode, 0);
     }
 
     void windowPathWithoutDisplayFailsClearly()
@@ -77,6 +107,7 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("Tiger-77")));
         // No window-mode log on the command line.
         QVERIFY(!QFile::exists(ExceptionLog(QStringLiteral("quillmere"))));
+        QVERIFY(!QFile::exists(ExceptionLog(QStringLiteral("Quillmere"))));
     }
 
     void unknownServerKeyFailsTheLogonUnattended()

@@ -186,20 +186,23 @@ private slots:
         QCOMPARE(options.Message, message);
     }
 
-    void proposedNamesReplaceTheFirstExtensionText_data()
+    void proposedNamesChangeOnlyTheFileSuffix_data()
     {
         QTest::addColumn<QString>("sessionFile");
         QTest::addColumn<QString>("logFile");
         QTest::newRow("plain") << "/data/s.uld"
                                << "/data/s.log";
+        // The folder's name is no suffix: the log stays beside the session.
         QTest::newRow("folder with the extension") << "/data/x.uld/a.uld"
-                                                   << "/data/x.log/a.uld";
+                                                   << "/data/x.uld/a.log";
+        QTest::newRow("folder named as the file") << "/data/a.uld/a.uld"
+                                                  << "/data/a.uld/a.log";
         QTest::newRow("dot in the folder only") << "/data.old/s"
                                                 << "/data.old/s";
         QTest::newRow("no extension") << "s"
                                       << "s";
     }
-    void proposedNamesReplaceTheFirstExtensionText()
+    void proposedNamesChangeOnlyTheFileSuffix()
     {
         QFETCH(QString, sessionFile);
         QFETCH(QString, logFile);

@@ -16,10 +16,12 @@
 #include "ULogger.h"
 #include "ULogonBatchFileCreator.h"
 #include "UStringList.h"
+#include "USystemUtil.h"
 #include "UTestKindEngine.h"
 #include "UTestKindQuillmere.h"
 #include "UUniDBReader.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,6 +298,27 @@ private slots:
         THarrowgate::SetWindowRunner(nullptr);
         QCOMPARE(seen, events);
         VerifyNothingPublished();
+    }
+
+    // Window mode writes its errors where "Open Exception File" looks: the product's
+    // per-user folder, not one named after the program file.
+    void windowModeErrorsGoToTheProductFolder()
+    {
+        const QString logFile = USystemUtil::GetExceptionLogFile(QStringLiteral("Quillmere"));
+        QFile::remove(logFile);
+        THarrowgate::SetWindowRunner([] {
+            TLog::Global()->Error(QStringLiteral("a window failure"));
+            return 0;
+        });
+        TPathApp::CommandLine = false;
+        TPathApp::Instance()->Run();
+        THarrowgate::SetWindowRunner(nullptr);
+        QFile log(logFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("[error]\ta window failure")));
+        const QString programFolder = USystemUtil::GetAppDataRoot() + QLatin1Char('/') +
+                                      TApp::AppNameOf(QCoreApplication::applicationFilePath());
+        QVERIFY(!QFileInfo::exists(programFolder));
     }
 
     void debugCaptureKeepsEveryLevel()

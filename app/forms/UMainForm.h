@@ -1,0 +1,150 @@
+#pragma once
+// The program's window: an MDI frame with an object browser per database on the left and
+// SQL windows as tabbed children on the right. Its menus, tool bar and actions log on and
+// off, start the four copy wizards, reopen sessions, open SQL windows and files, make batch
+// files and reach the task list, the logs, help and the update check.
+//
+// Every session action is enabled only while both databases are logged on; logon and
+// logoff switch them together (SetLoggedOnState).
+
+#include "UDBFacade.h"
+#include "USourceSqlRunner.h"
+#include "UStartTaskDlg.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+namespace Ui {
+class TMainForm;
+}
+class QAction;
+class QMdiArea;
+class QMenu;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class TDBDictionary;
+class TDBObjectFactory;
+class TDBToDBLogonForm;
+class TDialogFactory;
+
+class TMainForm : public QMainWindow, public IStartTaskHost, public ISourceSqlRunner
+{
+    Q_OBJECT
+
+public:
+    static QString staticQualifiedName() { return QStringLiteral("UMainForm.TMainForm"); }
+    static void Register();
+
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The pages' requests: a new SQL window on that side, the text put in and run.
+    void RunSourceSql(const QString &sql) override;
+    void RunTargetSql(const QString &sql);
+
+    // Each opens the session file in its wizard.
+    void OpenTableSession(const QString &fileName);
+    void OpenQuerySession(const QString &fileName);
+    void OpenAllTablesSession(const QString &fileName);
+    void OpenSimilarTablesSession(const QString &fileName);
+
+    // The start dialog's links.
+    void RunWizard(const QString &convertType) override;
+    void RunOpenSession(const QString &convertType) override;
+    void OpenSession(const QString &convertType, const QString &fileName) override;
+
+    TDialogFactory &DialogFactory() const { return *m_dialogFactory; }
+    TDBToDBLogonForm *LogonForm() const { return m_logonForm; }
+    QMdiArea *MDIClient() const;
+    QTabBar *ChildTabs() const { return pgcChild; }
+
+    // The actions, by their names.
+    QAction *actLogon, *actLogoff, *actQuerySource, *actQueryTarget, *actOpenSourceSql, *actOpenTargetSql;
+    QAction *actOpenTableSession, *actOpenQuerySession, *actOpenAllTableSession, *actOpenSimilarTableSession;
+    QAction *actWizardTable, *actWizardQuery, *actWizardAllTables, *actWizardSimilarTables;
+    QAction *actCreateBatchFile, *actExit, *actSourceViewTableData, *actTargetViewTableData;
+    QAction *actDatabaseInformation, *actScheduledTasks, *actHelpContent, *actShowLog, *actOpenExceptionFile;
+    QAction *actHomepage, *actSupportEmail, *actCheckUpdate, *actAbout;
+
+public slots:
+    void actLogonExecute();
+    void actLogoffExecute();
+    void actQuerySourceExecute();
+    void actQueryTargetExecute();
+    void actOpenSourceSqlExecute();
+    void actOpenTargetSqlExecute();
+    void actWizardTableExecute() { RunWizard(QStringLiteral("TableToTable")); }
+    void actWizardQueryExecute() { RunWizard(QStringLiteral("QueryToTable")); }
+    void actWizardAllTablesExecute() { RunWizard(QStringLiteral("TableSetToTableSet")); }
+    void actWizardSimilarTablesExecute() { RunWizard(QStringLiteral("TableSetToTable")); }
+    void actOpenTableSessionExecute() { RunOpenSession(QStringLiteral("TableToTable")); }
+    void actOpenQuerySessionExecute() { RunOpenSession(QStringLiteral("QueryToTable")); }
+    void actOpenAllTableSessionExecute() { RunOpenSession(QStringLiteral("TableSetToTableSet")); }
+    void actOpenSimilarTableSessionExecute() { RunOpenSession(QStringLiteral("TableSetToTable")); }
+    void actSourceViewTableDataExecute();
+    void actTargetViewTableDataExecute();
+    void actCreateBatchFileExecute();
+    void actDatabaseInformationExecute();
+    void actScheduledTasksExecute();
+    void actShowLogExecute();
+    void actHelpContentExecute();
+    void actOpenExceptionFileExecute();
+    void actHomepageExecute();
+    void actSupportEmailExecute();
+    void actExitExecute();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct TSessionKind
+    {
+        QString ConvertType;
+        QString Extension;
+        QString Filter;
+    };
+    static const TSessionKind &SessionKind(const QString &convertType);
+
+    void FormCreate();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateEditActions();
+    void FormShow();
+    void SetLoggedOnState(bool loggedOn);
+    void UpdateCaption();
+    // Runs a wizard on a new session of the type, or on the file when one is given.
+    void ExecuteWizard(const QString &convertType, const QString &fileName);
+    // The edit action's operation on the focused editor of any child window.
+    void EditFocused(const char *operation);
+    void FillWindowMenu();
+    void TileChildren(Qt::Orientation orientation);
+    QString AskSqlFile();
+    // What this build leaves out says so instead of doing nothing.
+    static void NotInThisBuild(const QString &what);
+    // A settings value under the program's key; empty when not set.
+    static QString SettingText(const QString &name);
+
+    std::unique_ptr<Ui::TMainForm> m_ui;
+    QToolBar *tlbMain = nullptr;
+    QToolButton *btnLogon = nullptr, *btnLogoff = nullptr, *btnWizard = nullptr, *btnQuery = nullptr;
+    QToolButton *btnSession = nullptr, *btnTaskList = nullptr;
+    QMenu *pmWizard = nullptr, *pmSession = nullptr, *pmQuery = nullptr;
+    QMenu *pmSourceDBTree = nullptr, *pmTargetDBTree = nullptr;
+    QMenu *mnuOpenSession = nullptr, *mnuWindow = nullptr;
+    QTabBar *pgcChild = nullptr;
+
+    std::unique_ptr<TDialogFactory> m_dialogFactory;
+    TDBToDBLogonForm *m_logonForm = nullptr; // owned as a child window
+    TDBFacade m_sourceFacade;
+    TDBFacade m_targetFacade;
+    TDBObjectFactory *m_sourceDB = nullptr;
+    TDBObjectFactory *m_targetDB = nullptr;
+    TDBDictionary *m_sourceDictionary = nullptr;
+    TDBDictionary *m_targetDictionary = nullptr;
+    // One folder for every open dialog, as one dialog served them all.
+    QString m_openFolder;
+    bool m_shown = false;
+};
