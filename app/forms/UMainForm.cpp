@@ -71,6 +71,8 @@ TMainForm::~TMainForm()
 {
     if (USourceSqlRunner::Installed() == this)
         USourceSqlRunner::Install(nullptr);
+    if (UTargetSqlRunner::Installed() == this)
+        UTargetSqlRunner::Install(nullptr);
 }
 
 QMdiArea *TMainForm::MDIClient() const
@@ -109,6 +111,7 @@ void TMainForm::FormCreate()
     actAbout->setText(QStringLiteral("About Quillmere"));
     setWindowTitle(QStringLiteral("Quillmere"));
     USourceSqlRunner::Install(this);
+    UTargetSqlRunner::Install(this);
 }
 
 void TMainForm::CreateActions()
@@ -611,6 +614,11 @@ void TMainForm::RunSourceSql(const QString &sql)
 }
 
 void TMainForm::RunTargetSql(const QString &sql)
+{
+    TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + sql);
+}
+
+void TMainForm::ShowTargetSqlModal(const QString &sql)
 {
     TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + sql);
 }

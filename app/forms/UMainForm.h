@@ -10,6 +10,7 @@
 #include "UDBFacade.h"
 #include "USourceSqlRunner.h"
 #include "UStartTaskDlg.h"
+#include "UTargetSqlRunner.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -29,7 +30,7 @@ class TDBObjectFactory;
 class TDBToDBLogonForm;
 class TDialogFactory;
 
-class TMainForm : public QMainWindow, public IStartTaskHost, public ISourceSqlRunner
+class TMainForm : public QMainWindow, public IStartTaskHost, public ISourceSqlRunner, public ITargetSqlRunner
 {
     Q_OBJECT
 
@@ -42,7 +43,9 @@ public:
 
     // The pages' requests: a new SQL window on that side, the text put in and run.
     void RunSourceSql(const QString &sql) override;
-    void RunTargetSql(const QString &sql);
+    void RunTargetSql(const QString &sql) override;
+    // The rows of the statement in a modal SQL window on the target.
+    void ShowTargetSqlModal(const QString &sql) override;
 
     // Each opens the session file in its wizard.
     void OpenTableSession(const QString &fileName);

@@ -3,6 +3,7 @@
 // setting as it is stored, and the version line.
 
 #include "TModalDriver.h"
+#include "TOpenedUrls.h"
 #include "UAboutBox.h"
 #include "UAppSettings.h"
 #include "UDialogFactory.h"
@@ -282,6 +283,34 @@ private slots:
         QCOMPARE(label.text(), version.join(QLatin1Char('-')));
         QCOMPARE(TVersionLabel::FormatVersion(QStringLiteral("v%s.%s"), {"1", "2", "3", "4"}),
                  QStringLiteral("v1.2"));
+    }
+
+    void aboutBoxLinkOpensThePageOrAMail_data()
+    {
+        QTest::addColumn<QString>("hyperType");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("homepage") << "Homepage:"
+                                  << "https://quillmere.example/"
+                                  << QStringList{"https://quillmere.example/"};
+        QTest::newRow("support") << "Support:"
+                                 << "help@quillmere.example" << QStringList{"mailto:help@quillmere.example"};
+        QTest::newRow("other") << "Phone:"
+                               << "555" << QStringList{};
+    }
+    void aboutBoxLinkOpensThePageOrAMail()
+    {
+        QFETCH(QString, hyperType);
+        QFETCH(QString, url);
+        QFETCH(QStringList, opened);
+        TOpenedUrls urls;
+        TAboutBox box;
+        Find<QLabel>(&box, QStringLiteral("HyperType"))->setText(hyperType);
+        QLabel *link = Find<QLabel>(&box, QStringLiteral("HyperLink1"));
+        link->setText(url);
+        box.show();
+        ClickLink(link);
+        QCOMPARE(urls.Urls, opened);
     }
 };
 
