@@ -15,6 +15,8 @@
 #include "USchemaChoiceController.h"
 #include "USchemaChoiceUIPackage.h"
 #include "UShowDataSourceController.h"
+#include "USchemaContainController.h"
+#include "USchemaContainUIPackage.h"
 #include "USourceSetControllers.h"
 #include "UTableDestController.h"
 #include "UTableDestUIPackage.h"
@@ -104,6 +106,8 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
     TRttiUtil::RegisterClass<TQuerySourceController>();
     TRttiUtil::RegisterClass<TSchemaChoiceUIPackage>();
     TRttiUtil::RegisterClass<TSchemaChoiceController>();
+    TRttiUtil::RegisterClass<TSchemaContainUIPackage>();
+    TRttiUtil::RegisterClass<TSchemaContainController>();
     // The table destination part, created by its registered names.
     TRttiUtil::RegisterClass<TTableDestUIPackage>();
     TRttiUtil::RegisterClass<TTableDestController>();

@@ -12,6 +12,9 @@
 #include "USchemaChoiceController.h"
 #include "USchemaChoiceOptions.h"
 #include "USchemaChoiceUIPackage.h"
+#include "USchemaContainController.h"
+#include "USchemaContainOptions.h"
+#include "USchemaContainUIPackage.h"
 #include "UScreenshot.h"
 #include "USourceItemsOptions.h"
 #include "USourceSqlRunner.h"
@@ -124,6 +127,22 @@ private slots:
             QStringLiteral("attach database '%1' as archive").arg(archivePath));
     }
     void cleanup() { m_parts.reset(); }
+
+    // The target's second schema, as the source's.
+    void AttachTargetArchive()
+    {
+        const QString path = m_parts->FilePath(QStringLiteral("target-archive.db"));
+        {
+            TDacConnection archive;
+            archive.ProviderName = QStringLiteral("SQLite");
+            archive.Database = path;
+            archive.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
+            archive.Connect();
+            archive.ExecSQL(QStringLiteral("create table OLD_T (X integer)"));
+        }
+        m_parts->Target->Object->GetConnection()->ExecSQL(
+            QStringLiteral("attach database '%1' as archive").arg(path));
+    }
 
     void sourceItemsLoadAndSaveBackUnchanged_data()
     {
@@ -251,6 +270,46 @@ private slots:
         QCOMPARE(runner.Statements, QStringList{QStringLiteral("select * from \"main\".\"SALES 3\"")});
         // The button only shows; the tick stays as it was.
         QCOMPARE(Ticked(grid), QStringList{QStringLiteral("SALES1")});
+    }
+
+    void destinationSchemaLoadsAndSavesBack()
+    {
+        TScriptedUserDialogs dialogs;
+        m_parts->Target->Exec(QStringLiteral("create table EMP (ID integer)"));
+        m_parts->Target->Exec(QStringLiteral("create table DEPT (ID integer)"));
+        AttachTargetArchive();
+        const QStringList lines = {QStringLiteral("DestSchema=main"), QStringLiteral("LoadType=Append")};
+        auto options = Loaded<TSchemaContainOptions>(QStringLiteral("set.ula"), lines);
+        const QByteArray before = Saved(*options, m_parts->FilePath(QStringLiteral("before.ula")));
+        TSelectDestDBSchemaDlg page;
+        TSchemaContainUIPackage package;
+        package.Bind(&page);
+        TSchemaContainController controller;
+        int changes = 0;
+        controller.OnChange = [&changes](QObject *) { ++changes; };
+        controller.SetModel(options.get());
+        controller.SetUIPackage(&package);
+        controller.LoadSessionOptions();
+        page.show();
+        UScreenshot::Save(&page, QStringLiteral("SelectDestDBSchema"));
+
+        auto *tables = page.findChild<QTableWidget *>(QStringLiteral("grdTableList"));
+        QCOMPARE(Column(*tables, 0), (QStringList{QStringLiteral("DEPT"), QStringLiteral("EMP")}));
+        QVERIFY(page.findChild<QRadioButton *>(QStringLiteral("rbAppend"))->isChecked());
+        controller.SaveSessionOptions();
+        QCOMPARE(Saved(*options, m_parts->FilePath(QStringLiteral("after.ula"))), before);
+        QVERIFY(controller.ValidateSessionOptions());
+        QCOMPARE(changes, 0);
+
+        // Another schema is a change of the destination set: its tables are listed and known.
+        QComboBox *schemas = page.findChild<QComboBox *>(QStringLiteral("cbbDestSchema"));
+        schemas->setCurrentIndex(schemas->findText(QStringLiteral("archive")));
+        QCOMPARE(changes, 1);
+        QCOMPARE(options->GetDestSchema(), QStringLiteral("archive"));
+        QCOMPARE(Column(*tables, 0), QStringList{QStringLiteral("OLD_T")});
+        QVERIFY(!options->IsNewItem(QStringLiteral("old_t")));
+        QVERIFY(options->IsNewItem(QStringLiteral("EMP")));
+        QVERIFY(dialogs.Messages().isEmpty());
     }
 
     void importTypeLoadsAndSavesBack_data()

@@ -1,0 +1,35 @@
+#include "USchemaContainController.h"
+
+#include "UDestBatchDBController.h"
+#include "UDestBatchDBOptions.h"
+#include "UDestSchemaOptions.h"
+#include "USchemaContainOptions.h"
+#include "USchemaContainUIPackage.h"
+#include "UTableDestController.h"
+#include "UTableDestUIPackage.h"
+
+TSchemaContainController::TSchemaContainController()
+    : m_schemaController(std::make_unique<TDestSchemaController>()),
+      m_batchController(std::make_unique<TDestBatchDBController>())
+{
+    m_schemaController->OnChange = [this](QObject *sender) { ViewChanged(sender); };
+    AddSubController(m_schemaController.get());
+    AddSubController(m_batchController.get());
+}
+
+TSchemaContainController::~TSchemaContainController() = default;
+
+void TSchemaContainController::SetModel(TDataConvertModel *model)
+{
+    TDestSetContainController::SetModel(model);
+    m_options = TRttiUtil::Cast<TSchemaContainOptions>(model);
+    m_schemaController->SetModel(m_options->DestSchemaOptions());
+    m_batchController->SetModel(m_options->BatchOptions());
+}
+
+void TSchemaContainController::InitUIForSubControllers()
+{
+    auto *package = PackageAs<TSchemaContainUIPackage>();
+    m_schemaController->SetUIPackage(package->SchemaPackage());
+    m_batchController->SetUIPackage(package->BatchPackage());
+}
