@@ -2,7 +2,9 @@
 
 #include "UGridCells.h"
 #include "UPartUIPackages.h"
+#include "USourceSqlRunner.h"
 #include "UStringList.h"
+#include "UTargetSqlRunner.h"
 #include "UUserDialogs.h"
 
 #include <QAbstractButton>
@@ -30,6 +32,16 @@ QString UItemMapGrid::DestNameAt(const QTableWidget &grid, int row)
 {
     const QComboBox *cell = DestCell(grid, row);
     return cell == nullptr || cell->currentIndex() < 0 ? QString() : cell->currentText();
+}
+
+void UItemMapGrid::ShowSourceRows(const QString &sql)
+{
+    USourceSqlRunner::RunSourceSql(sql);
+}
+
+void UItemMapGrid::ShowTargetRows(const QString &sql)
+{
+    UTargetSqlRunner::ShowTargetSqlModal(sql);
 }
 
 TItemMapSourceColumnView::TItemMapSourceColumnView(TItemMapUIPackage &package) : m_package(package)

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QTableWidget;
+class TDBObjectFactory;
 class TItemMapUIPackage;
 class TStringList;
 
@@ -26,6 +27,10 @@ QString SourceNameAt(const QTableWidget &grid, int row);
 QComboBox *DestCell(const QTableWidget &grid, int row);
 // The chosen entry of the row's list; empty when none is chosen.
 QString DestNameAt(const QTableWidget &grid, int row);
+// The rows of a statement on the source or the target database in a "View Data" window;
+// returns when the window closes.
+void ShowSourceRows(const QString &sql);
+void ShowTargetRows(const QString &sql);
 } // namespace UItemMapGrid
 
 class TItemMapSourceColumnView : public TDataConvertView

@@ -14,13 +14,16 @@
 #include "UQuerySourceUIPackage.h"
 #include "USchemaChoiceController.h"
 #include "USchemaChoiceUIPackage.h"
-#include "UShowDataSourceController.h"
 #include "USchemaContainController.h"
 #include "USchemaContainUIPackage.h"
+#include "UShowDataSourceController.h"
 #include "USourceSetControllers.h"
 #include "UTableDestController.h"
 #include "UTableDestUIPackage.h"
 #include "UTableFieldMapController.h"
+#include "UTableItemMapDestColumnController.h"
+#include "UTableItemMapFiledsConfigColumnController.h"
+#include "UTableItemMapSourceColumnController.h"
 #include "UTableSourceController.h"
 #include "UTableSourceUIPackage.h"
 
@@ -108,6 +111,9 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
     TRttiUtil::RegisterClass<TSchemaChoiceController>();
     TRttiUtil::RegisterClass<TSchemaContainUIPackage>();
     TRttiUtil::RegisterClass<TSchemaContainController>();
+    TRttiUtil::RegisterClass<TTableItemMapSourceColumnController>();
+    TRttiUtil::RegisterClass<TTableItemMapDestColumnController>();
+    TRttiUtil::RegisterClass<TTableItemMapFiledsConfigColumnController>();
     // The table destination part, created by its registered names.
     TRttiUtil::RegisterClass<TTableDestUIPackage>();
     TRttiUtil::RegisterClass<TTableDestController>();

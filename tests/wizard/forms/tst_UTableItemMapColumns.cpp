@@ -1,0 +1,367 @@
+// The item-map page of the all-tables wizard on SQLite files: a stored map shown in the grid
+// and saved back unchanged; stored destinations read in any letter case and a "To Be Created"
+// row taking a table the target now has; a new choice of source tables matched to the
+// target's tables by name with automatic column maps; the "Fields" cell and its "Map Fields"
+// dialog; the page's messages; a run's new tables shown afterwards; the rows of a source or
+// destination table shown from its row.
+
+#include "TScriptedUserDialogs.h"
+#include "TSetsFixture.h"
+#include "UGridCells.h"
+#include "UItemMapColumnViews.h"
+#include "UItemMapController.h"
+#include "UItemMapDestChoices.h"
+#include "UListValueText.h"
+#include "UMapFieldsDlg.h"
+#include "UNItemSourceSetOptions.h"
+#include "UNToNItemMapOptions.h"
+#include "UPartUIPackages.h"
+#include "USchemaChoiceOptions.h"
+#include "UScreenshot.h"
+#include "USourceItemsOptions.h"
+#include "UTableItemMapDestColumnController.h"
+#include "UTableItemMapFiledsConfigColumnController.h"
+#include "UTableItemMapSourceColumnController.h"
+#include "UWizardPages.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+class TItemMapSessionFactory : public TSetsSessionFactory
+{
+    QM_OBJECT(UItemMapSessionFactory, TItemMapSessionFactory)
+public:
+    std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString &) override
+    {
+        return std::make_unique<TTableItemMapSourceColumnController>();
+    }
+    std::unique_ptr<TObject> NewItemMapDestColumnController(const QString &) override
+    {
+        return std::make_unique<TTableItemMapDestColumnController>();
+    }
+    std::unique_ptr<TObject> NewItemMapFiledsConfigColumnController(const QString &) override
+    {
+        return std::make_unique<TTableItemMapFiledsConfigColumnController>();
+    }
+};
+
+// The item-map page with its controller wired as the view configuration wires it.
+struct TItemMapPage
+{
+    TItemMapPage(TConvertSessionObjectFactory &factory, TConvertSession &session)
+        : Controller(*session.ConvertTypeOptions())
+    {
+        Package.Bind(&Page);
+        Controller.Init(factory);
+        Controller.SetModel(session.ItemMapOptions());
+        Controller.SetUIPackage(&Package);
+        Page.show();
+    }
+    QTableWidget &Grid() const { return *Package.grdTables; }
+    TTableItemMapDestColumnView &DestView() const
+    {
+        return *static_cast<TTableItemMapDestColumnController *>(Controller.DestColumnController())
+                    ->DestView();
+    }
+    TTableItemMapFiledsConfigColumnController &Fields() const
+    {
+        return *static_cast<TTableItemMapFiledsConfigColumnController *>(
+            Controller.FieldsConfigColumnController());
+    }
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < Grid().rowCount(); ++row)
+            rows << UItemMapGrid::SourceNameAt(Grid(), row) + QLatin1String(">") +
+                        UItemMapGrid::DestNameAt(Grid(), row);
+        return rows;
+    }
+    void ClickFields(int row)
+    {
+        const QRect cell = Grid().visualItemRect(Grid().item(row, UItemMapGrid::FieldsColumn));
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    TItemMapDlg Page;
+    TItemMapUIPackage Package;
+    TNToNItemMapController Controller;
+};
+
+TNToNItemMapOptions &MapOf(TConvertSession &session)
+{
+    return *TRttiUtil::Cast<TNToNItemMapOptions>(session.ItemMapOptions());
+}
+
+TTableItemMapDestColumnOptions &DestColumnOf(TConvertSession &session)
+{
+    return *TRttiUtil::Cast<TTableItemMapDestColumnOptions>(MapOf(session).DestColumnOptions());
+}
+
+// Runs a modal window's check and closes it once it shows.
+template <typename Check> void WhenModal(Check check)
+{
+    QTimer::singleShot(0, [check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal != nullptr);
+        check(modal);
+    });
+}
+} // namespace
+
+class TestTableItemMapColumns : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TSetsFixture> m_sets;
+    std::unique_ptr<TItemMapSessionFactory> m_factory;
+
+    QString AllTablesFile(const QStringList &extra)
+    {
+        QStringList lines = {QStringLiteral("ConvertType=TableSetToTableSet"),
+                             QStringLiteral("SourceType=TableSet"),
+                             QStringLiteral("DestType=TableSet"),
+                             QStringLiteral("SourceSchema=main"),
+                             QStringLiteral("DestSchema=main"),
+                             QStringLiteral("LoadType=Replace")};
+        return m_sets->WriteIni(QStringLiteral("all.ula"), QStringLiteral("Load"), lines << extra);
+    }
+    std::unique_ptr<TConvertSession> LoadAllTables(const QStringList &extra)
+    {
+        return m_factory->NewConvertSession(AllTablesFile(extra));
+    }
+
+private slots:
+    void init()
+    {
+        m_sets = std::make_unique<TSetsFixture>();
+        m_factory = TConvertSessionObjectFactory::Create<TItemMapSessionFactory>();
+        TPartsDatabase &source = *m_sets->Source;
+        source.Exec(QStringLiteral("create table EMP (EMPNO integer, ENAME text, NOTE text)"));
+        source.Exec(QStringLiteral("insert into EMP values (7369, 'SMITH', 'x'), (7499, 'ALLEN', 'y')"));
+        source.Exec(QStringLiteral("create table DEPT (DEPTNO integer, DNAME text)"));
+        source.Exec(QStringLiteral("insert into DEPT values (10, 'ACCOUNTING')"));
+        source.Exec(QStringLiteral("create table BONUS (ENAME text, SAL integer)"));
+        source.Exec(QStringLiteral("insert into BONUS values ('KING', 5000)"));
+        TPartsDatabase &target = *m_sets->Target;
+        target.Exec(QStringLiteral("create table EMP (EMPNO integer, ENAME text, NOTE text)"));
+        target.Exec(QStringLiteral("create table DEPT (DEPTNO integer, DNAME text)"));
+        target.Exec(QStringLiteral("create table EMP_HIST (EMPNO integer)"));
+    }
+    void cleanup()
+    {
+        m_factory.reset();
+        m_sets.reset();
+    }
+
+    void storedMapShowsAndSavesBackUnchanged()
+    {
+        TScriptedUserDialogs dialogs;
+        const QStringList stored = {
+            QStringLiteral("SelectedItems=BONUS,DEPT,EMP"),
+            QStringLiteral("TableMaps=-1;EMP;EMP|-1;DEPT;DEPT|-1;BONUS;To Be Created"),
+            QStringLiteral("FieldsMaps=EMP=-1;EMPNO;EMPNO;;0|-1;ENAME;ENAME;;0|0;NOTE;;;0,"
+                           "DEPT=-1;DEPTNO;DEPTNO;;0|-1;DNAME;DNAME;;0")};
+        auto session = LoadAllTables(stored);
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.LoadSessionOptions();
+        UScreenshot::Save(&page.Page, QStringLiteral("ItemMap"));
+
+        QCOMPARE(page.Rows(), (QStringList{QStringLiteral("EMP>EMP"), QStringLiteral("DEPT>DEPT"),
+                                           QStringLiteral("BONUS>To Be Created")}));
+        // The tables are chosen on the source-items page.
+        QVERIFY(page.Grid().isColumnHidden(UItemMapGrid::IncludeColumn));
+        QVERIFY(page.Package.btnSelectAll->isHidden());
+        QVERIFY(page.Grid().isColumnHidden(UItemMapGrid::ResultColumn));
+        QVERIFY(page.Controller.ValidateSessionOptions());
+        page.Controller.SaveSessionOptions();
+        const QString saved = m_sets->FilePath(QStringLiteral("saved.ula"));
+        session->SaveToFile(saved);
+        for (const QString &line : stored) {
+            const QString key = line.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(key + QLatin1Char('=') + TPartsFixture::Read(saved, QStringLiteral("Load"), key), line);
+        }
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void storedDestinationsInAnyCaseAndTablesNowThere()
+    {
+        auto session = LoadAllTables(
+            {QStringLiteral("SelectedItems=EMP,DEPT,BONUS"),
+             QStringLiteral("TableMaps=-1;EMP;emp|-1;DEPT;to be created|-1;BONUS;TO BE CREATED"),
+             QStringLiteral("FieldsMaps=\"EMP=-1;EMPNO;EMPNO;;0\"")});
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.LoadSessionOptions();
+
+        QCOMPARE(page.Rows(), (QStringList{QStringLiteral("EMP>EMP"), QStringLiteral("DEPT>DEPT"),
+                                           QStringLiteral("BONUS>To Be Created")}));
+        // DEPT found its table and got the automatic map; the stored map of EMP stays.
+        const TStringList &maps = DestColumnOf(*session).FieldsMaps();
+        QCOMPARE(maps.Values(QStringLiteral("EMP")), QStringLiteral("-1;EMPNO;EMPNO;;0"));
+        QCOMPARE(maps.Values(QStringLiteral("DEPT")),
+                 QStringLiteral("-1;DEPTNO;DEPTNO;;0|-1;DNAME;DNAME;;0"));
+        QCOMPARE(maps.IndexOfName(QStringLiteral("BONUS")), -1);
+    }
+
+    void newSourceTablesMatchTheTargetByName()
+    {
+        auto session = m_factory->NewSessionFromTypeOptions(
+            TConvertTypeOptions::NewFromConvertType(QStringLiteral("TableSetToTableSet")));
+        auto *sourceSet = TRttiUtil::Cast<TNItemSourceSetOptions>(session->SourceSetOptions());
+        auto *choice = TRttiUtil::Cast<TSchemaChoiceOptions>(sourceSet->ChoiceOptions());
+        choice->ItemsOptions()->SelectedItems().SetCommaText(QStringLiteral("emp,BONUS,DEPT"));
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.SourceChanged();
+
+        QCOMPARE(page.Rows(), (QStringList{QStringLiteral("emp>EMP"), QStringLiteral("BONUS>To Be Created"),
+                                           QStringLiteral("DEPT>DEPT")}));
+        QCOMPARE(page.DestView().Choices().Choices().ToQStringList(),
+                 (QStringList{QStringLiteral("DEPT"), QStringLiteral("EMP"), QStringLiteral("EMP_HIST"),
+                              QStringLiteral("To Be Created")}));
+        const TStringList &maps = DestColumnOf(*session).FieldsMaps();
+        QCOMPARE(maps.Values(QStringLiteral("emp")),
+                 QStringLiteral("-1;EMPNO;EMPNO;;0|-1;ENAME;ENAME;;0|-1;NOTE;NOTE;;0"));
+        QCOMPARE(maps.IndexOfName(QStringLiteral("BONUS")), -1);
+
+        // A person picks another target for a row; its map follows the new table.
+        QComboBox *cell = UItemMapGrid::DestCell(page.Grid(), 1);
+        cell->setFocus();
+        QTest::keyClick(cell, Qt::Key_Up);
+        QCOMPARE(cell->currentText(), QStringLiteral("EMP_HIST"));
+        QCOMPARE(maps.Values(QStringLiteral("BONUS")), QStringLiteral("-1;ENAME;;;0|-1;SAL;;;0"));
+        page.Controller.SaveSessionOptions();
+        QCOMPARE(MapOf(*session).Items().at(1).DestItemName, QStringLiteral("EMP_HIST"));
+    }
+
+    void uncheckedRowsAreSkippedByTheRun()
+    {
+        // The page lists the tables chosen on the source page; a stored map without one of
+        // them leaves its row out of the copy.
+        auto session = LoadAllTables(
+            {QStringLiteral("SelectedItems=EMP,BONUS,DEPT"),
+             QStringLiteral("TableMaps=-1;EMP;EMP|-1;DEPT;DEPT"),
+             QStringLiteral("FieldsMaps=\"EMP=-1;EMPNO;EMPNO;;0\",\"DEPT=-1;DEPTNO;DEPTNO;;0\"")});
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.SourceChanged();
+        page.Controller.LoadSessionOptions();
+        QVERIFY(!UItemMapGrid::IsRowChecked(page.Grid(), 1));
+        page.Controller.SaveSessionOptions();
+
+        TNToNItemMapOptions &map = MapOf(*session);
+        QCOMPARE(map.ItemCount(), 2);
+        QCOMPARE(map.GetOriginIndex(1), 2);
+        map.ConfigItem(1);
+        QCOMPARE(session->SourceSetOptions()->SourceOptions()->SourceName(), QStringLiteral("DEPT"));
+        QCOMPARE(session->DestSetOptions()->DestOptions()->GetDestText().section(QLatin1Char('.'), -1),
+                 QStringLiteral("DEPT"));
+    }
+
+    void fieldsCellOpensTheMapOfItsRow()
+    {
+        TScriptedUserDialogs dialogs;
+        auto session = LoadAllTables({QStringLiteral("SelectedItems=EMP,BONUS"),
+                                      QStringLiteral("TableMaps=-1;EMP;EMP|-1;BONUS;To Be Created")});
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.LoadSessionOptions();
+        const QString automatic = QStringLiteral("-1;EMPNO;EMPNO;;0|-1;ENAME;ENAME;;0|-1;NOTE;NOTE;;0");
+        QCOMPARE(DestColumnOf(*session).FieldsMaps().Values(QStringLiteral("EMP")), automatic);
+
+        page.ClickFields(1);
+        QCOMPARE(dialogs.MessageTexts(),
+                 QStringList{QStringLiteral("You need choice a destination item before config fields.")});
+
+        // Cancel keeps the map; OK after taking NOTE out stores the new one.
+        WhenModal([](QWidget *modal) {
+            QVERIFY(qobject_cast<TMapFieldsDlg *>(modal) != nullptr);
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+        });
+        page.ClickFields(0);
+        QCOMPARE(DestColumnOf(*session).FieldsMaps().Values(QStringLiteral("EMP")), automatic);
+        WhenModal([](QWidget *modal) {
+            auto *fields = modal->findChild<QTableWidget *>(QStringLiteral("grdFields"));
+            QCOMPARE(fields->rowCount(), 3);
+            QCOMPARE(UGridCells::Text(*fields, 2, 1), QStringLiteral("NOTE"));
+            const QRect box = fields->visualItemRect(fields->item(2, 0));
+            QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
+                              QPoint(box.left() + 10, box.center().y()));
+            UScreenshot::Save(modal, QStringLiteral("MapFields"));
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        page.ClickFields(0);
+        QCOMPARE(DestColumnOf(*session).FieldsMaps().Values(QStringLiteral("EMP")),
+                 QStringLiteral("-1;EMPNO;EMPNO;;0|-1;ENAME;ENAME;;0|0;NOTE;NOTE;;0"));
+        QCOMPARE(dialogs.Messages().size(), 1);
+    }
+
+    void pageMessages_data()
+    {
+        QTest::addColumn<QString>("fieldsMaps");
+        QTest::addColumn<bool>("dropDestination");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focusedRow");
+        QTest::newRow("no destination") << "\"EMP=-1;EMPNO;EMPNO;;0\",\"DEPT=-1;DEPTNO;DEPTNO;;0\"" << true
+                                        << "please config dest table #2" << 1;
+        QTest::newRow("no map") << "\"EMP=-1;EMPNO;EMPNO;;0\"" << false
+                                << "please config table #2 DEPT fields" << 1;
+        QTest::newRow("entry without destination")
+            << "\"EMP=-1;EMPNO;EMPNO;;0|-1;ENAME;;;0\",\"DEPT=-1;DEPTNO;DEPTNO;;0\"" << false
+            << "please config table #1 EMP field #2 ENAME" << 0;
+    }
+    void pageMessages()
+    {
+        QFETCH(QString, fieldsMaps);
+        QFETCH(bool, dropDestination);
+        QFETCH(QString, message);
+        QFETCH(int, focusedRow);
+        TScriptedUserDialogs dialogs;
+        auto session = LoadAllTables(
+            {QStringLiteral("SelectedItems=EMP,DEPT"), QStringLiteral("TableMaps=-1;EMP;EMP|-1;DEPT;DEPT")});
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.LoadSessionOptions();
+        TStringList &maps = DestColumnOf(*session).FieldsMaps();
+        maps.Clear();
+        UListValueText::ReadCommaTextValue(fieldsMaps, maps, false);
+        if (dropDestination)
+            UItemMapGrid::DestCell(page.Grid(), 1)->setCurrentIndex(-1);
+
+        QVERIFY(!page.Controller.ValidateSessionOptions());
+        QCOMPARE(dialogs.MessageTexts(), QStringList{message});
+        QCOMPARE(page.Grid().currentRow(), focusedRow);
+    }
+
+    void noTickedTableIsSaid()
+    {
+        TScriptedUserDialogs dialogs;
+        auto session =
+            LoadAllTables({QStringLiteral("SelectedItems=EMP"), QStringLiteral("TableMaps=-1;EMP;EMP")});
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.LoadSessionOptions();
+        UGridCells::SetChecked(page.Grid(), 0, UItemMapGrid::IncludeColumn, false);
+        QVERIFY(!page.Controller.ValidateSessionOptions());
+        QVERIFY(!page.DestView().Validate());
+        QCOMPARE(dialogs.MessageTexts(), (QStringList{QStringLiteral("please select items"),
+                                                      QStringLiteral("please select tables")}));
+    }
+
+    void tablesTheRunMadeShowAfterIt()
+    {
+        auto session = LoadAllTables({QStringLiteral("SelectedItems=EMP,BONUS"),
+                                      QStringLiteral("TableMaps=-1;EMP;EMP|-1;BONUS;To Be Created")});
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.LoadSessionOptions();
+        page.Controller.SaveSessionOptions();
+        int failed = -1;
+        m_sets->Run(*session, &failed);
+        QCOMPARE(failed, 0);
+        page.Controller.AfterConvert();
+        QCOMPARE(page.Rows(), (QStringList{QStringLiteral("EMP>EMP"), QStringLiteral("BONUS>BONUS")}));
+        QVERIFY(page.DestView().Choices().Choices().Contains(QStringLiteral("BONUS")));
+        QCOMPARE(m_sets->Target->Rows(QStringLiteral("select * from BONUS")).size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(TestTableItemMapColumns)
+#include "tst_UTableItemMapColumns.moc"

@@ -1,0 +1,277 @@
+#include "UTableItemMapFiledsConfigColumnController.h"
+
+#include "UDestSetOptions.h"
+#include "UException.h"
+#include "UFieldMapController.h"
+#include "UGridCells.h"
+#include "UItemMapColumnViews.h"
+#include "UItemMapItem.h"
+#include "UListValueText.h"
+#include "UMapFieldsDlg.h"
+#include "UNItemSourceSetOptions.h"
+#include "UNToNItemMapOptions.h"
+#include "UPartUIPackages.h"
+#include "USourceSetOptions.h"
+#include "UStringList.h"
+#include "UTableFieldMapController.h"
+#include "UTableItemMapDestColumnOptions.h"
+#include "UUserDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QTableWidget>
+
+using namespace UItemMapGrid;
+
+namespace {
+// Validation never raises: a flag that is no boolean counts as not selected.
+bool IsSelectedFlag(const QString &text)
+{
+    try {
+        return UListValueText::StrToBool(text);
+    } catch (const Exception &) {
+        return false;
+    }
+}
+} // namespace
+
+TItemMapFiledsConfigColumnView::TItemMapFiledsConfigColumnView(TItemMapUIPackage &package)
+    : m_grid(*package.grdTables)
+{
+    QObject::connect(&m_grid, &QTableWidget::cellClicked, &m_grid, [this](int row, int column) {
+        UGridCells::Guarded([this, row, column] { CellClick(column, row); });
+    });
+    QObject::connect(m_grid.model(), &QAbstractItemModel::rowsInserted, &m_grid,
+                     [this](const QModelIndex &, int first, int last) { AddIcons(first, last); });
+    AddIcons(0, m_grid.rowCount() - 1);
+}
+
+void TItemMapFiledsConfigColumnView::AddIcons(int first, int last)
+{
+    const QIcon icon = m_grid.style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    for (int row = first; row <= last; ++row) {
+        auto *cell = new QTableWidgetItem(icon, QString());
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        cell->setToolTip(QStringLiteral("Map Fields"));
+        m_grid.setItem(row, FieldsColumn, cell);
+        // The destination half made the row's list before this half heard of the row.
+        if (QComboBox *list = DestCell(m_grid, row))
+            QObject::connect(list, &QComboBox::activated, list, [this, row] {
+                if (OnDestPicked)
+                    UGridCells::Guarded([this, row] { OnDestPicked(row); });
+            });
+    }
+}
+
+void TItemMapFiledsConfigColumnView::CellClick(int column, int row)
+{
+    if (column != FieldsColumn || row < 0 || row >= RowCount())
+        return;
+    if (UItemMapItem::IsToBeCreated(DestNameAt(row))) {
+        UUserDialogs::ShowMessage(QStringLiteral("You need choice a destination item before config fields."));
+        return;
+    }
+    if (OnConfigFields)
+        OnConfigFields(m_grid);
+}
+
+int TItemMapFiledsConfigColumnView::RowCount() const
+{
+    return m_grid.rowCount();
+}
+
+bool TItemMapFiledsConfigColumnView::IsRowChecked(int row) const
+{
+    return UItemMapGrid::IsRowChecked(m_grid, row);
+}
+
+QString TItemMapFiledsConfigColumnView::SourceNameAt(int row) const
+{
+    return UItemMapGrid::SourceNameAt(m_grid, row);
+}
+
+QString TItemMapFiledsConfigColumnView::DestNameAt(int row) const
+{
+    return UItemMapGrid::DestNameAt(m_grid, row);
+}
+
+int TItemMapFiledsConfigColumnView::SelectedRow() const
+{
+    return m_grid.currentRow();
+}
+
+void TItemMapFiledsConfigColumnView::FocusRow(int row)
+{
+    UGridCells::FocusRow(m_grid, row);
+}
+
+TFieldsMapper::TFieldsMapper()
+    : m_package(std::make_unique<TFieldMapUIPackage>()), m_dialog(std::make_unique<TMapFieldsDlg>())
+{
+    m_package->Bind(m_dialog.get());
+}
+
+TFieldsMapper::~TFieldsMapper() = default;
+
+void TFieldsMapper::SetController(TFieldMapController *controller)
+{
+    m_controller = controller;
+    m_controller->SetUIPackage(m_package.get());
+}
+
+bool TFieldsMapper::Execute(const QString &itemName)
+{
+    ItemName = itemName;
+    Prepare();
+    return m_dialog->Execute();
+}
+
+void TFieldsMapper::Prepare()
+{
+    if (FieldsMaps != nullptr && !FieldsMaps->Values(ItemName).isEmpty())
+        LoadMap();
+    else
+        InitMap();
+}
+
+void TFieldsMapper::LoadMap()
+{
+    m_controller->SetSourceOptions(SourceOptions);
+    m_controller->SetDestOptions(DestOptions);
+    m_controller->SetMappingText(FieldsMaps->Values(ItemName));
+}
+
+void TFieldsMapper::InitMap()
+{
+    m_controller->SetSourceOptions(SourceOptions);
+    m_controller->SetDestOptions(DestOptions);
+    m_controller->DestChanged();
+}
+
+QString TFieldsMapper::GetMappingText() const
+{
+    return m_controller->GetMappingText();
+}
+
+TTableItemMapFiledsConfigColumnController::TTableItemMapFiledsConfigColumnController()
+    : m_fieldMapController(std::make_unique<TTableFieldMapController>()),
+      m_mapper(std::make_unique<TFieldsMapper>())
+{
+    m_mapper->SetController(m_fieldMapController.get());
+}
+
+TTableItemMapFiledsConfigColumnController::~TTableItemMapFiledsConfigColumnController() = default;
+
+void TTableItemMapFiledsConfigColumnController::SetModel(TDataConvertModel *model)
+{
+    TItemMapFiledsConfigColumnController::SetModel(model);
+    m_itemMap = TRttiUtil::Cast<TNToNItemMapOptions>(model);
+    m_destColumnOptions = TRttiUtil::Cast<TTableItemMapDestColumnOptions>(m_itemMap->DestColumnOptions());
+    m_mapper->SourceOptions = m_destColumnOptions->SourceSet()->SourceOptions();
+    m_mapper->DestOptions = m_destColumnOptions->DestSet()->DestOptions();
+    m_mapper->FieldsMaps = &m_destColumnOptions->FieldsMaps();
+}
+
+void TTableItemMapFiledsConfigColumnController::BindUIPackage()
+{
+    m_view = SetView(std::make_unique<TItemMapFiledsConfigColumnView>(*PackageAs<TItemMapUIPackage>()));
+    m_view->OnConfigFields = [this](QTableWidget &grid) { ConfigFieldsClick(grid); };
+    m_view->OnDestPicked = [this](int row) { DestPicked(row); };
+    BuildDefaultFieldMaps();
+}
+
+void TTableItemMapFiledsConfigColumnController::ConfigFieldsClick(QTableWidget &)
+{
+    EditFields(m_view->SelectedRow());
+}
+
+void TTableItemMapFiledsConfigColumnController::EditFields(int row)
+{
+    if (row < 0 || row >= m_view->RowCount())
+        return;
+    ConfigRow(row);
+    if (m_mapper->Execute(m_view->SourceNameAt(row)))
+        StoreRowMap(row);
+}
+
+void TTableItemMapFiledsConfigColumnController::ConfigRow(int row)
+{
+    auto *sourceSet = TRttiUtil::Cast<TNItemSourceSetOptions>(m_destColumnOptions->SourceSet());
+    // The grid may list the items in another order than the source set chose them.
+    const int index = sourceSet->IndexOfItem(m_view->SourceNameAt(row));
+    sourceSet->ConfigItem(index >= 0 ? index : row);
+    const QString destName = m_view->DestNameAt(row);
+    m_destColumnOptions->DestSet()->ConfigItem({destName, destName});
+}
+
+bool TTableItemMapFiledsConfigColumnController::HasDestTable(int row) const
+{
+    const QString destName = m_view->DestNameAt(row);
+    return !destName.isEmpty() && !UItemMapItem::IsToBeCreated(destName);
+}
+
+void TTableItemMapFiledsConfigColumnController::BuildDefaultFieldMaps()
+{
+    if (m_view == nullptr || m_itemMap == nullptr)
+        return;
+    for (int row = 0; row < m_view->RowCount(); ++row)
+        BuildDefaultFieldMap(row);
+}
+
+void TTableItemMapFiledsConfigColumnController::BuildDefaultFieldMap(int row)
+{
+    if (!HasDestTable(row))
+        return;
+    ConfigRow(row);
+    m_mapper->InitMap();
+    StoreRowMap(row);
+}
+
+void TTableItemMapFiledsConfigColumnController::DestPicked(int row)
+{
+    BuildDefaultFieldMap(row);
+}
+
+void TTableItemMapFiledsConfigColumnController::StoreRowMap(int row)
+{
+    if (HasDestTable(row))
+        m_destColumnOptions->FieldsMaps().SetValues(m_view->SourceNameAt(row), m_mapper->GetMappingText());
+}
+
+void TTableItemMapFiledsConfigColumnController::DoLoadSessionOptions()
+{
+    for (int row = 0; row < m_view->RowCount(); ++row)
+        if (!UItemMapItem::IsToBeCreated(m_view->DestNameAt(row)) &&
+            m_destColumnOptions->FieldsMaps().Values(m_view->SourceNameAt(row)).isEmpty())
+            BuildDefaultFieldMap(row);
+}
+
+bool TTableItemMapFiledsConfigColumnController::DoValidate()
+{
+    for (int row = 0; row < m_view->RowCount(); ++row) {
+        if (!m_view->IsRowChecked(row) || UItemMapItem::IsToBeCreated(m_view->DestNameAt(row)))
+            continue;
+        const QString source = m_view->SourceNameAt(row);
+        const QString prefix =
+            QStringLiteral("please config table #") + QString::number(row + 1) + QLatin1Char(' ') + source;
+        const TStringList &maps = m_destColumnOptions->FieldsMaps();
+        if (maps.IndexOfName(source) < 0) {
+            UUserDialogs::ShowMessage(prefix + QStringLiteral(" fields"));
+            m_view->FocusRow(row);
+            return false;
+        }
+        const QStringList entries = maps.Values(source).split(QLatin1Char('|'));
+        for (int k = 0; k < entries.size(); ++k) {
+            const QStringList parts = entries[k].split(QLatin1Char(';'));
+            const bool selected = IsSelectedFlag(parts.value(0));
+            if (selected && (parts.value(1).isEmpty() || parts.value(2).isEmpty())) {
+                UUserDialogs::ShowMessage(prefix + QStringLiteral(" field #") + QString::number(k + 1) +
+                                          QLatin1Char(' ') + parts.value(1));
+                m_view->FocusRow(row);
+                return false;
+            }
+        }
+    }
+    return true;
+}
