@@ -99,6 +99,13 @@ private:
         });
     }
 
+    void LogOnNow(TMainForm &form)
+    {
+        LogOnWhenAsked();
+        form.actLogon->trigger();
+        QVERIFY(form.actLogoff->isEnabled());
+    }
+
     // Each session action enabled exactly when logged on; logon the other way round.
     static void VerifyStates(TMainForm &form, bool loggedOn)
     {
@@ -251,8 +258,7 @@ private slots:
     void commandsReachTheirDialogsAndFiles()
     {
         TMainForm form;
-        LogOnWhenAsked();
-        form.actLogon->trigger();
+        LogOnNow(form);
         TOpenedUrls opened;
         TScriptedUserDialogs messages;
 
