@@ -12,6 +12,7 @@
 #include "UStringUtil.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -304,6 +305,104 @@ void TOneByOneExecutor::SetValue(int rowIndex, int index, const QString &text, T
             index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + name + CrLf + e.Message());
     }
+}
+
+bool TOneByOneExecutor::SetCellValue(int rowIndex, int index, const TDacValue &value)
+{
+    try {
+        return BindValue(index, value);
+    } catch (const Exception &e) {
+        const QString name =
+            index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
+        throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + name + CrLf + e.Message());
+    }
+}
+
+// Each case binds what Bind makes of value.AsString(): an integer's digits read back as the
+// same integer, a finite double's shortest digits as the same double, an exact decimal's
+// text is the text itself. Zeros go as text: Qt writes the sign of -0 its own way.
+bool TOneByOneExecutor::BindValue(int index, const TDacValue &value)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= Params.size())
+        return false;
+    const auto column = static_cast<std::size_t>(index);
+    TDacParam &param = *Params[column];
+    const TFieldType type = ColumnTypes[column];
+    const TBindKind bindKind = m_bindKinds[column];
+    if (value.IsNull()) {
+        if (index == 0)
+            ValuesLog.clear();
+        param.SetNull(type);
+        if (bindKind == bkClob || bindKind == bkBlob || bindKind == bkVarBytes)
+            param.ParamType = ptInput;
+        return true;
+    }
+    if (SqlCreator->HasNullMarker(index))
+        return false;
+    const bool plainNumbers = SqlCreator->HasNormalNumberFormat(index);
+    switch (value.GetKind()) {
+    case TDacValue::vkInteger: {
+        if (!plainNumbers)
+            return false;
+        const qint64 number = value.AsInteger();
+        switch (bindKind) {
+        case bkInteger:
+            if (number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max())
+                param.AsInteger(static_cast<qint32>(number));
+            else
+                param.AsLargeInt(number);
+            break;
+        case bkLargeInt:
+            param.AsLargeInt(number);
+            break;
+        case bkFloat:
+            // Both round the exact integer to the nearest double.
+            param.AsFloat(static_cast<double>(number));
+            break;
+        case bkDecimal:
+            param.AsDecimal(UDacValueText::IntegerText(number));
+            break;
+        default:
+            return false;
+        }
+        break;
+    }
+    case TDacValue::vkFloat: {
+        const double number = value.AsFloat();
+        if (!plainNumbers || bindKind != bkFloat || !std::isfinite(number) || number == 0.0)
+            return false;
+        param.AsFloat(number);
+        break;
+    }
+    case TDacValue::vkDecimal: {
+        if (!plainNumbers || bindKind != bkDecimal)
+            return false;
+        const QString text = value.AsDecimalText();
+        if (!IsPlainDecimal(text))
+            return false;
+        param.AsDecimal(text);
+        break;
+    }
+    case TDacValue::vkString: {
+        if (bindKind != bkText)
+            return false;
+        const QString text = value.AsString();
+        if (SqlCreator->IsNullText(text))
+            return false;
+        const QString bound =
+            ProviderName == QLatin1String("sql server") && text.size() > 4000 ? text.left(4000) : text;
+        if (UseUnicode)
+            param.AsWideString(bound);
+        else
+            param.AsString(bound);
+        break;
+    }
+    default:
+        return false;
+    }
+    if (index == 0)
+        ValuesLog.clear();
+    return true;
 }
 
 void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCellKind kind)

@@ -30,6 +30,9 @@ public:
     virtual void Write(int rowIndex) = 0;
     // A NULL cell binds NULL whatever its column; bytes go into a binary column as they are.
     virtual void SetValue(int rowIndex, int index, const QString &text, TCellKind kind) = 0;
+    // A reader's typed value (TDataReader::CellValue), bound exactly as SetValue would bind
+    // its text; false when the column takes it only as text (nothing is set then).
+    virtual bool SetCellValue(int rowIndex, int index, const TDacValue &value) { return false; }
     virtual void SetDataSet(TDacQuery *query) { Query = query; }
     // Gives up a target whose work cannot start: nothing pending is committed.
     virtual void Cancel() {}
@@ -61,6 +64,10 @@ public:
     // Binds the text by the column's field type: exact integers and decimals, floats,
     // bytes, memos, booleans, date texts in the column's mask, strings.
     void SetValue(int rowIndex, int index, const QString &text, TCellKind kind) override;
+    // NULLs, and numbers and texts whose column takes them without clean-up (a column whose
+    // first value fixed the normal number format, with no NULLIF text): what the text would
+    // come to, bound without making and reading the text.
+    bool SetCellValue(int rowIndex, int index, const TDacValue &value) override;
     void Cancel() override;
 
     // The date values set for the current row, for the log of a failed early row.
@@ -87,6 +94,7 @@ private:
 
     static TBindKind BindKindOf(TFieldType type);
     void Bind(int rowIndex, int index, const QString &text, TCellKind kind);
+    bool BindValue(int index, const TDacValue &value);
     void BindInteger(TDacParam &param, int index, const QString &text);
     void BindNumber(TDacParam &param, int index, TBindKind kind, const QString &text);
     // The cleaned number text in the neutral form; empty for a cell that holds no number.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class TDacValue;
 class TTableStruct;
 class TLobConvertOptions;
 
@@ -49,6 +50,10 @@ public:
     virtual QString FilteredValue(int index) const { return Value(index); }
     // The kind of FilteredValue(index); sources without NULLs or bytes keep the base.
     virtual TCellKind CellKind(int index) const { return TCellKind::Text; }
+    // The typed value behind a cell whose FilteredValue is exactly the value's own text
+    // (TDacValue::AsString) and whose kind is Null for a NULL, else Text; nullptr for any
+    // other cell. A writer that binds such a value directly skips making and reading its text.
+    virtual const TDacValue *CellValue(int index) const { return nullptr; }
     // -1 when the rows could not be counted.
     virtual int RecordCount() const = 0;
     virtual int FieldCount() const = 0;
@@ -122,6 +127,10 @@ public:
     // The record loop's entry: a writer that tells a NULL from an empty text, or bytes from
     // a text, overrides it; the base passes the text on.
     virtual void SetCell(int index, const QString &value, TCellKind kind) { SetValue(index, value); }
+    // A reader's typed value (TDataReader::CellValue): a writer that stores it exactly as it
+    // would store the value's text sets it and answers true; false sets nothing, and the cell
+    // then goes through SetCell as text.
+    virtual bool SetCellValue(int index, const TDacValue &value) { return false; }
     // Raises ECommitError when the commit that follows the row fails (the row was written).
     virtual void Write() {}
     // Writers that send rows in groups report a failed group through BadRecordText.

@@ -55,6 +55,12 @@ TCellKind TPartColumnDataReader::CellKind(int index) const
     return inner == -1 ? TCellKind::Text : Inner->CellKind(inner);
 }
 
+const TDacValue *TPartColumnDataReader::CellValue(int index) const
+{
+    const int inner = InnerIndex(index);
+    return inner == -1 ? nullptr : Inner->CellValue(inner);
+}
+
 TPartColumnDataReader *TPartColumnDataReaderAdapter::Wrap(TDataReader *reader, const TStringList *columns)
 {
     m_reader = std::make_unique<TPartColumnDataReader>(reader, columns);

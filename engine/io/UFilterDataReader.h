@@ -25,6 +25,7 @@ public:
     QString Value(int index) const override { return Inner->Value(index); }
     QString FilteredValue(int index) const override { return Inner->FilteredValue(index); }
     TCellKind CellKind(int index) const override { return Inner->CellKind(index); }
+    const TDacValue *CellValue(int index) const override { return Inner->CellValue(index); }
     int RecordCount() const override { return Inner->RecordCount(); }
     int FieldCount() const override { return Inner->FieldCount(); }
     QString SourceDescription() const override { return Inner->SourceDescription(); }
@@ -46,6 +47,7 @@ public:
     QString Value(int index) const override;
     QString FilteredValue(int index) const override;
     TCellKind CellKind(int index) const override;
+    const TDacValue *CellValue(int index) const override;
     int FieldCount() const override { return static_cast<int>(m_indexes.size()); }
 
     const TStringList *Columns; // not owned

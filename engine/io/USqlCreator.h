@@ -124,6 +124,8 @@ public:
     bool IsNullMarker(const QString &name, const QString &value) const;
     // The same by column index, from what Prepare took from the structure.
     bool IsNullMarker(int index, const QString &value) const;
+    // True when the column has a NULLIF text (any of its values may stand for NULL).
+    bool HasNullMarker(int index) const { return Column(index).HasNullMarker; }
     static bool IsNullOrZeroDate(const QString &text);
     // A date cell that is written as null. Rows from a database are real values: only empty
     // and placeholder texts ("-", "--", "null", "N/A") are null there, while the zero dates

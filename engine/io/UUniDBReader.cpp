@@ -235,6 +235,15 @@ TCellKind TUniDBReader::CellKind(int index) const
     return TCellKind::Text;
 }
 
+const TDacValue *TUniDBReader::CellValue(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_kinds.size() ||
+        m_kinds[static_cast<std::size_t>(index)] != vtPlain)
+        return nullptr;
+    const TDacValue &value = m_query->CurrentValue(index);
+    return value.GetKind() == TDacValue::vkBytes ? nullptr : &value;
+}
+
 bool TUniDBReader::ExportsLobs() const
 {
     const auto *options = dynamic_cast<const TBlobUnloadOptions *>(LobOptions);

@@ -46,6 +46,9 @@ public:
     // NULL for a NULL; bytes for a binary value delivered as its bytes (not as hexadecimal
     // or as the path of its exported file).
     TCellKind CellKind(int index) const override;
+    // The value of a column delivered as the value's own text: not bytes, date-times or
+    // large objects, whose texts the reader makes its own way.
+    const TDacValue *CellValue(int index) const override;
     void SetFetchRows(int count) override;
     int FetchRows() const override;
 

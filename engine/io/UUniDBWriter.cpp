@@ -126,6 +126,11 @@ void TUniDBWriter::SetCell(int index, const QString &value, TCellKind kind)
     CurrentExecutor().SetValue(m_rowIndex, index, value, kind);
 }
 
+bool TUniDBWriter::SetCellValue(int index, const TDacValue &value)
+{
+    return CurrentExecutor().SetCellValue(m_rowIndex, index, value);
+}
+
 void TUniDBWriter::Write()
 {
     CurrentExecutor().Write(m_rowIndex);

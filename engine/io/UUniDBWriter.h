@@ -31,6 +31,7 @@ public:
     void AfterWork() override;
     void SetValue(int index, const QString &value) override;
     void SetCell(int index, const QString &value, TCellKind kind) override;
+    bool SetCellValue(int index, const TDacValue &value) override;
     void Write() override;
     bool IsBatchMode() const override;
     QString BadRecordText() const override;

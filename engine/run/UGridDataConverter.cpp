@@ -177,6 +177,15 @@ void TGridDataConverter::ConvertOneRecord()
         QString value;
         TCellKind kind = TCellKind::Text;
         try {
+            // A typed value that the writer binds as it is needs no text.
+            const TDacValue *typed = m_reader->CellValue(i);
+            if (typed != nullptr) {
+                bool set = false;
+                if (!SetTypedCell(i, *typed, set))
+                    return;
+                if (set)
+                    continue;
+            }
             value = m_reader->FilteredValue(i);
             kind = m_reader->CellKind(i);
         } catch (const Exception &e) {
@@ -212,6 +221,25 @@ void TGridDataConverter::ConvertOneRecord()
     }
     if (m_writer->UnmatchedRows() != unmatchedBefore)
         ++Status->Unmatched;
+}
+
+bool TGridDataConverter::SetTypedCell(int column, const TDacValue &value, bool &set)
+{
+    try {
+        set = m_writer->SetCellValue(column, value);
+        return true;
+    } catch (const Exception &e) {
+        Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") + QString::number(column) +
+              QStringLiteral(")"));
+        // The text the cell would have gone as, for the message.
+        QString text;
+        try {
+            text = m_reader->FilteredValue(column);
+        } catch (const Exception &) {
+        }
+        SetValueError(column, text, e.Message());
+        return false;
+    }
 }
 
 void TGridDataConverter::CommitFailure(const ECommitError &error, int written)

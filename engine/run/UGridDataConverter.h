@@ -11,6 +11,7 @@ class TBadFileCreator;
 class TConvertItem;
 class TDataReader;
 class TDataWriter;
+class TDacValue;
 class ECommitError;
 
 class TGridDataConverter : public TIterativeConverter
@@ -48,6 +49,9 @@ public:
     TConvertItem *ConvertItem = nullptr; // not owned
 
 private:
+    // Hands the writer a typed cell; set tells whether it took it. False when the writer
+    // refused the value: the row is rejected as for a text it cannot set.
+    bool SetTypedCell(int column, const TDacValue &value, bool &set);
     void ReadError(const QString &message);
     void SetValueError(int column, const QString &value, const QString &message);
     void WriteError(const QString &message);

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 // Every event of a connection, in order.
 struct TRecorder
@@ -281,6 +283,73 @@ private slots:
         }
         writer->AfterWork();
         QCOMPARE(actual, bound);
+    }
+
+    // A reader's typed value binds what its text binds: each value goes into a one-column
+    // table twice, once offered typed (taken as text where the writer declines it) and once
+    // as its text, and the two bound parameters (or failures) are compared.
+    void typedCellsBindAsTheirTexts_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("nullIf");
+        QTest::newRow("integer") << "integer" << "";
+        QTest::newRow("bigint") << "bigint" << "";
+        QTest::newRow("real") << "real" << "";
+        QTest::newRow("decimal") << "decimal(38,10)" << "";
+        QTest::newRow("text") << "varchar(40)" << "";
+        QTest::newRow("integer with a NULLIF text") << "integer" << "5";
+        QTest::newRow("text with a NULLIF text") << "varchar(40)" << "n/a";
+    }
+    void typedCellsBindAsTheirTexts()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, nullIf);
+        const std::vector<TDacValue> values{TDacValue::Null(),
+                                            TDacValue::FromInteger(5),
+                                            TDacValue::FromInteger(-2147483649LL),
+                                            TDacValue::FromInteger(std::numeric_limits<qint64>::max()),
+                                            TDacValue::FromFloat(0.1),
+                                            TDacValue::FromFloat(-1e-300),
+                                            TDacValue::FromFloat(1.5e300),
+                                            TDacValue::FromFloat(0.0),
+                                            TDacValue::FromFloat(-0.0),
+                                            TDacValue::FromDecimal(QStringLiteral("-12.50")),
+                                            TDacValue::FromDecimal(QStringLiteral("123456789012345678901234567890.5")),
+                                            TDacValue::FromString(QStringLiteral("N/A")),
+                                            TDacValue::FromString(QStringLiteral("null")),
+                                            TDacValue::FromString(QStringLiteral(" 7 "))};
+        TRecorder recorder;
+        TSqliteFixture target;
+        target.Open();
+        Exec(target.Connection, QStringLiteral("create table t (n %1)").arg(type));
+        TTableStruct table;
+        auto writer = Writer(target, table, QStringLiteral("t"));
+        table.LoadType = QStringLiteral("append");
+        if (!nullIf.isEmpty())
+            table.NullIfValues->Add(QStringLiteral("n=") + nullIf);
+        writer->BeforeWork();
+        recorder.Attach(target.Connection);
+        // What one cell binds: its parameter's type, kind and text (a double's sign too), or
+        // the failure.
+        const auto bind = [&](const TDacValue &value, bool typed) {
+            const TCellKind kind = value.IsNull() ? TCellKind::Null : TCellKind::Text;
+            try {
+                if (!typed || !writer->SetCellValue(0, value))
+                    writer->SetCell(0, value.AsString(), kind);
+                writer->Write();
+            } catch (const Exception &e) {
+                return QStringLiteral("error ") + e.Message();
+            }
+            const TDacBindValue &param = recorder.Events.back().Params.at(0);
+            const bool negative = param.Value.GetKind() == TDacValue::vkFloat && std::signbit(param.Value.AsFloat());
+            return FieldTypeName(param.DataType) + QLatin1Char(' ') + QString::number(param.Value.GetKind()) +
+                   QLatin1Char(' ') + (negative ? QStringLiteral("negative ") : QString()) + param.Value.AsString();
+        };
+        // The first value fixes the column's number format, as a copy's first row does.
+        bind(TDacValue::FromString(QStringLiteral("1")), false);
+        for (const TDacValue &value : values)
+            QCOMPARE(bind(value, true), bind(value, false));
+        writer->AfterWork();
     }
 
     void nullTextsDependOnTheSource_data()

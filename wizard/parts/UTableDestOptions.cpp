@@ -47,6 +47,7 @@ public:
     {
         m_writer->SetCell(index, value, kind);
     }
+    bool SetCellValue(int index, const TDacValue &value) override { return m_writer->SetCellValue(index, value); }
     void Write() override { m_writer->Write(); }
     bool IsBatchMode() const override { return m_writer->IsBatchMode(); }
     QString BadRecordText() const override { return m_writer->BadRecordText(); }
