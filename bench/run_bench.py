@@ -1,20 +1,21 @@
 #!/usr/bin/env python3
-"""Times a table-to-table copy of a 1,000,000-row, 10-column SQLite table four ways:
-the engine's record loop through the SQLite test kind (the quillmere-bench program),
-SQLite's own ATTACH + INSERT ... SELECT, a plain Python sqlite3 fetchmany/executemany copy
-committed once, and the same script committing every 1,000 rows as the engine's executor
-does. Each copy runs in its own process; its wall and CPU time and peak memory are printed,
-with the ratios and the engine's peak memory at 100k and 1M rows. Every copied row is
-compared with its source row.
+"""Times a table-to-table copy of a 1,000,000-row, 10-column SQLite table five ways: the
+engine, run as a user runs it (quillmere-testkind with a session file, committing every
+1,000 rows); SQLite's own ATTACH + INSERT ... SELECT; a plain Python sqlite3
+fetchmany/executemany copy committed once; the same script committing every 1,000 rows as
+the engine does; and SQLite's C API alone committing every 1,000 rows (sqlite-copy), the
+least any copy with those commits can cost. Each copy runs in a process of its own, whose
+wall time, user and system CPU time and peak memory are taken as it ends; the ratios follow,
+with the engine's peak memory at 100k and 1M rows. Every copied row is compared with its
+source row.
 
-Build the program first:  cmake --build build --target quillmere-bench
-Run:                      python3 bench/run_bench.py [--build build] [--rows 1000000]
+Build first:  cmake --build build --target quillmere-testkind sqlite-copy
+Run:          python3 bench/run_bench.py [--build build] [--rows 1000000]
 """
 
 import argparse
 import os
 import random
-import resource
 import sqlite3
 import subprocess
 import sys
@@ -90,24 +91,57 @@ def compare(source, target, rows, who):
         sys.exit(f"{who}: {copied} rows copied of {rows}, {differing} differ from the source")
 
 
-def run_copy(command, target):
-    """Runs one copy in a process of its own; its key=value figures."""
-    out = subprocess.run(command, check=True, capture_output=True, text=True)
-    figures = dict(line.split("=", 1) for line in out.stdout.split() if "=" in line)
-    return float(figures["seconds"]), float(figures["cpu_seconds"]), int(figures["peak_kb"])
+def run_copy(command):
+    """Runs one copy in a process of its own: wall, user and system CPU seconds, peak kB."""
+    with tempfile.TemporaryFile() as out:
+        started = time.perf_counter()
+        child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
+        _, status, usage = os.wait4(child.pid, 0)
+        seconds = time.perf_counter() - started
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            out.seek(0)
+            sys.exit(f"{command[0]} failed ({child.returncode}):\n{out.read().decode(errors='replace')}")
+    return seconds, usage.ru_utime, usage.ru_stime, usage.ru_maxrss
 
 
-def engine_copy(program, source, target, rows):
+SESSION = """[Load]
+ConvertType=TableToTable
+SourceType=Table
+DestType=Table
+SourceSchema=main
+SourceTable=T
+DestSchema=main
+DestTable=T
+LoadType=Append
+[SourceDB]
+Database={source}
+[TargetDB]
+Database={target}
+"""
+
+
+def engine_copy(program, folder, source, target, rows):
     make_target(target)
-    figures = run_copy([program, source, target, "T", str(rows)], target)
+    session = os.path.join(folder, "copy.uld")
+    with open(session, "w") as file:
+        file.write(SESSION.format(source=source, target=target))
+    figures = run_copy([program, f"session={session}", f"logfile={os.path.join(folder, 'copy.log')}"])
     compare(source, target, rows, "engine")
     return figures
 
 
 def script_copy(kind, source, target, rows):
     make_target(target)
-    figures = run_copy([sys.executable, __file__, "--copy", kind, source, target], target)
+    figures = run_copy([sys.executable, __file__, "--copy", kind, source, target])
     compare(source, target, rows, kind)
+    return figures
+
+
+def api_copy(program, source, target, rows):
+    make_target(target)
+    figures = run_copy([program, source, target, "T", NAMES, "1000"])
+    compare(source, target, rows, "sqlite-copy")
     return figures
 
 
@@ -148,14 +182,8 @@ COPIES = {
 
 
 def copy_in_this_process(kind, source, target):
-    """The child side of script_copy: the copy alone, timed, in the engine's output form."""
-    started = time.perf_counter()
-    cpu = time.process_time()
+    """The child side of script_copy: the copy alone."""
     COPIES[kind](source, target)
-    seconds = time.perf_counter() - started
-    cpu_seconds = time.process_time() - cpu
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    print(f"seconds={seconds:.3f} cpu_seconds={cpu_seconds:.3f} peak_kb={peak}")
 
 
 def main():
@@ -167,9 +195,11 @@ def main():
     if args.copy:
         copy_in_this_process(*args.copy)
         return
-    program = os.path.join(args.build, "bench", "quillmere-bench")
-    if not os.access(program, os.X_OK):
-        sys.exit(f"{program} not found: cmake --build {args.build} --target quillmere-bench")
+    programs = {"engine": os.path.join(args.build, "tests", "app", "quillmere-testkind"),
+                "api": os.path.join(args.build, "bench", "sqlite-copy")}
+    for program in programs.values():
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program} not found: cmake --build {args.build} --target quillmere-testkind sqlite-copy")
 
     with tempfile.TemporaryDirectory() as folder:
         small = max(args.rows // 10, 1)
@@ -180,29 +210,43 @@ def main():
         make_source(source, args.rows)
         make_source(source_small, small)
 
-        _, _, peak_small = engine_copy(program, source_small, target, small)
-        engine = engine_copy(program, source, target, args.rows)
+        peak_small = engine_copy(programs["engine"], folder, source_small, target, small)[3]
+        engine = engine_copy(programs["engine"], folder, source, target, args.rows)
         attach_figures = script_copy("attach", source, target, args.rows)
         python = script_copy("python", source, target, args.rows)
         python_1000 = script_copy("python-1000", source, target, args.rows)
+        api_1000 = api_copy(programs["api"], source, target, args.rows)
+
+    def cpu(figures):
+        return figures[1] + figures[2]
 
     def line(name, figures):
-        seconds, cpu, peak = figures
-        print(f"{name:38} {seconds:8.2f} s  CPU {cpu:6.2f} s  peak {peak / 1024:6.1f} MB")
+        seconds, user, system, peak = figures
+        print(f"{name:40} {seconds:7.2f} s  CPU {user + system:6.2f} s (user {user:5.2f}, system {system:5.2f})"
+              f"  peak {peak / 1024:6.1f} MB")
 
-    print(f"rows {args.rows}, {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}; every row compared")
-    line("engine copy (commit every 1,000)", engine)
-    line("ATTACH + INSERT ... SELECT", attach_figures)
+    def ratio(name, value, goal=""):
+        print(f"{name:48} {value:6.2f}{goal}")
+
+    load = os.getloadavg()
+    print(f"rows {args.rows}, {os.cpu_count()} cores, load average {load[0]:.1f} {load[1]:.1f} {load[2]:.1f};"
+          " every copied row compared with its source")
+    line("engine (quillmere-testkind, commit/1,000)", engine)
+    line("ATTACH + INSERT ... SELECT (1 commit)", attach_figures)
     line("Python fetchmany/executemany, 1 commit", python)
     line("Python, commit every 1,000 rows", python_1000)
-    print(f"engine wall / Python commit every 1,000  {engine[0] / python_1000[0]:6.2f}   (goal <= 0.7)")
-    print(f"engine CPU / ATTACH CPU                  {engine[1] / attach_figures[1]:6.2f}   (goal <= 3)")
-    print(f"engine wall / ATTACH wall                {engine[0] / attach_figures[0]:6.2f}")
-    print(f"engine wall / Python 1 commit            {engine[0] / python[0]:6.2f}")
-    print(f"engine CPU / Python commit every 1,000   {engine[1] / python_1000[1]:6.2f}")
+    line("SQLite C API, commit every 1,000 rows", api_1000)
+    ratio("engine wall / Python commit every 1,000", engine[0] / python_1000[0], "   (goal <= 0.7)")
+    ratio("engine CPU / ATTACH CPU", cpu(engine) / cpu(attach_figures), "   (goal <= 3)")
+    ratio("C API commit every 1,000 CPU / ATTACH CPU", cpu(api_1000) / cpu(attach_figures))
+    ratio("engine CPU / C API commit every 1,000 CPU", cpu(engine) / cpu(api_1000))
+    ratio("engine user CPU / ATTACH user CPU", engine[1] / attach_figures[1])
+    ratio("engine CPU / Python commit every 1,000 CPU", cpu(engine) / cpu(python_1000))
+    ratio("engine wall / ATTACH wall", engine[0] / attach_figures[0])
+    ratio("engine wall / Python 1 commit", engine[0] / python[0])
     print(f"engine peak memory, {small} rows  {peak_small / 1024:8.1f} MB")
-    print(f"engine peak memory, {args.rows} rows {engine[2] / 1024:8.1f} MB")
-    print(f"memory growth                    {(engine[2] / peak_small - 1) * 100:8.1f} %   (goal <= 10 %)")
+    print(f"engine peak memory, {args.rows} rows {engine[3] / 1024:8.1f} MB")
+    print(f"memory growth                    {(engine[3] / peak_small - 1) * 100:8.1f} %   (goal <= 10 %)")
 
 
 if __name__ == "__main__":
