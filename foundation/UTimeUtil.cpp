@@ -10,15 +10,31 @@ QString TwoDigits(qint64 value)
 }
 
 // At least width digits, zero-padded, as printf's "%0*u" writes them; written from the right
-// straight into the text's own characters.
+// straight into the text's own characters, two digits per division.
 char16_t *PutDigits(char16_t *out, std::uint32_t value, int width)
 {
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
     int count = 1;
     for (std::uint32_t rest = value; rest >= 10; rest /= 10)
         ++count;
     char16_t *end = out + (count > width ? count : width);
-    for (char16_t *at = end; at != out; value /= 10)
-        *--at = static_cast<char16_t>(u'0' + value % 10);
+    char16_t *at = end;
+    while (value >= 100) {
+        const std::uint32_t pair = value % 100 * 2;
+        value /= 100;
+        *--at = static_cast<char16_t>(Pairs[pair + 1]);
+        *--at = static_cast<char16_t>(Pairs[pair]);
+    }
+    if (value >= 10) {
+        *--at = static_cast<char16_t>(Pairs[value * 2 + 1]);
+        *--at = static_cast<char16_t>(Pairs[value * 2]);
+    } else {
+        *--at = static_cast<char16_t>(u'0' + value);
+    }
+    while (at != out)
+        *--at = u'0';
     return end;
 }
 
