@@ -152,8 +152,7 @@ void TSQLiteDriverStatement::Prepare(const QString &sql, const std::vector<QStri
 void TSQLiteDriverStatement::Bind(int index, const TDacBindValue &param)
 {
     const std::size_t slot = static_cast<std::size_t>(index - 1);
-    m_boundValues[slot] = param.Value;
-    const TDacValue &value = m_boundValues[slot];
+    const TDacValue &value = param.Value;
     int rc = SQLITE_OK;
     switch (value.GetKind()) {
     case TDacValue::vkNull:
@@ -167,8 +166,9 @@ void TSQLiteDriverStatement::Bind(int index, const TDacBindValue &param)
         rc = sqlite3_bind_double(m_statement, index, value.AsFloat());
         break;
     case TDacValue::vkBytes: {
-        // The copy shares the kept value's buffer, which outlives the statement's use of it.
-        const QByteArray bytes = value.AsBytes();
+        // Kept until the next execution: the statement reads the bytes from the kept copy.
+        m_boundValues[slot] = value;
+        const QByteArray bytes = m_boundValues[slot].AsBytes();
         rc = sqlite3_bind_blob64(m_statement, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
                                  SQLITE_STATIC);
         break;
@@ -211,12 +211,15 @@ bool TSQLiteDriverStatement::Execute(const std::vector<TDacBindValue> &params)
     if (m_statement == nullptr)
         throw EDatabaseError(QStringLiteral("SQL statement is not prepared"));
     sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
     m_rowPending = false;
+    // Every parameter is bound anew, one without a value as NULL: no old binding stays, so
+    // nothing needs clearing first.
     for (std::size_t i = 0; i < m_paramIndex.size(); ++i) {
         const int param = m_paramIndex[i];
         if (param >= 0 && static_cast<std::size_t>(param) < params.size())
             Bind(static_cast<int>(i) + 1, params[static_cast<std::size_t>(param)]);
+        else if (sqlite3_bind_null(m_statement, static_cast<int>(i) + 1) != SQLITE_OK)
+            RaiseError();
     }
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(m_db);
     Step();
