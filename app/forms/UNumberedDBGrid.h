@@ -1,0 +1,44 @@
+#pragma once
+// The SQL window's result grid: the indicator column numbers the rows and widens as the
+// numbers grow (never narrowing), and the last thing picked (a column by its title, a row by
+// its number, a cell, or everything by the corner) is copied as tab-separated text.
+
+#include "UDBGridSelectOptions.h"
+
+#include <QTableView>
+
+class TSqlResultModel;
+
+class TNumberedDBGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit TNumberedDBGrid(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    TSqlResultModel *ResultModel() const { return m_model; }
+    TDBGridSelectOptions &SelectOptions() { return m_selectOptions; }
+    int IndicatorWidth() const { return m_indicatorWidth; }
+
+    // Puts the selection on the clipboard; nothing when the grid has no rows or nothing is
+    // picked. A column or everything reads the rest of the rows first.
+    void CopySelection();
+    // The text the selection copies (empty for nothing).
+    QString SelectionText();
+
+signals:
+    // A data cell was clicked (after it became the picked cell).
+    void CellClicked(const QModelIndex &index);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void UpdateIndicatorWidth();
+
+    TSqlResultModel *m_model = nullptr;
+    TDBGridSelectOptions m_selectOptions;
+    int m_indicatorWidth = 30;
+    int m_lastRecordNumber = 0;
+};

@@ -1,0 +1,606 @@
+#include "USqlForm.h"
+
+#include "UDBDictionary.h"
+#include "UDBHelper.h"
+#include "UDBObjectFactory.h"
+#include "UDacConnection.h"
+#include "UDacQuery.h"
+#include "UDacScript.h"
+#include "UDacSqlText.h"
+#include "UDefinedValuesParser.h"
+#include "UException.h"
+#include "UFileDialogs.h"
+#include "UFileUtil.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "UNumberedDBGrid.h"
+#include "USqlEditor.h"
+#include "USqlMruList.h"
+#include "USqlResultModel.h"
+#include "UStringUtil.h"
+#include "UTextViewerForm.h"
+#include "UUserDialogs.h"
+#include "UWaitCursor.h"
+#include "ui_USqlForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+const QString SqlFilter = QStringLiteral("Sql file (*.sql)");
+
+QString Seconds(qint64 milliseconds)
+{
+    return QString::number(static_cast<double>(milliseconds) / 1000.0);
+}
+
+bool IsTextField(TFieldType type)
+{
+    return type == ftMemo || type == ftWideMemo || type == ftOraClob || type == ftFmtMemo;
+}
+
+bool IsBinaryField(TFieldType type)
+{
+    return type == ftVarBytes || type == ftBytes || type == ftBlob || type == ftOraBlob;
+}
+
+// The table a plain "select ... from NAME [alias] [where/order ...]" reads, as written, so
+// that edits in the grid can go back to it; empty for joins, several tables, groups and
+// anything else whose rows are not rows of one table.
+QString UpdatingTableOf(const QString &statement)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*select\\s+(?!distinct\\b)(.+?)\\s+from\\s+"
+                       "((?:\"(?:[^\"]|\"\")+\"|[\\w$#]+)(?:\\.(?:\"(?:[^\"]|\"\")+\"|[\\w$#]+))?)"
+                       "(?:\\s+(?!where\\b|order\\b)(?:as\\s+)?[\\w$#]+)?"
+                       "(?:\\s*;?\\s*$|\\s+(?:where|order)\\b(.*))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression aggregate(QStringLiteral("\\b(count|sum|min|max|avg)\\s*\\("),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression grouped(
+        QStringLiteral("\\b(group\\s+by|union|intersect|except|minus)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = shape.match(statement);
+    if (!match.hasMatch() || aggregate.match(match.captured(1)).hasMatch() ||
+        grouped.match(match.captured(3)).hasMatch())
+        return QString();
+    return match.captured(2);
+}
+} // namespace
+
+TSqlForm::TSqlForm(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TSqlForm>()), m_query(std::make_unique<TDacQuery>()),
+      m_script(std::make_unique<TDacScript>()),
+      m_parser(std::make_unique<TDefinedValuesParser>(&m_scriptSql)),
+      m_sqlFileList(std::make_unique<TSqlMruList>())
+{
+    m_ui->setupUi(this);
+    m_model = new TSqlResultModel(this);
+    m_ui->SqlGrid->setModel(m_model);
+    m_textViewer = new TTextViewerForm(this);
+    m_textViewer->setObjectName(QStringLiteral("TextViewerForm"));
+    m_query->QueryRecCount = true;
+    m_query->TrimFixedChar = false;
+    m_query->ParamCheck = false;
+    // The grid keeps the rows it has read, so the query itself need not.
+    m_query->UniDirectional = true;
+    m_query->FetchRows = 100;
+    m_script->SetDataSet(m_query.get());
+    CreateActions();
+    ShowGrid(false);
+    m_ui->splSql->setStretchFactor(0, 1);
+    m_ui->splSql->setStretchFactor(1, 2);
+    connect(m_ui->SqlGrid, &TNumberedDBGrid::CellClicked, this, &TSqlForm::SqlGridCellClick);
+}
+
+TSqlForm::~TSqlForm()
+{
+    m_ui->SqlGrid->setModel(nullptr);
+    m_model->SetQuery(nullptr);
+    m_query->Close();
+}
+
+void TSqlForm::CreateActions()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setOrientation(Qt::Vertical);
+    m_ui->layMain->insertWidget(0, m_toolBar);
+    auto addButton = [this](QAction *action, const char *name) {
+        m_toolBar->addAction(action);
+        m_toolBar->widgetForAction(action)->setObjectName(QString::fromLatin1(name));
+    };
+    auto *load =
+        new QAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open"), this);
+    load->setToolTip(QStringLiteral("Open Sql File"));
+    connect(load, &QAction::triggered, this, &TSqlForm::tbLoadClick);
+    addButton(load, "tbLoad");
+    auto *save =
+        new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"), this);
+    save->setToolTip(QStringLiteral("Save Sql"));
+    connect(save, &QAction::triggered, this, &TSqlForm::tbSaveClick);
+    addButton(save, "tbSave");
+    m_actClear =
+        new QAction(style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Clear"), this);
+    m_actClear->setObjectName(QStringLiteral("actClear"));
+    m_actClear->setToolTip(QStringLiteral("Clear Text"));
+    connect(m_actClear, &QAction::triggered, this, &TSqlForm::actClearExecute);
+    addButton(m_actClear, "tbClear");
+    m_actRunSql = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Run"), this);
+    m_actRunSql->setObjectName(QStringLiteral("actRunSql"));
+    m_actRunSql->setToolTip(QStringLiteral("Execute"));
+    m_actRunSql->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F5)});
+    m_actRunSql->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_actRunSql, &QAction::triggered, this, &TSqlForm::Run);
+    addButton(m_actRunSql, "tbRun");
+    // F8 and F5 run from anywhere in the window, the editor above all.
+    addAction(m_actRunSql);
+    m_actPause =
+        new QAction(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop Execute"), this);
+    m_actPause->setObjectName(QStringLiteral("actPause"));
+    m_actPause->setToolTip(QStringLiteral("Stop Fetch"));
+    m_actPause->setEnabled(false);
+    addButton(m_actPause, "tbBreak");
+    auto *wrap = new QAction(QStringLiteral("Wrap"), this);
+    wrap->setCheckable(true);
+    wrap->setToolTip(QStringLiteral("Word Wrap"));
+    connect(wrap, &QAction::toggled, this, [this](bool down) { m_ui->edtSql->SetWordWrap(down); });
+    addButton(wrap, "btnWrap");
+    m_ui->edtSql->SetWordWrap(false);
+
+    m_actCopyGrid = new QAction(QStringLiteral("Copy"), this);
+    m_actCopyGrid->setObjectName(QStringLiteral("actCopyGrid"));
+    m_actCopyGrid->setToolTip(QStringLiteral("Copy From Grid"));
+    connect(m_actCopyGrid, &QAction::triggered, this, &TSqlForm::actCopyGridExecute);
+    m_actPasteGrid = new QAction(QStringLiteral("Paste"), this);
+    m_actPasteGrid->setObjectName(QStringLiteral("actPasteGrid"));
+    m_actPasteGrid->setToolTip(QStringLiteral("Paste To Grid"));
+    connect(m_actPasteGrid, &QAction::triggered, this, &TSqlForm::actPasteGridExecute);
+    auto *pmGrid = new QMenu(this);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    pmGrid->addAction(QStringLiteral("Font"), this, &TSqlForm::FontClick);
+    pmGrid->addAction(m_actCopyGrid);
+    pmGrid->addAction(m_actPasteGrid);
+    m_ui->SqlGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->SqlGrid, &QWidget::customContextMenuRequested, pmGrid,
+            [this, pmGrid](const QPoint &position) {
+                pmGrid->popup(m_ui->SqlGrid->viewport()->mapToGlobal(position));
+            });
+
+    m_navigator = new QToolBar(m_ui->pnlGrid);
+    m_navigator->setObjectName(QStringLiteral("dbnvgr1"));
+    m_ui->layGrid->insertWidget(0, m_navigator);
+    auto addNavigator = [this](QStyle::StandardPixmap icon, const QString &hint, const char *name,
+                               auto handler) {
+        QAction *action = m_navigator->addAction(style()->standardIcon(icon), hint);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(hint);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    TNumberedDBGrid *grid = m_ui->SqlGrid;
+    auto moveTo = [this, grid](int row) {
+        if (m_model->rowCount() == 0)
+            return;
+        row = std::clamp(row, 0, m_model->rowCount() - 1);
+        grid->setCurrentIndex(m_model->index(row, std::max(grid->currentIndex().column(), 0)));
+    };
+    addNavigator(QStyle::SP_MediaSkipBackward, QStringLiteral("First record"), "nbFirst",
+                 [moveTo] { moveTo(0); });
+    addNavigator(QStyle::SP_MediaSeekBackward, QStringLiteral("Prior record"), "nbPrior",
+                 [moveTo, grid] { moveTo(grid->currentIndex().row() - 1); });
+    addNavigator(QStyle::SP_MediaSeekForward, QStringLiteral("Next record"), "nbNext",
+                 [moveTo, grid] { moveTo(grid->currentIndex().row() + 1); });
+    addNavigator(QStyle::SP_MediaSkipForward, QStringLiteral("Last record"), "nbLast", [this, moveTo] {
+        m_model->FetchAll();
+        moveTo(m_model->rowCount() - 1);
+    });
+    addNavigator(QStyle::SP_FileDialogNewFolder, QStringLiteral("Insert record"), "nbInsert", [this, moveTo] {
+        const int row = m_model->InsertRow();
+        if (row >= 0)
+            moveTo(row);
+    });
+    addNavigator(QStyle::SP_TrashIcon, QStringLiteral("Delete record"), "nbDelete",
+                 [this, grid] { m_model->DeleteRow(grid->currentIndex().row()); });
+    addNavigator(QStyle::SP_DialogApplyButton, QStringLiteral("Post edit"), "nbPost", [this] { Post(); });
+    addNavigator(QStyle::SP_DialogCancelButton, QStringLiteral("Cancel edit"), "nbCancel",
+                 [this] { m_model->CancelUpdates(); });
+}
+
+TSqlEditor *TSqlForm::Editor() const
+{
+    return m_ui->edtSql;
+}
+
+TNumberedDBGrid *TSqlForm::Grid() const
+{
+    return m_ui->SqlGrid;
+}
+
+QPlainTextEdit *TSqlForm::Info() const
+{
+    return m_ui->memInfo;
+}
+
+QStatusBar *TSqlForm::StatusBar() const
+{
+    return m_ui->SqlStatusBar;
+}
+
+bool TSqlForm::GridShown() const
+{
+    return !m_ui->pnlGrid->isHidden();
+}
+
+void TSqlForm::SetDB(TDBObjectFactory *database)
+{
+    m_database = database;
+    TDacConnection *connection = database != nullptr ? database->GetConnection() : nullptr;
+    m_query->SetConnection(connection);
+    m_script->SetConnection(connection);
+    m_query->SpecificOptions.SetValues(QStringLiteral("FetchAll"), QStringLiteral("False"));
+}
+
+void TSqlForm::SetSql(const QString &text)
+{
+    QString sql = text;
+    const bool access = m_database != nullptr &&
+                        m_database->GetName().compare(QStringLiteral("Access"), Qt::CaseInsensitive) == 0;
+    if (access && sql.startsWith(QStringLiteral("select * from ["), Qt::CaseInsensitive)) {
+        sql.remove(sql.indexOf(QLatin1Char('[')), 1);
+        const qsizetype close = sql.indexOf(QLatin1Char(']'));
+        if (close >= 0)
+            sql.remove(close, 1);
+    }
+    m_ui->edtSql->setPlainText(sql);
+}
+
+void TSqlForm::LoadFile(const QString &fileName)
+{
+    QString text = UFileUtil::LoadTextFile(fileName);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    m_ui->edtSql->setPlainText(text);
+}
+
+QString TSqlForm::TextToRun() const
+{
+    QString selected = m_ui->edtSql->textCursor().selectedText();
+    if (selected.isEmpty())
+        return m_ui->edtSql->toPlainText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return selected;
+}
+
+void TSqlForm::ShowGrid(bool grid)
+{
+    m_ui->pnlGrid->setVisible(grid);
+    m_ui->pnlInfo->setVisible(!grid);
+}
+
+void TSqlForm::SetInfoColour(const QColor &colour)
+{
+    QPalette colours = m_ui->memInfo->palette();
+    colours.setColor(QPalette::Text, colour);
+    m_ui->memInfo->setPalette(colours);
+}
+
+void TSqlForm::AppendInfo(const QString &text)
+{
+    m_ui->memInfo->appendPlainText(text);
+}
+
+void TSqlForm::ShowError(const QString &message)
+{
+    AppendInfo(message);
+    SetInfoColour(Qt::red);
+    ShowGrid(false);
+}
+
+QString TSqlForm::LogLine(const QString &script)
+{
+    const QStringList statements = UDacSqlText::SplitStatements(script);
+    QStringList words;
+    if (!statements.isEmpty()) {
+        // Only leading plain words: a name or a value written after them may be a password.
+        static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z_]+$"));
+        static const QStringList secretsFollow = {QStringLiteral("IDENTIFIED"), QStringLiteral("PASSWORD"),
+                                                  QStringLiteral("BY"), QStringLiteral("CONNECT")};
+        const QStringList all = statements.first().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &word : all) {
+            if (words.size() == 3 || !plainWord.match(word).hasMatch() ||
+                secretsFollow.contains(word, Qt::CaseInsensitive))
+                break;
+            words << word;
+        }
+    }
+    return QStringLiteral("%1 statement(s), beginning \"%2 ...\"")
+        .arg(statements.size())
+        .arg(words.join(QLatin1Char(' ')));
+}
+
+void TSqlForm::Run()
+{
+    if (m_database == nullptr) {
+        m_ui->memInfo->setPlainText(QStringLiteral("No database to run on: log on first."));
+        SetInfoColour(Qt::red);
+        ShowGrid(false);
+        return;
+    }
+    m_elapsed = 0;
+    m_total = 0;
+    QElapsedTimer clock;
+    clock.start();
+    m_ui->SqlStatusBar->clearMessage();
+    m_ui->memInfo->setPlainText(QStringLiteral("Executing..."));
+    SetInfoColour(palette().color(QPalette::Text));
+    const QString text = TextToRun();
+    m_queryRecCount = m_database->GetDBDictionary()->CanQueryRecCount(text);
+    Execute(text, clock);
+    QTextCursor first(m_ui->memInfo->document()->firstBlock());
+    first.select(QTextCursor::BlockUnderCursor);
+    first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    first.removeSelectedText();
+    if (m_query->Active()) {
+        ShowGrid(true);
+        m_ui->SqlGrid->resizeColumnsToContents();
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            if (m_ui->SqlGrid->columnWidth(column) > 200)
+                m_ui->SqlGrid->setColumnWidth(column, 200);
+        QString status;
+        if (m_query->QueryRecCount) {
+            try {
+                status = QString::number(m_query->RecordCount()) + QStringLiteral(" record(s)  ");
+            } catch (const Exception &error) {
+                // The rows are there; only their count could not be had.
+                m_query->QueryRecCount = false;
+                TLog::Global()->Debug(QStringLiteral("TSqlForm.Run record count: ") + error.Message());
+            }
+        }
+        m_ui->SqlStatusBar->showMessage(status + Seconds(clock.elapsed()) + QStringLiteral(" second(s)"));
+    } else {
+        m_elapsed = static_cast<int>(clock.elapsed());
+        ShowGrid(false);
+        AppendInfo(QString::number(m_total) + QStringLiteral(" Affected"));
+        AppendInfo(Seconds(m_elapsed) + QStringLiteral(" seconds. "));
+    }
+}
+
+void TSqlForm::Execute(const QString &text, QElapsedTimer &clock)
+{
+    m_scriptSql = text;
+    TLog::Global()->Debug(QStringLiteral("TSqlForm.Execute: ") + LogLine(text));
+    TWaitCursor waitCursor;
+    SetInfoColour(palette().color(QPalette::Text));
+    ShowGrid(false);
+    m_ui->SqlGrid->setModel(nullptr);
+    m_model->SetQuery(nullptr);
+    m_query->Close();
+
+    m_parser->ParseDefines();
+    m_parser->SubstituteDefines();
+    m_script->SetSQL(m_scriptSql);
+    m_script->Macros.Clear();
+    for (const QString &name : m_script->MacroNames())
+        m_script->Macros.Add(name + QLatin1Char('=') + TDefinedValuesParser::AskValue(name, this));
+
+    const QString lowered = m_scriptSql.trimmed().toLower();
+    if (!lowered.startsWith(QStringLiteral("select")) && !lowered.startsWith(QStringLiteral("pragma"))) {
+        RunScript();
+    } else {
+        m_query->QueryRecCount = m_queryRecCount && !lowered.startsWith(QStringLiteral("pragma")) &&
+                                 !lowered.contains(QStringLiteral(" pivot"));
+        OpenQuery(UDacSqlText::ReplaceMacros(m_scriptSql, m_script->Macros), lowered);
+    }
+    if (m_query->Active()) {
+        m_model->SetQuery(m_query.get(), UpdatingTableOf(m_query->SQL()));
+        m_ui->SqlGrid->setModel(m_model);
+        // The first block is there before the window shows; the rest comes as the grid scrolls.
+        m_model->fetchMore(QModelIndex());
+    } else {
+        m_ui->SqlGrid->setModel(m_model);
+    }
+    Q_UNUSED(clock);
+}
+
+bool TSqlForm::OpenQuery(const QString &statement, const QString &lowered)
+{
+    Q_UNUSED(lowered);
+    m_query->SetSQL(statement);
+    try {
+        try {
+            m_query->Open();
+        } catch (const EDatabaseError &error) {
+            if (error.Message().trimmed() != QStringLiteral("Invalid expression"))
+                throw;
+            m_query->Open();
+        }
+        return true;
+    } catch (const Exception &error) {
+        ShowError(error.Message());
+        return false;
+    }
+}
+
+void TSqlForm::RunScript()
+{
+    m_script->AfterExecute = [this](const QString &, qint64 rowsAffected, bool hasResult) {
+        if (hasResult || rowsAffected <= 0)
+            return;
+        m_total += rowsAffected;
+        if (m_total % 1000 == 0) {
+            m_ui->memInfo->setPlainText(QStringLiteral("Executing... ") + QString::number(m_total) +
+                                        QStringLiteral(" Affected"));
+            QCoreApplication::processEvents();
+        }
+    };
+    m_script->OnError = [this](const QString &, const QString &message, TErrorAction &action) {
+        AppendInfo(message);
+        AppendInfo(QString());
+        SetInfoColour(Qt::red);
+        ShowGrid(false);
+        action = eaAbort;
+    };
+    try {
+        m_script->Execute();
+    } catch (const Exception &error) {
+        ShowError(error.Message());
+    }
+}
+
+void TSqlForm::Post()
+{
+    if (m_database == nullptr || !m_model->HasChanges())
+        return;
+    try {
+        const std::unique_ptr<TDBHelper> dialect = TDBObjectFactory::CreateDBHelper(m_database->GetName());
+        m_model->ApplyUpdates(*m_database->GetConnection(), *dialect);
+    } catch (const Exception &error) {
+        // The grid stays, with its changes, beside the error.
+        AppendInfo(error.Message());
+        AppendInfo(QString());
+        SetInfoColour(Qt::red);
+        m_ui->pnlInfo->setVisible(true);
+    }
+}
+
+void TSqlForm::SqlGridCellClick(const QModelIndex &index)
+{
+    const TFieldType type = m_model->FieldType(index.column());
+    if (!IsTextField(type) && !IsBinaryField(type))
+        return;
+    const TDacValue &value = m_model->Value(index.row(), index.column());
+    QString text;
+    if (value.GetKind() == TDacValue::vkBytes || IsBinaryField(type))
+        text = UStringUtil::BytesToHex(value.GetKind() == TDacValue::vkBytes ? value.AsBytes()
+                                                                             : value.AsString().toUtf8());
+    else
+        text = value.AsString();
+    m_textViewer->ShowText(text);
+}
+
+void TSqlForm::actClearExecute()
+{
+    m_ui->edtSql->clear();
+}
+
+void TSqlForm::tbLoadClick()
+{
+    const QString fileName =
+        UFileDialogs::OpenFileName(QStringLiteral("Open Sql File"), QString(), SqlFilter);
+    if (fileName.isEmpty())
+        return;
+    try {
+        LoadFile(fileName);
+        m_sqlFileList->AddFile(fileName);
+    } catch (const Exception &error) {
+        UUserDialogs::ShowMessage(error.Message(), mtError);
+    }
+}
+
+void TSqlForm::tbSaveClick()
+{
+    if (m_ui->edtSql->toPlainText().isEmpty())
+        return;
+    QString fileName = UFileDialogs::SaveFileName(QStringLiteral("Save Sql"), QString(), SqlFilter);
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".sql");
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_ui->edtSql->toPlainText().toUtf8()) < 0 ||
+        !file.commit()) {
+        UUserDialogs::ShowMessage(QStringLiteral("Cannot save \"") + fileName + QStringLiteral("\": ") +
+                                      file.errorString(),
+                                  mtError);
+        return;
+    }
+    m_sqlFileList->AddFile(fileName);
+    UUserDialogs::ShowMessage(QStringLiteral("Sql File \"") + fileName + QStringLiteral("\" Saved"));
+}
+
+void TSqlForm::FontClick()
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, m_ui->SqlGrid->font(), this);
+    if (chosen)
+        m_ui->SqlGrid->setFont(font);
+}
+
+void TSqlForm::actCopyGridExecute()
+{
+    TWaitCursor waitCursor;
+    m_ui->SqlGrid->CopySelection();
+}
+
+void TSqlForm::actPasteGridExecute()
+{
+    const QModelIndex current = m_ui->SqlGrid->currentIndex();
+    if (current.isValid())
+        m_model->setData(current, QGuiApplication::clipboard()->text());
+}
+
+int TSqlForm::ExecuteModal()
+{
+    // A window of its own: the form moves into a dialog for as long as it shows, then goes
+    // back to its caller.
+    QDialog host(parentWidget());
+    host.setObjectName(QStringLiteral("SqlFormDialog"));
+    host.setWindowTitle(windowTitle());
+    host.setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QSize size = this->size().expandedTo(QSize(624, 442));
+    QWidget *previousParent = parentWidget();
+    layout->addWidget(this);
+    host.resize(size);
+    Run();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        host.move(screen->availableGeometry().center() - host.rect().center());
+    show();
+    const int result = host.exec();
+    layout->removeWidget(this);
+    setParent(previousParent);
+    return result;
+}
+
+int TSqlForm::ShowDataModal(TDBObjectFactory *database, const QString &sql, QWidget *parent)
+{
+    auto form = std::make_unique<TSqlForm>(parent);
+    form->SetDB(database);
+    form->SetSql(sql);
+    return form->ExecuteModal();
+}
+
+void TSqlForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_ui->edtSql->setFocus();
+}
+
+void TSqlForm::closeEvent(QCloseEvent *event)
+{
+    m_ui->SqlGrid->setModel(nullptr);
+    m_model->SetQuery(nullptr);
+    m_query->Close();
+    m_ui->SqlGrid->setModel(m_model);
+    QWidget::closeEvent(event);
+}

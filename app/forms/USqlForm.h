@@ -1,0 +1,112 @@
+#pragma once
+// The SQL window: SQL typed or loaded, run on one database (the source's or the target's).
+// A statement that begins with SELECT or PRAGMA opens its rows in the grid, fetched in
+// blocks as the grid scrolls; anything else runs as a script, statement by statement, with
+// the running total of affected rows. Errors show in red in the information panel. It
+// lives as an MDI child of the main window, or modally for a page's data view.
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QPlainTextEdit;
+class QStatusBar;
+class QToolBar;
+class QWidget;
+class TDacQuery;
+class TDacScript;
+class TDBObjectFactory;
+class TDefinedValuesParser;
+class TNumberedDBGrid;
+class TSqlEditor;
+class TSqlMruList;
+class TSqlResultModel;
+class TTextViewerForm;
+
+namespace Ui {
+class TSqlForm;
+}
+
+class TSqlForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSqlForm(QWidget *parent = nullptr);
+    ~TSqlForm() override;
+
+    // The database the window runs on; not owned.
+    void SetDB(TDBObjectFactory *database);
+    TDBObjectFactory *DB() const { return m_database; }
+    void SetSql(const QString &text);
+    void LoadFile(const QString &fileName);
+    // The "Run" action: the selected text when there is a selection, else the whole text.
+    void Run();
+    // As a window of its own, not an MDI child: runs the text, then shows modally. The
+    // caller frees the window.
+    int ExecuteModal();
+    // The rows of `sql` on `database` in a modal SQL window that is freed when it closes:
+    // the data view of a page that has no main window to ask.
+    static int ShowDataModal(TDBObjectFactory *database, const QString &sql, QWidget *parent = nullptr);
+
+    // The log's line for a script: its statement count and first words, never the text
+    // itself, which may hold a password.
+    static QString LogLine(const QString &script);
+
+    TSqlEditor *Editor() const;
+    TNumberedDBGrid *Grid() const;
+    QPlainTextEdit *Info() const;
+    QStatusBar *StatusBar() const;
+    TSqlResultModel *ResultModel() const { return m_model; }
+    TDacQuery *Query() const { return m_query.get(); }
+    bool GridShown() const;
+    int ElapsedMilliseconds() const { return m_elapsed; }
+    qint64 TotalAffected() const { return m_total; }
+    TTextViewerForm *TextViewer() const { return m_textViewer; }
+
+    void actClearExecute();
+    void tbLoadClick();
+    void tbSaveClick();
+    void actCopyGridExecute();
+    void actPasteGridExecute();
+    // Applies the grid's cached changes; a failure shows in red and keeps them.
+    void Post();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateActions();
+    void Execute(const QString &text, QElapsedTimer &clock);
+    bool OpenQuery(const QString &statement, const QString &lowered);
+    void RunScript();
+    void ShowGrid(bool grid);
+    void SetInfoColour(const QColor &colour);
+    void AppendInfo(const QString &text);
+    void ShowError(const QString &message);
+    void SqlGridCellClick(const QModelIndex &index);
+    void FontClick();
+    QString TextToRun() const;
+
+    std::unique_ptr<Ui::TSqlForm> m_ui;
+    QToolBar *m_toolBar = nullptr;
+    QToolBar *m_navigator = nullptr;
+    QAction *m_actRunSql = nullptr;
+    QAction *m_actClear = nullptr;
+    QAction *m_actPause = nullptr;
+    QAction *m_actCopyGrid = nullptr;
+    QAction *m_actPasteGrid = nullptr;
+    std::unique_ptr<TDacQuery> m_query;
+    std::unique_ptr<TDacScript> m_script;
+    TSqlResultModel *m_model = nullptr;
+    int m_elapsed = 0;
+    qint64 m_total = 0;
+    bool m_queryRecCount = true;
+    QString m_scriptSql;
+    std::unique_ptr<TDefinedValuesParser> m_parser;
+    TDBObjectFactory *m_database = nullptr;
+    std::unique_ptr<TSqlMruList> m_sqlFileList;
+    TTextViewerForm *m_textViewer = nullptr;
+};
