@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHeaderView>
@@ -353,8 +354,13 @@ void TSqlForm::Run()
     m_ui->memInfo->setPlainText(QStringLiteral("Executing..."));
     SetInfoColour(palette().color(QPalette::Text));
     const QString text = TextToRun();
-    m_queryRecCount = m_database->GetDBDictionary()->CanQueryRecCount(text);
-    Execute(text, clock);
+    try {
+        m_queryRecCount = m_database->GetDBDictionary()->CanQueryRecCount(text);
+        Execute(text);
+    } catch (const Exception &error) {
+        // Nothing leaves the window: what the layer raised is shown as a statement's error.
+        ShowError(error.Message());
+    }
     QTextCursor first(m_ui->memInfo->document()->firstBlock());
     first.select(QTextCursor::BlockUnderCursor);
     first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
@@ -384,7 +390,7 @@ void TSqlForm::Run()
     }
 }
 
-void TSqlForm::Execute(const QString &text, QElapsedTimer &clock)
+void TSqlForm::Execute(const QString &text)
 {
     m_scriptSql = text;
     TLog::Global()->Debug(QStringLiteral("TSqlForm.Execute: ") + LogLine(text));
@@ -404,11 +410,12 @@ void TSqlForm::Execute(const QString &text, QElapsedTimer &clock)
 
     const QString lowered = m_scriptSql.trimmed().toLower();
     if (!lowered.startsWith(QStringLiteral("select")) && !lowered.startsWith(QStringLiteral("pragma"))) {
+        m_query->QueryRecCount = m_queryRecCount;
         RunScript();
     } else {
         m_query->QueryRecCount = m_queryRecCount && !lowered.startsWith(QStringLiteral("pragma")) &&
                                  !lowered.contains(QStringLiteral(" pivot"));
-        OpenQuery(UDacSqlText::ReplaceMacros(m_scriptSql, m_script->Macros), lowered);
+        OpenQuery(UDacSqlText::ReplaceMacros(m_scriptSql, m_script->Macros));
     }
     if (m_query->Active()) {
         m_model->SetQuery(m_query.get(), UpdatingTableOf(m_query->SQL()));
@@ -418,12 +425,10 @@ void TSqlForm::Execute(const QString &text, QElapsedTimer &clock)
     } else {
         m_ui->SqlGrid->setModel(m_model);
     }
-    Q_UNUSED(clock);
 }
 
-bool TSqlForm::OpenQuery(const QString &statement, const QString &lowered)
+void TSqlForm::OpenQuery(const QString &statement)
 {
-    Q_UNUSED(lowered);
     m_query->SetSQL(statement);
     try {
         try {
@@ -433,10 +438,8 @@ bool TSqlForm::OpenQuery(const QString &statement, const QString &lowered)
                 throw;
             m_query->Open();
         }
-        return true;
     } catch (const Exception &error) {
         ShowError(error.Message());
-        return false;
     }
 }
 

@@ -5,7 +5,6 @@
 // the running total of affected rows. Errors show in red in the information panel. It
 // lives as an MDI child of the main window, or modally for a page's data view.
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
@@ -79,8 +78,9 @@ protected:
 
 private:
     void CreateActions();
-    void Execute(const QString &text, QElapsedTimer &clock);
-    bool OpenQuery(const QString &statement, const QString &lowered);
+    void Execute(const QString &text);
+    // A failure shows in red; a first "Invalid expression" is tried once more.
+    void OpenQuery(const QString &statement);
     void RunScript();
     void ShowGrid(bool grid);
     void SetInfoColour(const QColor &colour);

@@ -15,6 +15,8 @@
 #include "ULog.h"
 #include "ULogViewerForm.h"
 #include "ULogger.h"
+#include "UMDIFormManager.h"
+#include "UMDIPager.h"
 #include "UNumberedDBGrid.h"
 #include "UScreenshot.h"
 #include "USqlEditor.h"
@@ -33,12 +35,16 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <functional>
 
 class TestSqlForm : public QObject
@@ -410,6 +416,19 @@ private slots:
                  QStringList({"1|other", "3|pasted", "9|nine"}));
     }
 
+    void postsToNamesHoldingQuotesAndBlanks()
+    {
+        Exec(QStringLiteral("create table \"odd \"\"name\" (\"my col\" varchar(10), \"it\"\"s\" integer)"));
+        Exec(QStringLiteral("insert into \"odd \"\"name\" values ('x', 1)"));
+        RunText(QStringLiteral("select * from \"odd \"\"name\""));
+        QVERIFY(m_form->ResultModel()->Editable());
+        m_form->ResultModel()->setData(m_form->ResultModel()->index(0, 0), QStringLiteral("y"));
+        m_form->ResultModel()->setData(m_form->ResultModel()->index(0, 1), QStringLiteral("2"));
+        Navigator("nbPost")->trigger();
+        QVERIFY2(!m_form->ResultModel()->HasChanges(), qPrintable(m_form->Info()->toPlainText()));
+        QCOMPARE(Rows(QStringLiteral("select * from \"odd \"\"name\"")), QStringList({"y|2"}));
+    }
+
     void joinedRowsAreReadOnly()
     {
         RunText(QStringLiteral("select a.ID, b.NAME from T a join T b on a.ID = b.ID"));
@@ -462,6 +481,30 @@ private slots:
         viewer.LoadLog();
         QVERIFY(viewer.memLog()->toPlainText().contains(QStringLiteral("2 statement(s)")));
         TDebugHelper::Stop();
+    }
+
+    void runsAsATabbedChildAndClosesWithItsTab()
+    {
+        QWidget frame;
+        auto *layout = new QVBoxLayout(&frame);
+        auto *tabs = new QTabBar(&frame);
+        auto *area = new QMdiArea(&frame);
+        layout->addWidget(tabs);
+        layout->addWidget(area);
+        frame.resize(800, 600);
+        frame.show();
+        TMDIFormManager manager(area, tabs);
+        QPointer<TSqlForm> form = manager.Pager()->NewChild<TSqlForm>(QStringLiteral("Source Query"));
+        QVERIFY(form != nullptr);
+        form->SetDB(m_database.get());
+        form->SetSql(QStringLiteral("select * from T"));
+        form->Run();
+        QCOMPARE(form->ResultModel()->rowCount(), 3);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Source Query"));
+        UScreenshot::Save(&frame, QStringLiteral("SqlForm-tabbed"));
+        manager.CloseAll();
+        QTRY_VERIFY(form.isNull());
+        QTRY_COMPARE(manager.PageCount(), 0);
     }
 
     void modalDataViewShowsRowsAndReturns()
