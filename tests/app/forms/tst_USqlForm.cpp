@@ -23,6 +23,7 @@
 #include "USqlForm.h"
 #include "USqlMruList.h"
 #include "USqlResultModel.h"
+#include "USqlWindowRunner.h"
 #include "UStringList.h"
 #include "UTestKind.h"
 #include "UTextViewerForm.h"
@@ -36,6 +37,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStandardPaths>
@@ -505,6 +507,46 @@ private slots:
         manager.CloseAll();
         QTRY_VERIFY(form.isNull());
         QTRY_COMPARE(manager.PageCount(), 0);
+    }
+
+    void pagesRequestsOpenSqlWindows()
+    {
+        QWidget frame;
+        auto *layout = new QVBoxLayout(&frame);
+        auto *tabs = new QTabBar(&frame);
+        auto *area = new QMdiArea(&frame);
+        layout->addWidget(tabs);
+        layout->addWidget(area);
+        frame.show();
+        TMDIFormManager manager(area, tabs);
+        TDBObjectFactory *const source = SourceDBObject;
+        TDBObjectFactory *const target = TargetDBObject;
+        SourceDBObject = m_database.get();
+        TargetDBObject = m_database.get();
+        {
+            TSqlWindowRunner runner(manager.Pager(), &frame);
+            runner.Install();
+            USourceSqlRunner::RunSourceSql(QStringLiteral("select * from T"));
+            UTargetSqlRunner::RunTargetSql(QStringLiteral("select NAME from T where ID = 2"));
+            QCOMPARE(tabs->count(), 2);
+            QCOMPARE(tabs->tabText(0), QStringLiteral("Source select * from T"));
+            QCOMPARE(tabs->tabText(1), QStringLiteral("Target select NAME from T where ID = 2"));
+            auto *shown = qobject_cast<TSqlForm *>(manager.Pager()->ChildOfTab(1)->widget());
+            QCOMPARE(shown->ResultModel()->Text(0, 0), QStringLiteral("b"));
+
+            int rows = -1;
+            TModalDriver::WhenShown(QStringLiteral("SqlFormDialog"), [&](QWidget *dialog) {
+                rows = dialog->findChild<TSqlForm *>()->ResultModel()->rowCount();
+                dialog->close();
+            });
+            UTargetSqlRunner::ShowTargetSqlModal(QStringLiteral("select * from T"));
+            QCOMPARE(rows, 3);
+            QCOMPARE(tabs->count(), 2);
+        }
+        QVERIFY(USourceSqlRunner::Installed() == nullptr);
+        QVERIFY(UTargetSqlRunner::Installed() == nullptr);
+        SourceDBObject = source;
+        TargetDBObject = target;
     }
 
     void modalDataViewShowsRowsAndReturns()
