@@ -106,6 +106,7 @@ TSqlForm::TSqlForm(QWidget *parent)
     m_script->SetDataSet(m_query.get());
     CreateActions();
     ShowGrid(false);
+    m_ui->layRight->setStretchFactor(m_ui->splSql, 1);
     m_ui->splSql->setStretchFactor(0, 1);
     m_ui->splSql->setStretchFactor(1, 2);
     connect(m_ui->SqlGrid, &TNumberedDBGrid::CellClicked, this, &TSqlForm::SqlGridCellClick);

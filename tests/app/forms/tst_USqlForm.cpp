@@ -495,6 +495,7 @@ private slots:
         layout->addWidget(area);
         frame.resize(800, 600);
         frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
         TMDIFormManager manager(area, tabs);
         QPointer<TSqlForm> form = manager.Pager()->NewChild<TSqlForm>(QStringLiteral("Source Query"));
         QVERIFY(form != nullptr);
