@@ -168,17 +168,11 @@ void TTableItemMapDestColumnView::ShowDestData(int row)
     UItemMapGrid::ShowTargetRows(SelectSqlOf(name));
 }
 
-void TTableItemMapDestColumnController::SetModel(TDataConvertModel *model)
-{
-    TItemMapDestColumnController::SetModel(model);
-    m_itemMap = TRttiUtil::Cast<TNToNItemMapOptions>(model);
-}
-
 void TTableItemMapDestColumnController::BindUIPackage()
 {
     m_view = SetView(std::make_unique<TTableItemMapDestColumnView>(*PackageAs<TItemMapUIPackage>()));
     m_view->SelectSqlOf = [this](const QString &name) {
-        return TRttiUtil::Cast<TTableItemMapDestColumnOptions>(m_itemMap->DestColumnOptions())
+        return TRttiUtil::Cast<TTableItemMapDestColumnOptions>(ItemMap()->DestColumnOptions())
             ->GetSelectSql(name);
     };
     m_view->SetUpColumns();
@@ -187,12 +181,12 @@ void TTableItemMapDestColumnController::BindUIPackage()
 
 void TTableItemMapDestColumnController::DoLoadSessionOptions()
 {
-    m_view->LoadItems(m_itemMap->Items());
+    m_view->LoadItems(ItemMap()->Items());
 }
 
 void TTableItemMapDestColumnController::DoSaveSessionOptions()
 {
-    m_view->SaveItems(m_itemMap->Items());
+    m_view->SaveItems(ItemMap()->Items());
 }
 
 void TTableItemMapDestColumnController::RefreshDestView()
@@ -202,7 +196,7 @@ void TTableItemMapDestColumnController::RefreshDestView()
 
 void TTableItemMapDestColumnController::DestSetChanged(QObject *)
 {
-    auto *destSet = TRttiUtil::Cast<TNItemDestSetOptions>(m_itemMap->DestColumnOptions()->DestSet());
+    auto *destSet = TRttiUtil::Cast<TNItemDestSetOptions>(ItemMap()->DestColumnOptions()->DestSet());
     auto *container = TRttiUtil::Cast<TSchemaContainOptions>(destSet->ContainOptions());
     m_view->SetDestChoices(container->TableNames());
     m_view->AutoMatch();
@@ -210,7 +204,7 @@ void TTableItemMapDestColumnController::DestSetChanged(QObject *)
 
 void TTableItemMapDestColumnController::ResolveNewItems()
 {
-    const TItemMapItemList &items = m_itemMap->Items();
+    const TItemMapItemList &items = ItemMap()->Items();
     for (int row = 0; row < m_view->RowCount() && row < static_cast<int>(items.size()); ++row)
         if (m_view->IsRowChecked(row) && UItemMapItem::IsToBeCreated(m_view->GetDestName(row)))
             m_view->SetDestName(row, items[row].DestItemName);

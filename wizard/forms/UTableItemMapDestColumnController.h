@@ -56,7 +56,6 @@ class TTableItemMapDestColumnController : public TItemMapDestColumnController
 {
     QM_OBJECT(UTableItemMapDestColumnController, TTableItemMapDestColumnController)
 public:
-    void SetModel(TDataConvertModel *model) override;
     void BindUIPackage() override;
     void DoLoadSessionOptions() override;
     void DoSaveSessionOptions() override;
@@ -68,6 +67,5 @@ public:
     TTableItemMapDestColumnView *DestView() const { return m_view; }
 
 private:
-    TNToNItemMapOptions *m_itemMap = nullptr;
     TTableItemMapDestColumnView *m_view = nullptr;
 };

@@ -27,34 +27,13 @@ void TTableItemMapSourceColumnView::ShowSourceData(int row)
     UItemMapGrid::ShowSourceRows(SelectSqlOf(SourceNameAt(row)));
 }
 
-void TTableItemMapSourceColumnController::SetModel(TDataConvertModel *model)
-{
-    TItemMapSourceColumnController::SetModel(model);
-    m_itemMap = TRttiUtil::Cast<TNToNItemMapOptions>(model);
-    m_options = m_itemMap->SourceColumnOptions();
-}
-
 void TTableItemMapSourceColumnController::BindUIPackage()
 {
-    m_view = SetView(std::make_unique<TTableItemMapSourceColumnView>(*PackageAs<TItemMapUIPackage>()));
+    auto view = std::make_unique<TTableItemMapSourceColumnView>(*PackageAs<TItemMapUIPackage>());
+    m_view = view.get();
     m_view->SelectSqlOf = [this](const QString &name) {
-        return TRttiUtil::Cast<TTableItemMapSourceColumnOptions>(m_options)->GetSelectSql(name);
+        return TRttiUtil::Cast<TTableItemMapSourceColumnOptions>(SourceColumnOptions())->GetSelectSql(name);
     };
     m_view->SetUpColumns();
-}
-
-void TTableItemMapSourceColumnController::DoLoadSessionOptions()
-{
-    m_view->SetCheckedItems(*m_options->GetSourceNames());
-}
-
-void TTableItemMapSourceColumnController::DoSaveSessionOptions()
-{
-    m_options->SetSourceItems(*m_view->GetCheckedItems());
-}
-
-void TTableItemMapSourceColumnController::FillFromSourceSet()
-{
-    auto *sourceSet = TRttiUtil::Cast<TNItemSourceSetOptions>(m_options->SourceSet());
-    m_view->FillItems(sourceSet->GetItems());
+    SetSourceView(std::move(view));
 }

@@ -8,9 +8,6 @@
 
 #include <functional>
 
-class TItemMapSourceColumnOptions;
-class TNToNItemMapOptions;
-
 class TTableItemMapSourceColumnView : public TItemMapSourceColumnView
 {
     QM_OBJECT(UTableItemMapSourceColumnController, TTableItemMapSourceColumnView)
@@ -27,18 +24,9 @@ class TTableItemMapSourceColumnController : public TItemMapSourceColumnControlle
 {
     QM_OBJECT(UTableItemMapSourceColumnController, TTableItemMapSourceColumnController)
 public:
-    void SetModel(TDataConvertModel *model) override;
     void BindUIPackage() override;
-    // The rows of the grid ticked as the item list names them (filled from it when empty).
-    void DoLoadSessionOptions() override;
-    // The item list becomes the ticked rows, without destinations: the destination column
-    // saves after this one and gives every row its destination.
-    void DoSaveSessionOptions() override;
-    void FillFromSourceSet() override;
-    TTableItemMapSourceColumnView *SourceView() const { return m_view; }
+    TTableItemMapSourceColumnView *TableSourceView() const { return m_view; }
 
 private:
-    TNToNItemMapOptions *m_itemMap = nullptr;
-    TItemMapSourceColumnOptions *m_options = nullptr;
     TTableItemMapSourceColumnView *m_view = nullptr;
 };
