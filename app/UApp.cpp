@@ -101,8 +101,8 @@ int TApp::Run()
     StartUpdateCheck();
     m_gui = true;
     UAppServices::SetGUI(true);
-    // The record loop lets the window work after each row (a Stop click among it).
-    UAppServices::SetMessagePump([] { QCoreApplication::processEvents(); });
+    // The record loop lets the window work now and then (a Stop click among it).
+    UAppServices::InstallEventLoopPump();
     StartLogs();
     const int exitCode = RunGUI();
     StopLogs();

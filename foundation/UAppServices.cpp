@@ -1,8 +1,13 @@
 #include "UAppServices.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace {
 bool g_gui = false;
 std::function<void()> g_pump;
+int g_pumpInterval = 0;
+QElapsedTimer g_sincePump;
 std::function<void(const QString &)> g_reporter;
 } // namespace
 
@@ -10,12 +15,27 @@ bool UAppServices::IsGUI() { return g_gui; }
 
 void UAppServices::SetGUI(bool gui) { g_gui = gui; }
 
-void UAppServices::SetMessagePump(std::function<void()> pump) { g_pump = std::move(pump); }
+void UAppServices::SetMessagePump(std::function<void()> pump, int minIntervalMs)
+{
+    g_pump = std::move(pump);
+    g_pumpInterval = minIntervalMs;
+    g_sincePump.invalidate();
+}
+
+void UAppServices::InstallEventLoopPump()
+{
+    SetMessagePump([] { QCoreApplication::processEvents(); }, MessagePumpIntervalMs);
+}
 
 void UAppServices::ProcessMessages()
 {
-    if (g_pump)
-        g_pump();
+    if (!g_pump)
+        return;
+    if (g_pumpInterval > 0 && g_sincePump.isValid() && g_sincePump.elapsed() < g_pumpInterval)
+        return;
+    g_pump();
+    // Counted from the pump's end, so a slow repaint still leaves the work its share.
+    g_sincePump.start();
 }
 
 void UAppServices::SetErrorReporter(std::function<void(const QString &)> reporter)

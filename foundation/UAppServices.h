@@ -14,7 +14,14 @@ namespace UAppServices {
 bool IsGUI();
 void SetGUI(bool gui);
 
-void SetMessagePump(std::function<void()> pump);
+// Long work on the GUI thread (a copy, row by row) lets the window's events run this often at
+// most: enough for Stop and repaints, without spending the work's time on them.
+constexpr int MessagePumpIntervalMs = 50;
+// A pump with an interval runs at most once per interval however often it is asked.
+void SetMessagePump(std::function<void()> pump, int minIntervalMs = 0);
+// The window path's pump: the event loop's pending events, at most every
+// MessagePumpIntervalMs.
+void InstallEventLoopPump();
 // Lets pending window messages run (a Stop click among them); nothing when none installed.
 void ProcessMessages();
 

@@ -5,17 +5,30 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace {
-void SetLabel(QLabel *label, const QString &text, bool asHint)
+void TGUIProgressMonitor::BeginChange(bool urgent)
+{
+    m_paintNow = urgent || !m_sincePaint.isValid() || m_sincePaint.elapsed() >= PaintInterval;
+    if (m_paintNow)
+        m_sincePaint.start();
+}
+
+void TGUIProgressMonitor::Refresh(QWidget *widget)
+{
+    if (m_paintNow)
+        widget->repaint();
+    else
+        widget->update();
+}
+
+void TGUIProgressMonitor::SetLabel(QLabel *label, const QString &text, bool asHint)
 {
     if (label == nullptr)
         return;
     label->setText(text);
     if (asHint)
         label->setToolTip(text);
-    label->repaint();
+    Refresh(label);
 }
-} // namespace
 
 void TGUIProgressMonitor::Bind(QProgressBar *progressBar, QLabel *messageLabel, QLabel *notifyLabel,
                                QLabel *percentLabel)
@@ -43,26 +56,29 @@ void TGUIProgressMonitor::SetTotal(int total)
 
 void TGUIProgressMonitor::MoveBar(int position)
 {
-    if (m_progressBar == nullptr)
+    // The bar repaints itself at once whenever its value shows a change: between paints
+    // it keeps its value, and the next due change brings it up to date.
+    if (m_progressBar == nullptr || !m_paintNow)
         return;
     if (m_indeterminate)
         m_progressBar->setMaximum(position + 1);
     m_progressBar->setValue(qBound(0, position, m_progressBar->maximum()));
-    m_progressBar->repaint();
 }
 
 void TGUIProgressMonitor::Progress(int done)
 {
     if (done % Step != 0)
         return;
+    BeginChange(done == 0);
     MoveBar(done);
     if (m_total > 0)
         SetLabel(m_percentLabel, PercentText(done, m_total), false);
-    ShowMessage(ProgressLine(done, m_total, UnitWord, TConvertStatus::Tick() - StartTick));
+    SetLabel(m_messageLabel, ProgressLine(done, m_total, UnitWord, TConvertStatus::Tick() - StartTick), true);
 }
 
 void TGUIProgressMonitor::Done(int done)
 {
+    BeginChange(true);
     MoveBar(done);
     if (m_indeterminate && m_progressBar != nullptr) {
         m_progressBar->setMaximum(done);
@@ -74,6 +90,7 @@ void TGUIProgressMonitor::Done(int done)
 
 void TGUIProgressMonitor::Reset()
 {
+    BeginChange(true);
     if (m_progressBar != nullptr)
         m_progressBar->setValue(0);
     SetLabel(m_messageLabel, QString(), true);
@@ -83,11 +100,13 @@ void TGUIProgressMonitor::Reset()
 
 void TGUIProgressMonitor::Notify(const QString &text)
 {
+    BeginChange(true);
     SetLabel(m_notifyLabel, text, true);
 }
 
 void TGUIProgressMonitor::ShowMessage(const QString &text)
 {
+    BeginChange(true);
     SetLabel(m_messageLabel, text, true);
 }
 

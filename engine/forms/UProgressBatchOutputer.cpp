@@ -13,6 +13,8 @@ void TProgressBatchOutputer::Bind(QProgressBar *progressBar, QLabel *messageLabe
     m_monitor->Bind(progressBar, messageLabel, notifyLabel, percentLabel);
     m_monitor->UnitWord = unitWord;
     m_monitor->SetStep(1);
+    // Items are few and each one done is news.
+    m_monitor->PaintInterval = 0;
 }
 
 void TProgressBatchOutputer::SetCurrentItem(const QString &name)

@@ -33,3 +33,11 @@ void TConvertUIPackage::Bind(QWidget *form)
     m_execute->Bind(form);
     m_misc->Bind(form);
 }
+
+void TBatchConvertUIPackage::Init(TConvertSessionObjectFactory &factory)
+{
+    TConvertUIPackage::Init(factory);
+    auto *execute = TRttiUtil::Cast<TNItemConvertExecuteUIPackage>(Execute());
+    auto *itemMap = TRttiUtil::Cast<TItemMapUIPackage>(ItemMap());
+    execute->SetItemMapColumnConfig(itemMap != nullptr ? itemMap->ColumnConfig() : nullptr);
+}

@@ -45,3 +45,14 @@ private:
     std::unique_ptr<TConvertExecuteUIPackage> m_execute;
     std::unique_ptr<TConvertMiscUIPackage> m_misc;
 };
+
+// The whole-wizard package of the set-to-set wizard: its run page writes each item's state
+// into the item-map grid by the item-map package's column numbers.
+class TBatchConvertUIPackage : public TConvertUIPackage
+{
+    QM_OBJECT(UConvertUIPackage, TBatchConvertUIPackage)
+public:
+    using TConvertUIPackage::TConvertUIPackage;
+    // The parts, then the run package (checked to be the one of sets) gets the columns.
+    void Init(TConvertSessionObjectFactory &factory) override;
+};

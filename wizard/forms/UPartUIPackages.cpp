@@ -42,10 +42,13 @@ void TConvertExecuteUIPackage::Bind(QWidget *form)
 {
     m_output->Bind(form);
     btnView = FindControl<QAbstractButton>(form, QStringLiteral("btnView"));
+    if (m_viewLast)
+        SetViewLastCaption();
 }
 
 void TConvertExecuteUIPackage::SetViewLastCaption()
 {
+    m_viewLast = true;
     if (btnView != nullptr)
         btnView->setText(QStringLiteral("View Last"));
 }
@@ -59,4 +62,41 @@ void TItemMapUIPackage::Bind(QWidget *form)
     grdTables = FindControl<QTableWidget>(form, QStringLiteral("grdTables"));
     btnSelectAll = FindControl<QAbstractButton>(form, QStringLiteral("btnSelectAll"));
     btnSelectNone = FindControl<QAbstractButton>(form, QStringLiteral("btnSelectNone"));
+}
+
+void TGridBatchOutputUIPackage::Bind(QWidget *form)
+{
+    grdTables = FindControl<QTableWidget>(form, QStringLiteral("grdTables"));
+}
+
+void TProgressBatchOutputUIPackage::Bind(QWidget *form)
+{
+    pbBatch = FindControl<QProgressBar>(form, QStringLiteral("pbBatch"));
+    lblBatchMessage = FindControl<QLabel>(form, QStringLiteral("lblBatchMessage"));
+    lblBatchNotify = FindControl<QLabel>(form, QStringLiteral("lblBatchNotify"));
+    lblBatchPercent = FindControl<QLabel>(form, QStringLiteral("lblBatchPercent"));
+}
+
+TNItemConvertExecuteUIPackage::TNItemConvertExecuteUIPackage()
+    : m_gridOutput(std::make_unique<TGridBatchOutputUIPackage>()),
+      m_progressOutput(std::make_unique<TProgressBatchOutputUIPackage>())
+{}
+
+TNItemConvertExecuteUIPackage::~TNItemConvertExecuteUIPackage() = default;
+
+void TNItemConvertExecuteUIPackage::Bind(QWidget *form)
+{
+    TConvertExecuteUIPackage::Bind(form);
+    // Only an item-map grid takes the per-item output; anything else of that name does not.
+    QObject *grid = form == nullptr ? nullptr : UUIUtil::FindComponentByName(form, QStringLiteral("grdTables"));
+    HasGrid = qobject_cast<QTableWidget *>(grid) != nullptr;
+    if (HasGrid)
+        m_gridOutput->Bind(form);
+    else
+        m_progressOutput->Bind(form);
+}
+
+void TNItemConvertExecuteUIPackage::SetItemMapColumnConfig(TItemMapColumnConfig *columnConfig)
+{
+    m_gridOutput->ColumnConfig = columnConfig;
 }

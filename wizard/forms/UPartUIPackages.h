@@ -59,7 +59,8 @@ public:
     ~TConvertExecuteUIPackage() override;
     // Output first, then the View button.
     void Bind(QWidget *form) override;
-    // The wizard of sets shows the last written item.
+    // The wizard of sets shows the last written item; asked before the page is bound, the
+    // caption is set when it is.
     void SetViewLastCaption();
     // The run page of sets writes each item's state into the item-map grid; a run page of
     // one item has no grid and ignores it.
@@ -69,6 +70,7 @@ public:
 
 private:
     std::unique_ptr<TOutputUIPackage> m_output;
+    bool m_viewLast = false;
 };
 
 // Column numbers of the item-map grid; a negative DestColumn means the grid has none.
@@ -96,6 +98,48 @@ public:
 
 private:
     std::unique_ptr<TItemMapColumnConfig> m_columnConfig;
+};
+
+// The run page's per-item output in the item-map grid; the column numbers are the item-map
+// package's, set by the whole-wizard package and again by the view configuration.
+class TGridBatchOutputUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TGridBatchOutputUIPackage)
+public:
+    void Bind(QWidget *form) override;
+    QTableWidget *grdTables = nullptr;
+    TItemMapColumnConfig *ColumnConfig = nullptr; // not owned
+};
+
+// The run page's per-item output in a second progress bar.
+class TProgressBatchOutputUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TProgressBatchOutputUIPackage)
+public:
+    void Bind(QWidget *form) override;
+    QProgressBar *pbBatch = nullptr;
+    QLabel *lblBatchMessage = nullptr;
+    QLabel *lblBatchNotify = nullptr;
+    QLabel *lblBatchPercent = nullptr;
+};
+
+// The run page of sets: the per-item output goes into the page's item-map grid when it has
+// one, else into its second bar.
+class TNItemConvertExecuteUIPackage : public TConvertExecuteUIPackage
+{
+    QM_OBJECT(UPartUIPackages, TNItemConvertExecuteUIPackage)
+public:
+    TNItemConvertExecuteUIPackage();
+    ~TNItemConvertExecuteUIPackage() override;
+    void Bind(QWidget *form) override;
+    void SetItemMapColumnConfig(TItemMapColumnConfig *columnConfig) override;
+    TGridBatchOutputUIPackage *GridOutput() const { return m_gridOutput.get(); }
+    TProgressBatchOutputUIPackage *ProgressOutput() const { return m_progressOutput.get(); }
+    bool HasGrid = false;
+
+private:
+    std::unique_ptr<TGridBatchOutputUIPackage> m_gridOutput;
+    std::unique_ptr<TProgressBatchOutputUIPackage> m_progressOutput;
 };
 
 // Sessions with one target item have no item-map page: nothing to bind.

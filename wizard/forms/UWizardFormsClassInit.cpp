@@ -1,6 +1,7 @@
 #include "UWizardFormsClassInit.h"
 
 #include "UConvertSession.h"
+#include "UConvertSessionExecuteController.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UConvertSessionViewConfiguration.h"
 #include "UConvertUIPackage.h"
@@ -73,6 +74,12 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
                 return nullptr;
             return Completed(std::make_unique<TConvertUIPackage>(*args.TypeOptions), *f);
         });
+    factory.RegisterFrameworkClass<TBatchConvertUIPackage>(
+        [f](const TFrameworkClassArgs &args) -> std::unique_ptr<TObject> {
+            if (args.TypeOptions == nullptr)
+                return nullptr;
+            return Completed(std::make_unique<TBatchConvertUIPackage>(*args.TypeOptions), *f);
+        });
     factory.RegisterFrameworkClass<TConvertSessionViewConfiguration>(
         [f](const TFrameworkClassArgs &args) -> std::unique_ptr<TObject> {
             auto *package = dynamic_cast<TConvertUIPackage *>(args.UIPackage);
@@ -82,6 +89,9 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
         });
     RegisterPlain<TPartUIPackage>(factory);
     RegisterPlain<TConvertExecuteUIPackage>(factory);
+    RegisterPlain<TNItemConvertExecuteUIPackage>(factory);
+    RegisterPlain<TConvertSessionExecuteController>(factory);
+    RegisterPlain<TNItemConvertSessionExecuteController>(factory);
     RegisterPlain<TItemMapUIPackage>(factory);
     RegisterPlain<TNullItemMapUIPackage>(factory);
     RegisterPlain<TNullItemMapController>(factory);

@@ -66,6 +66,9 @@ private slots:
         QVERIFY(page.Message()->text().startsWith(QStringLiteral("0 records / %1 records").arg(total)));
         QStringList shown;
         for (int n = 1; n <= 2 * step + 1; ++n) {
+            // The bar moves at most once per paint interval.
+            if (n % step == 0)
+                QTest::qSleep(TGUIProgressMonitor::PaintIntervalMs);
             status.Converted = n;
             status.FireProgress();
             shown << page.Message()->text().section(QLatin1Char(' '), 0, 0);
@@ -87,6 +90,9 @@ private slots:
         status.Total = -1;
         status.Start();
         for (int n = 1; n <= 7; ++n) {
+            // The bar moves at most once per paint interval.
+            if (n == 7)
+                QTest::qSleep(TGUIProgressMonitor::PaintIntervalMs);
             status.Converted = n;
             status.FireProgress();
         }
