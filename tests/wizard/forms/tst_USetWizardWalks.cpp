@@ -1,0 +1,340 @@
+// The two set wizards walked end to end on SQLite files with every real part, as a person
+// would: similar tables into one table (the target gets every row, the second bar counts the
+// items), and all tables of a schema into another (two existing targets and one made by the
+// run, one column map set by hand in the "Map Fields" dialog, load type Replace), whose saved
+// session then runs again from the command line with the same result. A set session file is
+// also loaded into every page and saved back unchanged.
+
+#include "TPartsFixture.h"
+#include "TProgramFixture.h"
+#include "TScriptedUserDialogs.h"
+#include "UAppServices.h"
+#include "UConvertSession.h"
+#include "UConvertSessionViewConfiguration.h"
+#include "UConvertWizard.h"
+#include "UConvertWizards.h"
+#include "UGridCells.h"
+#include "UHarrowgateSessionObjectFactory.h"
+#include "UItemMapColumnViews.h"
+#include "UMapFieldsDlg.h"
+#include "UScreenshot.h"
+#include "UWizardDlg.h"
+#include "UWizardFormsClassInit.h"
+#include "UWizardPagesClassInit.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+template <typename T> T *Find(QWidget *page, const char *name)
+{
+    T *control = page->findChild<T *>(QString::fromLatin1(name));
+    if (control == nullptr)
+        qFatal("no %s on the page", name);
+    return control;
+}
+
+void Next(TWizardDlg *page)
+{
+    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+}
+
+int RowOf(const QTableWidget &grid, int column, const QString &text)
+{
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (UGridCells::Text(grid, row, column) == text)
+            return row;
+    qFatal("no row %s", qPrintable(text));
+    return -1;
+}
+
+// A person's click on a row's box.
+void ClickBox(QTableWidget &grid, int row)
+{
+    grid.scrollToItem(grid.item(row, 0));
+    const QRect cell = grid.visualItemRect(grid.item(row, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+}
+
+// Picks an entry of a list by the keyboard, as a person without a mouse would.
+void PickByKeys(QComboBox &list, const QString &text)
+{
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Home);
+    for (int i = 0; i < list.count() && list.currentText() != text; ++i)
+        QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentText(), text);
+}
+
+QStringList Flat(const std::vector<QStringList> &rows)
+{
+    QStringList result;
+    for (const QStringList &row : rows)
+        result << row.join(QLatin1Char('|'));
+    return result;
+}
+
+// Runs the check on the modal window once it shows.
+template <typename Check> void WhenModal(Check check)
+{
+    QTimer::singleShot(0, [check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal != nullptr);
+        // A failed check still ends the modal loop, so the test reports instead of hanging.
+        struct TCloser
+        {
+            QWidget *Window;
+            ~TCloser()
+            {
+                if (Window->isVisible())
+                    Window->close();
+            }
+        } closer{modal};
+        check(modal);
+    });
+}
+} // namespace
+
+class TestSetWizardWalks : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TPartsFixture> m_parts;
+    std::unique_ptr<THarrowgateSessionObjectFactory> m_factory;
+
+    std::unique_ptr<TConvertWizard> NewWizard(const QString &convertType)
+    {
+        auto wizard = UConvertWizards::NewWizard(convertType, m_factory.get());
+        wizard->Host()->ShowPage(wizard->Dialogs().front());
+        wizard->Host()->show();
+        return wizard;
+    }
+    QStringList Target(const QString &sql) { return Flat(m_parts->Target->Rows(sql)); }
+    QStringList Source(const QString &sql) { return Flat(m_parts->Source->Rows(sql)); }
+
+private slots:
+    void init()
+    {
+        m_parts = std::make_unique<TPartsFixture>();
+        m_factory = TConvertSessionObjectFactory::Create<THarrowgateSessionObjectFactory>();
+        UWizardFormsClassInit::RegisterClasses(*m_factory);
+        UWizardPagesClassInit::RegisterPages(*m_factory);
+        SessionObjectFactory = m_factory.get();
+        TPartsDatabase &source = *m_parts->Source;
+        for (int i = 1; i <= 3; ++i) {
+            source.Exec(QStringLiteral("create table SALES%1 (ID integer, NAME text, PRICE numeric)").arg(i));
+            source.Exec(
+                QStringLiteral("insert into SALES%1 values (%1, 'n%1', %1.5), (%1%1, 'm%1', null)").arg(i));
+        }
+        source.Exec(QStringLiteral("create table EMP (EMPNO integer, ENAME text, NOTE text)"));
+        source.Exec(QStringLiteral("insert into EMP values (7369, 'SMITH', 'x'), (7499, 'ALLEN', 'y')"));
+        source.Exec(QStringLiteral("create table DEPT (DEPTNO integer, DNAME text)"));
+        source.Exec(QStringLiteral("insert into DEPT values (10, 'ACCOUNTING'), (20, 'RESEARCH')"));
+        source.Exec(QStringLiteral("create table BONUS (ENAME text, SAL integer)"));
+        source.Exec(QStringLiteral("insert into BONUS values ('KING', 5000)"));
+        TPartsDatabase &target = *m_parts->Target;
+        target.Exec(QStringLiteral("create table ALL_SALES (ID integer, NAME text, PRICE numeric)"));
+        target.Exec(QStringLiteral("create table EMP (EMPNO integer, ENAME text, REMARK text)"));
+        target.Exec(QStringLiteral("insert into EMP values (1, 'OLD', 'gone')"));
+        target.Exec(QStringLiteral("create table DEPT (DEPTNO integer, DNAME text)"));
+        UAppServices::SetMessagePump(nullptr);
+    }
+    void cleanup()
+    {
+        SessionObjectFactory = nullptr;
+        m_factory.reset();
+        m_parts.reset();
+    }
+
+    void setSessionsLoadIntoThePagesAndSaveBack_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("similar tables") << "similar.uls"
+                                        << QStringList{"ConvertType=TableSetToTable",
+                                                       "SourceType=TableSet",
+                                                       "DestType=Table",
+                                                       "SourceSchema=main",
+                                                       "ShowViews=0",
+                                                       "SelectedItems=SALES1,SALES3",
+                                                       "DestSchema=main",
+                                                       "DestTable=ALL_SALES",
+                                                       "LoadType=1"};
+        QTest::newRow("all tables") << "all.ula"
+                                    << QStringList{
+                                           "ConvertType=TableSetToTableSet",
+                                           "SourceType=TableSet",
+                                           "DestType=TableSet",
+                                           "SourceSchema=main",
+                                           "ShowViews=0",
+                                           "SelectedItems=BONUS,DEPT,EMP",
+                                           "DestSchema=main",
+                                           "LoadType=Append",
+                                           "TableMaps=-1;BONUS;To Be Created|-1;DEPT;DEPT|-1;EMP;EMP",
+                                           "FieldsMaps=DEPT=-1;DEPTNO;DEPTNO;;0|-1;DNAME;DNAME;;0,"
+                                           "EMP=-1;EMPNO;EMPNO;;0|-1;ENAME;ENAME;;0|-1;NOTE;REMARK;;0"};
+    }
+    void setSessionsLoadIntoThePagesAndSaveBack()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, lines);
+        TScriptedUserDialogs dialogs;
+        // The pages write what they show (the column maps among it); a file they wrote reads
+        // back into them and saves unchanged.
+        const auto throughThePages = [this, &lines](const QString &from, const QString &to) {
+            auto wizard = NewWizard(lines.first().section(QLatin1Char('='), 1));
+            wizard->ViewConfiguration()->LoadSessionFile(from);
+            UScreenshot::Save(wizard->Host(), QStringLiteral("Loaded"));
+            wizard->ViewConfiguration()->SaveAll();
+            wizard->Session()->SaveToFile(to);
+            wizard->Host()->hide();
+            QFile file(to);
+            file.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(file.readAll());
+        };
+        const QString path = m_parts->WriteIni(fileName, QStringLiteral("Load"), lines);
+        const QString first = m_parts->FilePath(QStringLiteral("first-") + fileName);
+        const QString once = throughThePages(path, first);
+        for (const QString &line : lines)
+            QCOMPARE(
+                line.section(QLatin1Char('='), 0, 0) + QLatin1Char('=') +
+                    TPartsFixture::Read(first, QStringLiteral("Load"), line.section(QLatin1Char('='), 0, 0)),
+                line);
+        QCOMPARE(throughThePages(first, m_parts->FilePath(QStringLiteral("second-") + fileName)), once);
+        QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.MessageTexts().join(QLatin1Char('\n'))));
+    }
+
+    void similarTablesIntoOneTable()
+    {
+        TScriptedUserDialogs dialogs;
+        auto wizard = NewWizard(QStringLiteral("TableSetToTable"));
+        const auto &pages = wizard->Dialogs();
+        auto *tables = Find<QTableWidget>(pages[0], "grdTableList");
+        QTest::mouseClick(Find<QPushButton>(pages[0], "btnSelectNone"), Qt::LeftButton);
+        for (const char *name : {"SALES1", "SALES2", "SALES3"})
+            ClickBox(*tables, RowOf(*tables, 1, QLatin1String(name)));
+        UScreenshot::Save(wizard->Host(), QStringLiteral("SimilarTables-Source"));
+        Next(pages[0]);
+        QCOMPARE(wizard->Host()->CurrentPage(), pages[1]);
+
+        PickByKeys(*Find<QComboBox>(pages[1], "cbbDestTable"), QStringLiteral("ALL_SALES"));
+        UScreenshot::Save(wizard->Host(), QStringLiteral("SimilarTables-Target"));
+        Next(pages[1]);
+        QCOMPARE(wizard->Host()->CurrentPage(), pages[2]);
+
+        QList<int> itemsDone;
+        auto *items = Find<QProgressBar>(pages[3], "pbBatch");
+        connect(items, &QProgressBar::valueChanged, items, [&itemsDone](int value) { itemsDone << value; });
+        Next(pages[2]);
+        QCOMPARE(wizard->Host()->CurrentPage(), pages[3]);
+        UScreenshot::Save(wizard->Host(), QStringLiteral("SimilarTables-Run"));
+
+        QCOMPARE(Target(QStringLiteral("select * from ALL_SALES order by ID")),
+                 Source(QStringLiteral("select * from SALES1 union all select * from SALES2 union all "
+                                       "select * from SALES3 order by ID")));
+        QCOMPARE(items->maximum(), 3);
+        QCOMPARE(items->value(), 3);
+        QVERIFY2(itemsDone.contains(1) && itemsDone.contains(2),
+                 qPrintable(QString::number(itemsDone.size())));
+        QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.MessageTexts().join(QLatin1Char('\n'))));
+        wizard->Host()->hide();
+    }
+
+    void allTablesOfASchema()
+    {
+        TScriptedUserDialogs dialogs;
+        auto wizard = NewWizard(QStringLiteral("TableSetToTableSet"));
+        const auto &pages = wizard->Dialogs();
+        auto *tables = Find<QTableWidget>(pages[0], "grdTableList");
+        QTest::mouseClick(Find<QPushButton>(pages[0], "btnSelectNone"), Qt::LeftButton);
+        for (const char *name : {"BONUS", "DEPT", "EMP"})
+            ClickBox(*tables, RowOf(*tables, 1, QLatin1String(name)));
+        Next(pages[0]);
+        QCOMPARE(wizard->Host()->CurrentPage(), pages[1]);
+
+        QTest::mouseClick(Find<QRadioButton>(pages[1], "rbReplace"), Qt::LeftButton);
+        UScreenshot::Save(wizard->Host(), QStringLiteral("AllTables-Target"));
+        Next(pages[1]);
+        QCOMPARE(wizard->Host()->CurrentPage(), pages[2]);
+
+        auto *map = Find<QTableWidget>(pages[2], "grdTables");
+        QCOMPARE(map->rowCount(), 3);
+        const int emp = RowOf(*map, UItemMapGrid::SourceItemColumn, QStringLiteral("EMP"));
+        QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("BONUS"))),
+                 QStringLiteral("To Be Created"));
+        QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("DEPT"))),
+                 QStringLiteral("DEPT"));
+        QCOMPARE(UItemMapGrid::DestNameAt(*map, emp), QStringLiteral("EMP"));
+
+        // NOTE has no column of its name in the target: it goes into REMARK by hand.
+        WhenModal([](QWidget *modal) {
+            auto *fields = Find<QTableWidget>(modal, "grdFields");
+            const int note = RowOf(*fields, 1, QStringLiteral("NOTE"));
+            if (!UGridCells::IsChecked(*fields, note, 0))
+                ClickBox(*fields, note);
+            fields->setCurrentCell(note, 2);
+            fields->editItem(fields->item(note, 2));
+            auto *editor = fields->findChild<QComboBox *>(QStringLiteral("cbbDestField"));
+            QVERIFY(editor != nullptr);
+            const int remark = editor->findText(QStringLiteral("REMARK"));
+            QVERIFY(remark >= 0);
+            editor->showPopup();
+            QAbstractItemView *list = editor->view();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(remark, 0)).center());
+            UScreenshot::Save(modal, QStringLiteral("AllTables-MapFields"));
+            QTest::mouseClick(Find<QPushButton>(modal, "OKBtn"), Qt::LeftButton);
+        });
+        const QRect fieldsCell = map->visualItemRect(map->item(emp, UItemMapGrid::FieldsColumn));
+        QTest::mouseClick(map->viewport(), Qt::LeftButton, {}, fieldsCell.center());
+        UScreenshot::Save(wizard->Host(), QStringLiteral("AllTables-ItemMap"));
+        Next(pages[2]);
+        QCOMPARE(wizard->Host()->CurrentPage(), pages[3]);
+        Next(pages[3]);
+        QCOMPARE(wizard->Host()->CurrentPage(), pages[4]);
+        UScreenshot::Save(wizard->Host(), QStringLiteral("AllTables-Run"));
+
+        const auto compareEveryTable = [this] {
+            QCOMPARE(Target(QStringLiteral("select EMPNO, ENAME, REMARK from EMP order by EMPNO")),
+                     Source(QStringLiteral("select EMPNO, ENAME, NOTE from EMP order by EMPNO")));
+            QCOMPARE(Target(QStringLiteral("select * from DEPT order by DEPTNO")),
+                     Source(QStringLiteral("select * from DEPT order by DEPTNO")));
+            QCOMPARE(Target(QStringLiteral("select * from BONUS")),
+                     Source(QStringLiteral("select * from BONUS")));
+        };
+        compareEveryTable();
+        QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.MessageTexts().join(QLatin1Char('\n'))));
+        // The table made by the run is now a known target of its row.
+        QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("BONUS"))),
+                 QStringLiteral("BONUS"));
+
+        // The saved session, with both logons, runs the same copy from the command line.
+        TProgramFixture program;
+        const QString saved = program.FilePath(QStringLiteral("all.ula"));
+        wizard->Session()->SaveToFile(saved);
+        wizard->Host()->hide();
+        {
+            QFile file(saved);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QStringLiteral("[SourceDB]\r\nDatabase=%1\r\n[TargetDB]\r\nDatabase=%2\r\n")
+                           .arg(m_parts->Source->Path, m_parts->Target->Path)
+                           .toUtf8());
+        }
+        m_parts->Target->Exec(QStringLiteral("delete from DEPT where DEPTNO = 10"));
+        m_parts->Target->Exec(QStringLiteral("insert into EMP values (9, 'EXTRA', 'z')"));
+        wizard.reset();
+        const TProgramResult result = program.Run(
+            TProgramFixture::TestKindProgram(), {QStringLiteral("session=") + saved}, program.Environment());
+        QVERIFY2(result.Finished && result.ExitCode == 0, qPrintable(result.StdErr));
+        compareEveryTable();
+    }
+};
+
+QTEST_MAIN(TestSetWizardWalks)
+#include "tst_USetWizardWalks.moc"
