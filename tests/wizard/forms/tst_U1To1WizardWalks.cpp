@@ -1,0 +1,299 @@
+// The two wizards of one item walked end to end on SQLite files as a person would, with the
+// product's own parts on every page: a table into a table (Upsert by its key, one column
+// mapped by hand) and a query into a table made from the query with the create-table
+// dialog. Each run's target rows are compared with the source; the session saved from the
+// run page then runs from the command line of the test program into the same rows.
+
+#include "SQLiteUniProvider.h"
+#include "TPartsFixture.h"
+#include "TProgramFixture.h"
+#include "TScriptedUserDialogs.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UConvertWizard.h"
+#include "UConvertWizards.h"
+#include "UCreateTableDlg.h"
+#include "UFieldMapController.h"
+#include "UHarrowgateSessionObjectFactory.h"
+#include "UScreenshot.h"
+#include "USessionManager.h"
+#include "USessionSaveDlg.h"
+#include "USqlEditor.h"
+#include "USqlMessageForm.h"
+#include "UTestKindEngine.h"
+#include "UWizardDlg.h"
+#include "UWizardFormsClassInit.h"
+#include "UWizardPagesClassInit.h"
+#include "UWizardPartsClassInit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+template <typename T> T *Find(QWidget *page, const char *name)
+{
+    T *control = page->findChild<T *>(QString::fromLatin1(name));
+    if (control == nullptr)
+        qFatal("no %s on the page", name);
+    return control;
+}
+
+// As a person does: open the list and click the entry.
+void Choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(combo->objectName() + QStringLiteral(" has no ") + text));
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    const QRect entry = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QCOMPARE(combo->currentText(), text);
+}
+
+// The column map's destination list of a row, opened and clicked.
+void PickDestField(QTableWidget *grid, int row, const QString &name)
+{
+    grid->setCurrentCell(row, TFieldMapView::DestColumn);
+    grid->editItem(grid->item(row, TFieldMapView::DestColumn));
+    auto *combo = grid->findChild<QComboBox *>(QStringLiteral("cbbDestField"));
+    QVERIFY(combo != nullptr);
+    Choose(combo, name);
+}
+
+// Runs the handler on the next modal window that opens.
+void OnNextModal(std::function<void(QWidget *)> handler)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            handler(modal);
+        }
+    });
+    timer->start();
+}
+
+// The session file's name typed into the save dialog, then Save.
+void AnswerSaveDialog(const QString &fileName)
+{
+    OnNextModal([fileName](QWidget *modal) {
+        auto *dialog = qobject_cast<TSessionSaveDlg *>(modal);
+        QVERIFY(dialog != nullptr);
+        auto *edit = Find<QLineEdit>(dialog, "edtSessionFile");
+        edit->clear();
+        QTest::keyClicks(edit, fileName);
+        QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+        if (dialog->isVisible())
+            QTest::mouseClick(Find<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+    });
+}
+
+// The page the wizard shows now.
+TWizardDlg *Current(TConvertWizard &wizard)
+{
+    auto *stack = wizard.Host()->findChild<QStackedWidget *>();
+    return stack == nullptr ? nullptr : qobject_cast<TWizardDlg *>(stack->currentWidget());
+}
+
+void Next(TConvertWizard &wizard, const QString &screenshot)
+{
+    TWizardDlg *page = Current(wizard);
+    QVERIFY(page != nullptr);
+    UScreenshot::Save(wizard.Host(), screenshot);
+    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+}
+
+// The program's parts on both files of the program fixture: the test program later runs
+// the saved session on the same files.
+struct TWalkFixture
+{
+    TWalkFixture()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("HOME", QFile::encodeName(Program.Folder.path()));
+        TSQLiteUniProvider::Register();
+        UTestKind::RegisterEngineClasses();
+        UWizardPartsClassInit::RegisterClasses();
+        Source = std::make_unique<TPartsDatabase>(Program.Folder, QStringLiteral("source.db"));
+        Target = std::make_unique<TPartsDatabase>(Program.Folder, QStringLiteral("target.db"));
+        SourceDBObject = Source->Object.get();
+        TargetDBObject = Target->Object.get();
+        SourceConvertObjectFactory = &Source->ConvertFactory;
+        TargetConvertObjectFactory = &Target->ConvertFactory;
+        Factory = TConvertSessionObjectFactory::Create<THarrowgateSessionObjectFactory>();
+        UWizardFormsClassInit::RegisterClasses(*Factory);
+        UWizardPagesClassInit::RegisterPages(*Factory);
+        SessionObjectFactory = Factory.get();
+        SessionManager = &Manager;
+    }
+    ~TWalkFixture()
+    {
+        SessionManager = nullptr;
+        SessionObjectFactory = nullptr;
+        SourceDBObject = nullptr;
+        TargetDBObject = nullptr;
+        SourceConvertObjectFactory = nullptr;
+        TargetConvertObjectFactory = nullptr;
+    }
+
+    std::unique_ptr<TConvertWizard> NewWizard(const QString &convertType)
+    {
+        auto wizard = UConvertWizards::NewWizard(convertType, Factory.get());
+        wizard->Host()->ShowPage(wizard->Dialogs().front());
+        wizard->Host()->show();
+        return wizard;
+    }
+
+    // Saved from the run page; the logons added as the batch-file dialog adds them.
+    QString SaveFromRunPage(TConvertWizard &wizard, const QString &name)
+    {
+        const QString path = Program.FilePath(name);
+        AnswerSaveDialog(path);
+        QTest::mouseClick(Find<QPushButton>(Current(wizard), "btnSaveConfig"), Qt::LeftButton);
+        QFile file(path);
+        if (!file.open(QIODevice::Append))
+            return QString();
+        file.write((QStringLiteral("\r\n") + Program.LogonSections().join(QStringLiteral("\r\n")) +
+                    QStringLiteral("\r\n"))
+                       .toUtf8());
+        return path;
+    }
+
+    TProgramFixture Program;
+    std::unique_ptr<TPartsDatabase> Source;
+    std::unique_ptr<TPartsDatabase> Target;
+    std::unique_ptr<THarrowgateSessionObjectFactory> Factory;
+    TSessionManager Manager;
+};
+} // namespace
+
+class TestOneToOneWizardWalks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tableIntoTableByUpsert()
+    {
+        TScriptedUserDialogs dialogs;
+        TWalkFixture fixture;
+        TProgramDatabase &target = *fixture.Program.Target;
+        // A column of another name, and one the source has not: nothing maps by position.
+        target.Exec(QStringLiteral("create table ORDERS_COPY (ID integer primary key, CODE varchar(10), "
+                                   "COST real, NOTE text)"));
+        const auto resetTarget = [&target] {
+            target.Exec(QStringLiteral("delete from ORDERS_COPY"));
+            target.Exec(QStringLiteral("insert into ORDERS_COPY values (2, 'old', 0, 'kept')"));
+        };
+        resetTarget();
+        const std::vector<QStringList> expected = {
+            {QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("2.5"), QStringLiteral("<null>")},
+            {QStringLiteral("2"), QStringLiteral("B'2"), QStringLiteral("4"), QStringLiteral("kept")},
+            {QStringLiteral("3"), QStringLiteral("C3"), QStringLiteral("<null>"), QStringLiteral("<null>")}};
+        const QString targetRows = QStringLiteral("select ID, CODE, COST, NOTE from ORDERS_COPY order by ID");
+
+        auto wizard = fixture.NewWizard(QStringLiteral("TableToTable"));
+        QWidget *source = Current(*wizard);
+        Choose(Find<QComboBox>(source, "cbbSourceTable"), QStringLiteral("ORDERS"));
+        Next(*wizard, QStringLiteral("OpenTable"));
+
+        QWidget *dest = Current(*wizard);
+        QVERIFY(dest != source);
+        Choose(Find<QComboBox>(dest, "cbbDestTable"), QStringLiteral("ORDERS_COPY"));
+        Choose(Find<QComboBox>(dest, "cbbLoadType"), QStringLiteral("Upsert"));
+        QVERIFY(Find<QComboBox>(dest, "cbbUpdateKey")->isVisible());
+        Choose(Find<QComboBox>(dest, "cbbUpdateKey"), QStringLiteral("ID"));
+        auto *fields = Find<QTableWidget>(dest, "grdFields");
+        QCOMPARE(fields->rowCount(), 3);
+        QCOMPARE(fields->item(2, TFieldMapView::DestColumn)->text(), QString());
+        PickDestField(fields, 2, QStringLiteral("COST"));
+        Next(*wizard, QStringLiteral("SetTable"));
+        QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.MessageTexts().join(QLatin1Char('|'))));
+
+        Next(*wizard, QStringLiteral("PreviewSummary"));
+        UScreenshot::Save(wizard->Host(), QStringLiteral("Output"));
+        QCOMPARE(fixture.Program.Target->Rows(targetRows), expected);
+
+        const QString session = fixture.SaveFromRunPage(*wizard, QStringLiteral("orders.uld"));
+        QVERIFY(QFile::exists(session));
+        wizard.reset();
+        resetTarget();
+        const TProgramResult run = fixture.Program.RunTestKind({QStringLiteral("session=") + session});
+        QVERIFY2(run.Finished && run.ExitCode == 0, qPrintable(run.StdErr));
+        QCOMPARE(fixture.Program.Target->Rows(targetRows), expected);
+    }
+
+    void queryIntoTableMadeFromTheQuery()
+    {
+        TScriptedUserDialogs dialogs;
+        TWalkFixture fixture;
+        const QString query =
+            QStringLiteral("select ID, CODE, PRICE * 2 as DOUBLED from ORDERS where ID <> 2");
+        const std::vector<QStringList> expected =
+            fixture.Program.Source->Rows(query + QStringLiteral(" order by ID"));
+        QCOMPARE(expected.size(), size_t(2));
+        const QString targetRows = QStringLiteral("select ID, CODE, DOUBLED from QUERY_COPY order by ID");
+
+        auto wizard = fixture.NewWizard(QStringLiteral("QueryToTable"));
+        QWidget *source = Current(*wizard);
+        auto *editor = Find<TSqlEditor>(source, "edtSql");
+        editor->setFocus();
+        QTest::keyClicks(editor, query);
+        QTest::mouseClick(Find<QPushButton>(source, "btnGetFields"), Qt::LeftButton);
+        QCOMPARE(Find<QTableWidget>(source, "grdData")->rowCount() > 0, true);
+        Next(*wizard, QStringLiteral("OpenQuery"));
+
+        QWidget *dest = Current(*wizard);
+        QVERIFY(dest != source);
+        QString message;
+        OnNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<TCreateTableDlg *>(modal);
+            QVERIFY(dialog != nullptr);
+            auto *name = Find<QLineEdit>(dialog, "edtTableName");
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("QUERY_COPY"));
+            UScreenshot::Save(dialog, QStringLiteral("CreateTableDlg"));
+            OnNextModal([&](QWidget *shown) {
+                if (auto *form = qobject_cast<TSqlMessageForm *>(shown)) {
+                    message = form->Message();
+                    Find<QPushButton>(form, "btnClose")->click();
+                }
+            });
+            Find<QPushButton>(dialog, "OKBtn")->click();
+        });
+        QTest::mouseClick(Find<QToolButton>(dest, "btnNewTable"), Qt::LeftButton);
+        QCOMPARE(message, QStringLiteral("Table created."));
+        QCOMPARE(Find<QComboBox>(dest, "cbbDestTable")->currentText(), QStringLiteral("QUERY_COPY"));
+        Choose(Find<QComboBox>(dest, "cbbLoadType"), QStringLiteral("Append"));
+        auto *fields = Find<QTableWidget>(dest, "grdFields");
+        QCOMPARE(fields->rowCount(), 3);
+        QCOMPARE(fields->item(2, TFieldMapView::DestColumn)->text(), QStringLiteral("DOUBLED"));
+        Next(*wizard, QStringLiteral("SetTable"));
+        QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.MessageTexts().join(QLatin1Char('|'))));
+
+        Next(*wizard, QStringLiteral("PreviewSummary"));
+        UScreenshot::Save(wizard->Host(), QStringLiteral("Output"));
+        QCOMPARE(fixture.Program.Target->Rows(targetRows), expected);
+
+        const QString session = fixture.SaveFromRunPage(*wizard, QStringLiteral("query.ulq"));
+        QVERIFY(QFile::exists(session));
+        wizard.reset();
+        fixture.Program.Target->Exec(QStringLiteral("delete from QUERY_COPY"));
+        const TProgramResult run = fixture.Program.RunTestKind({QStringLiteral("session=") + session});
+        QVERIFY2(run.Finished && run.ExitCode == 0, qPrintable(run.StdErr));
+        QCOMPARE(fixture.Program.Target->Rows(targetRows), expected);
+    }
+};
+
+QTEST_MAIN(TestOneToOneWizardWalks)
+#include "tst_U1To1WizardWalks.moc"
