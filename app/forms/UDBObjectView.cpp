@@ -65,13 +65,17 @@ void TDBObjectView::SetDB(TDBObjectFactory *database)
         QObject::connect(m_tree, &QTreeWidget::itemSelectionChanged, m_hooks.get(),
                          [this] { SelectionChange(); });
         QObject::connect(m_tree, &QTreeWidget::itemDoubleClicked, m_hooks.get(), [this] { ViewData(); });
-        m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(m_tree, &QWidget::customContextMenuRequested, m_hooks.get(),
-                         [this](const QPoint &point) {
-                             if (QTreeWidgetItem *item = m_tree->itemAt(point))
-                                 m_tree->setCurrentItem(item);
-                             m_popupMenu->popup(m_tree->viewport()->mapToGlobal(point));
-                         });
+        // A tree whose owner already pops a menu of its own keeps that; else the browser pops
+        // the pop-up menu it was given, on the node under the pointer.
+        if (m_tree->contextMenuPolicy() != Qt::CustomContextMenu) {
+            m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(m_tree, &QWidget::customContextMenuRequested, m_hooks.get(),
+                             [this](const QPoint &point) {
+                                 if (QTreeWidgetItem *item = m_tree->itemAt(point))
+                                     m_tree->setCurrentItem(item);
+                                 m_popupMenu->popup(m_tree->viewport()->mapToGlobal(point));
+                             });
+        }
     }
     LoadSchemas();
     SetupTree();
