@@ -165,7 +165,7 @@ TStringList TDBDictionary::GetUniqueColumns(const QString &schema, const QString
 
 QString TDBDictionary::GetDropTableSql(const QString &schema, const QString &table) const
 {
-    return QStringLiteral("drop table ") + GetQualifiedName(schema, table);
+    return QStringLiteral("drop table ") + Dialect().GetCatalogQualifiedName(schema, table);
 }
 
 QString TDBDictionary::GetProviderName() const
@@ -193,6 +193,11 @@ QString TDBDictionary::GetQualifiedName(const QString &schema, const QString &ta
 QString TDBDictionary::GetSelectSql(const QString &schema, const QString &table) const
 {
     return QStringLiteral("select * from ") + GetQualifiedName(schema, table);
+}
+
+QString TDBDictionary::GetCatalogSelectSql(const QString &schema, const QString &name) const
+{
+    return QStringLiteral("select * from ") + Dialect().GetCatalogQualifiedName(schema, name);
 }
 
 QString TDBDictionary::GetCountSql(const QString &schema, const QString &table) const

@@ -44,6 +44,7 @@ public:
     virtual std::unique_ptr<TTableInfo> GetTableInfo(const QString &schema, const QString &table);
     // The columns of single-column unique indexes.
     virtual TStringList GetUniqueColumns(const QString &schema, const QString &table);
+    // For a table the catalog listed: the name is quoted as it stands (GetCatalogQualifiedName).
     virtual QString GetDropTableSql(const QString &schema, const QString &table) const;
 
     QString GetProviderName() const;
@@ -52,6 +53,9 @@ public:
     QString GetQualifiedName(const QString &schema, const QString &table) const;
     QString GetSelectSql(const QString &schema, const QString &table) const;
     QString GetCountSql(const QString &schema, const QString &table) const;
+    // The rows of a table or view the catalog listed, its name quoted as it stands; the
+    // object browser's data views use it where GetSelectSql would take a typed name.
+    QString GetCatalogSelectSql(const QString &schema, const QString &name) const;
     // The column names of a table by an empty select; a failure gives what was read so far.
     TStringList GetFieldNames(const QString &schema, const QString &table) const;
     bool CanQueryRecCount(const QString &statement) const;

@@ -129,6 +129,13 @@ QString TDBHelper::QuoteDDLName(const QString &name) const
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+QString TDBHelper::GetCatalogQualifiedName(const QString &schema, const QString &name) const
+{
+    if (schema.isEmpty())
+        return QuoteDDLName(name);
+    return QuoteDDLName(schema) + QLatin1Char('.') + QuoteDDLName(name);
+}
+
 QString TDBHelper::DoubleQuoteName(const QString &name)
 {
     if (IsQuotedIdentifier(name))

@@ -50,6 +50,11 @@ public:
     // always quoted, inner double quotes doubled, so no text of the name is read as SQL.
     // Unlike QuoteName it never takes a name for an already quoted one.
     virtual QString QuoteDDLName(const QString &name) const;
+    // A table or view exactly as the catalog listed it (an object browser's nodes): each part
+    // quoted as QuoteDDLName quotes and nothing trimmed, so a name holding a quote, a blank or
+    // looking like a quoted identifier names that object and no other. A blank schema gives
+    // the name alone.
+    QString GetCatalogQualifiedName(const QString &schema, const QString &name) const;
 
     // The standard double-quoted identifier: a name that already is one stays as it is,
     // any other name is quoted with its inner double quotes doubled.

@@ -7,6 +7,8 @@
 #include "UConvertUIPackage.h"
 #include "UDestSetControllers.h"
 #include "UFieldMapController.h"
+#include "UFileDestController.h"
+#include "UFolderContainController.h"
 #include "UFormsObjects.h"
 #include "UItemMapController.h"
 #include "UPartUIPackages.h"
@@ -87,6 +89,19 @@ void UWizardFormsClassInit::RegisterClasses(TConvertSessionObjectFactory &factor
                 return nullptr;
             return Completed(std::make_unique<TConvertSessionViewConfiguration>(args.Session, package), *f);
         });
+    // The file and folder destinations of every file type, made with their type.
+    factory.RegisterFrameworkClass<TFileDestUIPackage>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TFileDestUIPackage>(args.Type), *f);
+    });
+    factory.RegisterFrameworkClass<TFileDestController>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TFileDestController>(args.Type), *f);
+    });
+    factory.RegisterFrameworkClass<TFolderContainUIPackage>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TFolderContainUIPackage>(args.Type), *f);
+    });
+    factory.RegisterFrameworkClass<TFolderContainController>([f](const TFrameworkClassArgs &args) {
+        return Completed(std::make_unique<TFolderContainController>(args.Type), *f);
+    });
     RegisterPlain<TPartUIPackage>(factory);
     RegisterPlain<TConvertExecuteUIPackage>(factory);
     RegisterPlain<TNItemConvertExecuteUIPackage>(factory);

@@ -5,6 +5,7 @@
 #include "UDBObjectFactory.h"
 #include "UDBTableStruct.h"
 #include "UDBWriter.h"
+#include "UDataWriterProxy.h"
 #include "UDestSchemaOptions.h"
 #include "UDestTableOptions.h"
 #include "UException.h"
@@ -25,45 +26,6 @@ const QString OldFieldsKey = QStringLiteral("Fields");
 const QString AutoDetect = QStringLiteral("auto detect");
 const QString CrLf = QStringLiteral("\r\n");
 } // namespace
-
-// The base holds one writer for the whole life of the options, while the table destination
-// chooses between two before each run: this one stands for whichever was chosen.
-class TTableDestOptions::TCurrentWriter : public TDataWriter
-{
-public:
-    explicit TCurrentWriter(TDataWriter *writer) : m_writer(writer) {}
-
-    void Choose(TDataWriter *writer) { m_writer = writer; }
-    TDataWriter *Chosen() const { return m_writer; }
-
-    // The logs name the writer that does the work.
-    QString ClassName() const override { return m_writer->ClassName(); }
-    const TStringList &FieldNames() const override { return m_writer->FieldNames(); }
-    void BeforeWork() override { m_writer->BeforeWork(); }
-    void AfterWork() override { m_writer->AfterWork(); }
-    void BeginRow() override { m_writer->BeginRow(); }
-    void SetValue(int index, const QString &value) override { m_writer->SetValue(index, value); }
-    void SetCell(int index, const QString &value, TCellKind kind) override
-    {
-        m_writer->SetCell(index, value, kind);
-    }
-    bool SetCellValue(int index, const TDacValue &value) override { return m_writer->SetCellValue(index, value); }
-    void Write() override { m_writer->Write(); }
-    bool IsBatchMode() const override { return m_writer->IsBatchMode(); }
-    QString BadRecordText() const override { return m_writer->BadRecordText(); }
-    int UnmatchedRows() const override { return m_writer->UnmatchedRows(); }
-    QString Description() const override { return m_writer->Description(); }
-    bool NeedsSourceTableStruct() const override { return m_writer->NeedsSourceTableStruct(); }
-    void InitBySourceTableStruct(TTableStruct *tableStruct) override
-    {
-        m_writer->InitBySourceTableStruct(tableStruct);
-    }
-    bool NeedsSourceSample() const override { return m_writer->NeedsSourceSample(); }
-    void ReadSourceSample(const TSampleRows &rows) override { m_writer->ReadSourceSample(rows); }
-
-private:
-    TDataWriter *m_writer; // not owned
-};
 
 TTableDestOptions::TTableDestOptions()
     : m_schemaOptions(std::make_unique<TDestSchemaOptions>()),
@@ -173,7 +135,7 @@ std::unique_ptr<TDataWriter> TTableDestOptions::CreateWriter()
 {
     m_dbWriter = UPartObjects::TargetConvertFactory().NewDataWriter();
     m_sqlWriter = std::make_unique<TSqlWriter>();
-    auto writer = std::make_unique<TCurrentWriter>(m_dbWriter.get());
+    auto writer = std::make_unique<TDataWriterProxy>(m_dbWriter.get());
     m_currentWriter = writer.get();
     return writer;
 }
@@ -193,9 +155,10 @@ void TTableDestOptions::ConfigWriter()
     if (UStringUtil::Trim(m_tableOptions->DestTable).isEmpty())
         throw Exception(QStringLiteral("The destination table is not set (DestTable is empty)"));
     if (!m_tableOptions->InvalidLoadType.isEmpty())
-        throw Exception(QStringLiteral("Invalid value of LoadType: \"%1\" (0 Append, 1 Replace, 2 Update, 3 Upsert, "
-                                       "or one of these names)")
-                            .arg(m_tableOptions->InvalidLoadType));
+        throw Exception(
+            QStringLiteral("Invalid value of LoadType: \"%1\" (0 Append, 1 Replace, 2 Update, 3 Upsert, "
+                           "or one of these names)")
+                .arg(m_tableOptions->InvalidLoadType));
     const QString &sqlFile = m_tableOptions->SaveToSqlFile;
     if (!sqlFile.isEmpty()) {
         m_sqlWriter->SetFileName(sqlFile);
@@ -240,7 +203,8 @@ void TTableDestOptions::MapAllFields()
     }
 }
 
-std::unique_ptr<TStringList> TTableDestOptions::MapSourceColumns(const TStringList &sourceNames, bool fixesFields)
+std::unique_ptr<TStringList> TTableDestOptions::MapSourceColumns(const TStringList &sourceNames,
+                                                                 bool fixesFields)
 {
     // Without names (a source whose preview could not be read) the columns go by position.
     if (FieldCount() > 0 || sourceNames.IsEmpty())
@@ -252,9 +216,10 @@ std::unique_ptr<TStringList> TTableDestOptions::MapSourceColumns(const TStringLi
     const QList<int> matches = UFieldNameMatch::MatchByName(sourceNames, targetNames, true);
     for (int i = 0; i < matches.size(); ++i)
         if (matches[i] < 0)
-            throw Exception(QStringLiteral("The source column \"%1\" matches no column of the target table %2 "
-                                           "(no column of that name, and the tables have not as many columns)")
-                                .arg(sourceNames[i], QualifiedTable()));
+            throw Exception(
+                QStringLiteral("The source column \"%1\" matches no column of the target table %2 "
+                               "(no column of that name, and the tables have not as many columns)")
+                    .arg(sourceNames[i], QualifiedTable()));
     if (fixesFields) {
         TStringList mapped;
         for (const int index : matches)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TDBTableStruct;
+class TDataWriterProxy;
 class TDBWriter;
 class TDestSchemaOptions;
 class TDestTableOptions;
@@ -81,7 +82,6 @@ public:
     TDataWriter *CurrentWriter() const;
 
 private:
-    class TCurrentWriter;
     // [schema "."] table, both trimmed.
     QString QualifiedTable() const;
 
@@ -92,6 +92,7 @@ private:
     std::unique_ptr<TDBTableStruct> m_tableStruct;
     std::unique_ptr<TDBWriter> m_dbWriter;
     std::unique_ptr<TSqlWriter> m_sqlWriter;
-    // The writer the base holds; it passes every call to the chosen writer.
-    TCurrentWriter *m_currentWriter = nullptr;
+    // The writer the base holds for the whole life of the options; it passes every call to
+    // the writer chosen before each run.
+    TDataWriterProxy *m_currentWriter = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "U1To1ItemMapOptions.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UDestBatchDBOptions.h"
+#include "UFileDestOptions.h"
+#include "UFolderContainOptions.h"
 #include "UNItemDestSetOptions.h"
 #include "UNItemSourceSetOptions.h"
 #include "UNTo1ItemMapOptions.h"
@@ -34,6 +36,19 @@ void UWizardSetsClassInit::RegisterClasses(TConvertSessionObjectFactory &factory
         [](const TFrameworkClassArgs &args) { return std::make_unique<T1ItemDestSetOptions>(args.Type); });
     factory.RegisterFrameworkClass<TNItemDestSetOptions>(
         [](const TFrameworkClassArgs &args) { return std::make_unique<TNItemDestSetOptions>(args.Type); });
+    // The file types' parts, made with their type; Init needs the factory for the
+    // format-specific half, which the factory's own completion does not pass to them.
+    TConvertSessionObjectFactory *f = &factory;
+    factory.RegisterFrameworkClass<TFileDestOptions>([f](const TFrameworkClassArgs &args) {
+        auto options = std::make_unique<TFileDestOptions>(args.Type);
+        options->Init(*f);
+        return options;
+    });
+    factory.RegisterFrameworkClass<TFolderContainOptions>([f](const TFrameworkClassArgs &args) {
+        auto options = std::make_unique<TFolderContainOptions>(args.Type);
+        options->Init(*f);
+        return options;
+    });
     factory.RegisterFrameworkClass<T1To1ItemMapOptions>(
         [](const TFrameworkClassArgs &) { return std::make_unique<T1To1ItemMapOptions>(); });
     factory.RegisterFrameworkClass<TNTo1ItemMapOptions>(

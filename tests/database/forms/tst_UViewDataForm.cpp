@@ -1,0 +1,110 @@
+// The "View Data" window on a SQLite database file: rows fetched in blocks with the record
+// count beside the navigator, wide columns narrowed, the navigator reaching the last row, a
+// count the database refuses leaving the count empty, and a failing statement raising.
+
+#include "SQLiteUniProvider.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UDacConnection.h"
+#include "UDacGridModel.h"
+#include "UDacQuery.h"
+#include "UException.h"
+#include "UScreenshot.h"
+#include "UStringList.h"
+#include "UTestKind.h"
+#include "UViewDataForm.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+template <typename T> T *Find(QWidget *form, const char *name)
+{
+    T *control = form->findChild<T *>(QString::fromLatin1(name));
+    if (control == nullptr)
+        qFatal("no control %s", name);
+    return control;
+}
+} // namespace
+
+class TestViewDataForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDBObjectFactory> m_database;
+
+private slots:
+    void initTestCase()
+    {
+        TSQLiteUniProvider::Register();
+        UTestKind::RegisterDatabaseClasses();
+        m_database = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
+        TStringList params;
+        params.Add(QStringLiteral("sqlite_database=") + m_dir.filePath(QStringLiteral("data.db")));
+        m_database->GetConnection()->SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"),
+                                                               QStringLiteral("True"));
+        m_database->GetDBLogon()->LoginFromParams(params);
+        TDacConnection *connection = m_database->GetConnection();
+        connection->ExecSQL(QStringLiteral("create table orders (id integer, note text)"));
+        connection->ExecSQL(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1234) "
+                           "insert into orders select i, printf('%0300d', i) from n"));
+    }
+
+    void showsFirstBlockWithCountAndReachesLastRow()
+    {
+        TViewDataForm form;
+        form.SetDB(m_database.get());
+        QCOMPARE(form.Query().SpecificOptions.Values(QStringLiteral("FetchAll")), QStringLiteral("False"));
+        QStringList seen;
+        QTimer::singleShot(0, &form, [&] {
+            auto *grid = Find<QTableView>(&form, "grdData");
+            seen << Find<QLabel>(&form, "txtCount")->text() << QString::number(grid->model()->rowCount());
+            seen << QString::number(grid->horizontalHeader()->sectionSize(1));
+            UScreenshot::Save(&form, QStringLiteral("ViewDataForm"));
+            QTest::mouseClick(Find<QToolButton>(&form, "nbLast"), Qt::LeftButton);
+            seen << grid->model()->data(grid->currentIndex().siblingAtColumn(0)).toString();
+            QTest::mouseClick(Find<QPushButton>(&form, "btnClose"), Qt::LeftButton);
+        });
+        QVERIFY(form.ShowData(QStringLiteral("select id, note from orders order by id")));
+        // Shown before more than the first block was read.
+        QCOMPARE(seen, (QStringList{QStringLiteral("1234 Records"), QStringLiteral("50"),
+                                    QStringLiteral("200"), QStringLiteral("1234")}));
+        QCOMPARE(form.windowTitle(), QStringLiteral("View Data"));
+        QVERIFY(!form.Query().Active());
+    }
+
+    void refusedCountLeavesCountEmpty()
+    {
+        // SQLite runs a pragma as a query but cannot count it as a sub-select.
+        TViewDataForm form;
+        form.SetDB(m_database.get());
+        form.OpenData(QStringLiteral("pragma table_info('orders')"));
+        QCOMPARE(Find<QLabel>(&form, "txtCount")->text(), QString());
+        QVERIFY(!form.Query().QueryRecCount);
+        QCOMPARE(form.Model().rowCount(), 2);
+        QCOMPARE(form.Model().data(form.Model().index(1, 1)).toString(), QStringLiteral("note"));
+    }
+
+    void failingStatementRaisesBeforeShowing()
+    {
+        TViewDataForm form;
+        form.SetDB(m_database.get());
+        QVERIFY_THROWS_EXCEPTION(Exception, form.ShowData(QStringLiteral("select * from missing")));
+        QVERIFY(!form.isVisible());
+    }
+};
+
+QTEST_MAIN(TestViewDataForm)
+#include "tst_UViewDataForm.moc"

@@ -1,0 +1,63 @@
+#include "UDestFileOptions.h"
+
+#include "UException.h"
+#include "UMyIniFile.h"
+#include "URttiUtil.h"
+
+namespace {
+const QString DestFileKey = QStringLiteral("DestFile");
+const QString OldDestFileKey = QStringLiteral("DataFile");
+const QString EncodingKey = QStringLiteral("Encoding");
+const QString UseUnicodeKey = QStringLiteral("UseUnicode");
+
+// The platform's boolean text: a whole number (true unless 0), or "true" / "false" in any case.
+bool BooleanText(const QString &text, bool &ok)
+{
+    const QString trimmed = text.trimmed();
+    ok = true;
+    bool isNumber = false;
+    const qlonglong number = trimmed.toLongLong(&isNumber);
+    if (isNumber)
+        return number != 0;
+    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    ok = false;
+    return false;
+}
+} // namespace
+
+void TDestFileOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
+{
+    ini.WriteString(section, DestFileKey, FileName);
+    ini.WriteString(section, EncodingKey, Encoding);
+}
+
+void TDestFileOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
+{
+    FileName = ini.ReadString(section, DestFileKey, QString());
+    if (FileName.isEmpty())
+        FileName = ini.ReadString(section, OldDestFileKey, QString());
+    Encoding = ReadEncoding(ini, section);
+}
+
+bool TDestFileOptions::SameAs(const TDataConvertModel &other) const
+{
+    const auto *options = TRttiUtil::Cast<const TDestFileOptions>(&other);
+    return FileName == options->FileName && Encoding == options->Encoding;
+}
+
+QString TDestFileOptions::ReadEncoding(const TMyIniFile &ini, const QString &section)
+{
+    const QString encoding = ini.ReadString(section, EncodingKey, QString());
+    if (!encoding.isEmpty())
+        return encoding;
+    const QString useUnicode = ini.ReadString(section, UseUnicodeKey, QStringLiteral("0"));
+    bool ok = false;
+    const bool unicode = BooleanText(useUnicode, ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid boolean value (%2 in the session file %3)")
+                                .arg(useUnicode, UseUnicodeKey, ini.FileName()));
+    return unicode ? QStringLiteral("Unicode") : QStringLiteral("ANSI");
+}

@@ -1,0 +1,19 @@
+#include "UFileExportOptions.h"
+
+#include "UFileWriter.h"
+#include "UTableStruct.h"
+
+TFileExportOptions::TFileExportOptions() : m_tableStruct(std::make_unique<TTableStruct>()) {}
+
+TFileExportOptions::~TFileExportOptions() = default;
+
+TFileWriter *TFileExportOptions::MakeFileWriter()
+{
+    m_fileWriter = NewFileWriter();
+    return m_fileWriter.get();
+}
+
+void TFileExportOptions::FreeFileWriter()
+{
+    m_fileWriter.reset();
+}
