@@ -3,6 +3,8 @@
 #include "TaskList.h"
 #include "UApp.h"
 #include "UConvertApp.h"
+#include "UConvertWizard.h"
+#include "UConvertWizards.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDBToDBLogonForm.h"
@@ -565,8 +567,12 @@ void TMainForm::OpenSimilarTablesSession(const QString &fileName)
 void TMainForm::ExecuteWizard(const QString &convertType, const QString &fileName)
 {
     SessionKind(convertType);
-    Q_UNUSED(fileName);
-    NotInThisBuild(QStringLiteral("The copy wizards"));
+    std::unique_ptr<TConvertWizard> wizard = UConvertWizards::NewWizard(convertType);
+    if (fileName.isEmpty())
+        wizard->Execute();
+    else
+        wizard->LoadSessionFile(fileName);
+    wizard.reset();
     raise();
     activateWindow();
 }

@@ -24,16 +24,19 @@
 #include "USystemUtil.h"
 #include "UTestKindEngine.h"
 #include "UTestKindQuillmere.h"
+#include "UWizardDlg.h"
 #include "UWizardFormsClassInit.h"
 #include "UWizardPagesClassInit.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -296,6 +299,92 @@ private slots:
         TAppSettings::SetShowLaunch(false);
         Click(Control<QToolButton>(&form, "btnTaskList"));
         QVERIFY(startShown);
+    }
+
+    void wizardActionsOpenTheirWizard_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("firstStep");
+        QTest::newRow("table") << "actWizardTable"
+                               << "Source";
+        QTest::newRow("query") << "actWizardQuery"
+                               << "Source";
+        QTest::newRow("all tables") << "actWizardAllTables"
+                                    << "Open Source";
+        QTest::newRow("similar tables") << "actWizardSimilarTables"
+                                        << "Open Source";
+    }
+    void wizardActionsOpenTheirWizard()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, firstStep);
+        TMainForm form;
+        LogOnNow(form);
+        QString shownStep;
+        TModalDriver::WhenShown(QStringLiteral("WizardHost"), [&shownStep](QWidget *host) {
+            shownStep = qobject_cast<TWizardHost *>(host)->CurrentPage()->windowTitle();
+            qobject_cast<QDialog *>(host)->reject();
+        });
+        Action(&form, action)->trigger();
+        QCOMPARE(shownStep, firstStep);
+    }
+
+    void openSessionActionsLoadTheFileIntoTheSummary_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("table") << "actOpenTableSession"
+                               << "t.uld" << TProgramFixture::TableSessionLines("ORDERS_COPY");
+        QTest::newRow("query") << "actOpenQuerySession"
+                               << "q.ulq"
+                               << QStringList{"ConvertType=QueryToTable",
+                                              "SourceType=Query",
+                                              "DestType=Table",
+                                              "Sql=select ID, CODE, PRICE from ORDERS",
+                                              "DestSchema=main",
+                                              "DestTable=ORDERS_COPY",
+                                              "LoadType=1"};
+        QTest::newRow("similar tables") << "actOpenSimilarTableSession"
+                                        << "s.uls" << QStringList{"ConvertType=TableSetToTable",
+                                                                  "SourceType=TableSet",
+                                                                  "DestType=Table",
+                                                                  "SourceSchema=main",
+                                                                  "SelectedItems=ORDERS",
+                                                                  "DestSchema=main",
+                                                                  "DestTable=ORDERS_COPY",
+                                                                  "LoadType=1"};
+    }
+    void openSessionActionsLoadTheFileIntoTheSummary()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, lines);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        const QString file = m_fixture->WriteSessionLines(fileName, lines, false);
+        TMainForm form;
+        LogOnNow(form);
+        TScriptedFileDialogs files{file};
+        bool onSummary = false;
+        QString summary;
+        TModalDriver::WhenShown(QStringLiteral("WizardHost"), [&](QWidget *host) {
+            auto *wizardHost = qobject_cast<TWizardHost *>(host);
+            onSummary = qobject_cast<TSummaryDlg *>(wizardHost->CurrentPage()) != nullptr;
+            if (auto *memo =
+                    wizardHost->CurrentPage()->findChild<QPlainTextEdit *>(QStringLiteral("memSummary")))
+                summary = memo->toPlainText();
+            UScreenshot::Save(host, QStringLiteral("Summary"));
+            qobject_cast<QDialog *>(host)->reject();
+        });
+        Action(&form, action)->trigger();
+        QVERIFY(onSummary);
+        QVERIFY2(summary.contains(QStringLiteral("ORDERS")), qPrintable(summary));
+        QCOMPARE(files.Requests().size(), 1);
+        QCOMPARE(files.Requests().at(0).kind, TScriptedFileDialogs::fdOpen);
+        // One dialog serves every kind: the next one starts in the folder this one used.
+        form.actOpenTableSession->trigger();
+        QCOMPARE(files.Requests().size(), 2);
+        QCOMPARE(files.Requests().at(1).dir, QFileInfo(file).absolutePath());
     }
 
     void editActionsWorkOnTheFocusedEditor()
