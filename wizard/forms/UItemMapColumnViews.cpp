@@ -1,11 +1,11 @@
 #include "UItemMapColumnViews.h"
 
 #include "UGridCells.h"
+#include "UPartObjects.h"
 #include "UPartUIPackages.h"
-#include "USourceSqlRunner.h"
 #include "UStringList.h"
-#include "UTargetSqlRunner.h"
 #include "UUserDialogs.h"
+#include "UViewDataForm.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -34,14 +34,23 @@ QString UItemMapGrid::DestNameAt(const QTableWidget &grid, int row)
     return cell == nullptr || cell->currentIndex() < 0 ? QString() : cell->currentText();
 }
 
+namespace {
+void ShowRows(TDBObjectFactory &database, const QString &sql)
+{
+    TViewDataForm form;
+    form.SetDB(&database);
+    form.ShowData(sql);
+}
+} // namespace
+
 void UItemMapGrid::ShowSourceRows(const QString &sql)
 {
-    USourceSqlRunner::RunSourceSql(sql);
+    ShowRows(UPartObjects::SourceDB(), sql);
 }
 
 void UItemMapGrid::ShowTargetRows(const QString &sql)
 {
-    UTargetSqlRunner::ShowTargetSqlModal(sql);
+    ShowRows(UPartObjects::TargetDB(), sql);
 }
 
 TItemMapSourceColumnView::TItemMapSourceColumnView(TItemMapUIPackage &package) : m_package(package)

@@ -7,6 +7,7 @@
 
 #include "TScriptedUserDialogs.h"
 #include "TSetsFixture.h"
+#include "UDacGridModel.h"
 #include "UGridCells.h"
 #include "UItemMapColumnViews.h"
 #include "UItemMapController.h"
@@ -22,6 +23,7 @@
 #include "UTableItemMapDestColumnController.h"
 #include "UTableItemMapFiledsConfigColumnController.h"
 #include "UTableItemMapSourceColumnController.h"
+#include "UViewDataForm.h"
 #include "UWizardPages.h"
 
 #include <QComboBox>
@@ -107,6 +109,16 @@ template <typename Check> void WhenModal(Check check)
     QTimer::singleShot(0, [check] {
         QWidget *modal = QApplication::activeModalWidget();
         QVERIFY(modal != nullptr);
+        // A failed check still ends the modal loop, so the test reports instead of hanging.
+        struct TCloser
+        {
+            QWidget *Window;
+            ~TCloser()
+            {
+                if (Window->isVisible())
+                    Window->close();
+            }
+        } closer{modal};
         check(modal);
     });
 }
@@ -360,6 +372,39 @@ private slots:
         QCOMPARE(page.Rows(), (QStringList{QStringLiteral("EMP>EMP"), QStringLiteral("BONUS>BONUS")}));
         QVERIFY(page.DestView().Choices().Choices().Contains(QStringLiteral("BONUS")));
         QCOMPARE(m_sets->Target->Rows(QStringLiteral("select * from BONUS")).size(), size_t(1));
+    }
+
+    void rowButtonsShowTheTablesRows_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("source item") << int(UItemMapGrid::SourceItemColumn) << 0 << 2;
+        QTest::newRow("destination rows") << int(UItemMapGrid::RowsColumn) << 1 << 0;
+    }
+    void rowButtonsShowTheTablesRows()
+    {
+        QFETCH(int, column);
+        QFETCH(int, row);
+        QFETCH(int, rows);
+        auto session = LoadAllTables(
+            {QStringLiteral("SelectedItems=EMP,DEPT"), QStringLiteral("TableMaps=-1;EMP;EMP|-1;DEPT;DEPT")});
+        TItemMapPage page(*m_factory, *session);
+        page.Controller.LoadSessionOptions();
+        // The run page shows "Rows" during and after a run.
+        page.Grid().setColumnHidden(UItemMapGrid::RowsColumn, false);
+        int shown = -1;
+        WhenModal([&shown](QWidget *modal) {
+            auto *form = qobject_cast<TViewDataForm *>(modal);
+            QVERIFY(form != nullptr);
+            shown = form->Model().rowCount();
+            UScreenshot::Save(form, QStringLiteral("ViewData"));
+            form->close();
+        });
+        const QRect cell = page.Grid().visualRect(page.Grid().model()->index(row, column));
+        QTest::mouseClick(page.Grid().viewport(), Qt::LeftButton, {},
+                          TGridButtonDelegate::ButtonRect(cell).center());
+        QCOMPARE(shown, rows);
     }
 };
 
