@@ -77,12 +77,8 @@ void T1To1Wizard::SourceNext(TWizardDlg *page)
 
 void T1To1Wizard::DestNext(TWizardDlg *page)
 {
-    TConvertSessionViewConfiguration *configuration = ViewConfiguration();
-    if (!configuration->DestSetController()->ValidateSessionOptions())
+    if (!AcceptDestPage())
         return;
-    if (!configuration->FieldMapController()->ValidateSessionOptions())
-        return;
-    configuration->FieldMapController()->SaveAndNotify();
     SummaryDialog()->ShowSummary(*Session());
     ShowNext(page);
 }

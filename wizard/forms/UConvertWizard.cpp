@@ -6,7 +6,9 @@
 #include "UConvertTypeOptions.h"
 #include "UConvertTypes.h"
 #include "UConvertUIPackage.h"
+#include "UDestSetControllers.h"
 #include "UException.h"
+#include "UFieldMapController.h"
 #include "UFormsObjects.h"
 #include "UItemMapController.h"
 #include "ULog.h"
@@ -200,5 +202,16 @@ bool TConvertWizard::AllowClose(TWizardDlg *page)
         return false;
     if (page == m_runDialog)
         return m_runDialog->CloseQuery();
+    return true;
+}
+
+bool TConvertWizard::AcceptDestPage()
+{
+    TConvertSessionViewConfiguration *configuration = ViewConfiguration();
+    if (!configuration->DestSetController()->ValidateSessionOptions())
+        return false;
+    if (!configuration->FieldMapController()->ValidateSessionOptions())
+        return false;
+    configuration->FieldMapController()->SaveAndNotify();
     return true;
 }

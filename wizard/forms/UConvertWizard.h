@@ -80,6 +80,9 @@ protected:
     virtual void AfterCreateSession() {}
     virtual void AfterCreateUIPackage() {}
     virtual void DestNext(TWizardDlg *page) = 0;
+    // The destination page's checks every wizard makes before leaving it; the column map is
+    // saved once both pass.
+    bool AcceptDestPage();
     virtual void ShowLoadedSession();
 
     TConvertSessionObjectFactory &Factory() const { return *m_factory; }

@@ -40,12 +40,8 @@ void TNTo1Wizard::AfterCreateSession()
 
 void TNTo1Wizard::DestNext(TWizardDlg *page)
 {
-    TConvertSessionViewConfiguration *configuration = ViewConfiguration();
-    if (!configuration->DestSetController()->ValidateSessionOptions())
+    if (!AcceptDestPage())
         return;
-    if (!configuration->FieldMapController()->ValidateSessionOptions())
-        return;
-    configuration->FieldMapController()->SaveAndNotify();
     SummaryDialog()->ShowSummary(*Session());
     ShowNext(page);
 }

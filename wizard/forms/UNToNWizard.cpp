@@ -48,12 +48,8 @@ void TNToNWizard::AfterCreateUIPackage()
 
 void TNToNWizard::DestNext(TWizardDlg *page)
 {
-    TConvertSessionViewConfiguration *configuration = ViewConfiguration();
-    if (!configuration->DestSetController()->ValidateSessionOptions())
+    if (!AcceptDestPage())
         return;
-    if (!configuration->FieldMapController()->ValidateSessionOptions())
-        return;
-    configuration->FieldMapController()->SaveAndNotify();
     ShowNext(page);
 }
 
