@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -38,6 +39,42 @@ inline void WhenShown(const QString &objectName, std::function<void(QWidget *win
         }
     });
     timer->start(20);
+}
+
+// Runs `handler` on the next modal window that opens (a message window, a dialog), whatever
+// its name.
+inline void OnNextModal(std::function<void(QWidget *modal)> handler)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            handler(modal);
+        }
+    });
+    timer->start();
+}
+
+// Runs the check on the modal window that the next action shows, then closes that window.
+template <typename Check> void WhenModal(Check check)
+{
+    QTimer::singleShot(0, [check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal != nullptr);
+        // A failed check still ends the modal loop, so the test reports instead of hanging.
+        struct TCloser
+        {
+            QWidget *Window;
+            ~TCloser()
+            {
+                if (Window->isVisible())
+                    Window->close();
+            }
+        } closer{modal};
+        check(modal);
+    });
 }
 
 // Ends every wait still running, so that none reaches into the next test.

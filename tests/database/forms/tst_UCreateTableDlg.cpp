@@ -3,6 +3,8 @@
 // view-only mode, "View SQL", and real statements run on a database file.
 
 #include "SQLiteUniProvider.h"
+#include "TFormControls.h"
+#include "TModalDriver.h"
 #include "TScriptedUserDialogs.h"
 #include "UCreateTableCommand.h"
 #include "UCreateTableDlg.h"
@@ -34,29 +36,6 @@
 #include <memory>
 
 namespace {
-template <typename T> T *Find(QWidget *form, const char *name)
-{
-    T *control = form->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
-
-// Runs the handler on the next modal window that opens (the message window, a dialog).
-void OnNextModal(std::function<void(QWidget *)> handler)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            handler(modal);
-        }
-    });
-    timer->start();
-}
-
 struct TOutcome
 {
     QString Message;
@@ -67,7 +46,7 @@ struct TOutcome
 // Closes the message window once it shows, keeping what it said.
 void CloseMessageWindow(TOutcome &outcome)
 {
-    OnNextModal([&outcome](QWidget *modal) {
+    TModalDriver::OnNextModal([&outcome](QWidget *modal) {
         auto *form = qobject_cast<TSqlMessageForm *>(modal);
         if (form == nullptr)
             return;
@@ -239,7 +218,7 @@ private slots:
         QStringList types;
         QStringList indexes;
         bool primaryKey = false;
-        OnNextModal([&](QWidget *modal) {
+        TModalDriver::OnNextModal([&](QWidget *modal) {
             auto *grid = modal->findChild<QTableWidget *>(QStringLiteral("grdColumns"));
             names = Column(grid, TCreateTableDlg::colFieldName);
             types = Column(grid, TCreateTableDlg::colDataType);
@@ -271,7 +250,7 @@ private slots:
         creator.SetSourceOptions(&sourceOptions);
         QStringList types;
         QString mode;
-        OnNextModal([&](QWidget *modal) {
+        TModalDriver::OnNextModal([&](QWidget *modal) {
             types = Column(modal->findChild<QTableWidget *>(QStringLiteral("grdColumns")),
                            TCreateTableDlg::colDataType);
             mode = modal->findChild<QComboBox *>(QStringLiteral("cbbFieldTypeMode"))->currentText();
@@ -577,7 +556,7 @@ private slots:
         TNewTableCreator creator;
         creator.SetDBObject(m_target.get());
         TOutcome outcome;
-        OnNextModal([&](QWidget *modal) {
+        TModalDriver::OnNextModal([&](QWidget *modal) {
             auto *dialog = qobject_cast<TCreateTableDlg *>(modal);
             QVERIFY(dialog != nullptr);
             QCOMPARE(dialog->findChild<QTableWidget *>(QStringLiteral("grdColumns"))->rowCount(), 0);

@@ -2,6 +2,7 @@
 // checks of Ok in order, and the forms going back to their logons when the window closes.
 
 #include "SQLiteUniProvider.h"
+#include "TFormControls.h"
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
 #include "UDBLogon.h"
@@ -38,14 +39,6 @@ void CreateDatabase(const QString &path, const QStringList &statements)
     for (const QString &statement : statements)
         connection.ExecSQL(statement);
     connection.Disconnect();
-}
-
-template <typename T> T *Find(QWidget *form, const char *name)
-{
-    T *control = form->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "../TFakeOracleMachineKeys.h"
 #include "OracleUniProvider.h"
+#include "TFormControls.h"
 #include "TScriptedUserDialogs.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
@@ -30,14 +31,6 @@
 
 namespace {
 const QString ListKey = QStringLiteral("Software\\Larkspan\\OracleList");
-
-template <typename T> T *Find(QWidget *form, const char *name)
-{
-    T *control = form->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
 
 // A form on its own connection and option, as a logon hands them over.
 struct TFormFixture

@@ -3,6 +3,7 @@
 // count the database refuses leaving the count empty, and a failing statement raising.
 
 #include "SQLiteUniProvider.h"
+#include "TFormControls.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDacConnection.h"
@@ -25,16 +26,6 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
-
-namespace {
-template <typename T> T *Find(QWidget *form, const char *name)
-{
-    T *control = form->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
-} // namespace
 
 class TestViewDataForm : public QObject
 {

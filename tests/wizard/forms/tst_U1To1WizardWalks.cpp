@@ -5,6 +5,8 @@
 // run page then runs from the command line of the test program into the same rows.
 
 #include "SQLiteUniProvider.h"
+#include "TFormControls.h"
+#include "TModalDriver.h"
 #include "TPartsFixture.h"
 #include "TProgramFixture.h"
 #include "TScriptedUserDialogs.h"
@@ -39,14 +41,6 @@
 #include <functional>
 
 namespace {
-template <typename T> T *Find(QWidget *page, const char *name)
-{
-    T *control = page->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no %s on the page", name);
-    return control;
-}
-
 // As a person does: open the list and click the entry.
 void Choose(QComboBox *combo, const QString &text)
 {
@@ -69,25 +63,10 @@ void PickDestField(QTableWidget *grid, int row, const QString &name)
     Choose(combo, name);
 }
 
-// Runs the handler on the next modal window that opens.
-void OnNextModal(std::function<void(QWidget *)> handler)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            handler(modal);
-        }
-    });
-    timer->start();
-}
-
 // The session file's name typed into the save dialog, then Save.
 void AnswerSaveDialog(const QString &fileName)
 {
-    OnNextModal([fileName](QWidget *modal) {
+    TModalDriver::OnNextModal([fileName](QWidget *modal) {
         auto *dialog = qobject_cast<TSessionSaveDlg *>(modal);
         QVERIFY(dialog != nullptr);
         auto *edit = Find<QLineEdit>(dialog, "edtSessionFile");
@@ -256,14 +235,14 @@ private slots:
         QWidget *dest = Current(*wizard);
         QVERIFY(dest != source);
         QString message;
-        OnNextModal([&](QWidget *modal) {
+        TModalDriver::OnNextModal([&](QWidget *modal) {
             auto *dialog = qobject_cast<TCreateTableDlg *>(modal);
             QVERIFY(dialog != nullptr);
             auto *name = Find<QLineEdit>(dialog, "edtTableName");
             name->selectAll();
             QTest::keyClicks(name, QStringLiteral("QUERY_COPY"));
             UScreenshot::Save(dialog, QStringLiteral("CreateTableDlg"));
-            OnNextModal([&](QWidget *shown) {
+            TModalDriver::OnNextModal([&](QWidget *shown) {
                 if (auto *form = qobject_cast<TSqlMessageForm *>(shown)) {
                     message = form->Message();
                     Find<QPushButton>(form, "btnClose")->click();

@@ -3,6 +3,7 @@
 // one page, the per-item output of sets in the second bar or in an item-map grid, the
 // package classes it insists on, and how often a long copy lets the window repaint.
 
+#include "TFormControls.h"
 #include "TLogCapture.h"
 #include "TScriptedUserDialogs.h"
 #include "TProductWizardFactory.h"
@@ -35,14 +36,6 @@
 #include <QTimer>
 
 namespace {
-template <typename T> T *Find(QWidget *page, const char *name)
-{
-    T *control = page->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no %s on the page", name);
-    return control;
-}
-
 QStringList MemoLines(QWidget *page)
 {
     return Find<QPlainTextEdit>(page, "memOutput")->toPlainText().split(QLatin1Char('\n'));

@@ -3,6 +3,7 @@
 // part package binds to, every Next check and the message that stops it, the run from the
 // summary (twice in one wizard), and the open-URL page in front of a downloaded source.
 
+#include "TFormControls.h"
 #include "THttpTestServer.h"
 #include "TProductWizardFactory.h"
 #include "TScriptedUserDialogs.h"
@@ -45,14 +46,6 @@
 #include <QTimer>
 
 namespace {
-template <typename T> T *Find(QWidget *page, const char *name)
-{
-    T *control = page->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no %s on the page", name);
-    return control;
-}
-
 // The page a control sits on.
 TWizardDlg *PageOf(QWidget *control)
 {

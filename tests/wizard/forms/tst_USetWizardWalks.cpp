@@ -5,6 +5,8 @@
 // session then runs again from the command line with the same result. A set session file is
 // also loaded into every page and saved back unchanged.
 
+#include "TFormControls.h"
+#include "TModalDriver.h"
 #include "TPartsFixture.h"
 #include "TProgramFixture.h"
 #include "TScriptedUserDialogs.h"
@@ -32,14 +34,6 @@
 #include <QTimer>
 
 namespace {
-template <typename T> T *Find(QWidget *page, const char *name)
-{
-    T *control = page->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no %s on the page", name);
-    return control;
-}
-
 void Next(TWizardDlg *page)
 {
     QTest::mouseClick(page->NextButton(), Qt::LeftButton);
@@ -78,26 +72,6 @@ QStringList Flat(const std::vector<QStringList> &rows)
     for (const QStringList &row : rows)
         result << row.join(QLatin1Char('|'));
     return result;
-}
-
-// Runs the check on the modal window once it shows.
-template <typename Check> void WhenModal(Check check)
-{
-    QTimer::singleShot(0, [check] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal != nullptr);
-        // A failed check still ends the modal loop, so the test reports instead of hanging.
-        struct TCloser
-        {
-            QWidget *Window;
-            ~TCloser()
-            {
-                if (Window->isVisible())
-                    Window->close();
-            }
-        } closer{modal};
-        check(modal);
-    });
 }
 } // namespace
 
@@ -273,7 +247,7 @@ private slots:
         QCOMPARE(UItemMapGrid::DestNameAt(*map, emp), QStringLiteral("EMP"));
 
         // NOTE has no column of its name in the target: it goes into REMARK by hand.
-        WhenModal([](QWidget *modal) {
+        TModalDriver::WhenModal([](QWidget *modal) {
             auto *fields = Find<QTableWidget>(modal, "grdFields");
             const int note = RowOf(*fields, 1, QStringLiteral("NOTE"));
             if (!UGridCells::IsChecked(*fields, note, 0))

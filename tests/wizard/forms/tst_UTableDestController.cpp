@@ -5,6 +5,7 @@
 // from the page with the create-table dialog and then chosen, the refresh, and the requests
 // for SQL windows on the target.
 
+#include "TModalDriver.h"
 #include "TPartsFixture.h"
 #include "TScriptedUserDialogs.h"
 #include "UCreateTableDlg.h"
@@ -42,21 +43,6 @@ public:
     QStringList Windows;
     QStringList Modal;
 };
-
-// Runs the handler on the next modal window that opens (the create-table dialog, its message).
-void OnNextModal(std::function<void(QWidget *)> handler)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            handler(modal);
-        }
-    });
-    timer->start();
-}
 
 // One target page with its part wired as the one-item destination set wires it.
 struct TDestPage
@@ -337,7 +323,7 @@ private slots:
         TDestPage page(*options, m_source.get());
         QString proposed;
         QString message;
-        OnNextModal([&](QWidget *modal) {
+        TModalDriver::OnNextModal([&](QWidget *modal) {
             auto *dialog = qobject_cast<TCreateTableDlg *>(modal);
             QVERIFY(dialog != nullptr);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("edtTableName"));
@@ -350,7 +336,7 @@ private slots:
                 dialog->findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
                 return;
             }
-            OnNextModal([&](QWidget *shown) {
+            TModalDriver::OnNextModal([&](QWidget *shown) {
                 if (auto *form = qobject_cast<TSqlMessageForm *>(shown)) {
                     message = form->Message();
                     form->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();

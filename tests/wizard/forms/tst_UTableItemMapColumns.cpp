@@ -5,6 +5,7 @@
 // dialog; the page's messages; a run's new tables shown afterwards; the rows of a source or
 // destination table shown from its row.
 
+#include "TModalDriver.h"
 #include "TScriptedUserDialogs.h"
 #include "TSetsFixture.h"
 #include "UDacGridModel.h"
@@ -101,26 +102,6 @@ TNToNItemMapOptions &MapOf(TConvertSession &session)
 TTableItemMapDestColumnOptions &DestColumnOf(TConvertSession &session)
 {
     return *TRttiUtil::Cast<TTableItemMapDestColumnOptions>(MapOf(session).DestColumnOptions());
-}
-
-// Runs a modal window's check and closes it once it shows.
-template <typename Check> void WhenModal(Check check)
-{
-    QTimer::singleShot(0, [check] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal != nullptr);
-        // A failed check still ends the modal loop, so the test reports instead of hanging.
-        struct TCloser
-        {
-            QWidget *Window;
-            ~TCloser()
-            {
-                if (Window->isVisible())
-                    Window->close();
-            }
-        } closer{modal};
-        check(modal);
-    });
 }
 } // namespace
 
@@ -286,13 +267,13 @@ private slots:
                  QStringList{QStringLiteral("You need choice a destination item before config fields.")});
 
         // Cancel keeps the map; OK after taking NOTE out stores the new one.
-        WhenModal([](QWidget *modal) {
+        TModalDriver::WhenModal([](QWidget *modal) {
             QVERIFY(qobject_cast<TMapFieldsDlg *>(modal) != nullptr);
             QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("CancelBtn")), Qt::LeftButton);
         });
         page.ClickFields(0);
         QCOMPARE(DestColumnOf(*session).FieldsMaps().Values(QStringLiteral("EMP")), automatic);
-        WhenModal([](QWidget *modal) {
+        TModalDriver::WhenModal([](QWidget *modal) {
             auto *fields = modal->findChild<QTableWidget *>(QStringLiteral("grdFields"));
             QCOMPARE(fields->rowCount(), 3);
             QCOMPARE(UGridCells::Text(*fields, 2, 1), QStringLiteral("NOTE"));
@@ -394,7 +375,7 @@ private slots:
         // The run page shows "Rows" during and after a run.
         page.Grid().setColumnHidden(UItemMapGrid::RowsColumn, false);
         int shown = -1;
-        WhenModal([&shown](QWidget *modal) {
+        TModalDriver::WhenModal([&shown](QWidget *modal) {
             auto *form = qobject_cast<TViewDataForm *>(modal);
             QVERIFY(form != nullptr);
             shown = form->Model().rowCount();

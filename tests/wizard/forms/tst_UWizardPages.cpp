@@ -1,3 +1,4 @@
+#include "TFormControls.h"
 #include "THttpTestServer.h"
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
@@ -36,14 +37,6 @@
 #include <functional>
 
 namespace {
-template <typename T> T *Find(QWidget *page, const char *name)
-{
-    T *control = page->findChild<T *>(QString::fromLatin1(name));
-    if (control == nullptr)
-        qFatal("no %s on the page", name);
-    return control;
-}
-
 QStringList Headers(QTableWidget *grid)
 {
     QStringList headers;
