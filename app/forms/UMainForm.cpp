@@ -6,7 +6,9 @@
 #include "UConvertWizard.h"
 #include "UConvertWizards.h"
 #include "UDBDictionary.h"
+#include "UDBInfoDlg.h"
 #include "UDBObjectFactory.h"
+#include "UDBObjectView.h"
 #include "UDBToDBLogonForm.h"
 #include "UDialogFactory.h"
 #include "UException.h"
@@ -38,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <functional>
 
@@ -101,12 +104,11 @@ void TMainForm::FormCreate()
     m_ui->layoutClient->insertWidget(0, pgcChild);
     m_ui->Splitter1->setStretchFactor(1, 1);
     m_ui->Splitter1->setSizes({240, 712});
-    for (QTreeWidget *tree : {m_ui->tvSourceDB, m_ui->tvTargetDB})
-        tree->setSelectionMode(QAbstractItemView::SingleSelection);
 
     CreateActions();
     CreateEditActions();
     CreateMenus();
+    CreateObjectBrowsers();
     CreateToolBar();
     SetLoggedOnState(false);
 
@@ -317,16 +319,31 @@ void TMainForm::CreateMenus()
     pmSession->addActions(mnuOpenSession->actions());
     pmQuery = menu(this, QStringLiteral("pmQuery"), QString());
     pmQuery->addActions({actQuerySource, actQueryTarget});
-    pmSourceDBTree = menu(this, QStringLiteral("pmSourceDBTree"), QString());
-    pmSourceDBTree->addActions(wizards);
-    pmTargetDBTree = menu(this, QStringLiteral("pmTargetDBTree"), QString());
-    pmTargetDBTree->addActions(wizards);
-    connect(m_ui->tvSourceDB, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        pmSourceDBTree->popup(m_ui->tvSourceDB->viewport()->mapToGlobal(at));
-    });
-    connect(m_ui->tvTargetDB, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        pmTargetDBTree->popup(m_ui->tvTargetDB->viewport()->mapToGlobal(at));
-    });
+}
+
+void TMainForm::CreateObjectBrowsers()
+{
+    auto *sourcePanel = new TDBObjectPanel(QStringLiteral("Source"), m_ui->tsSourceDB);
+    m_ui->layoutSourceDB->addWidget(sourcePanel);
+    auto *targetPanel = new TDBObjectPanel(QStringLiteral("Target"), m_ui->tsTargetDB);
+    m_ui->layoutTargetDB->addWidget(targetPanel);
+    pmSourceDBTree = sourcePanel->PopupMenu();
+    pmTargetDBTree = targetPanel->PopupMenu();
+    m_sourceObjectView = CreateObjectBrowser(sourcePanel, &TMainForm::actSourceViewTableDataExecute);
+    m_targetObjectView = CreateObjectBrowser(targetPanel, &TMainForm::actTargetViewTableDataExecute);
+}
+
+std::unique_ptr<TDBObjectView> TMainForm::CreateObjectBrowser(TDBObjectPanel *panel,
+                                                              void (TMainForm::*viewData)())
+{
+    panel->Tree()->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The browser puts its own entries before these when it is first bound.
+    panel->PopupMenu()->addActions(
+        {actWizardTable, actWizardQuery, actWizardAllTables, actWizardSimilarTables});
+    auto view = std::make_unique<TDBObjectView>();
+    view->SetControls(panel->Tree(), panel->SchemaLabel(), panel->SchemaList(), panel->PopupMenu());
+    view->OnViewData = [this, viewData](QObject *) { Guarded([this, viewData] { (this->*viewData)(); }); };
+    return view;
 }
 
 void TMainForm::FillWindowMenu()
@@ -489,6 +506,10 @@ void TMainForm::actLogonExecute()
     SetLoggedOnState(true);
     m_sourceDictionary = m_sourceDB != nullptr ? m_sourceDB->GetDBDictionary() : nullptr;
     m_targetDictionary = m_targetDB != nullptr ? m_targetDB->GetDBDictionary() : nullptr;
+    if (m_sourceDB != nullptr)
+        m_sourceObjectView->SetDB(m_sourceDB);
+    if (m_targetDB != nullptr)
+        m_targetObjectView->SetDB(m_targetDB);
     UpdateCaption();
 }
 
@@ -499,8 +520,8 @@ void TMainForm::actLogoffExecute()
     SetLoggedOnState(false);
     m_sourceDictionary = nullptr;
     m_targetDictionary = nullptr;
-    m_ui->tvSourceDB->clear();
-    m_ui->tvTargetDB->clear();
+    m_sourceObjectView->Clear();
+    m_targetObjectView->Clear();
     setWindowTitle(QStringLiteral("Quillmere -- Not Logged On"));
     m_ui->MDIClient->closeAllSubWindows();
 }
@@ -631,12 +652,27 @@ void TMainForm::ShowTargetSqlModal(const QString &sql)
 
 void TMainForm::actSourceViewTableDataExecute()
 {
-    UUserDialogs::ShowMessage(QStringLiteral("Please select a source table or view."), mtWarning);
+    ViewTableData(*m_sourceObjectView, QStringLiteral("Please select a source table or view."),
+                  &TMainForm::RunSourceSql);
 }
 
 void TMainForm::actTargetViewTableDataExecute()
 {
-    UUserDialogs::ShowMessage(QStringLiteral("Please select a target table or view."), mtWarning);
+    ViewTableData(*m_targetObjectView, QStringLiteral("Please select a target table or view."),
+                  &TMainForm::RunTargetSql);
+}
+
+void TMainForm::ViewTableData(const TDBObjectView &view, const QString &noSelection,
+                              void (TMainForm::*runSql)(const QString &))
+{
+    // The name as the catalog listed it, quoted, so a name in lower case or with blanks
+    // reaches the table it names.
+    const QString sql = view.GetSelectedObjectSql();
+    if (sql.isEmpty()) {
+        UUserDialogs::ShowMessage(noSelection, mtWarning);
+        return;
+    }
+    (this->*runSql)(sql);
 }
 
 void TMainForm::actCreateBatchFileExecute()
@@ -648,7 +684,8 @@ void TMainForm::actCreateBatchFileExecute()
 
 void TMainForm::actDatabaseInformationExecute()
 {
-    NotInThisBuild(QStringLiteral("Database information windows"));
+    TDBInfoDlg dialog;
+    dialog.exec();
 }
 
 void TMainForm::actScheduledTasksExecute()

@@ -27,6 +27,8 @@ class QToolBar;
 class QToolButton;
 class TDBDictionary;
 class TDBObjectFactory;
+class TDBObjectPanel;
+class TDBObjectView;
 class TDBToDBLogonForm;
 class TDialogFactory;
 
@@ -62,6 +64,8 @@ public:
     TDBToDBLogonForm *LogonForm() const { return m_logonForm; }
     QMdiArea *MDIClient() const;
     QTabBar *ChildTabs() const { return pgcChild; }
+    TDBObjectView &SourceObjectView() const { return *m_sourceObjectView; }
+    TDBObjectView &TargetObjectView() const { return *m_targetObjectView; }
 
     // The actions, by their names.
     QAction *actLogon, *actLogoff, *actQuerySource, *actQueryTarget, *actOpenSourceSql, *actOpenTargetSql;
@@ -115,6 +119,12 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateEditActions();
+    // One browser per side on its page of pgDBs; its tree's menu starts with the wizards.
+    void CreateObjectBrowsers();
+    std::unique_ptr<TDBObjectView> CreateObjectBrowser(TDBObjectPanel *panel, void (TMainForm::*viewData)());
+    // The browser's selected table's or view's rows in a new SQL window on its side.
+    void ViewTableData(const TDBObjectView &view, const QString &noSelection,
+                       void (TMainForm::*runSql)(const QString &));
     void FormShow();
     void SetLoggedOnState(bool loggedOn);
     void UpdateCaption();
@@ -147,6 +157,8 @@ private:
     TDBObjectFactory *m_targetDB = nullptr;
     TDBDictionary *m_sourceDictionary = nullptr;
     TDBDictionary *m_targetDictionary = nullptr;
+    std::unique_ptr<TDBObjectView> m_sourceObjectView;
+    std::unique_ptr<TDBObjectView> m_targetObjectView;
     // One folder for every open dialog, as one dialog served them all.
     QString m_openFolder;
     bool m_shown = false;

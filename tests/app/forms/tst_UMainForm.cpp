@@ -1,7 +1,9 @@
 // The main window on the SQLite test kind, offscreen, with the application object made as the
 // program makes it: every action's caption, hint and state before logon, after the logon
 // through the two-tab window and after logoff; the start dialog once at start; the commands
-// that open the batch-file dialog, the exception file and the help pages.
+// that open the batch-file dialog, the exception file and the help pages; the object browser
+// of each side filled at logon and emptied at logoff, its menu, its data view and the
+// database information.
 
 #include "SQLiteUniProvider.h"
 #include "TFormDriver.h"
@@ -14,10 +16,14 @@
 #include "UConvertSessionObjectFactory.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
+#include "UDBObjectView.h"
 #include "UDBToDBLogonForm.h"
 #include "UDialogFactory.h"
+#include "ULog.h"
+#include "ULogger.h"
 #include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
+#include "UMemoryLogAppender.h"
 #include "URegistryUtil.h"
 #include "UScreenshot.h"
 #include "USqliteLogonForm.h"
@@ -38,11 +44,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 QStringList SessionActions()
@@ -69,6 +77,31 @@ QAction *Action(QWidget *form, const QString &name)
     if (action == nullptr)
         qFatal("no action %s", qPrintable(name));
     return action;
+}
+
+// The names under the root's "Tables" or "Views" node; empty for a tree without a root.
+QStringList Names(const QTreeWidget *tree, const QString &folder)
+{
+    QStringList names;
+    const QTreeWidgetItem *root = tree->topLevelItem(0);
+    for (int i = 0; root != nullptr && i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == folder)
+            for (int j = 0; j < root->child(i)->childCount(); ++j)
+                names << root->child(i)->child(j)->text(0);
+    return names;
+}
+
+// A person's click on the node of that name under "Tables" or "Views".
+void ClickNode(QTreeWidget *tree, const QString &folder, const QString &name)
+{
+    for (QTreeWidgetItem *item : tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive))
+        if (item->parent() != nullptr && item->parent()->text(0) == folder) {
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+            QCOMPARE(tree->currentItem(), item);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no node ") + folder + QLatin1Char('/') + name));
 }
 } // namespace
 
@@ -106,6 +139,21 @@ private:
     {
         LogOnWhenAsked();
         form.actLogon->trigger();
+        QVERIFY(form.actLogoff->isEnabled());
+    }
+
+    // Shown as the program shows it: the logon asked for by itself, then the start dialog
+    // closed.
+    void ShowLoggedOn(TMainForm &form)
+    {
+        LogOnWhenAsked();
+        bool startShown = false;
+        TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&startShown](QWidget *dialog) {
+            startShown = true;
+            Click(dialog, "btnClose");
+        });
+        form.show();
+        QTRY_VERIFY(startShown);
         QVERIFY(form.actLogoff->isEnabled());
     }
 
@@ -411,6 +459,179 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("abc def"));
         Action(&form, QStringLiteral("actEditUndo"))->trigger();
         QCOMPARE(editor->text(), QString());
+    }
+    // A few objects on each side beyond the fixture's ORDERS table.
+    void MakeBrowsedObjects()
+    {
+        m_fixture->Source->Exec(QStringLiteral("create table CUSTOMERS (ID integer, NAME text)"));
+        m_fixture->Source->Exec(QStringLiteral("create view V_ORDERS as select ID, CODE from ORDERS"));
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->Target->Exec(QStringLiteral("create table \"archive 2024\" (ID integer)"));
+    }
+
+    void objectBrowsersShowEachSideAfterLogonAndEmptyAtLogoff()
+    {
+        MakeBrowsedObjects();
+        TMainForm form;
+        QTabWidget *pages = Control<QTabWidget>(&form, "pgDBs");
+        QCOMPARE(pages->count(), 2);
+        QCOMPARE(pages->tabText(0), QStringLiteral("Source DB"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("Target DB"));
+        // One set of controls per side, on its own page.
+        for (const char *side : {"Source", "Target"}) {
+            const QString tree = QStringLiteral("tv%1DB").arg(QLatin1String(side));
+            QCOMPARE(form.findChildren<QTreeWidget *>(tree).size(), 1);
+            const QWidget *page = pages->widget(QLatin1String(side) == QLatin1String("Source") ? 0 : 1);
+            QVERIFY2(page->isAncestorOf(form.findChild<QTreeWidget *>(tree)), side);
+            for (const QString &control : {QStringLiteral("lbl%1Schema"), QStringLiteral("cbb%1Schema")})
+                QVERIFY(page->isAncestorOf(form.findChild<QWidget *>(control.arg(QLatin1String(side)))));
+            QCOMPARE(form.findChild<QLabel *>(QStringLiteral("lbl%1Schema").arg(QLatin1String(side)))->text(),
+                     QStringLiteral("Schema"));
+        }
+        QTreeWidget *source = Control<QTreeWidget>(&form, "tvSourceDB");
+        QTreeWidget *target = Control<QTreeWidget>(&form, "tvTargetDB");
+        QCOMPARE(source->topLevelItemCount(), 0);
+
+        ShowLoggedOn(form);
+        QCOMPARE(Names(source, QStringLiteral("Tables")), (QStringList{"CUSTOMERS", "ORDERS"}));
+        QCOMPARE(Names(source, QStringLiteral("Views")), QStringList{"V_ORDERS"});
+        QCOMPARE(Names(target, QStringLiteral("Tables")), (QStringList{"ORDERS_COPY", "archive 2024"}));
+        QCOMPARE(Names(target, QStringLiteral("Views")), QStringList());
+        UScreenshot::Save(&form, QStringLiteral("MainFormSourceDB"));
+        pages->setCurrentIndex(1);
+        UScreenshot::Save(&form, QStringLiteral("MainFormTargetDB"));
+
+        form.actLogoff->trigger();
+        QCOMPARE(source->topLevelItemCount(), 0);
+        QCOMPARE(target->topLevelItemCount(), 0);
+        const auto browserEntries = [&form] {
+            QList<QAction *> entries;
+            for (QAction *action : form.findChildren<QAction *>())
+                if (action->objectName().startsWith(QStringLiteral("pmi")))
+                    entries << action;
+            return entries;
+        };
+        QCOMPARE(browserEntries().size(), 10);
+        for (QAction *entry : browserEntries())
+            QVERIFY2(!entry->isEnabled(), qPrintable(entry->objectName()));
+
+        // A new logon fills them again, once each.
+        LogOnNow(form);
+        QCOMPARE(Names(source, QStringLiteral("Tables")), (QStringList{"CUSTOMERS", "ORDERS"}));
+        QCOMPARE(browserEntries().size(), 10);
+    }
+
+    void treeMenuHoldsTheBrowsersEntriesThenTheWizards_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("source") << "pmSourceDBTree";
+        QTest::newRow("target") << "pmTargetDBTree";
+    }
+    void treeMenuHoldsTheBrowsersEntriesThenTheWizards()
+    {
+        QFETCH(QString, menu);
+        TMainForm form;
+        LogOnNow(form);
+        QMenu *popup = form.findChild<QMenu *>(menu);
+        QVERIFY(popup != nullptr);
+        QStringList captions;
+        QList<QAction *> wizards;
+        for (QAction *action : popup->actions()) {
+            if (action->isSeparator())
+                captions << QStringLiteral("-");
+            else
+                captions << action->text();
+            if (action->objectName().startsWith(QStringLiteral("actWizard")))
+                wizards << action;
+        }
+        QCOMPARE(captions, (QStringList{"Refresh", "Create Table", "Drop Table", "View Table Struct",
+                                        "View Table Data", "-", "Table To Table Copy", "Query To Table Copy",
+                                        "Tables To Tables Copy", "Similar Tables To 1 Table Copy"}));
+        // The window's own actions, so they follow its logon state.
+        QCOMPARE(wizards, (QList<QAction *>{form.actWizardTable, form.actWizardQuery, form.actWizardAllTables,
+                                            form.actWizardSimilarTables}));
+    }
+
+    void viewTableDataRunsTheSelectedObjectsRows_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("source table") << "Source"
+                                      << "Tables"
+                                      << "ORDERS"
+                                      << "Please select a source table or view.";
+        QTest::newRow("source view") << "Source"
+                                     << "Views"
+                                     << "V_ORDERS"
+                                     << "Please select a source table or view.";
+        QTest::newRow("target table with a blank") << "Target"
+                                                   << "Tables"
+                                                   << "archive 2024"
+                                                   << "Please select a target table or view.";
+    }
+    void viewTableDataRunsTheSelectedObjectsRows()
+    {
+        QFETCH(QString, side);
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        MakeBrowsedObjects();
+        TMainForm form;
+        ShowLoggedOn(form);
+        Control<QTabWidget>(&form, "pgDBs")->setCurrentIndex(side == QLatin1String("Source") ? 0 : 1);
+        // The handler as the browser runs it; the action itself stays off the menus.
+        const QByteArray handler = QStringLiteral("act%1ViewTableDataExecute").arg(side).toLatin1();
+        const auto viewData = [&form, &handler] {
+            QVERIFY(QMetaObject::invokeMethod(&form, handler.constData()));
+        };
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("tv%1DB").arg(side));
+        TScriptedUserDialogs messages;
+        TMemoryLogAppender log;
+        log.SetInfoLevel();
+        TLog::Global()->AddAppender(&log);
+        const auto removeLog = qScopeGuard([&log] { TLog::Global()->RemoveAppender(&log); });
+
+        // Nothing selected, then a folder node: neither is a table or a view.
+        viewData();
+        QTreeWidgetItem *tables = tree->topLevelItem(0)->child(0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tables).center());
+        QCOMPARE(tree->currentItem(), tables);
+        viewData();
+        QCOMPARE(messages.MessageTexts(), (QStringList{message, message}));
+        QCOMPARE(log.GetText().count(QStringLiteral("select * from")), 0);
+
+        // The selected object's rows: by the handler, the browser's menu entry and a double click.
+        ClickNode(tree, folder, name);
+        viewData();
+        form.findChild<QMenu *>(QStringLiteral("pm%1DBTree").arg(side))
+            ->findChild<QAction *>(QStringLiteral("pmiViewTableData"))
+            ->trigger();
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                           tree->visualRect(tree->currentIndex()).center());
+        QCOMPARE(messages.MessageTexts().size(), 2);
+        const QString select = QStringLiteral("select * from \"") + name + QLatin1Char('"');
+        QCOMPARE(log.GetText().count(select), 3);
+    }
+
+    void databaseInformationShowsBothDatabases()
+    {
+        TMainForm form;
+        LogOnNow(form);
+        QString info;
+        QWidget *parent = &form;
+        TModalDriver::WhenShown(QStringLiteral("DBInfoDlg"), [&](QWidget *dialog) {
+            info = Control<QPlainTextEdit>(dialog, "memInfo")->toPlainText();
+            parent = dialog->parentWidget();
+            UScreenshot::Save(dialog, QStringLiteral("DBInfoDlg"));
+            Click(dialog, "btnClose");
+        });
+        form.actDatabaseInformation->trigger();
+        QVERIFY2(info.startsWith(QStringLiteral("[Source DB]\nDB Type: Sqlite")), qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("[Target DB]\nDB Type: Sqlite")), qPrintable(info));
+        QCOMPARE(parent, nullptr);
+        QVERIFY(TModalDriver::Shown(QStringLiteral("DBInfoDlg")) == nullptr);
     }
 };
 
