@@ -26,6 +26,15 @@ TMDIPager::TMDIPager(QMdiArea *mainForm, QTabBar *pageControl)
     : m_mainForm(mainForm), m_pageControl(pageControl), m_renameDlg(std::make_unique<TTabRenameDlg>())
 {
     connect(m_pageControl, &QTabBar::currentChanged, this, [this] { TabChanged(); });
+    // A child brought to the front another way (the window menu, a click into a tiled child)
+    // takes its tab along, so the strip always names the child in front.
+    connect(m_mainForm, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *child) {
+        const int tab = child != nullptr ? TabOfTag(TagOf(child)) : -1;
+        if (tab < 0 || tab == m_pageControl->currentIndex())
+            return;
+        const QSignalBlocker blocker(m_pageControl);
+        m_pageControl->setCurrentIndex(tab);
+    });
     m_pageControl->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pageControl, &QWidget::customContextMenuRequested, this, &TMDIPager::ContextPopup);
     m_popupMenu = new QMenu(m_pageControl);

@@ -1,10 +1,10 @@
 #include "UMainForm.h"
 
-#include "TaskList.h"
 #include "UApp.h"
 #include "UConvertApp.h"
 #include "UConvertWizard.h"
 #include "UConvertWizards.h"
+#include "UDBConvertFormManager.h"
 #include "UDBDictionary.h"
 #include "UDBInfoDlg.h"
 #include "UDBObjectFactory.h"
@@ -22,6 +22,7 @@
 #include "USystemUtil.h"
 #include "UUrlOpener.h"
 #include "UUserDialogs.h"
+#include "UWorkspace.h"
 #include "ui_UMainForm.h"
 
 #include <QApplication>
@@ -95,13 +96,7 @@ void TMainForm::FormCreate()
     m_sourceFacade.SetDB(m_sourceDB);
     m_targetFacade.SetDB(m_targetDB);
 
-    // The tab strip over the children, hidden while there are none.
-    pgcChild = new QTabBar(m_ui->pnlClient);
-    pgcChild->setObjectName(QStringLiteral("pgcChild"));
-    pgcChild->setDocumentMode(true);
-    pgcChild->setExpanding(false);
-    pgcChild->hide();
-    m_ui->layoutClient->insertWidget(0, pgcChild);
+    CreateFormManager();
     m_ui->Splitter1->setStretchFactor(1, 1);
     m_ui->Splitter1->setSizes({240, 712});
 
@@ -116,6 +111,20 @@ void TMainForm::FormCreate()
     setWindowTitle(QStringLiteral("Quillmere"));
     USourceSqlRunner::Install(this);
     UTargetSqlRunner::Install(this);
+}
+
+void TMainForm::CreateFormManager()
+{
+    // The strip spans the client area above the children, so the layout keeps its width at
+    // the window's less the left panel's; the pager shows it while there are children.
+    pgcChild = new QTabBar(m_ui->pnlClient);
+    pgcChild->setObjectName(QStringLiteral("pgcChild"));
+    pgcChild->setDocumentMode(true);
+    pgcChild->setExpanding(false);
+    pgcChild->hide();
+    m_ui->layoutClient->insertWidget(0, pgcChild);
+    m_formManager = std::make_unique<TDBConvertFormManager>(m_ui->MDIClient, pgcChild);
+    m_workspace = std::make_unique<TWorkspace>(m_formManager.get());
 }
 
 void TMainForm::CreateActions()
@@ -523,7 +532,7 @@ void TMainForm::actLogoffExecute()
     m_sourceObjectView->Clear();
     m_targetObjectView->Clear();
     setWindowTitle(QStringLiteral("Quillmere -- Not Logged On"));
-    m_ui->MDIClient->closeAllSubWindows();
+    m_formManager->CloseAll();
 }
 
 const TMainForm::TSessionKind &TMainForm::SessionKind(const QString &convertType)
@@ -598,56 +607,68 @@ void TMainForm::ExecuteWizard(const QString &convertType, const QString &fileNam
     activateWindow();
 }
 
-void TMainForm::NotInThisBuild(const QString &what)
-{
-    UUserDialogs::ShowMessage(what + QStringLiteral(" are not part of this build yet."), mtWarning);
-}
-
 QString TMainForm::AskSqlFile()
 {
-    const QString fileName =
+    QString fileName =
         UFileDialogs::OpenFileName(QStringLiteral("Open"), m_openFolder,
                                    UFileFilter::ToQtFilter(QStringLiteral("Sql File (*.sql)|*.sql")));
-    if (!fileName.isEmpty())
-        m_openFolder = QFileInfo(fileName).absolutePath();
+    if (fileName.isEmpty())
+        return fileName;
+    m_openFolder = QFileInfo(fileName).absolutePath();
+    // The dialog's default extension: a name typed without one that names no file means its
+    // .sql file.
+    if (QFileInfo(fileName).suffix().isEmpty() && !QFileInfo::exists(fileName))
+        fileName += QStringLiteral(".sql");
     return fileName;
+}
+
+QString TMainForm::SourceCaption() const
+{
+    return QStringLiteral("Source ") + m_sourceFacade.GetProviderName() + QLatin1Char(':');
+}
+
+QString TMainForm::TargetCaption() const
+{
+    return QStringLiteral("Target ") + m_targetFacade.GetProviderName() + QLatin1Char(':');
 }
 
 void TMainForm::actQuerySourceExecute()
 {
-    NotInThisBuild(QStringLiteral("SQL windows"));
+    m_formManager->NewSourceSqlWindow(SourceCaption());
 }
 
 void TMainForm::actQueryTargetExecute()
 {
-    NotInThisBuild(QStringLiteral("SQL windows"));
+    m_formManager->NewTargetSqlWindow(TargetCaption());
 }
 
 void TMainForm::actOpenSourceSqlExecute()
 {
-    if (!AskSqlFile().isEmpty())
-        NotInThisBuild(QStringLiteral("SQL windows"));
+    const QString fileName = AskSqlFile();
+    if (!fileName.isEmpty())
+        m_formManager->OpenSourceSqlFile(fileName, SourceCaption());
 }
 
 void TMainForm::actOpenTargetSqlExecute()
 {
-    if (!AskSqlFile().isEmpty())
-        NotInThisBuild(QStringLiteral("SQL windows"));
+    const QString fileName = AskSqlFile();
+    if (!fileName.isEmpty())
+        m_formManager->OpenTargetSqlFile(fileName, TargetCaption());
 }
 
 void TMainForm::RunSourceSql(const QString &sql)
 {
-    TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + sql);
+    Guarded([this, &sql] { m_formManager->RunSourceSql(sql, SourceCaption()); });
 }
 
 void TMainForm::RunTargetSql(const QString &sql)
 {
-    TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + sql);
+    Guarded([this, &sql] { m_formManager->RunTargetSql(sql, TargetCaption()); });
 }
 
 void TMainForm::ShowTargetSqlModal(const QString &sql)
 {
-    TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + sql);
+    Guarded([this, &sql] { m_formManager->ShowTargetSqlModal(sql); });
 }
 
 void TMainForm::actSourceViewTableDataExecute()
@@ -690,12 +711,12 @@ void TMainForm::actDatabaseInformationExecute()
 
 void TMainForm::actScheduledTasksExecute()
 {
-    TTaskListForm::Execute(this);
+    m_formManager->ShowTaskList();
 }
 
 void TMainForm::actShowLogExecute()
 {
-    NotInThisBuild(QStringLiteral("Log windows"));
+    m_formManager->ShowLog();
 }
 
 QString TMainForm::SettingText(const QString &name)

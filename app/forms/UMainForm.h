@@ -29,8 +29,10 @@ class TDBDictionary;
 class TDBObjectFactory;
 class TDBObjectPanel;
 class TDBObjectView;
+class TDBConvertFormManager;
 class TDBToDBLogonForm;
 class TDialogFactory;
+class TWorkspace;
 
 class TMainForm : public QMainWindow, public IStartTaskHost, public ISourceSqlRunner, public ITargetSqlRunner
 {
@@ -66,6 +68,8 @@ public:
     QTabBar *ChildTabs() const { return pgcChild; }
     TDBObjectView &SourceObjectView() const { return *m_sourceObjectView; }
     TDBObjectView &TargetObjectView() const { return *m_targetObjectView; }
+    TDBConvertFormManager &FormManager() const { return *m_formManager; }
+    TWorkspace &Workspace() const { return *m_workspace; }
 
     // The actions, by their names.
     QAction *actLogon, *actLogoff, *actQuerySource, *actQueryTarget, *actOpenSourceSql, *actOpenTargetSql;
@@ -115,6 +119,8 @@ private:
     static const TSessionKind &SessionKind(const QString &convertType);
 
     void FormCreate();
+    // The tab strip over the children and the form manager whose pager keeps it.
+    void CreateFormManager();
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -135,8 +141,9 @@ private:
     void FillWindowMenu();
     void TileChildren(Qt::Orientation orientation);
     QString AskSqlFile();
-    // What this build leaves out says so instead of doing nothing.
-    static void NotInThisBuild(const QString &what);
+    // The side's part of an SQL window's tab: "Source SQLite:", "Target Oracle:".
+    QString SourceCaption() const;
+    QString TargetCaption() const;
     // A settings value under the program's key; empty when not set.
     static QString SettingText(const QString &name);
 
@@ -150,6 +157,8 @@ private:
     QTabBar *pgcChild = nullptr;
 
     std::unique_ptr<TDialogFactory> m_dialogFactory;
+    std::unique_ptr<TDBConvertFormManager> m_formManager;
+    std::unique_ptr<TWorkspace> m_workspace;
     TDBToDBLogonForm *m_logonForm = nullptr; // owned as a child window
     TDBFacade m_sourceFacade;
     TDBFacade m_targetFacade;

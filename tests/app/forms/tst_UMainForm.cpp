@@ -3,7 +3,8 @@
 // through the two-tab window and after logoff; the start dialog once at start; the commands
 // that open the batch-file dialog, the exception file and the help pages; the object browser
 // of each side filled at logon and emptied at logoff, its menu, its data view and the
-// database information.
+// database information; SQL windows and SQL files on either side in tabs, the pages'
+// requests, logoff closing them, and the log window.
 
 #include "SQLiteUniProvider.h"
 #include "TFormDriver.h"
@@ -14,20 +15,27 @@
 #include "TScriptedUserDialogs.h"
 #include "UAppSettings.h"
 #include "UConvertSessionObjectFactory.h"
+#include "UDBConvertFormManager.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBObjectView.h"
 #include "UDBToDBLogonForm.h"
+#include "UDebugHelper.h"
 #include "UDialogFactory.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "ULogonBatchFileCreateDlg.h"
+#include "UMDIPager.h"
 #include "UMainForm.h"
-#include "UMemoryLogAppender.h"
 #include "URegistryUtil.h"
 #include "UScreenshot.h"
+#include "USourceSqlRunner.h"
+#include "USqlEditor.h"
+#include "USqlForm.h"
+#include "USqlResultModel.h"
 #include "USqliteLogonForm.h"
 #include "USystemUtil.h"
+#include "UTargetSqlRunner.h"
 #include "UTestKindEngine.h"
 #include "UTestKindQuillmere.h"
 #include "UWizardDlg.h"
@@ -35,6 +43,7 @@
 #include "UWizardPagesClassInit.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +53,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -102,6 +111,30 @@ void ClickNode(QTreeWidget *tree, const QString &folder, const QString &name)
             return;
         }
     QFAIL(qPrintable(QStringLiteral("no node ") + folder + QLatin1Char('/') + name));
+}
+
+QStringList TabTexts(QTabBar *tabs)
+{
+    QStringList texts;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        texts << tabs->tabText(tab);
+    return texts;
+}
+
+TSqlForm *SqlWindowOfTab(TMainForm &form, int tab)
+{
+    QMdiSubWindow *child = form.FormManager().Pager()->ChildOfTab(tab);
+    return child != nullptr ? qobject_cast<TSqlForm *>(child->widget()) : nullptr;
+}
+
+// Right click on the tab, as a person opens its menu.
+QMenu *OpenTabMenu(TMainForm &form, int tab)
+{
+    QTabBar *tabs = form.ChildTabs();
+    const QPoint at = tabs->tabRect(tab).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
+    QApplication::sendEvent(tabs, &event);
+    return tabs->findChild<QMenu *>(QStringLiteral("pmTab"));
 }
 } // namespace
 
@@ -435,6 +468,201 @@ private slots:
         QCOMPARE(files.Requests().at(1).dir, QFileInfo(file).absolutePath());
     }
 
+    void sqlWindowOnEachSideRunsIsRenamedAndCloses_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("firstCode");
+        QTest::newRow("source") << "actQuerySource"
+                                << "Source SQLite: Query"
+                                << "select CODE from ORDERS order by ID"
+                                << "A1";
+        QTest::newRow("target") << "actQueryTarget"
+                                << "Target SQLite: Query"
+                                << "select CODE from ORDERS_COPY order by ID"
+                                << "T9";
+    }
+    void sqlWindowOnEachSideRunsIsRenamedAndCloses()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, tab);
+        QFETCH(QString, sql);
+        QFETCH(QString, firstCode);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->Target->Exec(QStringLiteral("insert into ORDERS_COPY values (9, 'T9', 1)"));
+        TMainForm form;
+        ShowLoggedOn(form);
+        Action(&form, action)->trigger();
+        QCOMPARE(TabTexts(form.ChildTabs()), QStringList{tab});
+        QVERIFY(form.ChildTabs()->isVisible());
+        TSqlForm *window = SqlWindowOfTab(form, 0);
+        QVERIFY(window != nullptr);
+        QTest::keyClicks(window->Editor(), sql);
+        Click(window, "tbRun");
+        QVERIFY(window->GridShown());
+        QCOMPARE(window->ResultModel()->Text(0, 0), firstCode);
+
+        QString shownName;
+        TModalDriver::WhenShown(QStringLiteral("TabRenameDlg"), [&shownName](QWidget *dialog) {
+            shownName = Control<QLabel>(dialog, "lblCurrentName")->text();
+            auto *edit = Control<QLineEdit>(dialog, "edtNewName");
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("Codes"));
+            Click(dialog, "OKBtn");
+        });
+        QMenu *menu = OpenTabMenu(form, 0);
+        QVERIFY(menu != nullptr && menu->isVisible());
+        menu->findChild<QAction *>(QStringLiteral("RenameItem"))->trigger();
+        QCOMPARE(shownName, tab);
+        QCOMPARE(TabTexts(form.ChildTabs()), QStringList{"Codes"});
+        QCOMPARE(window->windowTitle(), QStringLiteral("Codes"));
+
+        QPointer<TSqlForm> closing = window;
+        OpenTabMenu(form, 0)->findChild<QAction *>(QStringLiteral("CloseItem"))->trigger();
+        QTRY_VERIFY(closing.isNull());
+        QCOMPARE(form.ChildTabs()->count(), 0);
+        QVERIFY(!form.ChildTabs()->isVisible());
+    }
+
+    void sqlFileOpensOnEachSide_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("source") << "actOpenSourceSql"
+                                << "orders.sql"
+                                << "Source SQLite: orders.sql";
+        QTest::newRow("target") << "actOpenTargetSql"
+                                << "orders.sql"
+                                << "Target SQLite: orders.sql";
+        QTest::newRow("typed without the extension") << "actOpenTargetSql"
+                                                     << "orders"
+                                                     << "Target SQLite: orders.sql";
+    }
+    void sqlFileOpensOnEachSide()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, chosen);
+        QFETCH(QString, tab);
+        QFile file(m_fixture->FilePath(QStringLiteral("orders.sql")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("select *\nfrom ORDERS\n");
+        file.close();
+        TMainForm form;
+        ShowLoggedOn(form);
+        TScriptedFileDialogs files{m_fixture->FilePath(chosen)};
+        Action(&form, action)->trigger();
+        QCOMPARE(files.Requests().size(), 1);
+        QCOMPARE(TabTexts(form.ChildTabs()), QStringList{tab});
+        QCOMPARE(SqlWindowOfTab(form, 0)->Editor()->toPlainText(), QStringLiteral("select *\nfrom ORDERS"));
+    }
+
+    void unreadableSqlFileSaysWhichAndLeavesNoWindow()
+    {
+        TMainForm form;
+        ShowLoggedOn(form);
+        TScriptedUserDialogs messages;
+        const QString missing = m_fixture->FilePath(QStringLiteral("missing.sql"));
+        TScriptedFileDialogs files{missing};
+        form.actOpenSourceSql->trigger();
+        QCOMPARE(messages.MessageTexts(),
+                 QStringList{QStringLiteral("Cannot read file \"%1\": it does not exist").arg(missing)});
+        QTRY_COMPARE(form.ChildTabs()->count(), 0);
+        QTRY_VERIFY(form.MDIClient()->subWindowList().isEmpty());
+    }
+
+    void logoffClosesEverySqlWindow()
+    {
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        TMainForm form;
+        ShowLoggedOn(form);
+        form.actQuerySource->trigger();
+        form.actQueryTarget->trigger();
+        QCOMPARE(TabTexts(form.ChildTabs()), (QStringList{"Source SQLite: Query", "Target SQLite: Query"}));
+        QTest::keyClicks(SqlWindowOfTab(form, 1)->Editor(), QStringLiteral("select name from sqlite_master"));
+        Click(SqlWindowOfTab(form, 1), "tbRun");
+        UScreenshot::Save(&form, QStringLiteral("MainForm-SqlTabs"));
+        // The window list brings a child to the front; its tab follows.
+        form.MDIClient()->setActiveSubWindow(form.FormManager().Pager()->ChildOfTab(0));
+        QCOMPARE(form.ChildTabs()->currentIndex(), 0);
+
+        form.actLogoff->trigger();
+        QTRY_COMPARE(form.ChildTabs()->count(), 0);
+        QVERIFY(form.MDIClient()->subWindowList().isEmpty());
+        QVERIFY(!form.ChildTabs()->isVisible());
+        QCOMPARE(form.FormManager().PageCount(), 0);
+    }
+
+    void pagesRequestsReachTheMainWindow()
+    {
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->Target->Exec(QStringLiteral("insert into ORDERS_COPY values (7, 'T7', 1), (8, 'T8', 2)"));
+        TMainForm form;
+        ShowLoggedOn(form);
+        // As the table and query pages and the destination page ask.
+        USourceSqlRunner::RunSourceSql(QStringLiteral("select * from ORDERS"));
+        UTargetSqlRunner::RunTargetSql(QStringLiteral("select CODE from ORDERS_COPY order by ID"));
+        QCOMPARE(TabTexts(form.ChildTabs()),
+                 (QStringList{"Source SQLite: select * from ORDERS",
+                              "Target SQLite: select CODE from ORDERS_COPY order by ID"}));
+        QCOMPARE(form.ChildTabs()->currentIndex(), 1);
+        QCOMPARE(SqlWindowOfTab(form, 0)->ResultModel()->rowCount(), 3);
+        TSqlForm *target = SqlWindowOfTab(form, 1);
+        QVERIFY(target->GridShown());
+        QCOMPARE(target->ResultModel()->rowCount(), 2);
+        QCOMPARE(target->ResultModel()->Text(1, 0), QStringLiteral("T8"));
+        QVERIFY(target->DB() == TargetDBObject);
+
+        // The destination page's data view stays modal and opens no tab.
+        int rows = -1;
+        TModalDriver::WhenShown(QStringLiteral("SqlFormDialog"), [&rows](QWidget *dialog) {
+            rows = dialog->findChild<TSqlForm *>()->ResultModel()->rowCount();
+            dialog->close();
+        });
+        UTargetSqlRunner::ShowTargetSqlModal(QStringLiteral("select * from ORDERS_COPY"));
+        QCOMPARE(rows, 2);
+        QCOMPARE(form.ChildTabs()->count(), 2);
+    }
+
+    void showLogShowsTheLog()
+    {
+        TDebugHelper::Start();
+        TLog::Global()->Debug(QStringLiteral("a line for the log window"));
+        TMainForm form;
+        QString shown;
+        TModalDriver::WhenShown(QStringLiteral("LogViewerForm"), [&shown](QWidget *dialog) {
+            shown = Control<QPlainTextEdit>(dialog, "memLog")->toPlainText();
+            UScreenshot::Save(dialog, QStringLiteral("LogViewerForm"));
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        form.actShowLog->trigger();
+        TDebugHelper::Stop();
+        QVERIFY2(shown.contains(QStringLiteral("a line for the log window")), qPrintable(shown));
+
+        bool tasksShown = false;
+        TModalDriver::WhenShown(QStringLiteral("TaskListForm"), [&tasksShown](QWidget *dialog) {
+            tasksShown = true;
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        form.actScheduledTasks->trigger();
+        QVERIFY(tasksShown);
+    }
+
+    void tabStripSpansTheClientArea()
+    {
+        TMainForm form;
+        ShowLoggedOn(form);
+        form.actQuerySource->trigger();
+        for (const int width : {952, 1300}) {
+            form.resize(width, 670);
+            QTRY_COMPARE(form.width(), width);
+            auto *left = form.findChild<QWidget *>(QStringLiteral("pnlBg"));
+            auto *splitter = form.findChild<QSplitter *>(QStringLiteral("Splitter1"));
+            QTRY_COMPARE(form.ChildTabs()->width(), form.width() - left->width() - splitter->handleWidth());
+        }
+    }
+
     void editActionsWorkOnTheFocusedEditor()
     {
         TMainForm form;
@@ -588,10 +816,6 @@ private slots:
         };
         auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("tv%1DB").arg(side));
         TScriptedUserDialogs messages;
-        TMemoryLogAppender log;
-        log.SetInfoLevel();
-        TLog::Global()->AddAppender(&log);
-        const auto removeLog = qScopeGuard([&log] { TLog::Global()->RemoveAppender(&log); });
 
         // Nothing selected, then a folder node: neither is a table or a view.
         viewData();
@@ -600,7 +824,7 @@ private slots:
         QCOMPARE(tree->currentItem(), tables);
         viewData();
         QCOMPARE(messages.MessageTexts(), (QStringList{message, message}));
-        QCOMPARE(log.GetText().count(QStringLiteral("select * from")), 0);
+        QCOMPARE(form.ChildTabs()->count(), 0);
 
         // The selected object's rows: by the handler, the browser's menu entry and a double click.
         ClickNode(tree, folder, name);
@@ -611,8 +835,10 @@ private slots:
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
                            tree->visualRect(tree->currentIndex()).center());
         QCOMPARE(messages.MessageTexts().size(), 2);
-        const QString select = QStringLiteral("select * from \"") + name + QLatin1Char('"');
-        QCOMPARE(log.GetText().count(select), 3);
+        // Each in an SQL window of its side, named by the statement and showing the rows.
+        const QString tab = side + QStringLiteral(" SQLite: select * from \"") + name + QLatin1Char('"');
+        QCOMPARE(TabTexts(form.ChildTabs()), (QStringList{tab, tab, tab}));
+        QVERIFY(SqlWindowOfTab(form, 2)->GridShown());
     }
 
     void databaseInformationShowsBothDatabases()

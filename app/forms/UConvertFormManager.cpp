@@ -1,0 +1,23 @@
+#include "UConvertFormManager.h"
+
+#include "TaskList.h"
+#include "ULogViewerForm.h"
+
+#include <QMdiArea>
+
+QWidget *TConvertFormManager::ModalParent() const
+{
+    return OwnerForm() != nullptr ? OwnerForm()->window() : nullptr;
+}
+
+void TConvertFormManager::ShowTaskList()
+{
+    TTaskListForm::Execute(ModalParent());
+}
+
+void TConvertFormManager::ShowLog()
+{
+    TLogViewerForm form(ModalParent());
+    form.LoadLog();
+    form.exec();
+}

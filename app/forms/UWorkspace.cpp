@@ -1,0 +1,3 @@
+#include "UWorkspace.h"
+
+TWorkspace::TWorkspace(TConvertFormManager *formManager) : m_formManager(formManager) {}
