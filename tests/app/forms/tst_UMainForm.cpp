@@ -3,61 +3,24 @@
 // through the two-tab window and after logoff; the start dialog once at start; the commands
 // that open the batch-file dialog, the exception file and the help pages; the object browser
 // of each side filled at logon and emptied at logoff, its menu, its data view and the
-// database information; SQL windows and SQL files on either side in tabs, the pages'
-// requests, logoff closing them, and the log window.
+// database information.
 
-#include "SQLiteUniProvider.h"
-#include "TFormDriver.h"
-#include "TModalDriver.h"
+#include "TMainFormFixture.h"
 #include "TOpenedUrls.h"
-#include "TProgramFixture.h"
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
-#include "UAppSettings.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UDBConvertFormManager.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
 #include "UDBObjectView.h"
-#include "UDBToDBLogonForm.h"
-#include "UDebugHelper.h"
 #include "UDialogFactory.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "ULogonBatchFileCreateDlg.h"
-#include "UMDIPager.h"
-#include "UMainForm.h"
-#include "URegistryUtil.h"
 #include "UScreenshot.h"
-#include "USourceSqlRunner.h"
-#include "USqlEditor.h"
-#include "USqlForm.h"
-#include "USqlResultModel.h"
-#include "USqliteLogonForm.h"
 #include "USystemUtil.h"
-#include "UTargetSqlRunner.h"
-#include "UTestKindEngine.h"
-#include "UTestKindQuillmere.h"
 #include "UWizardDlg.h"
-#include "UWizardFormsClassInit.h"
-#include "UWizardPagesClassInit.h"
 
-#include <QAction>
-#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSettings>
-#include <QSplitter>
-#include <QStandardPaths>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -78,14 +41,6 @@ QStringList SessionActions()
             "actWizardAllTables",
             "actWizardSimilarTables",
             "actCreateBatchFile"};
-}
-
-QAction *Action(QWidget *form, const QString &name)
-{
-    auto *action = form->findChild<QAction *>(name);
-    if (action == nullptr)
-        qFatal("no action %s", qPrintable(name));
-    return action;
 }
 
 // The names under the root's "Tables" or "Views" node; empty for a tree without a root.
@@ -112,30 +67,6 @@ void ClickNode(QTreeWidget *tree, const QString &folder, const QString &name)
         }
     QFAIL(qPrintable(QStringLiteral("no node ") + folder + QLatin1Char('/') + name));
 }
-
-QStringList TabTexts(QTabBar *tabs)
-{
-    QStringList texts;
-    for (int tab = 0; tab < tabs->count(); ++tab)
-        texts << tabs->tabText(tab);
-    return texts;
-}
-
-TSqlForm *SqlWindowOfTab(TMainForm &form, int tab)
-{
-    QMdiSubWindow *child = form.FormManager().Pager()->ChildOfTab(tab);
-    return child != nullptr ? qobject_cast<TSqlForm *>(child->widget()) : nullptr;
-}
-
-// Right click on the tab, as a person opens its menu.
-QMenu *OpenTabMenu(TMainForm &form, int tab)
-{
-    QTabBar *tabs = form.ChildTabs();
-    const QPoint at = tabs->tabRect(tab).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
-    QApplication::sendEvent(tabs, &event);
-    return tabs->findChild<QMenu *>(QStringLiteral("pmTab"));
-}
 } // namespace
 
 class TestMainForm : public QObject
@@ -144,51 +75,7 @@ class TestMainForm : public QObject
 
 private:
     QTemporaryDir m_settings;
-    std::unique_ptr<TProgramFixture> m_fixture;
-
-    // Both sides through the two-tab window as a person logs on: each file typed, Connect,
-    // then Ok.
-    void LogOnWhenAsked()
-    {
-        TModalDriver::WhenShown(QStringLiteral("DBToDBLogonForm"), [this](QWidget *window) {
-            auto *logon = qobject_cast<TDBToDBLogonForm *>(window);
-            QTabWidget *tabs = Control<QTabWidget>(window, "pgcDB");
-            const QList<std::pair<TDBLogonForm *, QString>> sides = {
-                {logon->SourceForm(), m_fixture->Source->Path},
-                {logon->TargetForm(), m_fixture->Target->Path}};
-            for (int side = 0; side < 2; ++side) {
-                tabs->setCurrentIndex(side);
-                QLineEdit *edit = Control<QLineEdit>(sides[side].first, "edtDatabase");
-                edit->clear();
-                QTest::keyClicks(edit, sides[side].second);
-                // Each side's own button: both forms name theirs alike.
-                QTest::mouseClick(Control<QPushButton>(sides[side].first, "btnConnect"), Qt::LeftButton);
-            }
-            Click(window, "btConnect");
-        });
-    }
-
-    void LogOnNow(TMainForm &form)
-    {
-        LogOnWhenAsked();
-        form.actLogon->trigger();
-        QVERIFY(form.actLogoff->isEnabled());
-    }
-
-    // Shown as the program shows it: the logon asked for by itself, then the start dialog
-    // closed.
-    void ShowLoggedOn(TMainForm &form)
-    {
-        LogOnWhenAsked();
-        bool startShown = false;
-        TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&startShown](QWidget *dialog) {
-            startShown = true;
-            Click(dialog, "btnClose");
-        });
-        form.show();
-        QTRY_VERIFY(startShown);
-        QVERIFY(form.actLogoff->isEnabled());
-    }
+    std::unique_ptr<TMainFormFixture> m_fixture;
 
     // Each session action enabled exactly when logged on; logon the other way round.
     static void VerifyStates(TMainForm &form, bool loggedOn)
@@ -213,35 +100,10 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-        TSQLiteUniProvider::Register();
-        UTestKind::RegisterEngineClasses();
-        TSqliteLogonForm::Register();
-        TLogonBatchFileCreateDlg::Register();
-        TTestKindQuillmere::Instance();
-        UWizardFormsClassInit::RegisterClasses(*SessionObjectFactory);
-        UWizardPagesClassInit::RegisterPages(*SessionObjectFactory);
-    }
-
+    void initTestCase() { TMainFormFixture::InitApplication(m_settings.path()); }
     void cleanupTestCase() { TApp::FreeSingleton(); }
-
-    void init()
-    {
-        TRegistryFacade::DeleteKey(QStringLiteral("Software"));
-        TAppSettings::Load();
-        m_fixture = std::make_unique<TProgramFixture>();
-    }
-
-    void cleanup()
-    {
-        TModalDriver::StopAll();
-        for (TDBObjectFactory *database : {SourceDBObject, TargetDBObject})
-            database->GetDBLogon()->Logoff();
-        m_fixture.reset();
-    }
+    void init() { m_fixture = std::make_unique<TMainFormFixture>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void actionsHaveTheirCaptionsAndHints_data()
     {
@@ -291,7 +153,7 @@ private slots:
         QVERIFY(!form.ChildTabs()->isVisible());
 
         // Showing the window asks for the logon by itself, then shows the start dialog once.
-        LogOnWhenAsked();
+        m_fixture->LogOnWhenAsked();
         bool startShown = false;
         TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&startShown](QWidget *dialog) {
             startShown = true;
@@ -312,7 +174,7 @@ private slots:
         QVERIFY(!TargetDBObject->GetDBLogon()->IsConnected());
 
         // A second logon from the menu; the start dialog stays for the task button.
-        LogOnWhenAsked();
+        m_fixture->LogOnWhenAsked();
         form.actLogon->trigger();
         VerifyStates(form, true);
         QCOMPARE(form.windowTitle(), LoggedOnCaption());
@@ -342,7 +204,7 @@ private slots:
     void commandsReachTheirDialogsAndFiles()
     {
         TMainForm form;
-        LogOnNow(form);
+        m_fixture->LogOnNow(form);
         TOpenedUrls opened;
         TScriptedUserDialogs messages;
 
@@ -400,7 +262,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, firstStep);
         TMainForm form;
-        LogOnNow(form);
+        m_fixture->LogOnNow(form);
         QString shownStep;
         TModalDriver::WhenShown(QStringLiteral("WizardHost"), [&shownStep](QWidget *host) {
             shownStep = qobject_cast<TWizardHost *>(host)->CurrentPage()->windowTitle();
@@ -444,7 +306,7 @@ private slots:
         m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
         const QString file = m_fixture->WriteSessionLines(fileName, lines, false);
         TMainForm form;
-        LogOnNow(form);
+        m_fixture->LogOnNow(form);
         TScriptedFileDialogs files{file};
         bool onSummary = false;
         QString summary;
@@ -466,201 +328,6 @@ private slots:
         form.actOpenTableSession->trigger();
         QCOMPARE(files.Requests().size(), 2);
         QCOMPARE(files.Requests().at(1).dir, QFileInfo(file).absolutePath());
-    }
-
-    void sqlWindowOnEachSideRunsIsRenamedAndCloses_data()
-    {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("tab");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("firstCode");
-        QTest::newRow("source") << "actQuerySource"
-                                << "Source SQLite: Query"
-                                << "select CODE from ORDERS order by ID"
-                                << "A1";
-        QTest::newRow("target") << "actQueryTarget"
-                                << "Target SQLite: Query"
-                                << "select CODE from ORDERS_COPY order by ID"
-                                << "T9";
-    }
-    void sqlWindowOnEachSideRunsIsRenamedAndCloses()
-    {
-        QFETCH(QString, action);
-        QFETCH(QString, tab);
-        QFETCH(QString, sql);
-        QFETCH(QString, firstCode);
-        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
-        m_fixture->Target->Exec(QStringLiteral("insert into ORDERS_COPY values (9, 'T9', 1)"));
-        TMainForm form;
-        ShowLoggedOn(form);
-        Action(&form, action)->trigger();
-        QCOMPARE(TabTexts(form.ChildTabs()), QStringList{tab});
-        QVERIFY(form.ChildTabs()->isVisible());
-        TSqlForm *window = SqlWindowOfTab(form, 0);
-        QVERIFY(window != nullptr);
-        QTest::keyClicks(window->Editor(), sql);
-        Click(window, "tbRun");
-        QVERIFY(window->GridShown());
-        QCOMPARE(window->ResultModel()->Text(0, 0), firstCode);
-
-        QString shownName;
-        TModalDriver::WhenShown(QStringLiteral("TabRenameDlg"), [&shownName](QWidget *dialog) {
-            shownName = Control<QLabel>(dialog, "lblCurrentName")->text();
-            auto *edit = Control<QLineEdit>(dialog, "edtNewName");
-            edit->selectAll();
-            QTest::keyClicks(edit, QStringLiteral("Codes"));
-            Click(dialog, "OKBtn");
-        });
-        QMenu *menu = OpenTabMenu(form, 0);
-        QVERIFY(menu != nullptr && menu->isVisible());
-        menu->findChild<QAction *>(QStringLiteral("RenameItem"))->trigger();
-        QCOMPARE(shownName, tab);
-        QCOMPARE(TabTexts(form.ChildTabs()), QStringList{"Codes"});
-        QCOMPARE(window->windowTitle(), QStringLiteral("Codes"));
-
-        QPointer<TSqlForm> closing = window;
-        OpenTabMenu(form, 0)->findChild<QAction *>(QStringLiteral("CloseItem"))->trigger();
-        QTRY_VERIFY(closing.isNull());
-        QCOMPARE(form.ChildTabs()->count(), 0);
-        QVERIFY(!form.ChildTabs()->isVisible());
-    }
-
-    void sqlFileOpensOnEachSide_data()
-    {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("chosen");
-        QTest::addColumn<QString>("tab");
-        QTest::newRow("source") << "actOpenSourceSql"
-                                << "orders.sql"
-                                << "Source SQLite: orders.sql";
-        QTest::newRow("target") << "actOpenTargetSql"
-                                << "orders.sql"
-                                << "Target SQLite: orders.sql";
-        QTest::newRow("typed without the extension") << "actOpenTargetSql"
-                                                     << "orders"
-                                                     << "Target SQLite: orders.sql";
-    }
-    void sqlFileOpensOnEachSide()
-    {
-        QFETCH(QString, action);
-        QFETCH(QString, chosen);
-        QFETCH(QString, tab);
-        QFile file(m_fixture->FilePath(QStringLiteral("orders.sql")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("select *\nfrom ORDERS\n");
-        file.close();
-        TMainForm form;
-        ShowLoggedOn(form);
-        TScriptedFileDialogs files{m_fixture->FilePath(chosen)};
-        Action(&form, action)->trigger();
-        QCOMPARE(files.Requests().size(), 1);
-        QCOMPARE(TabTexts(form.ChildTabs()), QStringList{tab});
-        QCOMPARE(SqlWindowOfTab(form, 0)->Editor()->toPlainText(), QStringLiteral("select *\nfrom ORDERS"));
-    }
-
-    void unreadableSqlFileSaysWhichAndLeavesNoWindow()
-    {
-        TMainForm form;
-        ShowLoggedOn(form);
-        TScriptedUserDialogs messages;
-        const QString missing = m_fixture->FilePath(QStringLiteral("missing.sql"));
-        TScriptedFileDialogs files{missing};
-        form.actOpenSourceSql->trigger();
-        QCOMPARE(messages.MessageTexts(),
-                 QStringList{QStringLiteral("Cannot read file \"%1\": it does not exist").arg(missing)});
-        QTRY_COMPARE(form.ChildTabs()->count(), 0);
-        QTRY_VERIFY(form.MDIClient()->subWindowList().isEmpty());
-    }
-
-    void logoffClosesEverySqlWindow()
-    {
-        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
-        TMainForm form;
-        ShowLoggedOn(form);
-        form.actQuerySource->trigger();
-        form.actQueryTarget->trigger();
-        QCOMPARE(TabTexts(form.ChildTabs()), (QStringList{"Source SQLite: Query", "Target SQLite: Query"}));
-        QTest::keyClicks(SqlWindowOfTab(form, 1)->Editor(), QStringLiteral("select name from sqlite_master"));
-        Click(SqlWindowOfTab(form, 1), "tbRun");
-        UScreenshot::Save(&form, QStringLiteral("MainForm-SqlTabs"));
-        // The window list brings a child to the front; its tab follows.
-        form.MDIClient()->setActiveSubWindow(form.FormManager().Pager()->ChildOfTab(0));
-        QCOMPARE(form.ChildTabs()->currentIndex(), 0);
-
-        form.actLogoff->trigger();
-        QTRY_COMPARE(form.ChildTabs()->count(), 0);
-        QVERIFY(form.MDIClient()->subWindowList().isEmpty());
-        QVERIFY(!form.ChildTabs()->isVisible());
-        QCOMPARE(form.FormManager().PageCount(), 0);
-    }
-
-    void pagesRequestsReachTheMainWindow()
-    {
-        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
-        m_fixture->Target->Exec(QStringLiteral("insert into ORDERS_COPY values (7, 'T7', 1), (8, 'T8', 2)"));
-        TMainForm form;
-        ShowLoggedOn(form);
-        // As the table and query pages and the destination page ask.
-        USourceSqlRunner::RunSourceSql(QStringLiteral("select * from ORDERS"));
-        UTargetSqlRunner::RunTargetSql(QStringLiteral("select CODE from ORDERS_COPY order by ID"));
-        QCOMPARE(TabTexts(form.ChildTabs()),
-                 (QStringList{"Source SQLite: select * from ORDERS",
-                              "Target SQLite: select CODE from ORDERS_COPY order by ID"}));
-        QCOMPARE(form.ChildTabs()->currentIndex(), 1);
-        QCOMPARE(SqlWindowOfTab(form, 0)->ResultModel()->rowCount(), 3);
-        TSqlForm *target = SqlWindowOfTab(form, 1);
-        QVERIFY(target->GridShown());
-        QCOMPARE(target->ResultModel()->rowCount(), 2);
-        QCOMPARE(target->ResultModel()->Text(1, 0), QStringLiteral("T8"));
-        QVERIFY(target->DB() == TargetDBObject);
-
-        // The destination page's data view stays modal and opens no tab.
-        int rows = -1;
-        TModalDriver::WhenShown(QStringLiteral("SqlFormDialog"), [&rows](QWidget *dialog) {
-            rows = dialog->findChild<TSqlForm *>()->ResultModel()->rowCount();
-            dialog->close();
-        });
-        UTargetSqlRunner::ShowTargetSqlModal(QStringLiteral("select * from ORDERS_COPY"));
-        QCOMPARE(rows, 2);
-        QCOMPARE(form.ChildTabs()->count(), 2);
-    }
-
-    void showLogShowsTheLog()
-    {
-        TDebugHelper::Start();
-        TLog::Global()->Debug(QStringLiteral("a line for the log window"));
-        TMainForm form;
-        QString shown;
-        TModalDriver::WhenShown(QStringLiteral("LogViewerForm"), [&shown](QWidget *dialog) {
-            shown = Control<QPlainTextEdit>(dialog, "memLog")->toPlainText();
-            UScreenshot::Save(dialog, QStringLiteral("LogViewerForm"));
-            qobject_cast<QDialog *>(dialog)->reject();
-        });
-        form.actShowLog->trigger();
-        TDebugHelper::Stop();
-        QVERIFY2(shown.contains(QStringLiteral("a line for the log window")), qPrintable(shown));
-
-        bool tasksShown = false;
-        TModalDriver::WhenShown(QStringLiteral("TaskListForm"), [&tasksShown](QWidget *dialog) {
-            tasksShown = true;
-            qobject_cast<QDialog *>(dialog)->reject();
-        });
-        form.actScheduledTasks->trigger();
-        QVERIFY(tasksShown);
-    }
-
-    void tabStripSpansTheClientArea()
-    {
-        TMainForm form;
-        ShowLoggedOn(form);
-        form.actQuerySource->trigger();
-        for (const int width : {952, 1300}) {
-            form.resize(width, 670);
-            QTRY_COMPARE(form.width(), width);
-            auto *left = form.findChild<QWidget *>(QStringLiteral("pnlBg"));
-            auto *splitter = form.findChild<QSplitter *>(QStringLiteral("Splitter1"));
-            QTRY_COMPARE(form.ChildTabs()->width(), form.width() - left->width() - splitter->handleWidth());
-        }
     }
 
     void editActionsWorkOnTheFocusedEditor()
@@ -720,7 +387,7 @@ private slots:
         QTreeWidget *target = Control<QTreeWidget>(&form, "tvTargetDB");
         QCOMPARE(source->topLevelItemCount(), 0);
 
-        ShowLoggedOn(form);
+        m_fixture->ShowLoggedOn(form);
         QCOMPARE(Names(source, QStringLiteral("Tables")), (QStringList{"CUSTOMERS", "ORDERS"}));
         QCOMPARE(Names(source, QStringLiteral("Views")), QStringList{"V_ORDERS"});
         QCOMPARE(Names(target, QStringLiteral("Tables")), (QStringList{"ORDERS_COPY", "archive 2024"}));
@@ -744,7 +411,7 @@ private slots:
             QVERIFY2(!entry->isEnabled(), qPrintable(entry->objectName()));
 
         // A new logon fills them again, once each.
-        LogOnNow(form);
+        m_fixture->LogOnNow(form);
         QCOMPARE(Names(source, QStringLiteral("Tables")), (QStringList{"CUSTOMERS", "ORDERS"}));
         QCOMPARE(browserEntries().size(), 10);
     }
@@ -759,7 +426,7 @@ private slots:
     {
         QFETCH(QString, menu);
         TMainForm form;
-        LogOnNow(form);
+        m_fixture->LogOnNow(form);
         QMenu *popup = form.findChild<QMenu *>(menu);
         QVERIFY(popup != nullptr);
         QStringList captions;
@@ -807,7 +474,7 @@ private slots:
         QFETCH(QString, message);
         MakeBrowsedObjects();
         TMainForm form;
-        ShowLoggedOn(form);
+        m_fixture->ShowLoggedOn(form);
         Control<QTabWidget>(&form, "pgDBs")->setCurrentIndex(side == QLatin1String("Source") ? 0 : 1);
         // The handler as the browser runs it; the action itself stays off the menus.
         const QByteArray handler = QStringLiteral("act%1ViewTableDataExecute").arg(side).toLatin1();
@@ -837,14 +504,14 @@ private slots:
         QCOMPARE(messages.MessageTexts().size(), 2);
         // Each in an SQL window of its side, named by the statement and showing the rows.
         const QString tab = side + QStringLiteral(" SQLite: select * from \"") + name + QLatin1Char('"');
-        QCOMPARE(TabTexts(form.ChildTabs()), (QStringList{tab, tab, tab}));
-        QVERIFY(SqlWindowOfTab(form, 2)->GridShown());
+        QCOMPARE(TMainFormFixture::TabTexts(form), (QStringList{tab, tab, tab}));
+        QVERIFY(TMainFormFixture::SqlWindowOfTab(form, 2)->GridShown());
     }
 
     void databaseInformationShowsBothDatabases()
     {
         TMainForm form;
-        LogOnNow(form);
+        m_fixture->LogOnNow(form);
         QString info;
         QWidget *parent = &form;
         TModalDriver::WhenShown(QStringLiteral("DBInfoDlg"), [&](QWidget *dialog) {
