@@ -12,6 +12,7 @@
 #include "UDBObjectView.h"
 #include "UDialogFactory.h"
 #include "UScreenshot.h"
+#include "USqlResultModel.h"
 #include "USystemUtil.h"
 #include "UWizardDlg.h"
 
@@ -453,18 +454,19 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rows");
         QTest::newRow("source table") << "Source"
                                       << "Tables"
                                       << "ORDERS"
-                                      << "Please select a source table or view.";
+                                      << "Please select a source table or view." << 3;
         QTest::newRow("source view") << "Source"
                                      << "Views"
                                      << "V_ORDERS"
-                                     << "Please select a source table or view.";
+                                     << "Please select a source table or view." << 3;
         QTest::newRow("target table with a blank") << "Target"
                                                    << "Tables"
                                                    << "archive 2024"
-                                                   << "Please select a target table or view.";
+                                                   << "Please select a target table or view." << 1;
     }
     void viewTableDataRunsTheSelectedObjectsRows()
     {
@@ -472,7 +474,9 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QFETCH(QString, message);
+        QFETCH(int, rows);
         MakeBrowsedObjects();
+        m_fixture->Target->Exec(QStringLiteral("insert into \"archive 2024\" values (2024)"));
         TMainForm form;
         m_fixture->ShowLoggedOn(form);
         Control<QTabWidget>(&form, "pgDBs")->setCurrentIndex(side == QLatin1String("Source") ? 0 : 1);
@@ -505,7 +509,19 @@ private slots:
         // Each in an SQL window of its side, named by the statement and showing the rows.
         const QString tab = side + QStringLiteral(" SQLite: select * from \"") + name + QLatin1Char('"');
         QCOMPARE(TMainFormFixture::TabTexts(form), (QStringList{tab, tab, tab}));
-        QVERIFY(TMainFormFixture::SqlWindowOfTab(form, 2)->GridShown());
+        for (int index = 0; index < 3; ++index) {
+            TSqlForm *window = TMainFormFixture::SqlWindowOfTab(form, index);
+            QCOMPARE(window->DB(), side == QLatin1String("Source") ? SourceDBObject : TargetDBObject);
+            QVERIFY(window->GridShown());
+            QCOMPARE(window->ResultModel()->rowCount(), rows);
+        }
+        UScreenshot::Save(&form, QStringLiteral("MainForm-ViewData"));
+
+        // Logging off closes the windows and empties both trees.
+        form.actLogoff->trigger();
+        QTRY_COMPARE(form.ChildTabs()->count(), 0);
+        for (const char *treeName : {"tvSourceDB", "tvTargetDB"})
+            QCOMPARE(Control<QTreeWidget>(&form, treeName)->topLevelItemCount(), 0);
     }
 
     void databaseInformationShowsBothDatabases()
