@@ -1,13 +1,14 @@
 // The main window's SQL windows through its form manager, on the SQLite test kind offscreen:
 // an SQL window on either side in a tab named for the side, run, renamed and closed through
 // the tab's menu; SQL files on either side; the pages' requests in tabs named by their
-// statement and the destination page's modal rows; logoff closing every SQL window; the tab
-// strip over the client area; the log window and the task list through the manager.
+// statement (also from a wizard's page) and the destination page's modal rows; logoff closing every SQL
+// window; the tab strip over the client area; the log window and the task list through the manager.
 
 #include "TMainFormFixture.h"
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
 #include "UDebugHelper.h"
+#include "UGridCells.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "UScreenshot.h"
@@ -15,6 +16,7 @@
 #include "USqlEditor.h"
 #include "USqlResultModel.h"
 #include "UTargetSqlRunner.h"
+#include "UWizardDlg.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTableWidget>
 
 namespace {
 // Right click on the tab, as a person opens its menu.
@@ -207,6 +210,29 @@ private slots:
         UTargetSqlRunner::ShowTargetSqlModal(QStringLiteral("select * from ORDERS_COPY"));
         QCOMPARE(rows, 2);
         QCOMPARE(form.ChildTabs()->count(), 2);
+    }
+
+    void wizardPagesRequestReachesTheMainWindow()
+    {
+        TMainForm form;
+        m_fixture->ShowLoggedOn(form);
+        // The all-tables wizard's first page: a row's button asks for that table's rows.
+        bool clicked = false;
+        TModalDriver::WhenShown(QStringLiteral("WizardHost"), [&clicked](QWidget *host) {
+            auto *grid = qobject_cast<TWizardHost *>(host)->CurrentPage()->findChild<QTableWidget *>(
+                QStringLiteral("grdTableList"));
+            QVERIFY(grid != nullptr && grid->rowCount() == 1);
+            const QRect cell = grid->visualItemRect(grid->item(0, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              TGridButtonDelegate::ButtonRect(cell).center());
+            clicked = true;
+            qobject_cast<QDialog *>(host)->reject();
+        });
+        form.actWizardAllTables->trigger();
+        QVERIFY(clicked);
+        QCOMPARE(TMainFormFixture::TabTexts(form),
+                 QStringList{QStringLiteral("Source SQLite: select * from \"main\".\"ORDERS\"")});
+        QCOMPARE(TMainFormFixture::SqlWindowOfTab(form, 0)->ResultModel()->rowCount(), 3);
     }
 
     void showLogShowsTheLog()
