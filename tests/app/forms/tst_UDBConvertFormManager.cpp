@@ -169,6 +169,8 @@ private slots:
         QTest::keyClicks(TMainFormFixture::SqlWindowOfTab(form, 1)->Editor(),
                          QStringLiteral("select name from sqlite_master"));
         Click(TMainFormFixture::SqlWindowOfTab(form, 1), "tbRun");
+        // The panels switched by the run are laid out before the picture is taken.
+        QCoreApplication::sendPostedEvents();
         UScreenshot::Save(&form, QStringLiteral("MainForm-SqlTabs"));
         // The window list brings a child to the front; its tab follows.
         form.MDIClient()->setActiveSubWindow(form.FormManager().Pager()->ChildOfTab(0));
