@@ -57,6 +57,22 @@ inline void OnNextModal(std::function<void(QWidget *modal)> handler)
     timer->start();
 }
 
+// Runs `handler` on the next modal window of class T, also while another modal window (a
+// wizard the main window shows) stays open beneath it.
+template <typename T> void OnNextModalOf(std::function<void(T *modal)> handler)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            handler(modal);
+        }
+    });
+    timer->start();
+}
+
 // Runs the check on the modal window that the next action shows, then closes that window.
 template <typename Check> void WhenModal(Check check)
 {

@@ -10,6 +10,7 @@
 #include "TPartsFixture.h"
 #include "TProgramFixture.h"
 #include "TScriptedUserDialogs.h"
+#include "TWizardWalk.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UConvertWizard.h"
 #include "UConvertWizards.h"
@@ -40,44 +41,9 @@
 #include <QToolButton>
 #include <functional>
 
+using namespace UWizardWalk;
+
 namespace {
-// As a person does: open the list and click the entry.
-void Choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(combo->objectName() + QStringLiteral(" has no ") + text));
-    combo->showPopup();
-    QAbstractItemView *list = combo->view();
-    const QRect entry = list->visualRect(list->model()->index(index, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
-    QCOMPARE(combo->currentText(), text);
-}
-
-// The column map's destination list of a row, opened and clicked.
-void PickDestField(QTableWidget *grid, int row, const QString &name)
-{
-    grid->setCurrentCell(row, TFieldMapView::DestColumn);
-    grid->editItem(grid->item(row, TFieldMapView::DestColumn));
-    auto *combo = grid->findChild<QComboBox *>(QStringLiteral("cbbDestField"));
-    QVERIFY(combo != nullptr);
-    Choose(combo, name);
-}
-
-// The session file's name typed into the save dialog, then Save.
-void AnswerSaveDialog(const QString &fileName)
-{
-    TModalDriver::OnNextModal([fileName](QWidget *modal) {
-        auto *dialog = qobject_cast<TSessionSaveDlg *>(modal);
-        QVERIFY(dialog != nullptr);
-        auto *edit = Find<QLineEdit>(dialog, "edtSessionFile");
-        edit->clear();
-        QTest::keyClicks(edit, fileName);
-        QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
-        if (dialog->isVisible())
-            QTest::mouseClick(Find<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
-    });
-}
-
 // The page the wizard shows now.
 TWizardDlg *Current(TConvertWizard &wizard)
 {
@@ -90,7 +56,7 @@ void Next(TConvertWizard &wizard, const QString &screenshot)
     TWizardDlg *page = Current(wizard);
     QVERIFY(page != nullptr);
     UScreenshot::Save(wizard.Host(), screenshot);
-    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+    UWizardWalk::Next(page);
 }
 
 // The program's parts on both files of the program fixture: the test program later runs

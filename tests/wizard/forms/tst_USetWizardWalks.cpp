@@ -10,6 +10,7 @@
 #include "TPartsFixture.h"
 #include "TProgramFixture.h"
 #include "TScriptedUserDialogs.h"
+#include "TWizardWalk.h"
 #include "UAppServices.h"
 #include "UConvertSession.h"
 #include "UConvertSessionViewConfiguration.h"
@@ -33,47 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-void Next(TWizardDlg *page)
-{
-    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
-}
-
-int RowOf(const QTableWidget &grid, int column, const QString &text)
-{
-    for (int row = 0; row < grid.rowCount(); ++row)
-        if (UGridCells::Text(grid, row, column) == text)
-            return row;
-    qFatal("no row %s", qPrintable(text));
-    return -1;
-}
-
-// A person's click on a row's box.
-void ClickBox(QTableWidget &grid, int row)
-{
-    grid.scrollToItem(grid.item(row, 0));
-    const QRect cell = grid.visualItemRect(grid.item(row, 0));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
-}
-
-// Picks an entry of a list by the keyboard, as a person without a mouse would.
-void PickByKeys(QComboBox &list, const QString &text)
-{
-    list.setFocus();
-    QTest::keyClick(&list, Qt::Key_Home);
-    for (int i = 0; i < list.count() && list.currentText() != text; ++i)
-        QTest::keyClick(&list, Qt::Key_Down);
-    QCOMPARE(list.currentText(), text);
-}
-
-QStringList Flat(const std::vector<QStringList> &rows)
-{
-    QStringList result;
-    for (const QStringList &row : rows)
-        result << row.join(QLatin1Char('|'));
-    return result;
-}
-} // namespace
+using namespace UWizardWalk;
 
 class TestSetWizardWalks : public QObject
 {

@@ -1,0 +1,303 @@
+// A copy made end to end from the main window on SQLite files, as a person makes it: logged
+// on through the logon window, the wizard started from the menu and walked to the run page,
+// the target's rows compared value by value, the session saved from the run page and the
+// wizard closed. The start dialog then lists the session among its kind's recent files; the
+// session reopened from that list, and through the open-session action, shows its summary
+// and copies the same rows again (Replace). For a table into a table and for all tables of
+// a schema.
+
+#include "TMainFormFixture.h"
+#include "TScriptedFileDialogs.h"
+#include "TScriptedUserDialogs.h"
+#include "TWizardWalk.h"
+#include "UItemMapColumnViews.h"
+#include "UScreenshot.h"
+#include "USessionManager.h"
+#include "UStartTaskDlg.h"
+#include "UWizardDlg.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace UWizardWalk;
+
+namespace {
+// Runs the walk on the wizard once its window shows. The window is closed afterwards even
+// when a check failed, so that a failure reports instead of hanging the test.
+void WhenWizardShown(std::function<void(TWizardHost *)> walk)
+{
+    TModalDriver::WhenShown(QStringLiteral("WizardHost"), [walk](QWidget *window) {
+        auto *host = qobject_cast<TWizardHost *>(window);
+        struct TCloser
+        {
+            TWizardHost *Host;
+            ~TCloser()
+            {
+                if (Host->isVisible())
+                    Host->reject();
+            }
+        } closer{host};
+        walk(host);
+    });
+}
+
+// The run page's Close, as a person ends the wizard after the copy.
+void CloseFromRunPage(TWizardHost *host)
+{
+    QTest::mouseClick(Find<QPushButton>(host->CurrentPage(), "btnClose"), Qt::LeftButton);
+}
+
+QStringList MenuTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu.actions())
+        texts << action->text();
+    return texts;
+}
+} // namespace
+
+class TestMainFormSessions : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    std::unique_ptr<TMainFormFixture> m_fixture;
+    // The window path's manager: it asks for the file when the run page saves.
+    TSessionManager m_sessionManager;
+
+    // The tables of each kind's copy, the target holding rows that a Replace must drop.
+    void MakeTables(bool allTables)
+    {
+        TProgramDatabase &source = *m_fixture->Source;
+        TProgramDatabase &target = *m_fixture->Target;
+        if (!allTables) {
+            m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+            return;
+        }
+        source.Exec(QStringLiteral("create table EMP (EMPNO integer, ENAME varchar(10))"));
+        source.Exec(QStringLiteral("insert into EMP values (7369, 'SMITH'), (7499, 'ALL''EN')"));
+        source.Exec(QStringLiteral("create table DEPT (DEPTNO integer, DNAME varchar(14), LOC varchar(13))"));
+        source.Exec(
+            QStringLiteral("insert into DEPT values (10, 'ACCOUNTING', null), (20, 'RESEARCH', 'DALLAS')"));
+        // EMP exists in the target; DEPT is made by the first run.
+        target.Exec(QStringLiteral("create table EMP (EMPNO integer, ENAME varchar(10))"));
+    }
+
+    void SpoilTarget(bool allTables)
+    {
+        TProgramDatabase &target = *m_fixture->Target;
+        if (!allTables) {
+            target.Exec(QStringLiteral("insert into ORDERS_COPY values (9, 'old', 0)"));
+            return;
+        }
+        target.Exec(QStringLiteral("insert into EMP values (1, 'OLD')"));
+        if (target.HasTable(QStringLiteral("DEPT")))
+            target.Exec(QStringLiteral("delete from DEPT where DEPTNO = 10"));
+    }
+
+    QStringList TargetRows(bool allTables)
+    {
+        TProgramDatabase &target = *m_fixture->Target;
+        if (!allTables)
+            return Flat(target.Rows(QStringLiteral("select ID, CODE, PRICE from ORDERS_COPY order by ID")));
+        if (!target.HasTable(QStringLiteral("DEPT")))
+            return {QStringLiteral("no DEPT")};
+        return Flat(target.Rows(QStringLiteral("select 'EMP', EMPNO, ENAME, null from EMP union all "
+                                               "select 'DEPT', DEPTNO, DNAME, LOC from DEPT order by 1, 2")));
+    }
+
+    static QStringList ExpectedRows(bool allTables)
+    {
+        if (!allTables)
+            return {QStringLiteral("1|A1|2.5"), QStringLiteral("2|B'2|4"), QStringLiteral("3|C3|<null>")};
+        return {QStringLiteral("DEPT|10|ACCOUNTING|<null>"), QStringLiteral("DEPT|20|RESEARCH|DALLAS"),
+                QStringLiteral("EMP|7369|SMITH|<null>"), QStringLiteral("EMP|7499|ALL'EN|<null>")};
+    }
+
+    // From the first page to the run page of a new wizard; the run starts with the last Next.
+    static void WalkToTheRun(TWizardHost *host, bool allTables)
+    {
+        if (!allTables) {
+            TWizardDlg *source = host->CurrentPage();
+            Choose(Find<QComboBox>(source, "cbbSourceTable"), QStringLiteral("ORDERS"));
+            Next(source);
+            TWizardDlg *dest = host->CurrentPage();
+            QVERIFY(dest != source);
+            Choose(Find<QComboBox>(dest, "cbbDestTable"), QStringLiteral("ORDERS_COPY"));
+            Choose(Find<QComboBox>(dest, "cbbLoadType"), QStringLiteral("Replace"));
+            Next(dest);
+        } else {
+            TWizardDlg *source = host->CurrentPage();
+            auto *tables = Find<QTableWidget>(source, "grdTableList");
+            QTest::mouseClick(Find<QPushButton>(source, "btnSelectNone"), Qt::LeftButton);
+            for (const char *name : {"EMP", "DEPT"})
+                ClickBox(*tables, RowOf(*tables, 1, QLatin1String(name)));
+            Next(source);
+            TWizardDlg *dest = host->CurrentPage();
+            QVERIFY(dest != source);
+            QTest::mouseClick(Find<QRadioButton>(dest, "rbReplace"), Qt::LeftButton);
+            Next(dest);
+            TWizardDlg *itemMap = host->CurrentPage();
+            QVERIFY(itemMap != dest);
+            auto *map = Find<QTableWidget>(itemMap, "grdTables");
+            QCOMPARE(map->rowCount(), 2);
+            QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("EMP"))),
+                     QStringLiteral("EMP"));
+            QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("DEPT"))),
+                     QStringLiteral("To Be Created"));
+            Next(itemMap);
+        }
+        TWizardDlg *summary = host->CurrentPage();
+        QVERIFY(qobject_cast<TSummaryDlg *>(summary) != nullptr);
+        Next(summary);
+    }
+
+    // A reopened session: its summary first; Next runs it. What the summary showed and the
+    // rows after the run are kept for the test to compare.
+    void RunLoaded(TWizardHost *host, bool allTables, QString &summary, QStringList &rows)
+    {
+        TWizardDlg *page = host->CurrentPage();
+        if (qobject_cast<TSummaryDlg *>(page) == nullptr) {
+            summary = QStringLiteral("not on the summary but on ") + page->windowTitle();
+            return;
+        }
+        summary = Find<QPlainTextEdit>(page, "memSummary")->toPlainText();
+        UScreenshot::Save(host, QStringLiteral("Summary"));
+        SpoilTarget(allTables);
+        Next(page);
+        QVERIFY(qobject_cast<TConvertDlg *>(host->CurrentPage()) != nullptr);
+        rows = TargetRows(allTables);
+        CloseFromRunPage(host);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TMainFormFixture::InitApplication(m_settings.path());
+        SessionManager = &m_sessionManager;
+    }
+
+    void cleanupTestCase()
+    {
+        SessionManager = nullptr;
+        TApp::FreeSingleton();
+    }
+
+    void init() { m_fixture = std::make_unique<TMainFormFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void sessionMadeFromTheMenuIsReopenedAndRunAgain_data()
+    {
+        QTest::addColumn<QString>("wizardAction");
+        QTest::addColumn<QString>("openAction");
+        QTest::addColumn<QString>("convertType");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("summaryStart");
+        QTest::newRow("table") << "actWizardTable"
+                               << "actOpenTableSession"
+                               << "TableToTable"
+                               << "orders.uld"
+                               << "From : ";
+        QTest::newRow("all tables") << "actWizardAllTables"
+                                    << "actOpenAllTableSession"
+                                    << "TableSetToTableSet"
+                                    << "schema.ula"
+                                    << "From : main\nTo : main";
+    }
+    void sessionMadeFromTheMenuIsReopenedAndRunAgain()
+    {
+        QFETCH(QString, wizardAction);
+        QFETCH(QString, openAction);
+        QFETCH(QString, convertType);
+        QFETCH(QString, fileName);
+        QFETCH(QString, summaryStart);
+        const bool allTables = convertType == QLatin1String("TableSetToTableSet");
+        MakeTables(allTables);
+        SpoilTarget(allTables);
+        TScriptedUserDialogs messages;
+        const QString session = m_fixture->FilePath(fileName);
+
+        // The window asks for the logon by itself; the start dialog then shows no recent file yet.
+        TMainForm form;
+        m_fixture->LogOnWhenAsked();
+        QStringList recentAtStart{QStringLiteral("start dialog not shown")};
+        TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&](QWidget *dialog) {
+            recentAtStart = MenuTexts(*qobject_cast<TStartTaskDlg *>(dialog)->SessionsMenu(convertType));
+            Click(dialog, "btnClose");
+        });
+        form.show();
+        QTRY_VERIFY(form.actLogoff->isEnabled());
+        QTRY_COMPARE(recentAtStart, QStringList());
+
+        // A new copy from the menu: walked, run, saved from the run page, closed.
+        QStringList rowsOfTheRun;
+        bool closed = false;
+        WhenWizardShown([&](TWizardHost *host) {
+            WalkToTheRun(host, allTables);
+            QVERIFY(qobject_cast<TConvertDlg *>(host->CurrentPage()) != nullptr);
+            UScreenshot::Save(host, QStringLiteral("Run"));
+            rowsOfTheRun = TargetRows(allTables);
+            AnswerSaveDialog(session);
+            QTest::mouseClick(Find<QPushButton>(host->CurrentPage(), "btnSaveConfig"), Qt::LeftButton);
+            CloseFromRunPage(host);
+            closed = !host->isVisible();
+        });
+        Action(&form, wizardAction)->trigger();
+        QCOMPARE(rowsOfTheRun, ExpectedRows(allTables));
+        QVERIFY(closed);
+        QVERIFY(QFile::exists(session));
+
+        // The start dialog lists it; the list's entry opens it in its summary.
+        QStringList recent;
+        QString summary;
+        QStringList rowsOfTheRerun;
+        TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&](QWidget *dialog) {
+            UScreenshot::Save(dialog, QStringLiteral("StartTaskDlg"));
+            QMenu *menu = qobject_cast<TStartTaskDlg *>(dialog)->SessionsMenu(convertType);
+            recent = MenuTexts(*menu);
+            if (recent.isEmpty()) {
+                Click(dialog, "btnClose");
+                return;
+            }
+            const QWidget *arrow = menu->parentWidget()->findChild<QToolButton *>(
+                allTables ? QStringLiteral("btnAllSessions") : QStringLiteral("btnTableSessions"));
+            menu->popup(arrow->mapToGlobal(QPoint(0, arrow->height())));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            UScreenshot::Save(menu, QStringLiteral("RecentSessions"));
+            WhenWizardShown([&](TWizardHost *host) { RunLoaded(host, allTables, summary, rowsOfTheRerun); });
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(menu->actions().first()).center());
+        });
+        Click(&form, "btnTaskList");
+        QCOMPARE(recent, QStringList{session});
+        QVERIFY2(summary.startsWith(summaryStart), qPrintable(summary));
+        QCOMPARE(rowsOfTheRerun, ExpectedRows(allTables));
+        QTRY_VERIFY(TModalDriver::Shown(QStringLiteral("StartTaskDlg")) == nullptr);
+
+        // The open-session action with the file chosen: the same summary, the same copy.
+        TScriptedFileDialogs files{session};
+        QString summaryOpened;
+        rowsOfTheRerun.clear();
+        WhenWizardShown(
+            [&](TWizardHost *host) { RunLoaded(host, allTables, summaryOpened, rowsOfTheRerun); });
+        Action(&form, openAction)->trigger();
+        QCOMPARE(files.Requests().size(), 1);
+        QCOMPARE(summaryOpened, summary);
+        QCOMPARE(rowsOfTheRerun, ExpectedRows(allTables));
+
+        // Nothing went wrong on the way.
+        QVERIFY2(messages.Messages().isEmpty(), qPrintable(messages.MessageTexts().join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestMainFormSessions)
+#include "tst_UMainFormSessions.moc"

@@ -1,0 +1,100 @@
+#pragma once
+// Walks a copy wizard's pages as a person would: lists opened and their entry clicked, boxes
+// of a grid clicked, Next pressed, and the run page's save dialog answered once it shows.
+// Shared by every test that walks a wizard, whether the test makes the wizard itself or the
+// main window's menu does.
+
+#include "TFormControls.h"
+#include "TModalDriver.h"
+#include "UFieldMapController.h"
+#include "UGridCells.h"
+#include "USessionSaveDlg.h"
+#include "UWizardDlg.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+namespace UWizardWalk {
+// As a person does: open the list and click the entry.
+inline void Choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(combo->objectName() + QStringLiteral(" has no ") + text));
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    const QRect entry = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QCOMPARE(combo->currentText(), text);
+}
+
+// Picks an entry of a list by the keyboard, as a person without a mouse would.
+inline void PickByKeys(QComboBox &list, const QString &text)
+{
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Home);
+    for (int i = 0; i < list.count() && list.currentText() != text; ++i)
+        QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentText(), text);
+}
+
+// The column map's destination list of a row, opened and clicked.
+inline void PickDestField(QTableWidget *grid, int row, const QString &name)
+{
+    grid->setCurrentCell(row, TFieldMapView::DestColumn);
+    grid->editItem(grid->item(row, TFieldMapView::DestColumn));
+    auto *combo = grid->findChild<QComboBox *>(QStringLiteral("cbbDestField"));
+    QVERIFY(combo != nullptr);
+    Choose(combo, name);
+}
+
+inline int RowOf(const QTableWidget &grid, int column, const QString &text)
+{
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (UGridCells::Text(grid, row, column) == text)
+            return row;
+    qFatal("no row %s", qPrintable(text));
+    return -1;
+}
+
+// A person's click on a row's box.
+inline void ClickBox(QTableWidget &grid, int row)
+{
+    grid.scrollToItem(grid.item(row, 0));
+    const QRect cell = grid.visualItemRect(grid.item(row, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+}
+
+inline void Next(TWizardDlg *page)
+{
+    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+}
+
+// The session file's name typed into the save dialog, then Save.
+inline void AnswerSaveDialog(const QString &fileName)
+{
+    TModalDriver::OnNextModalOf<TSessionSaveDlg>([fileName](TSessionSaveDlg *dialog) {
+        auto *edit = Find<QLineEdit>(dialog, "edtSessionFile");
+        edit->clear();
+        QTest::keyClicks(edit, fileName);
+        QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+        if (dialog->isVisible())
+            QTest::mouseClick(Find<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+    });
+}
+
+// Rows as one text each, columns joined by "|", for comparisons that print readably.
+inline QStringList Flat(const std::vector<QStringList> &rows)
+{
+    QStringList result;
+    for (const QStringList &row : rows)
+        result << row.join(QLatin1Char('|'));
+    return result;
+}
+} // namespace UWizardWalk
