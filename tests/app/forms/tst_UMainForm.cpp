@@ -16,6 +16,7 @@
 #include "USystemUtil.h"
 #include "UWizardDlg.h"
 
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -419,17 +420,36 @@ private slots:
 
     void treeMenuHoldsTheBrowsersEntriesThenTheWizards_data()
     {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("tree");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("source") << "pmSourceDBTree";
-        QTest::newRow("target") << "pmTargetDBTree";
+        QTest::newRow("source") << 0 << "tvSourceDB"
+                                << "pmSourceDBTree";
+        QTest::newRow("target") << 1 << "tvTargetDB"
+                                << "pmTargetDBTree";
     }
     void treeMenuHoldsTheBrowsersEntriesThenTheWizards()
     {
+        QFETCH(int, page);
+        QFETCH(QString, tree);
         QFETCH(QString, menu);
         TMainForm form;
-        m_fixture->LogOnNow(form);
+        m_fixture->ShowLoggedOn(form);
+        Control<QTabWidget>(&form, "pgDBs")->setCurrentIndex(page);
         QMenu *popup = form.findChild<QMenu *>(menu);
         QVERIFY(popup != nullptr);
+
+        // A right click on a node selects it and pops this menu.
+        auto *view = form.findChild<QTreeWidget *>(tree);
+        QTreeWidgetItem *tables = view->topLevelItem(0)->child(0);
+        const QPoint at = view->visualItemRect(tables).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &click);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(view->currentItem(), tables);
+        UScreenshot::Save(popup, QStringLiteral("TreeMenu"));
+        popup->close();
+
         QStringList captions;
         QList<QAction *> wizards;
         for (QAction *action : popup->actions()) {
@@ -446,6 +466,8 @@ private slots:
         // The window's own actions, so they follow its logon state.
         QCOMPARE(wizards, (QList<QAction *>{form.actWizardTable, form.actWizardQuery, form.actWizardAllTables,
                                             form.actWizardSimilarTables}));
+        for (QAction *wizard : wizards)
+            QVERIFY(wizard->isEnabled());
     }
 
     void viewTableDataRunsTheSelectedObjectsRows_data()
