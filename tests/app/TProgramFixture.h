@@ -5,8 +5,7 @@
 // processes without a display.
 
 #include "SQLiteUniProvider.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
+#include "TSqliteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,31 +27,12 @@ struct TProgramResult
 class TProgramDatabase
 {
 public:
-    explicit TProgramDatabase(const QString &path) : Path(path)
-    {
-        Connection.ProviderName = QStringLiteral("SQLite");
-        Connection.Database = path;
-        Connection.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
-        Connection.Connect();
-    }
+    explicit TProgramDatabase(const QString &path) : Path(path) { TSqliteFile::Open(Connection, path); }
 
     void Exec(const QString &sql) { Connection.ExecSQL(sql); }
 
     // Every row as text; NULL as "<null>".
-    std::vector<QStringList> Rows(const QString &sql)
-    {
-        TDacQuery query(&Connection);
-        query.SetSQL(sql);
-        query.Open();
-        std::vector<QStringList> rows;
-        for (; !query.Eof(); query.Next()) {
-            QStringList row;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                row << (query.Fields(i).IsNull() ? QStringLiteral("<null>") : query.Fields(i).AsString());
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<QStringList> Rows(const QString &sql) { return TSqliteFile::Rows(Connection, sql); }
 
     bool HasTable(const QString &name)
     {

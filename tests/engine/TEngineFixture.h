@@ -3,6 +3,7 @@
 // its statements recorded, a target structure read from a table, and the record loop's
 // calling order over a reader and a writer.
 
+#include "TSqliteFile.h"
 #include "TSqliteFixture.h"
 #include "UDacQuery.h"
 #include "UDataReader.h"
@@ -30,18 +31,7 @@ inline void Exec(TDacConnection &connection, const QString &sql)
 // Every row of the statement, each value as the layer writes it; NULL as "<null>".
 inline std::vector<QStringList> Rows(TDacConnection &connection, const QString &sql)
 {
-    TDacQuery query(&connection);
-    query.SetSQL(sql);
-    query.Open();
-    std::vector<QStringList> rows;
-    while (!query.Eof()) {
-        QStringList row;
-        for (int i = 0; i < query.FieldCount(); ++i)
-            row << (query.Fields(i).IsNull() ? QStringLiteral("<null>") : query.Fields(i).AsString());
-        rows.push_back(row);
-        query.Next();
-    }
-    return rows;
+    return TSqliteFile::Rows(connection, sql);
 }
 
 // The columns, field types and declared types of a table, as the destination options

@@ -2,6 +2,7 @@
 // A fresh SQLite file per test, opened through the provider as the program opens it.
 
 #include "SQLiteUniProvider.h"
+#include "TSqliteFile.h"
 #include "UDacConnection.h"
 #include "UDacQuery.h"
 #include "UException.h"
@@ -28,10 +29,7 @@ public:
     std::unique_ptr<TDacConnection> Open() const
     {
         auto connection = std::make_unique<TDacConnection>();
-        connection->ProviderName = QStringLiteral("SQLite");
-        connection->Database = FileName;
-        connection->SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
-        connection->Connect();
+        TSqliteFile::Open(*connection, FileName);
         return connection;
     }
 

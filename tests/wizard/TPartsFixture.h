@@ -5,11 +5,11 @@
 // set-up and checks; and the statements the parts' connections ran.
 
 #include "SQLiteUniProvider.h"
+#include "TSqliteFile.h"
 #include "UDBConvertObjectFactory.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDacConnection.h"
-#include "UDacQuery.h"
 #include "UMyIniFile.h"
 #include "UStringList.h"
 #include "UTestKindEngine.h"
@@ -28,10 +28,7 @@ public:
         : Path(folder.filePath(fileName)),
           Object(std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite")))
     {
-        Own.ProviderName = QStringLiteral("SQLite");
-        Own.Database = Path;
-        Own.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
-        Own.Connect();
+        TSqliteFile::Open(Own, Path);
         TStringList params;
         params.Add(QStringLiteral("sqlite_database=") + Path);
         Object->GetDBLogon()->LoginFromParams(params);
@@ -45,20 +42,7 @@ public:
     void Exec(const QString &sql) { Own.ExecSQL(sql); }
 
     // Every row, values as the layer writes them; NULL as "<null>".
-    std::vector<QStringList> Rows(const QString &sql)
-    {
-        TDacQuery query(&Own);
-        query.SetSQL(sql);
-        query.Open();
-        std::vector<QStringList> rows;
-        for (; !query.Eof(); query.Next()) {
-            QStringList row;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                row << (query.Fields(i).IsNull() ? QStringLiteral("<null>") : query.Fields(i).AsString());
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<QStringList> Rows(const QString &sql) { return TSqliteFile::Rows(Own, sql); }
 
     QString Path;
     TDacConnection Own;

@@ -6,6 +6,7 @@
 #include "TFormControls.h"
 #include "TModalDriver.h"
 #include "TScriptedUserDialogs.h"
+#include "TSqliteFile.h"
 #include "UCreateTableCommand.h"
 #include "UCreateTableDlg.h"
 #include "UDBDictionary.h"
@@ -80,12 +81,7 @@ private:
 
     std::unique_ptr<TDBObjectFactory> LoggedOn(const QString &fileName)
     {
-        TDacConnection maker;
-        maker.ProviderName = QStringLiteral("SQLite");
-        maker.Database = m_dir.filePath(fileName);
-        maker.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
-        maker.Connect();
-        maker.Disconnect();
+        TSqliteFile::Make(m_dir.filePath(fileName));
         auto database = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
         TStringList params;
         params.Add(QStringLiteral("sqlite_database=") + m_dir.filePath(fileName));

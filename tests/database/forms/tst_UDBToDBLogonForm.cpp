@@ -5,6 +5,7 @@
 #include "TFormControls.h"
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
+#include "TSqliteFile.h"
 #include "UDBLogon.h"
 #include "UDBLogonOption.h"
 #include "UDBObjectFactory.h"
@@ -27,20 +28,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
-
-namespace {
-void CreateDatabase(const QString &path, const QStringList &statements)
-{
-    TDacConnection connection;
-    connection.ProviderName = QStringLiteral("SQLite");
-    connection.Database = path;
-    connection.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
-    connection.Connect();
-    for (const QString &statement : statements)
-        connection.ExecSQL(statement);
-    connection.Disconnect();
-}
-} // namespace
 
 // A logon whose connect goes through a tunnel: the connection is pointed at the tunnel's
 // local end first, as the SSH tunnel does, then connects.
@@ -67,7 +54,7 @@ private:
     {
         const QString path = m_dir.filePath(name);
         QFile::remove(path);
-        CreateDatabase(path, {QStringLiteral("CREATE TABLE T (ID INTEGER)")});
+        TSqliteFile::Make(path, {QStringLiteral("CREATE TABLE T (ID INTEGER)")});
         return path;
     }
 

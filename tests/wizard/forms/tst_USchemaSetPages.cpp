@@ -6,6 +6,7 @@
 
 #include "TPartsFixture.h"
 #include "TScriptedUserDialogs.h"
+#include "TSqliteFile.h"
 #include "UDestBatchDBController.h"
 #include "UDestBatchDBOptions.h"
 #include "UGridCells.h"
@@ -114,15 +115,8 @@ private slots:
         source.Exec(QStringLiteral("create view V_SALES as select * from SALES1"));
         // A second schema: another file attached to the source connection.
         const QString archivePath = m_parts->FilePath(QStringLiteral("archive.db"));
-        {
-            TDacConnection archive;
-            archive.ProviderName = QStringLiteral("SQLite");
-            archive.Database = archivePath;
-            archive.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
-            archive.Connect();
-            archive.ExecSQL(QStringLiteral("create table OLD_B (X integer)"));
-            archive.ExecSQL(QStringLiteral("create table OLD_A (X integer)"));
-        }
+        TSqliteFile::Make(archivePath, {QStringLiteral("create table OLD_B (X integer)"),
+                                        QStringLiteral("create table OLD_A (X integer)")});
         source.Object->GetConnection()->ExecSQL(
             QStringLiteral("attach database '%1' as archive").arg(archivePath));
     }
@@ -132,14 +126,7 @@ private slots:
     void AttachTargetArchive()
     {
         const QString path = m_parts->FilePath(QStringLiteral("target-archive.db"));
-        {
-            TDacConnection archive;
-            archive.ProviderName = QStringLiteral("SQLite");
-            archive.Database = path;
-            archive.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
-            archive.Connect();
-            archive.ExecSQL(QStringLiteral("create table OLD_T (X integer)"));
-        }
+        TSqliteFile::Make(path, {QStringLiteral("create table OLD_T (X integer)")});
         m_parts->Target->Object->GetConnection()->ExecSQL(
             QStringLiteral("attach database '%1' as archive").arg(path));
     }
