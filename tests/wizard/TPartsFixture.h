@@ -10,7 +10,9 @@
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDacConnection.h"
+#include "UDestOptions.h"
 #include "UMyIniFile.h"
+#include "USourceOptions.h"
 #include "UStringList.h"
 #include "UTestKindEngine.h"
 #include "UWizardPartsClassInit.h"
@@ -19,6 +21,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TPartsDatabase
@@ -51,31 +54,47 @@ public:
     QStringList Statements;
 };
 
-class TPartsFixture
+// The two databases in a folder, published while this lives; the folder is the home too.
+class TPartsDatabases
 {
 public:
-    TPartsFixture()
+    explicit TPartsDatabases(const QTemporaryDir &folder)
     {
         QStandardPaths::setTestModeEnabled(true);
         // The bad-row files go to the documents folder under this home.
-        qputenv("HOME", QFile::encodeName(Folder.path()));
+        qputenv("HOME", QFile::encodeName(folder.path()));
         TSQLiteUniProvider::Register();
         UTestKind::RegisterEngineClasses();
         UWizardPartsClassInit::RegisterClasses();
-        Source = std::make_unique<TPartsDatabase>(Folder, QStringLiteral("source.db"));
-        Target = std::make_unique<TPartsDatabase>(Folder, QStringLiteral("target.db"));
+        Source = std::make_unique<TPartsDatabase>(folder, QStringLiteral("source.db"));
+        Target = std::make_unique<TPartsDatabase>(folder, QStringLiteral("target.db"));
         SourceDBObject = Source->Object.get();
         TargetDBObject = Target->Object.get();
         SourceConvertObjectFactory = &Source->ConvertFactory;
         TargetConvertObjectFactory = &Target->ConvertFactory;
     }
-    ~TPartsFixture()
+    ~TPartsDatabases()
     {
         SourceDBObject = nullptr;
         TargetDBObject = nullptr;
         SourceConvertObjectFactory = nullptr;
         TargetConvertObjectFactory = nullptr;
     }
+
+    std::unique_ptr<TPartsDatabase> Source;
+    std::unique_ptr<TPartsDatabase> Target;
+};
+
+// A base of its own so that the folder is made before the databases in it and goes after them.
+struct TPartsFolder
+{
+    QTemporaryDir Folder;
+};
+
+class TPartsFixture : public TPartsFolder, public TPartsDatabases
+{
+public:
+    TPartsFixture() : TPartsDatabases(Folder) {}
 
     QString FilePath(const QString &name) const { return Folder.filePath(name); }
 
@@ -96,7 +115,27 @@ public:
         return TMyIniFile(path).ReadString(section, key, QStringLiteral("<none>"));
     }
 
-    QTemporaryDir Folder;
-    std::unique_ptr<TPartsDatabase> Source;
-    std::unique_ptr<TPartsDatabase> Target;
+    // A part's options read from a session file of one section with the lines given.
+    template <typename T>
+    std::unique_ptr<T> LoadPart(const QString &fileName, const QString &section,
+                                const QStringList &lines) const
+    {
+        std::unique_ptr<T> options;
+        if constexpr (std::is_base_of_v<TSourceOptions, T>)
+            options = TSourceOptions::Create<T>();
+        else
+            options = TDestOptions::Create<T>();
+        options->LoadFromFile(WriteIni(fileName, section, lines), section);
+        return options;
+    }
+
+    // What the model writes into a file of its own.
+    static QByteArray Saved(const TDataConvertModel &model, const QString &path, const QString &section)
+    {
+        QFile::remove(path);
+        model.SaveToFile(path, section);
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
 };

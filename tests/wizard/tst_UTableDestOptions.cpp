@@ -30,10 +30,8 @@ private:
 
     std::unique_ptr<TTableDestOptions> Loaded(const QStringList &lines)
     {
-        auto options = NewOptions();
-        options->LoadFromFile(m_parts->WriteIni(QStringLiteral("dest.uld"), QStringLiteral("Load"), lines),
-                              QStringLiteral("Load"));
-        return options;
+        return m_parts->LoadPart<TTableDestOptions>(QStringLiteral("dest.uld"), QStringLiteral("Load"),
+                                                    lines);
     }
 
     QString Saved(const TTableDestOptions &options)

@@ -4,7 +4,6 @@
 // dialog. Each run's target rows are compared with the source; the session saved from the
 // run page then runs from the command line of the test program into the same rows.
 
-#include "SQLiteUniProvider.h"
 #include "TFormControls.h"
 #include "TModalDriver.h"
 #include "TPartsFixture.h"
@@ -22,11 +21,9 @@
 #include "USessionSaveDlg.h"
 #include "USqlEditor.h"
 #include "USqlMessageForm.h"
-#include "UTestKindEngine.h"
 #include "UWizardDlg.h"
 #include "UWizardFormsClassInit.h"
 #include "UWizardPagesClassInit.h"
-#include "UWizardPartsClassInit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -65,17 +61,6 @@ struct TWalkFixture
 {
     TWalkFixture()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("HOME", QFile::encodeName(Program.Folder.path()));
-        TSQLiteUniProvider::Register();
-        UTestKind::RegisterEngineClasses();
-        UWizardPartsClassInit::RegisterClasses();
-        Source = std::make_unique<TPartsDatabase>(Program.Folder, QStringLiteral("source.db"));
-        Target = std::make_unique<TPartsDatabase>(Program.Folder, QStringLiteral("target.db"));
-        SourceDBObject = Source->Object.get();
-        TargetDBObject = Target->Object.get();
-        SourceConvertObjectFactory = &Source->ConvertFactory;
-        TargetConvertObjectFactory = &Target->ConvertFactory;
         Factory = TConvertSessionObjectFactory::Create<THarrowgateSessionObjectFactory>();
         UWizardFormsClassInit::RegisterClasses(*Factory);
         UWizardPagesClassInit::RegisterPages(*Factory);
@@ -86,10 +71,6 @@ struct TWalkFixture
     {
         SessionManager = nullptr;
         SessionObjectFactory = nullptr;
-        SourceDBObject = nullptr;
-        TargetDBObject = nullptr;
-        SourceConvertObjectFactory = nullptr;
-        TargetConvertObjectFactory = nullptr;
     }
 
     std::unique_ptr<TConvertWizard> NewWizard(const QString &convertType)
@@ -116,8 +97,7 @@ struct TWalkFixture
     }
 
     TProgramFixture Program;
-    std::unique_ptr<TPartsDatabase> Source;
-    std::unique_ptr<TPartsDatabase> Target;
+    TPartsDatabases Parts{Program.Folder};
     std::unique_ptr<THarrowgateSessionObjectFactory> Factory;
     TSessionManager Manager;
 };

@@ -66,11 +66,8 @@ private:
 
     std::unique_ptr<TQuerySourceOptions> Loaded(const QStringList &lines)
     {
-        auto options = TSourceOptions::Create<TQuerySourceOptions>();
-        options->LoadFromFile(
-            m_parts->WriteIni(QStringLiteral("source.ulq"), QStringLiteral("Source"), lines),
-            QStringLiteral("Source"));
-        return options;
+        return m_parts->LoadPart<TQuerySourceOptions>(QStringLiteral("source.ulq"), QStringLiteral("Source"),
+                                                      lines);
     }
 
 private slots:

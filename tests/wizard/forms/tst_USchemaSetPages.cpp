@@ -63,11 +63,7 @@ QPoint CheckBoxPoint(QTableWidget &grid, int row)
 
 QByteArray Saved(const TDataConvertModel &options, const QString &path)
 {
-    QFile::remove(path);
-    options.SaveToFile(path, QStringLiteral("Load"));
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return TPartsFixture::Saved(options, path, QStringLiteral("Load"));
 }
 
 // The source-items page with its part wired as the source set wires it.

@@ -86,18 +86,13 @@ private:
 
     std::unique_ptr<TTableDestOptions> Loaded(const QStringList &lines)
     {
-        auto options = TDestOptions::Create<TTableDestOptions>();
-        options->LoadFromFile(m_parts->WriteIni(QStringLiteral("dest.uld"), QStringLiteral("Load"), lines),
-                              QStringLiteral("Load"));
-        return options;
+        return m_parts->LoadPart<TTableDestOptions>(QStringLiteral("dest.uld"), QStringLiteral("Load"),
+                                                    lines);
     }
 
     static QByteArray Saved(const TTableDestOptions &options, const QString &path)
     {
-        options.SaveToFile(path, QStringLiteral("Load"));
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
+        return TPartsFixture::Saved(options, path, QStringLiteral("Load"));
     }
 
     void SourceTable(const QString &name)

@@ -108,13 +108,7 @@ private:
 
     template <typename T> std::unique_ptr<T> Loaded(const QStringList &lines)
     {
-        std::unique_ptr<T> options;
-        if constexpr (std::is_base_of_v<TSourceOptions, T>)
-            options = TSourceOptions::Create<T>();
-        else
-            options = TDestOptions::Create<T>();
-        options->LoadFromFile(m_parts->WriteIni(QStringLiteral("part.uld"), QStringLiteral("Load"), lines),
-                              QStringLiteral("Load"));
+        auto options = m_parts->LoadPart<T>(QStringLiteral("part.uld"), QStringLiteral("Load"), lines);
         // As the session does after loading its models.
         options->AfterLoad();
         return options;

@@ -63,19 +63,13 @@ private:
 
     std::unique_ptr<TTableSourceOptions> Loaded(const QStringList &lines)
     {
-        auto options = TSourceOptions::Create<TTableSourceOptions>();
-        options->LoadFromFile(
-            m_parts->WriteIni(QStringLiteral("source.uld"), QStringLiteral("Source"), lines),
-            QStringLiteral("Source"));
-        return options;
+        return m_parts->LoadPart<TTableSourceOptions>(QStringLiteral("source.uld"), QStringLiteral("Source"),
+                                                      lines);
     }
 
     static QByteArray Saved(const TTableSourceOptions &options, const QString &path)
     {
-        options.SaveToFile(path, QStringLiteral("Source"));
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
+        return TPartsFixture::Saved(options, path, QStringLiteral("Source"));
     }
 
 private slots:
