@@ -126,6 +126,19 @@ public:
     TForgetfulController() : TNodeController(QStringLiteral("forgetful")) { InheritOnly = true; }
 };
 
+// A form holding the one edit the text package binds, and the package bound to it.
+struct TTextForm
+{
+    TTextForm()
+    {
+        Edit->setObjectName(QStringLiteral("edtText"));
+        Package.Bind(&Form);
+    }
+    QWidget Form;
+    QLineEdit *Edit = new QLineEdit(&Form);
+    TTextUIPackage Package;
+};
+
 struct TTree
 {
     TTree()
@@ -197,15 +210,11 @@ private slots:
 
     void validationStopsAtViewThenAtFirstFailingChild()
     {
-        QWidget form;
-        auto *edit = new QLineEdit(&form);
-        edit->setObjectName(QStringLiteral("edtText"));
-        TTextUIPackage package;
-        package.Bind(&form);
+        TTextForm form;
         TNodeController controller(QStringLiteral("root"));
         TTextModel model;
         controller.SetModel(&model);
-        controller.SetUIPackage(&package);
+        controller.SetUIPackage(&form.Package);
         controller.TextView()->Valid = false;
         QVERIFY(!controller.ValidateSessionOptions());
         QCOMPARE(g_calls, QStringList({"view.Validate"}));
@@ -223,18 +232,14 @@ private slots:
         mapper.SaveAll();
         QVERIFY(g_calls.isEmpty());
 
-        QWidget form;
-        auto *edit = new QLineEdit(&form);
-        edit->setObjectName(QStringLiteral("edtText"));
-        TTextUIPackage package;
-        package.Bind(&form);
+        TTextForm form;
         TNodeController first(QStringLiteral("first"));
         TNodeController second(QStringLiteral("second"));
         TTextModel firstModel, secondModel;
         first.SetModel(&firstModel);
         second.SetModel(&secondModel);
-        first.SetUIPackage(&package);
-        second.SetUIPackage(&package);
+        first.SetUIPackage(&form.Package);
+        second.SetUIPackage(&form.Package);
         mapper.Add(&first);
         mapper.Add(&second);
         mapper.SaveAll();
@@ -247,74 +252,62 @@ private slots:
 
     void userEditSavesAndNotifiesProgramFillDoesNot()
     {
-        QWidget form;
-        auto *edit = new QLineEdit(&form);
-        edit->setObjectName(QStringLiteral("edtText"));
-        TTextUIPackage package;
-        package.Bind(&form);
+        TTextForm form;
         TNodeController controller(QStringLiteral("root"));
         TTextModel model;
         model.Text = QStringLiteral("ORDERS");
         QList<QObject *> senders;
         controller.OnChange = [&senders](QObject *sender) { senders << sender; };
         controller.SetModel(&model);
-        controller.SetUIPackage(&package);
+        controller.SetUIPackage(&form.Package);
 
         controller.LoadSessionOptions();
-        QCOMPARE(edit->text(), QStringLiteral("ORDERS"));
+        QCOMPARE(form.Edit->text(), QStringLiteral("ORDERS"));
         QVERIFY(senders.isEmpty());
         QCOMPARE(model.AfterLoads, 0);
 
         controller.View()->DetachEvents();
-        edit->setText(QStringLiteral("typed while detached"));
+        form.Edit->setText(QStringLiteral("typed while detached"));
         QCOMPARE(model.Text, QStringLiteral("ORDERS"));
         controller.View()->AttachEvents();
 
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("X"));
+        form.Edit->clear();
+        QTest::keyClicks(form.Edit, QStringLiteral("X"));
         QCOMPARE(model.Text, QStringLiteral("X"));
         QCOMPARE(senders.size(), 2); // the clear and the key
-        QCOMPARE(senders.last(), edit);
+        QCOMPARE(senders.last(), form.Edit);
         QCOMPARE(model.AfterLoads, 2);
     }
 
     void withoutOwnerChangeOnlySaves()
     {
-        QWidget form;
-        auto *edit = new QLineEdit(&form);
-        edit->setObjectName(QStringLiteral("edtText"));
-        TTextUIPackage package;
-        package.Bind(&form);
+        TTextForm form;
         TNodeController controller(QStringLiteral("root"));
         TTextModel model;
         controller.SetModel(&model);
-        controller.SetUIPackage(&package);
-        edit->setText(QStringLiteral("T1"));
+        controller.SetUIPackage(&form.Package);
+        form.Edit->setText(QStringLiteral("T1"));
         QCOMPARE(model.Text, QStringLiteral("T1"));
         QCOMPARE(model.AfterLoads, 0);
     }
 
     void childChangeTravelsUpThroughParent()
     {
-        QWidget form;
-        auto *edit = new QLineEdit(&form);
-        edit->setObjectName(QStringLiteral("edtText"));
-        TTextUIPackage package;
-        package.Bind(&form);
+        TTextForm form;
         TTree tree;
         TTextModel rootModel, childModel;
         int changes = 0;
         tree.root->OnChange = [&changes](QObject *) { ++changes; };
         tree.root->SetModel(&rootModel);
         tree.child->SetModel(&childModel);
-        tree.root->SetUIPackage(&package);
+        tree.root->SetUIPackage(&form.Package);
         g_calls.clear();
         tree.child->TextView()->Gate().DetachEvents();
         tree.sibling->TextView()->Gate().DetachEvents();
         tree.grandchild->TextView()->Gate().DetachEvents();
         tree.root->TextView()->Gate().DetachEvents();
         tree.child->TextView()->Gate().AttachEvents();
-        edit->setText(QStringLiteral("EMP"));
+        form.Edit->setText(QStringLiteral("EMP"));
         QCOMPARE(childModel.Text, QStringLiteral("EMP"));
         QCOMPARE(g_calls, QStringList({"child.save", "root.save"}));
         QCOMPARE(changes, 1);
