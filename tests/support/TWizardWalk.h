@@ -6,6 +6,8 @@
 
 #include "TFormControls.h"
 #include "TModalDriver.h"
+#include "UConvertWizard.h"
+#include "UConvertWizards.h"
 #include "UFieldMapController.h"
 #include "UGridCells.h"
 #include "USessionSaveDlg.h"
@@ -19,9 +21,20 @@
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace UWizardWalk {
+// The wizard of the convert type, shown on its first page as a person meets it.
+inline std::unique_ptr<TConvertWizard> NewShownWizard(const QString &convertType,
+                                                      TConvertSessionObjectFactory *factory)
+{
+    auto wizard = UConvertWizards::NewWizard(convertType, factory);
+    wizard->Host()->ShowPage(wizard->Dialogs().front());
+    wizard->Host()->show();
+    return wizard;
+}
+
 // As a person does: open the list and click the entry.
 inline void Choose(QComboBox *combo, const QString &text)
 {

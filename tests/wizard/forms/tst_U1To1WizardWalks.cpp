@@ -75,10 +75,7 @@ struct TWalkFixture
 
     std::unique_ptr<TConvertWizard> NewWizard(const QString &convertType)
     {
-        auto wizard = UConvertWizards::NewWizard(convertType, Factory.get());
-        wizard->Host()->ShowPage(wizard->Dialogs().front());
-        wizard->Host()->show();
-        return wizard;
+        return UWizardWalk::NewShownWizard(convertType, Factory.get());
     }
 
     // Saved from the run page; the logons added as the batch-file dialog adds them.

@@ -7,6 +7,7 @@
 #include "THttpTestServer.h"
 #include "TProductWizardFactory.h"
 #include "TScriptedUserDialogs.h"
+#include "TWizardWalk.h"
 #include "U1To1Wizard.h"
 #include "UAppServices.h"
 #include "UConvertSession.h"
@@ -67,10 +68,7 @@ void Tick(QTableWidget *grid, const QString &name)
             grid->item(row, 0)->setCheckState(Qt::Checked);
 }
 
-void Next(TWizardDlg *page)
-{
-    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
-}
+using UWizardWalk::Next;
 } // namespace
 
 class TestConvertWizards : public QObject
@@ -82,10 +80,7 @@ class TestConvertWizards : public QObject
 
     std::unique_ptr<TConvertWizard> NewWizard(const QString &convertType)
     {
-        auto wizard = UConvertWizards::NewWizard(convertType, m_factory.get());
-        wizard->Host()->ShowPage(wizard->Dialogs().front());
-        wizard->Host()->show();
-        return wizard;
+        return UWizardWalk::NewShownWizard(convertType, m_factory.get());
     }
     int TargetCount(const QString &table)
     {

@@ -45,10 +45,7 @@ class TestSetWizardWalks : public QObject
 
     std::unique_ptr<TConvertWizard> NewWizard(const QString &convertType)
     {
-        auto wizard = UConvertWizards::NewWizard(convertType, m_factory.get());
-        wizard->Host()->ShowPage(wizard->Dialogs().front());
-        wizard->Host()->show();
-        return wizard;
+        return UWizardWalk::NewShownWizard(convertType, m_factory.get());
     }
     QStringList Target(const QString &sql) { return Flat(m_parts->Target->Rows(sql)); }
     QStringList Source(const QString &sql) { return Flat(m_parts->Source->Rows(sql)); }
