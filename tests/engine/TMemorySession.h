@@ -49,20 +49,45 @@ inline QHash<QString, TMemoryTable> &MemoryTables()
     return tables;
 }
 
-class TMemorySourceOptions : public TSourceOptions
+// A source known by its table's name alone: the name is its one key of its own, its item
+// name and its title; it takes no parameters.
+class TNamedTableSourceOptions : public TSourceOptions
 {
-    QM_OBJECT(UMemorySourceOptions, TMemorySourceOptions)
 public:
     void SaveToIni(TMyIniFile &ini, const QString &section) const override
     {
         TSourceOptions::SaveToIni(ini, section);
         ini.WriteString(section, QStringLiteral("SourceTable"), Table);
-        ini.WriteString(section, QStringLiteral("Filter"), USessionFileText::EncodeLineBreaks(Filter));
     }
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override
     {
         TSourceOptions::LoadFromIni(ini, section);
         SetSourceName(ini.ReadString(section, QStringLiteral("SourceTable"), QString()));
+    }
+    QString GetItemName() const override { return Table; }
+    void SetSourceName(const QString &name) override
+    {
+        Table = name;
+        SetSourceNameAndTitle(name, name);
+    }
+    void SetParam(const QString &name, const QString &value) override {}
+    QString GetParam(const QString &name) const override { return QString(); }
+
+    QString Table;
+};
+
+class TMemorySourceOptions : public TNamedTableSourceOptions
+{
+    QM_OBJECT(UMemorySourceOptions, TMemorySourceOptions)
+public:
+    void SaveToIni(TMyIniFile &ini, const QString &section) const override
+    {
+        TNamedTableSourceOptions::SaveToIni(ini, section);
+        ini.WriteString(section, QStringLiteral("Filter"), USessionFileText::EncodeLineBreaks(Filter));
+    }
+    void LoadFromIni(const TMyIniFile &ini, const QString &section) override
+    {
+        TNamedTableSourceOptions::LoadFromIni(ini, section);
         Filter =
             USessionFileText::DecodeLineBreaks(ini.ReadString(section, QStringLiteral("Filter"), QString()));
     }
@@ -92,18 +117,9 @@ public:
     {
         return Table.isEmpty() ? QString() : QStringLiteral("Memory: ") + Table;
     }
-    QString GetItemName() const override { return Table; }
-    void SetSourceName(const QString &name) override
-    {
-        Table = name;
-        SetSourceNameAndTitle(name, name);
-    }
-    void SetParam(const QString &name, const QString &value) override {}
-    QString GetParam(const QString &name) const override { return QString(); }
 
     TMemoryTableReader *MemoryReader() const { return m_reader; }
 
-    QString Table;
     // A multi-line text, stored as a query text is.
     QString Filter;
     int ConfigCount = 0;

@@ -62,20 +62,10 @@ private:
 
 // Reads the memory table of its name; a name without table fails as a missing table does,
 // and the rows of "UNOPENABLE" cannot be opened for the run.
-class TFaultySourceOptions : public TSourceOptions
+class TFaultySourceOptions : public TNamedTableSourceOptions
 {
     QM_OBJECT(UFaultySourceOptions, TFaultySourceOptions)
 public:
-    void SaveToIni(TMyIniFile &ini, const QString &section) const override
-    {
-        TSourceOptions::SaveToIni(ini, section);
-        ini.WriteString(section, QStringLiteral("SourceTable"), Table);
-    }
-    void LoadFromIni(const TMyIniFile &ini, const QString &section) override
-    {
-        TSourceOptions::LoadFromIni(ini, section);
-        SetSourceName(ini.ReadString(section, QStringLiteral("SourceTable"), QString()));
-    }
     bool SameAs(const TDataConvertModel &other) const override { return TSourceOptions::SameAs(other); }
     std::unique_ptr<TDataReader> CreateReader() override
     {
@@ -96,18 +86,9 @@ public:
         m_reader->FailOpen = Table == QLatin1String("UNOPENABLE");
     }
     QString GetSourceText() const override { return QStringLiteral("Memory: ") + Table; }
-    QString GetItemName() const override { return Table; }
-    void SetSourceName(const QString &name) override
-    {
-        Table = name;
-        SetSourceNameAndTitle(name, name);
-    }
-    void SetParam(const QString &name, const QString &value) override {}
-    QString GetParam(const QString &name) const override { return QString(); }
 
     TFaultyReader *FaultyReader() const { return m_reader; }
 
-    QString Table;
     QString BadFile;
 
 private:

@@ -11,20 +11,10 @@
 #include "UTableStruct.h"
 #include "UUniDBReader.h"
 
-class TSqliteTableSourceOptions : public TSourceOptions
+class TSqliteTableSourceOptions : public TNamedTableSourceOptions
 {
     QM_OBJECT(USqliteTableSourceOptions, TSqliteTableSourceOptions)
 public:
-    void SaveToIni(TMyIniFile &ini, const QString &section) const override
-    {
-        TSourceOptions::SaveToIni(ini, section);
-        ini.WriteString(section, QStringLiteral("SourceTable"), Table);
-    }
-    void LoadFromIni(const TMyIniFile &ini, const QString &section) override
-    {
-        TSourceOptions::LoadFromIni(ini, section);
-        SetSourceName(ini.ReadString(section, QStringLiteral("SourceTable"), QString()));
-    }
     bool SameAs(const TDataConvertModel &other) const override { return TSourceOptions::SameAs(other); }
     std::unique_ptr<TDataReader> CreateReader() override
     {
@@ -41,18 +31,12 @@ public:
         m_reader->FieldNames->Clear();
     }
     QString GetSourceText() const override { return QStringLiteral("DB: sqlite, Table: ") + Table; }
-    QString GetItemName() const override { return Table; }
     void SetSourceName(const QString &name) override
     {
-        Table = name;
-        SetSourceNameAndTitle(name, name);
+        TNamedTableSourceOptions::SetSourceName(name);
         // Each table of a set brings its own columns.
         ClearSelectedColumns();
     }
-    void SetParam(const QString &name, const QString &value) override {}
-    QString GetParam(const QString &name) const override { return QString(); }
-
-    QString Table;
 
 private:
     TDBReader *m_reader = nullptr;
