@@ -4,6 +4,7 @@
 // the optional buttons, and the request to run the query in an SQL window.
 
 #include "TPartsFixture.h"
+#include "TRecordingSqlRunners.h"
 #include "TScriptedUserDialogs.h"
 #include "ULog.h"
 #include "ULogger.h"
@@ -21,13 +22,6 @@
 #include <QToolButton>
 
 namespace {
-class TRecordingRunner : public ISourceSqlRunner
-{
-public:
-    void RunSourceSql(const QString &sql) override { Statements << sql; }
-    QStringList Statements;
-};
-
 template <typename Form> struct TQueryPage
 {
     explicit TQueryPage(TQuerySourceOptions &options)
@@ -167,7 +161,7 @@ private slots:
         TLog::Global()->RemoveAppender(&log);
         QVERIFY2(log.GetText().contains(QStringLiteral("No SQL window to run: select * from alpha")),
                  qPrintable(log.GetText()));
-        TRecordingRunner runner;
+        TRecordingSourceRunner runner;
         USourceSqlRunner::Install(&runner);
         QTest::mouseClick(run, Qt::LeftButton);
         USourceSqlRunner::Install(nullptr);

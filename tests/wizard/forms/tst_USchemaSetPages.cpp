@@ -5,6 +5,7 @@
 // saved back unchanged.
 
 #include "TPartsFixture.h"
+#include "TRecordingSqlRunners.h"
 #include "TScriptedUserDialogs.h"
 #include "TSqliteFile.h"
 #include "UDestBatchDBController.h"
@@ -30,13 +31,6 @@
 #include <QTest>
 
 namespace {
-class TRecordingRunner : public ISourceSqlRunner
-{
-public:
-    void RunSourceSql(const QString &sql) override { Statements << sql; }
-    QStringList Statements;
-};
-
 QStringList Column(const QTableWidget &grid, int column)
 {
     QStringList texts;
@@ -244,7 +238,7 @@ private slots:
         TSourceItemsPage page(*options);
         page.Page.show();
         QTableWidget &grid = page.Grid();
-        TRecordingRunner runner;
+        TRecordingSourceRunner runner;
         USourceSqlRunner::Install(&runner);
         const QRect cell = grid.visualItemRect(grid.item(1, 1));
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},

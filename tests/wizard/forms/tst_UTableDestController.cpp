@@ -7,6 +7,7 @@
 
 #include "TModalDriver.h"
 #include "TPartsFixture.h"
+#include "TRecordingSqlRunners.h"
 #include "TScriptedUserDialogs.h"
 #include "UCreateTableDlg.h"
 #include "UDestSchemaOptions.h"
@@ -35,15 +36,6 @@
 #include <functional>
 
 namespace {
-class TRecordingRunner : public ITargetSqlRunner
-{
-public:
-    void RunTargetSql(const QString &sql) override { Windows << sql; }
-    void ShowTargetSqlModal(const QString &sql) override { Modal << sql; }
-    QStringList Windows;
-    QStringList Modal;
-};
-
 // One target page with its part wired as the one-item destination set wires it.
 struct TDestPage
 {
@@ -399,7 +391,7 @@ private slots:
         QVERIFY2(log.GetText().contains(QStringLiteral("No SQL window to run: ") + select),
                  qPrintable(log.GetText()));
 
-        TRecordingRunner runner;
+        TRecordingTargetRunner runner;
         UTargetSqlRunner::Install(&runner);
         controller.View();
         QTest::mouseClick(showData, Qt::LeftButton);

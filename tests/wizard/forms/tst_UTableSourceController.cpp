@@ -5,6 +5,7 @@
 // for the table's data in an SQL window.
 
 #include "TPartsFixture.h"
+#include "TRecordingSqlRunners.h"
 #include "TScriptedUserDialogs.h"
 #include "ULog.h"
 #include "ULogger.h"
@@ -25,13 +26,6 @@
 #include <QTest>
 
 namespace {
-class TRecordingRunner : public ISourceSqlRunner
-{
-public:
-    void RunSourceSql(const QString &sql) override { Statements << sql; }
-    QStringList Statements;
-};
-
 // One page with its part wired as the wizard wires it.
 struct TTablePage
 {
@@ -220,7 +214,7 @@ private slots:
             log.GetText().contains(QStringLiteral("No SQL window to run: select * from \"main\".\"alpha\"")),
             qPrintable(log.GetText()));
 
-        TRecordingRunner runner;
+        TRecordingSourceRunner runner;
         USourceSqlRunner::Install(&runner);
         QTest::mouseClick(button, Qt::LeftButton);
         USourceSqlRunner::Install(nullptr);
