@@ -34,6 +34,15 @@ void WhenShown(std::function<void()> script)
     });
 }
 
+// The person's walk: the source table typed, then Next on each of the first pages.
+void TypeSourceAndNext(TConvertWizard &wizard, std::size_t pages)
+{
+    QTest::keyClicks(wizard.Host()->findChild<QLineEdit *>(QStringLiteral("edtSourceTable")),
+                     QStringLiteral("ORDERS"));
+    for (std::size_t page = 0; page < pages; ++page)
+        QTest::mouseClick(wizard.Dialogs()[page]->NextButton(), Qt::LeftButton);
+}
+
 bool IsBold(QListWidget *steps, int row)
 {
     return steps->item(row)->font().bold();
@@ -145,11 +154,7 @@ private slots:
         TWizardHost *host = wizard->Host();
         auto *run = static_cast<TStubRunPage *>(wizard->RunDialog());
         WhenShown([&] {
-            QTest::keyClicks(host->findChild<QLineEdit *>(QStringLiteral("edtSourceTable")),
-                             QStringLiteral("ORDERS"));
-            QTest::mouseClick(wizard->Dialogs()[0]->NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard->Dialogs()[1]->NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard->Dialogs()[2]->NextButton(), Qt::LeftButton);
+            TypeSourceAndNext(*wizard, 3);
             QCOMPARE(StubCalls().last(), QStringLiteral("EndRun"));
             QCOMPARE(dialogs.MessageTexts(), QStringList({"ORA-00942: table or view does not exist"}));
             QVERIFY(!run->Stop->isEnabled());
@@ -176,11 +181,7 @@ private slots:
             QTest::mouseClick(run->Stop, Qt::LeftButton);
         };
         WhenShown([&] {
-            QTest::keyClicks(host->findChild<QLineEdit *>(QStringLiteral("edtSourceTable")),
-                             QStringLiteral("ORDERS"));
-            QTest::mouseClick(wizard->Dialogs()[0]->NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard->Dialogs()[1]->NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard->Dialogs()[2]->NextButton(), Qt::LeftButton);
+            TypeSourceAndNext(*wizard, 3);
             QVERIFY(stayedOpen);
             QVERIFY(StubCalls().contains(QStringLiteral("stop")));
             QVERIFY(dialogs.Questions().isEmpty());
@@ -197,11 +198,7 @@ private slots:
         auto wizard = TConvertWizard::Create<TStubWizard>(TableToTable(), m_factory.get());
         TWizardHost *host = wizard->Host();
         WhenShown([&] {
-            QTest::keyClicks(host->findChild<QLineEdit *>(QStringLiteral("edtSourceTable")),
-                             QStringLiteral("ORDERS"));
-            QTest::mouseClick(wizard->Dialogs()[0]->NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard->Dialogs()[1]->NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard->Dialogs()[2]->NextButton(), Qt::LeftButton);
+            TypeSourceAndNext(*wizard, 3);
             TStubDestController::FailSave = true;
             const QString question = QStringLiteral("Can not save session\r\nClose without saving?");
             // No keeps the wizard open with the edits.
@@ -232,10 +229,7 @@ private slots:
             };
         }
         WhenShown([&] {
-            QTest::keyClicks(host->findChild<QLineEdit *>(QStringLiteral("edtSourceTable")),
-                             QStringLiteral("ORDERS"));
-            QTest::mouseClick(wizard->Dialogs()[0]->NextButton(), Qt::LeftButton);
-            QTest::mouseClick(wizard->Dialogs()[1]->NextButton(), Qt::LeftButton);
+            TypeSourceAndNext(*wizard, 2);
             QCOMPARE(host->CurrentPage(), wizard->SummaryDialog());
             host->close();
         });
