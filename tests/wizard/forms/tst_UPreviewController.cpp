@@ -63,6 +63,23 @@ QStringList Column(const QTableWidget *grid, int column)
     return values;
 }
 
+// The summary page's preview with its part wired as the wizard wires it.
+struct TPreviewPage
+{
+    TPreviewPage(TSourceOptions &source, TDestOptions &dest)
+    {
+        Package.Bind(&Page);
+        Controller.SetSourceOptions(&source);
+        Controller.SetDestOptions(&dest);
+        Controller.SetUIPackage(&Package);
+        Controller.LoadSessionOptions();
+    }
+
+    TPreviewSummaryDlg Page;
+    TGridPreviewUIPackage Package;
+    TGridPreviewController Controller;
+};
+
 template <typename Form> struct TShowDataPage
 {
     TShowDataPage(TConvertSessionObjectFactory &factory, const QString &type, TSourceOptions &options,
@@ -141,18 +158,11 @@ private slots:
         auto dest = Loaded<TTableDestOptions>(
             {QStringLiteral("DestTable=target"), QStringLiteral("DestFields=X;;|Z;;")});
         QCOMPARE(dest->FieldCount(), 2);
-        TPreviewSummaryDlg page;
-        TGridPreviewUIPackage package;
-        package.Bind(&page);
-        TGridPreviewController controller;
-        controller.SetSourceOptions(source.get());
-        controller.SetDestOptions(dest.get());
-        controller.SetUIPackage(&package);
-        controller.LoadSessionOptions();
-        page.show();
-        UScreenshot::Save(&page, QStringLiteral("PreviewSummary"));
+        TPreviewPage preview(*source, *dest);
+        preview.Page.show();
+        UScreenshot::Save(&preview.Page, QStringLiteral("PreviewSummary"));
 
-        QTableWidget *grid = package.grdPreview;
+        QTableWidget *grid = preview.Package.grdPreview;
         QCOMPARE(Headers(grid),
                  (QStringList{QStringLiteral("X"), QString(), QStringLiteral("Z"), QString(), QString()}));
         QCOMPARE(Column(grid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
@@ -168,14 +178,14 @@ private slots:
         TDestItemInfo info;
         info.FieldName = QStringLiteral("Z");
         dest->AddField(info);
-        controller.FieldMapChanged(nullptr);
+        preview.Controller.FieldMapChanged(nullptr);
         QCOMPARE(Headers(grid),
                  (QStringList{QString(), QStringLiteral("Z"), QString(), QString(), QString()}));
         QVERIFY(grid->columnWidth(2) > 0);
         QCOMPARE(grid->columnWidth(1), 0);
         QCOMPARE(Column(grid, 2), (QStringList{QStringLiteral("b1"), QStringLiteral("b2")}));
 
-        controller.SelectField(2);
+        preview.Controller.SelectField(2);
         QCOMPARE(grid->selectedItems().size(), 2);
         QCOMPARE(grid->selectedItems().at(0)->column(), 2);
     }
@@ -184,17 +194,10 @@ private slots:
     {
         auto source = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=nothing_here")});
         auto dest = Loaded<TTableDestOptions>({QStringLiteral("DestTable=target")});
-        TPreviewSummaryDlg page;
-        TGridPreviewUIPackage package;
-        package.Bind(&page);
-        TGridPreviewController controller;
-        controller.SetSourceOptions(source.get());
-        controller.SetDestOptions(dest.get());
-        controller.SetUIPackage(&package);
-        controller.LoadSessionOptions();
-        QCOMPARE(package.grdPreview->columnCount(), 2);
-        QCOMPARE(package.grdPreview->rowCount(), 1);
-        QCOMPARE(Cell(package.grdPreview, 1, 1), QString());
+        TPreviewPage preview(*source, *dest);
+        QCOMPARE(preview.Package.grdPreview->columnCount(), 2);
+        QCOMPARE(preview.Package.grdPreview->rowCount(), 1);
+        QCOMPARE(Cell(preview.Package.grdPreview, 1, 1), QString());
     }
 
     void dataGridWidthFollowsLongValues_data()
