@@ -1,8 +1,9 @@
 #pragma once
 // Keeps the MDI frame's children and the tab strip above them together: every child opens
-// maximised with a tab of its own, the selected tab brings its child to the front, a closed
-// child takes its tab along, and the tab menu offers "Close" and "Rename". A child and its
-// tab carry the same tag, and every look-up between them goes through it.
+// maximised with a tab of its own, the selected tab brings its child to the front (and a
+// child brought to the front another way selects its tab), a closed child takes its tab
+// along, and the tab menu offers "Close" and "Rename". A child and its tab carry the same
+// tag, and every look-up between them goes through it.
 
 #include <QObject>
 #include <QPointer>
