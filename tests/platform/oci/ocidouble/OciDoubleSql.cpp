@@ -413,6 +413,24 @@ void NvlFunction(sqlite3_context *context, int, sqlite3_value **values)
     sqlite3_result_value(context, sqlite3_value_type(values[0]) == SQLITE_NULL ? values[1] : values[0]);
 }
 
+// SYS_CONTEXT('USERENV', ...): the session's user is its schema, as on a server where no one
+// changed CURRENT_SCHEMA; parameters the double does not know give NULL.
+void SysContextFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto text = [&](int index) {
+        const auto *value = reinterpret_cast<const char *>(sqlite3_value_text(values[index]));
+        return Upper(value != nullptr ? value : "");
+    };
+    const std::string parameter = text(1);
+    if (text(0) != "USERENV" ||
+        (parameter != "CURRENT_SCHEMA" && parameter != "SESSION_USER" && parameter != "CURRENT_USER")) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *owner = static_cast<const std::string *>(sqlite3_user_data(context));
+    sqlite3_result_text(context, owner->c_str(), -1, SQLITE_TRANSIENT);
+}
+
 bool Exec(sqlite3 *db, const std::string &sql, std::string &failure)
 {
     char *message = nullptr;
@@ -500,7 +518,16 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
     sqlite3_create_function(db, "NVL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, NvlFunction, nullptr,
                             nullptr);
     sqlite3_create_function(db, "qm_ora_fits", 7, SQLITE_UTF8, &entry, FitsFunction, nullptr, nullptr);
-    if (!Exec(db, CatalogViews(owner), failure)) {
+    sqlite3_create_function_v2(db, "SYS_CONTEXT", 2, SQLITE_UTF8, new std::string(owner), SysContextFunction,
+                               nullptr, nullptr, [](void *name) { delete static_cast<std::string *>(name); });
+    // The users' view lives in the schema SYS, as the dictionary names it; the session's
+    // user is the database's one user.
+    if (!Exec(db, CatalogViews(owner), failure) ||
+        !Exec(db,
+              "ATTACH DATABASE ':memory:' AS SYS; CREATE TABLE SYS.ALL_USERS (USERNAME VARCHAR2(128), "
+              "USER_ID NUMBER(9)); INSERT INTO SYS.ALL_USERS VALUES (" +
+                  Quoted(owner) + ", 100);",
+              failure)) {
         sqlite3_close(db);
         return nullptr;
     }
