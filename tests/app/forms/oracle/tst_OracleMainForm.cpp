@@ -1,7 +1,8 @@
 // The main window on the Oracle kind, offscreen, with the classes registered as the program
 // registers them and the client-library double behind the provider: both sides logged on
 // through the Oracle logon forms as a person fills them, the caption naming both, the object
-// browsers showing the double's catalog, and a source SQL window showing a query's rows.
+// browsers showing the double's catalog, and source SQL windows showing a query's rows and a
+// browsed table's.
 
 #include "OciDoubleSupport.h"
 #include "TFormDriver.h"
@@ -197,6 +198,22 @@ private slots:
         QCOMPARE(rows->index(2, 1).data().toString(), QStringLiteral("Linus"));
         QCOMPARE(messages.MessageTexts(), QStringList());
         UScreenshot::Save(&form, QStringLiteral("OracleMainForm"));
+
+        // A double click on a table of the browser: its rows, named by the user's schema.
+        QTreeWidgetItem *table =
+            sourceTree->findItems(QStringLiteral("CUSTOMERS"), Qt::MatchExactly | Qt::MatchRecursive)
+                .value(0);
+        QVERIFY(table != nullptr);
+        const QPoint tableCentre = sourceTree->visualItemRect(table).center();
+        QTest::mouseClick(sourceTree->viewport(), Qt::LeftButton, {}, tableCentre);
+        QTest::mouseDClick(sourceTree->viewport(), Qt::LeftButton, {}, tableCentre);
+        QCOMPARE(form.ChildTabs()->count(), 2);
+        QCOMPARE(form.ChildTabs()->tabText(1),
+                 QStringLiteral("Source Oracle: select * from \"SCOTT\".\"CUSTOMERS\""));
+        auto *data = qobject_cast<TSqlForm *>(form.FormManager().Pager()->ChildOfTab(1)->widget());
+        QVERIFY(data != nullptr && data->GridShown());
+        QCOMPARE(data->ResultModel()->rowCount(), 3);
+        QCOMPARE(messages.MessageTexts(), QStringList());
 
         form.actLogoff->trigger();
         QTRY_COMPARE(form.ChildTabs()->count(), 0);

@@ -664,6 +664,38 @@ std::string QuotedName(const std::string &name)
 
 } // namespace
 
+std::string WithoutOwnQualifier(const std::string &sql, const std::string &owner)
+{
+    const std::string quoted = "\"" + owner + "\".";
+    const std::string plain = owner + ".";
+    const auto partOfName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' || c == '"' ||
+               c == '.';
+    };
+    std::string result;
+    for (std::size_t i = 0; i < sql.size();) {
+        if (sql[i] == '\'') {
+            const auto end = sql.find('\'', i + 1);
+            const std::size_t stop = end == std::string::npos ? sql.size() : end + 1;
+            result.append(sql, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (i == 0 || !partOfName(sql[i - 1])) {
+            if (sql.compare(i, quoted.size(), quoted) == 0) {
+                i += quoted.size();
+                continue;
+            }
+            if (Upper(sql.substr(i, plain.size())) == plain) {
+                i += plain.size();
+                continue;
+            }
+        }
+        result += sql[i++];
+    }
+    return result;
+}
+
 bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &failure)
 {
     sqlite3_stmt *columns = nullptr;

@@ -600,7 +600,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     if (!query && iters != 1)
         return Fail(errhp, 20000, "the test double runs no array DML");
 
-    std::string text = Trimmed(stmt->Sql);
+    std::string text = WithoutOwnQualifier(
+        Trimmed(stmt->Sql), svc->Session->User.empty() ? "OPS$USER" : Upper(svc->Session->User));
     const std::string upper = Upper(text);
     // A ";" ends a statement only for a client tool; the server sees a stray character. Only
     // PL/SQL ends with one of its own.
