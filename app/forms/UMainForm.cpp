@@ -14,6 +14,7 @@
 #include "UException.h"
 #include "UFileDialogs.h"
 #include "UFileFilter.h"
+#include "UFileUtil.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "ULogonBatchFileCreator.h"
@@ -597,11 +598,25 @@ void TMainForm::OpenSimilarTablesSession(const QString &fileName)
 void TMainForm::ExecuteWizard(const QString &convertType, const QString &fileName)
 {
     SessionKind(convertType);
+    // A file that is gone (a recent file since moved) or that does not load is named in the
+    // failure: its reason alone ("TableMaps entry 1 ...") does not say which file was opened.
+    if (!fileName.isEmpty()) {
+        const QString problem = UFileUtil::InputFileProblem(fileName);
+        if (!problem.isEmpty())
+            throw Exception(QStringLiteral("Session file: ") + fileName + QLatin1Char(' ') + problem +
+                            QLatin1Char('.'));
+    }
     std::unique_ptr<TConvertWizard> wizard = UConvertWizards::NewWizard(convertType);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty()) {
         wizard->Execute();
-    else
-        wizard->LoadSessionFile(fileName);
+    } else {
+        try {
+            wizard->LoadSessionFile(fileName);
+        } catch (const Exception &error) {
+            throw Exception(QStringLiteral("Can not load session file ") + fileName + QStringLiteral(": ") +
+                            error.Message());
+        }
+    }
     wizard.reset();
     raise();
     activateWindow();

@@ -201,7 +201,7 @@ bool TConvertWizard::AllowClose(TWizardDlg *page)
     if (m_running)
         return false;
     if (page == m_runDialog)
-        return m_runDialog->CloseQuery();
+        return m_runDialog->CloseAllowed() || m_runDialog->CloseQuery();
     return true;
 }
 

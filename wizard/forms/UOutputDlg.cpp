@@ -52,7 +52,7 @@ void TOutputDlg::StopClick()
 void TOutputDlg::CloseClick()
 {
     if (CloseQuery())
-        ClosePage();
+        CloseAfterQuery();
 }
 
 void TOutputDlg::BeginRun()

@@ -108,6 +108,13 @@ bool TConvertDlg::CloseQuery()
     return canClose;
 }
 
+void TConvertDlg::CloseAfterQuery()
+{
+    m_closeAllowed = true;
+    ClosePage();
+    m_closeAllowed = false;
+}
+
 void HideBackButton(TWizardDlg *page)
 {
     if (auto *back = page->findChild<QPushButton *>(QStringLiteral("btnBack")))

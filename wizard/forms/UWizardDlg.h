@@ -82,6 +82,13 @@ public:
     virtual void BeginRun() = 0;
     virtual void EndRun() = 0;
     bool CloseQuery();
+    // Closes the wizard once CloseQuery has allowed it; the wizard's own check on the way out
+    // then takes that answer instead of asking the person a second time.
+    void CloseAfterQuery();
+    bool CloseAllowed() const { return m_closeAllowed; }
+
+private:
+    bool m_closeAllowed = false;
 };
 
 // Hides the page's Back button (a page that is only ever first).

@@ -4,13 +4,16 @@
 // wizard closed. The start dialog then lists the session among its kind's recent files; the
 // session reopened from that list, and through the open-session action, shows its summary
 // and copies the same rows again (Replace). For a table into a table and for all tables of
-// a schema.
+// a schema. A session file that cannot be opened is named in the failure.
 
 #include "TMainFormFixture.h"
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
 #include "TWizardWalk.h"
 #include "UItemMapColumnViews.h"
+#include "ULog.h"
+#include "ULogger.h"
+#include "UMemoryLogAppender.h"
 #include "UScreenshot.h"
 #include "USessionManager.h"
 #include "UStartTaskDlg.h"
@@ -49,10 +52,15 @@ void WhenWizardShown(std::function<void(TWizardHost *)> walk)
     });
 }
 
-// The run page's Close, as a person ends the wizard after the copy.
-void CloseFromRunPage(TWizardHost *host)
+// The run page's Close, as a person ends the wizard after the copy. Whatever the page asks
+// before it closes, it asks once.
+void CloseFromRunPage(TWizardHost *host, const TScriptedUserDialogs &dialogs)
 {
+    const qsizetype asked = dialogs.Questions().size();
     QTest::mouseClick(Find<QPushButton>(host->CurrentPage(), "btnClose"), Qt::LeftButton);
+    QVERIFY2(dialogs.Questions().size() - asked <= 1,
+             qPrintable(dialogs.Questions().join(QLatin1Char('\n'))));
+    QVERIFY(!host->isVisible());
 }
 
 QStringList MenuTexts(const QMenu &menu)
@@ -163,7 +171,8 @@ private:
 
     // A reopened session: its summary first; Next runs it. What the summary showed and the
     // rows after the run are kept for the test to compare.
-    void RunLoaded(TWizardHost *host, bool allTables, QString &summary, QStringList &rows)
+    void RunLoaded(TWizardHost *host, bool allTables, const TScriptedUserDialogs &dialogs, QString &summary,
+                   QStringList &rows)
     {
         TWizardDlg *page = host->CurrentPage();
         if (qobject_cast<TSummaryDlg *>(page) == nullptr) {
@@ -171,12 +180,12 @@ private:
             return;
         }
         summary = Find<QPlainTextEdit>(page, "memSummary")->toPlainText();
-        UScreenshot::Save(host, QStringLiteral("Summary"));
+        UScreenshot::Save(host, QStringLiteral("Summary-") + QLatin1String(QTest::currentDataTag()));
         SpoilTarget(allTables);
         Next(page);
         QVERIFY(qobject_cast<TConvertDlg *>(host->CurrentPage()) != nullptr);
         rows = TargetRows(allTables);
-        CloseFromRunPage(host);
+        CloseFromRunPage(host, dialogs);
     }
 
 private slots:
@@ -244,11 +253,11 @@ private slots:
         WhenWizardShown([&](TWizardHost *host) {
             WalkToTheRun(host, allTables);
             QVERIFY(qobject_cast<TConvertDlg *>(host->CurrentPage()) != nullptr);
-            UScreenshot::Save(host, QStringLiteral("Run"));
+            UScreenshot::Save(host, QStringLiteral("Run-") + QLatin1String(QTest::currentDataTag()));
             rowsOfTheRun = TargetRows(allTables);
             AnswerSaveDialog(session);
             QTest::mouseClick(Find<QPushButton>(host->CurrentPage(), "btnSaveConfig"), Qt::LeftButton);
-            CloseFromRunPage(host);
+            CloseFromRunPage(host, messages);
             closed = !host->isVisible();
         });
         Action(&form, wizardAction)->trigger();
@@ -261,7 +270,8 @@ private slots:
         QString summary;
         QStringList rowsOfTheRerun;
         TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&](QWidget *dialog) {
-            UScreenshot::Save(dialog, QStringLiteral("StartTaskDlg"));
+            UScreenshot::Save(dialog,
+                              QStringLiteral("StartTaskDlg-") + QLatin1String(QTest::currentDataTag()));
             QMenu *menu = qobject_cast<TStartTaskDlg *>(dialog)->SessionsMenu(convertType);
             recent = MenuTexts(*menu);
             if (recent.isEmpty()) {
@@ -272,8 +282,10 @@ private slots:
                 allTables ? QStringLiteral("btnAllSessions") : QStringLiteral("btnTableSessions"));
             menu->popup(arrow->mapToGlobal(QPoint(0, arrow->height())));
             QVERIFY(QTest::qWaitForWindowExposed(menu));
-            UScreenshot::Save(menu, QStringLiteral("RecentSessions"));
-            WhenWizardShown([&](TWizardHost *host) { RunLoaded(host, allTables, summary, rowsOfTheRerun); });
+            UScreenshot::Save(menu,
+                              QStringLiteral("RecentSessions-") + QLatin1String(QTest::currentDataTag()));
+            WhenWizardShown(
+                [&](TWizardHost *host) { RunLoaded(host, allTables, messages, summary, rowsOfTheRerun); });
             QTest::mouseClick(menu, Qt::LeftButton, {},
                               menu->actionGeometry(menu->actions().first()).center());
         });
@@ -281,14 +293,15 @@ private slots:
         QCOMPARE(recent, QStringList{session});
         QVERIFY2(summary.startsWith(summaryStart), qPrintable(summary));
         QCOMPARE(rowsOfTheRerun, ExpectedRows(allTables));
-        QTRY_VERIFY(TModalDriver::Shown(QStringLiteral("StartTaskDlg")) == nullptr);
+        QTRY_VERIFY(TModalDriver::Shown(QStringLiteral("StartTaskDlg-") +
+                                        QLatin1String(QTest::currentDataTag())) == nullptr);
 
         // The open-session action with the file chosen: the same summary, the same copy.
         TScriptedFileDialogs files{session};
         QString summaryOpened;
         rowsOfTheRerun.clear();
         WhenWizardShown(
-            [&](TWizardHost *host) { RunLoaded(host, allTables, summaryOpened, rowsOfTheRerun); });
+            [&](TWizardHost *host) { RunLoaded(host, allTables, messages, summaryOpened, rowsOfTheRerun); });
         Action(&form, openAction)->trigger();
         QCOMPARE(files.Requests().size(), 1);
         QCOMPARE(summaryOpened, summary);
@@ -296,6 +309,46 @@ private slots:
 
         // Nothing went wrong on the way.
         QVERIFY2(messages.Messages().isEmpty(), qPrintable(messages.MessageTexts().join(QLatin1Char('\n'))));
+    }
+
+    // A file of the kind that does not load, and one that is gone (a recent file since moved):
+    // no wizard, and the failure names the file.
+    void sessionThatCannotBeOpenedIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no item map")
+            << QStringList{"ConvertType=TableSetToTableSet",
+                           "SourceType=TableSet",
+                           "DestType=TableSet",
+                           "SourceSchema=main",
+                           "SelectedItems=ORDERS",
+                           "DestSchema=main",
+                           "LoadType=Append"}
+            << "Can not load session file %1: TableMaps entry 1 \"\": fewer than 3 parts";
+        QTest::newRow("gone") << QStringList() << "Session file: %1 does not exist.";
+    }
+    void sessionThatCannotBeOpenedIsNamed()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, reason);
+        const QString file = lines.isEmpty() ? m_fixture->FilePath(QStringLiteral("gone.ula"))
+                                             : m_fixture->WriteSessionLines(QStringLiteral("bad.ula"), lines);
+        TMainForm form;
+        m_fixture->LogOnNow(form);
+        TMemoryLogAppender errors;
+        errors.SetErrorLevel();
+        TLog::Global()->AddAppender(&errors);
+        TScriptedFileDialogs files{file};
+        bool wizardShown = false;
+        TModalDriver::WhenShown(QStringLiteral("WizardHost"), [&wizardShown](QWidget *host) {
+            wizardShown = true;
+            host->close();
+        });
+        form.actOpenAllTableSession->trigger();
+        TLog::Global()->RemoveAppender(&errors);
+        QVERIFY(!wizardShown);
+        QVERIFY2(errors.GetText().contains(reason.arg(file)), qPrintable(errors.GetText()));
     }
 };
 
