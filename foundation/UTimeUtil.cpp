@@ -9,13 +9,14 @@ QString TwoDigits(qint64 value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
 // At least width digits, zero-padded, as printf's "%0*u" writes them; written from the right
 // straight into the text's own characters, two digits per division.
 char16_t *PutDigits(char16_t *out, std::uint32_t value, int width)
 {
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
     int count = 1;
     for (std::uint32_t rest = value; rest >= 10; rest /= 10)
         ++count;
@@ -24,12 +25,12 @@ char16_t *PutDigits(char16_t *out, std::uint32_t value, int width)
     while (value >= 100) {
         const std::uint32_t pair = value % 100 * 2;
         value /= 100;
-        *--at = static_cast<char16_t>(Pairs[pair + 1]);
-        *--at = static_cast<char16_t>(Pairs[pair]);
+        *--at = static_cast<char16_t>(DigitPairs[pair + 1]);
+        *--at = static_cast<char16_t>(DigitPairs[pair]);
     }
     if (value >= 10) {
-        *--at = static_cast<char16_t>(Pairs[value * 2 + 1]);
-        *--at = static_cast<char16_t>(Pairs[value * 2]);
+        *--at = static_cast<char16_t>(DigitPairs[value * 2 + 1]);
+        *--at = static_cast<char16_t>(DigitPairs[value * 2]);
     } else {
         *--at = static_cast<char16_t>(u'0' + value);
     }
@@ -38,10 +39,34 @@ char16_t *PutDigits(char16_t *out, std::uint32_t value, int width)
     return end;
 }
 
-// Every database timestamp a copy reads or binds passes through here, so it formats into
-// one buffer, by hand: printf costs more than all the rest of a timestamp's trip.
+// Two digits of a value below 100 at out.
+void PutPair(char16_t *out, std::uint32_t value)
+{
+    out[0] = static_cast<char16_t>(DigitPairs[value * 2]);
+    out[1] = static_cast<char16_t>(DigitPairs[value * 2 + 1]);
+}
+
 QString DateTimePart(int year, int month, int day, int hour, int minute, int second, std::uint32_t fractions)
 {
+    // Nearly every value has a four-digit year and parts in range: each part goes to its
+    // fixed place, with no digit counting.
+    if (year >= 0 && year <= 9999 && month < 100 && day < 100 && hour < 100 && minute < 100 && second < 100 &&
+        fractions < 1000000000u) {
+        char16_t fixed[29] = {u'0', u'0', u'0', u'0', u'-', u'0', u'0', u'-', u'0', u'0', u' ', u'0', u'0', u':', u'0',
+                              u'0', u':', u'0', u'0', u'.', u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
+        PutPair(fixed, static_cast<std::uint32_t>(year / 100));
+        PutPair(fixed + 2, static_cast<std::uint32_t>(year % 100));
+        PutPair(fixed + 5, static_cast<std::uint32_t>(month));
+        PutPair(fixed + 8, static_cast<std::uint32_t>(day));
+        PutPair(fixed + 11, static_cast<std::uint32_t>(hour));
+        PutPair(fixed + 14, static_cast<std::uint32_t>(minute));
+        PutPair(fixed + 17, static_cast<std::uint32_t>(second));
+        fixed[28] = static_cast<char16_t>(u'0' + fractions % 10);
+        std::uint32_t rest = fractions / 10;
+        for (int at = 26; at >= 20; at -= 2, rest /= 100)
+            PutPair(fixed + at, rest % 100);
+        return QString(reinterpret_cast<const QChar *>(fixed), 29);
+    }
     char16_t text[80];
     char16_t *out = text;
     if (year < 0)

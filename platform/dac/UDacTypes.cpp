@@ -178,9 +178,60 @@ bool ReadTimeStamp(TTextReader<Char> &reader, TSQLTimeStamp &value)
     return true;
 }
 
+// Exactly count digits at at.
+template<typename Char>
+bool DigitsAt(const Char *at, qsizetype count, int &value)
+{
+    value = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(at[i]) - '0';
+        if (digit > 9)
+            return false;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return true;
+}
+
+// The layouts databases write ("yyyy-mm-dd", with " hh:nn:ss" and a fraction of one to nine
+// digits), read by position: every timestamp a copy reads passes here. False for any other
+// text, which the general reader then takes or refuses.
+template<typename Char>
+bool ReadUsualTimeStamp(const Char *data, qsizetype size, TSQLTimeStamp &value)
+{
+    if (size != 10 && (size < 19 || size == 20 || size > 29))
+        return false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, fraction = 0;
+    if (!DigitsAt(data, 4, year) || data[4] != '-' || !DigitsAt(data + 5, 2, month) || data[7] != '-' ||
+        !DigitsAt(data + 8, 2, day))
+        return false;
+    if (size > 10) {
+        if ((data[10] != ' ' && data[10] != 'T') || !DigitsAt(data + 11, 2, hour) || data[13] != ':' ||
+            !DigitsAt(data + 14, 2, minute) || data[16] != ':' || !DigitsAt(data + 17, 2, second))
+            return false;
+        if (size > 19) {
+            if (data[19] != '.' || !DigitsAt(data + 20, size - 20, fraction))
+                return false;
+            for (qsizetype digits = size - 20; digits < SQLTimeStampFractionDigits; ++digits)
+                fraction *= 10;
+        }
+    }
+    if (!QDate::isValid(year, month, day) || hour >= 24 || minute >= 60 || second >= 60)
+        return false;
+    value.Year = static_cast<std::int16_t>(year);
+    value.Month = static_cast<std::uint16_t>(month);
+    value.Day = static_cast<std::uint16_t>(day);
+    value.Hour = static_cast<std::uint16_t>(hour);
+    value.Minute = static_cast<std::uint16_t>(minute);
+    value.Second = static_cast<std::uint16_t>(second);
+    value.Fractions = static_cast<std::uint32_t>(fraction);
+    return true;
+}
+
 template<typename Char>
 bool ParseTimeStampText(const Char *data, qsizetype size, TSQLTimeStamp &value)
 {
+    if (ReadUsualTimeStamp(data, size, value))
+        return true;
     TTextReader<Char> reader(data, size);
     TSQLTimeStamp result;
     if (!ReadTimeStamp(reader, result) || !reader.AtEnd())

@@ -208,6 +208,8 @@ private slots:
                  QStringLiteral("0007-01-02 00:00:09.000000007"));
         QCOMPARE(UTimeUtil::SQLTimeStampToText(TSQLTimeStamp{-44, 3, 15, 23, 59, 59, 999999999}),
                  QStringLiteral("-0044-03-15 23:59:59.999999999"));
+        QCOMPARE(UTimeUtil::SQLTimeStampToText(TSQLTimeStamp{12345, 12, 31, 23, 59, 59, 10}),
+                 QStringLiteral("12345-12-31 23:59:59.000000010"));
     }
 
     void makeUniqueName_data()

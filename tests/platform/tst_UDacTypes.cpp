@@ -50,6 +50,43 @@ private slots:
         }
     }
 
+    // Timestamps without a zone, in the layouts databases write and around them.
+    void parsesPlainTimeStamps_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("date only") << "2024-01-02" << "2024-01-02 00:00:00.000000000";
+        QTest::newRow("seconds") << "2024-12-31 23:59:59" << "2024-12-31 23:59:59.000000000";
+        QTest::newRow("ISO separator") << "2024-01-02T03:04:05" << "2024-01-02 03:04:05.000000000";
+        QTest::newRow("one fraction digit") << "2023-06-01 12:00:00.5" << "2023-06-01 12:00:00.500000000";
+        QTest::newRow("nine fraction digits") << "2024-01-02 03:04:05.123456789" << "2024-01-02 03:04:05.123456789";
+        QTest::newRow("negative year") << "-0044-03-15 23:59:59.5" << "-0044-03-15 23:59:59.500000000";
+        QTest::newRow("leap day") << "2024-02-29 00:00:00" << "2024-02-29 00:00:00.000000000";
+        QTest::newRow("no leap day") << "2023-02-29 00:00:00" << "";
+        QTest::newRow("minute 60") << "2024-01-02 03:60:05" << "";
+        QTest::newRow("letter in the month") << "2024-0a-02 03:04:05" << "";
+        QTest::newRow("ten fraction digits") << "2024-01-02 03:04:05.1234567891" << "";
+        QTest::newRow("empty fraction") << "2024-01-02 03:04:05." << "";
+        QTest::newRow("other separator") << "2024-01-02_03:04:05" << "";
+        QTest::newRow("trailing blank") << "2024-01-02 03:04:05 " << "";
+        QTest::newRow("zone") << "2024-01-02 03:04:05 +05:30" << "";
+        QTest::newRow("non-ASCII digit") << QString::fromUtf8("2024-01-0\u0662 03:04:05") << "";
+    }
+    void parsesPlainTimeStamps()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        TSQLTimeStamp value;
+        const bool parsed = UDacValueText::ParseTimeStamp(text, value);
+        QCOMPARE(parsed, !written.isEmpty());
+        TSQLTimeStamp fromBytes;
+        QCOMPARE(UDacValueText::ParseTimeStamp(QByteArrayView(text.toUtf8()), fromBytes), parsed);
+        if (parsed) {
+            QCOMPARE(UTimeUtil::SQLTimeStampToText(value), written);
+            QCOMPARE(fromBytes, value);
+        }
+    }
+
     void convertsValuesExactly()
     {
         QCOMPARE(TDacValue::FromFloat(1e20).AsDecimalText(), QStringLiteral("100000000000000000000"));
