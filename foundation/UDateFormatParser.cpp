@@ -210,6 +210,14 @@ QString TDateFormatParser::PrepareValue(const QString &value, const QString &mas
     return CurrentValue;
 }
 
+bool TDateFormatParser::KeepsValues(const QString &mask)
+{
+    if (NormalizesValues() || mask.compare(DetectPerRecord(), Qt::CaseInsensitive) == 0)
+        return false;
+    const QString &resolved = ResolveMask(mask);
+    return SpecialMasks->IndexOf(resolved) < 0 && !IsExcelMask(resolved);
+}
+
 const QString &TDateFormatParser::ResolveMask(const QString &mask)
 {
     auto it = m_resolvedMasks.constFind(mask);

@@ -49,6 +49,10 @@ public:
     QString DetectColumnDBFormat(const std::vector<TStringList> &rows, int columnIndex);
     QString MaskToDBFormat(const QString &mask) const;
     QString PrepareValue(const QString &value, const QString &mask);
+    // True when PrepareValue gives back every value as it is under mask (neither detected per
+    // record, nor special, nor a spreadsheet serial, and this parser normalizes nothing), so a
+    // caller writing many values of one mask may leave it out.
+    bool KeepsValues(const QString &mask);
 
     // Raise EConvertError when the text does not match the mask, the mask is unknown, or
     // the parts give no valid date or time. ParseTimeStamp keeps fractions to nanoseconds;
@@ -73,6 +77,9 @@ protected:
     virtual void InitSpecialFormats() {}
     virtual void AdjustSpecialValue() {}
     virtual void NormalizeValue() {}
+    // True when NormalizeValue may change a value: a subclass that overrides NormalizeValue
+    // overrides this too, or KeepsValues would let its values pass unnormalized.
+    virtual bool NormalizesValues() const { return false; }
 
     // Act on CurrentValue, by ResolvedMask; for subclasses' NormalizeValue.
     void StripIsoDateWrapper();

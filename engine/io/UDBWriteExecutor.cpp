@@ -310,7 +310,7 @@ void TOneByOneExecutor::SetValue(int rowIndex, int index, const QString &text, T
 bool TOneByOneExecutor::SetCellValue(int rowIndex, int index, const TDacValue &value)
 {
     try {
-        return BindValue(index, value);
+        return BindValue(rowIndex, index, value);
     } catch (const Exception &e) {
         const QString name =
             index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
@@ -321,7 +321,7 @@ bool TOneByOneExecutor::SetCellValue(int rowIndex, int index, const TDacValue &v
 // Each case binds what Bind makes of value.AsString(): an integer's digits read back as the
 // same integer, a finite double's shortest digits as the same double, an exact decimal's
 // text is the text itself. Zeros go as text: Qt writes the sign of -0 its own way.
-bool TOneByOneExecutor::BindValue(int index, const TDacValue &value)
+bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &value)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= Params.size())
         return false;
@@ -339,6 +339,16 @@ bool TOneByOneExecutor::BindValue(int index, const TDacValue &value)
     }
     if (SqlCreator->HasNullMarker(index))
         return false;
+    if (bindKind == bkDate) {
+        // A date reaches the column as its text would: the reader's text is this text.
+        const QString text = value.AsString();
+        if (UDBUtil::IsNullText(text))
+            return false;
+        if (index == 0)
+            ValuesLog.clear();
+        BindDate(param, rowIndex, index, text);
+        return true;
+    }
     const bool plainNumbers = SqlCreator->HasNormalNumberFormat(index);
     switch (value.GetKind()) {
     case TDacValue::vkInteger: {
@@ -463,16 +473,9 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
     case bkDecimal:
         BindNumber(param, index, bindKind, text);
         return;
-    case bkDate: {
-        const QString trimmed = UStringUtil::Trim(text);
-        if (rowIndex <= LoggedRows)
-            ValuesLog += (*FieldNames)[index] + QStringLiteral("=>\"") + trimmed + QStringLiteral("\"    ");
-        if (SqlCreator->IsNullDate(trimmed))
-            param.SetNull(type);
-        else
-            param.AsString(SqlCreator->FormatDateValue(index, trimmed));
+    case bkDate:
+        BindDate(param, rowIndex, index, text);
         return;
-    }
     case bkText: {
         const QString value =
             ProviderName == QLatin1String("sql server") && text.size() > 4000 ? text.left(4000) : text;
@@ -483,6 +486,17 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
         return;
     }
     }
+}
+
+void TOneByOneExecutor::BindDate(TDacParam &param, int rowIndex, int index, const QString &text)
+{
+    const QString trimmed = UStringUtil::Trim(text);
+    if (rowIndex <= LoggedRows)
+        ValuesLog += (*FieldNames)[index] + QStringLiteral("=>\"") + trimmed + QStringLiteral("\"    ");
+    if (SqlCreator->IsNullDate(trimmed))
+        param.SetNull(ColumnTypes[static_cast<std::size_t>(index)]);
+    else
+        param.AsString(SqlCreator->FormatDateValue(index, trimmed));
 }
 
 QString TOneByOneExecutor::NumberText(int index, const QString &text)

@@ -64,9 +64,10 @@ public:
     // Binds the text by the column's field type: exact integers and decimals, floats,
     // bytes, memos, booleans, date texts in the column's mask, strings.
     void SetValue(int rowIndex, int index, const QString &text, TCellKind kind) override;
-    // NULLs, and numbers and texts whose column takes them without clean-up (a column whose
-    // first value fixed the normal number format, with no NULLIF text): what the text would
-    // come to, bound without making and reading the text.
+    // NULLs, numbers and texts whose column takes them without clean-up (a column whose
+    // first value fixed the normal number format, with no NULLIF text), and any value of a
+    // date column without a NULLIF text: what the text would come to, bound without the
+    // record loop's text path.
     bool SetCellValue(int rowIndex, int index, const TDacValue &value) override;
     void Cancel() override;
 
@@ -94,7 +95,10 @@ private:
 
     static TBindKind BindKindOf(TFieldType type);
     void Bind(int rowIndex, int index, const QString &text, TCellKind kind);
-    bool BindValue(int index, const TDacValue &value);
+    bool BindValue(int rowIndex, int index, const TDacValue &value);
+    // A date cell's text: trimmed, logged for the early rows, NULL for the empty texts, else
+    // in the column's mask.
+    void BindDate(TDacParam &param, int rowIndex, int index, const QString &text);
     void BindInteger(TDacParam &param, int index, const QString &text);
     void BindNumber(TDacParam &param, int index, TBindKind kind, const QString &text);
     // The cleaned number text in the neutral form; empty for a cell that holds no number.

@@ -157,7 +157,7 @@ void TSqlCreator::Prepare()
         else if (NumericColumns->Contains(name))
             column.Kind = ckNumeric;
         column.FieldType = table.FieldType(name);
-        column.DateMask = table.DateFormats->Values(name);
+        SetDateMask(column, table.DateFormats->Values(name));
         const int marker = table.NullIfValues->IndexOfName(name);
         column.HasNullMarker = marker >= 0;
         if (column.HasNullMarker)
@@ -468,7 +468,7 @@ QDateTime TSqlCreator::ParseDate(int index, const QString &text)
         mask = m_tableStruct->DateParser()->DetectFormat(text);
         m_tableStruct->DateFormats->SetValues(name, mask);
         if (static_cast<std::size_t>(index) < m_columns.size())
-            m_columns[static_cast<std::size_t>(index)].DateMask = mask;
+            SetDateMask(m_columns[static_cast<std::size_t>(index)], mask);
     }
     return m_tableStruct->DateParser()->ParseDateTime(text, mask);
 }
@@ -591,7 +591,17 @@ QString TSqlCreator::FormatDateValue(const QString &name, const QString &value)
 
 QString TSqlCreator::FormatDateValue(int index, const QString &value)
 {
-    return m_tableStruct->DateParser()->PrepareValue(value, Column(index).DateMask);
+    const TColumn &column = Column(index);
+    if (column.DateValuesKept)
+        return value;
+    return m_tableStruct->DateParser()->PrepareValue(value, column.DateMask);
+}
+
+void TSqlCreator::SetDateMask(TColumn &column, const QString &mask) const
+{
+    column.DateMask = mask;
+    // Asked once per mask instead of once per value: every date cell of a copy passes here.
+    column.DateValuesKept = m_tableStruct->DateParser()->KeepsValues(mask);
 }
 
 void TSqlCreator::ClearDateFormats()
@@ -599,5 +609,5 @@ void TSqlCreator::ClearDateFormats()
     CheckTableStruct();
     m_tableStruct->DateFormats->Clear();
     for (TColumn &column : m_columns)
-        column.DateMask.clear();
+        SetDateMask(column, QString());
 }

@@ -163,6 +163,8 @@ private:
         TColumnKind Kind = ckOther;
         TFieldType FieldType = ftUnknown;
         QString DateMask;
+        // The parser gives every value of DateMask back as it is: FormatDateValue skips it.
+        bool DateValuesKept = false;
         bool HasNullMarker = false;
         QString NullMarker; // upper case
         // The value expression and where its parameter stands in it (-1: nowhere).
@@ -173,6 +175,7 @@ private:
 
     void CheckTableStruct() const;
     const TColumn &Column(int index) const;
+    void SetDateMask(TColumn &column, const QString &mask) const;
     void BuildExpression(int index, TColumn &column) const;
     QString DateExpression(int index, const QString &paramName, qsizetype &paramAt) const;
     // The column's expression with literal in place of its parameter.

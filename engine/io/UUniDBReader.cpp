@@ -133,8 +133,13 @@ void TUniDBReader::FillFieldNames()
 void TUniDBReader::ReadColumnKinds()
 {
     m_kinds.assign(static_cast<std::size_t>(m_query->FieldCount()), vtPlain);
+    m_fixedTextKinds.assign(static_cast<std::size_t>(m_query->FieldCount()), TDacValue::vkNull);
     for (int i = 0; i < m_query->FieldCount(); ++i) {
         const TFieldType type = m_query->Fields(i).DataType();
+        if (type == ftTimeStamp)
+            m_fixedTextKinds[static_cast<std::size_t>(i)] = TDacValue::vkTimeStamp;
+        else if (type == ftTimeStampOffset)
+            m_fixedTextKinds[static_cast<std::size_t>(i)] = TDacValue::vkTimeStampOffset;
         TValueKind &kind = m_kinds[static_cast<std::size_t>(i)];
         if (type == ftBytes || type == ftVarBytes)
             kind = vtBytes;
@@ -237,11 +242,28 @@ TCellKind TUniDBReader::CellKind(int index) const
 
 const TDacValue *TUniDBReader::CellValue(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_kinds.size() ||
-        m_kinds[static_cast<std::size_t>(index)] != vtPlain)
+    if (index < 0 || static_cast<std::size_t>(index) >= m_kinds.size())
+        return nullptr;
+    const auto column = static_cast<std::size_t>(index);
+    const TValueKind kind = m_kinds[column];
+    if (kind != vtPlain && kind != vtDateTime)
         return nullptr;
     const TDacValue &value = m_query->CurrentValue(index);
-    return value.GetKind() == TDacValue::vkBytes ? nullptr : &value;
+    switch (value.GetKind()) {
+    case TDacValue::vkBytes:
+        return nullptr;
+    case TDacValue::vkDate:
+    case TDacValue::vkTime:
+    case TDacValue::vkDateTime:
+    case TDacValue::vkTimeStamp:
+    case TDacValue::vkTimeStampOffset:
+        // The fixed date texts are a value's own only for timestamps in their own column type.
+        if (kind == vtDateTime && FixedDateTimeText && value.GetKind() != m_fixedTextKinds[column])
+            return nullptr;
+        return &value;
+    default:
+        return &value;
+    }
 }
 
 bool TUniDBReader::ExportsLobs() const

@@ -83,4 +83,7 @@ private:
     std::unique_ptr<TDBHelper> m_dbHelper;
     // Per result column, taken once when the result opens: the row loop asks for every cell.
     std::vector<TValueKind> m_kinds;
+    // Per date column, the value kind whose fixed date text is its own text (timestamps in a
+    // timestamp column); vkNull where none is.
+    std::vector<TDacValue::Kind> m_fixedTextKinds;
 };

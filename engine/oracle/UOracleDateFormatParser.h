@@ -20,4 +20,5 @@ protected:
     // Local AM/PM words and month names in English, ISODate wrappers removed, "sysdate" the
     // current time in the given mask.
     void NormalizeValue() override;
+    bool NormalizesValues() const override { return true; }
 };

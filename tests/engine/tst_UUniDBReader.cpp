@@ -198,6 +198,45 @@ private slots:
         FixedDateTimeText = false;
     }
 
+    // A typed cell the writer may bind in place of the text is exactly the cell's text, with
+    // the fixed date texts and without; timestamps in their own column type are offered.
+    void typedCellsAreTheirTexts_data()
+    {
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("fixed texts") << true;
+        QTest::newRow("own texts") << false;
+    }
+    void typedCellsAreTheirTexts()
+    {
+        QFETCH(bool, fixed);
+        FixedDateTimeText = fixed;
+        TDacConnection &db = m_database.Connection;
+        Exec(db, QStringLiteral("create table d (n int, born date, at datetime, stamp timestamp, "
+                                "zoned timestamp with time zone, clock time, word varchar(9))"));
+        Exec(db, QStringLiteral("insert into d values (1, '2020-01-05', '2020-01-05 10:11:12.5', "
+                                "'2020-01-05 10:11:12.123456789', '2020-01-05 10:11:12 +02:00', '10:11:12', 'a')"));
+        Exec(db, QStringLiteral("insert into d values (null, '2020-01-05 00:00:00', '2020-01-05', "
+                                "'not a date', null, '10:11:12.5', null)"));
+        auto reader = Reader(QStringLiteral("select * from d"));
+        reader->Open();
+        int typedStamps = 0;
+        for (int row = 0; row < 2; ++row, reader->Next()) {
+            for (int i = 0; i < reader->FieldCount(); ++i) {
+                const TDacValue *value = reader->CellValue(i);
+                if (value == nullptr)
+                    continue;
+                QCOMPARE(value->AsString(), reader->FilteredValue(i));
+                QCOMPARE(reader->CellKind(i), value->IsNull() ? TCellKind::Null : TCellKind::Text);
+                if (value->GetKind() == TDacValue::vkTimeStamp || value->GetKind() == TDacValue::vkTimeStampOffset)
+                    ++typedStamps;
+            }
+        }
+        QCOMPARE(typedStamps, 2);
+        reader->Close();
+        Exec(db, QStringLiteral("drop table d"));
+        FixedDateTimeText = false;
+    }
+
     void binaryLargeObjectsCrossAsBytes()
     {
         auto reader = Reader(QStringLiteral("select \"../evil\" from v"));

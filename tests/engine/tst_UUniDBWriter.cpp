@@ -299,6 +299,9 @@ private slots:
         QTest::newRow("text") << "varchar(40)" << "";
         QTest::newRow("integer with a NULLIF text") << "integer" << "5";
         QTest::newRow("text with a NULLIF text") << "varchar(40)" << "n/a";
+        QTest::newRow("timestamp") << "timestamp" << "";
+        QTest::newRow("date") << "date" << "";
+        QTest::newRow("timestamp with a NULLIF text") << "timestamp" << "2020-01-02";
     }
     void typedCellsBindAsTheirTexts()
     {
@@ -317,7 +320,12 @@ private slots:
                                             TDacValue::FromDecimal(QStringLiteral("123456789012345678901234567890.5")),
                                             TDacValue::FromString(QStringLiteral("N/A")),
                                             TDacValue::FromString(QStringLiteral("null")),
-                                            TDacValue::FromString(QStringLiteral(" 7 "))};
+                                            TDacValue::FromString(QStringLiteral(" 7 ")),
+                                            TDacValue::FromString(QStringLiteral("--")),
+                                            TDacValue::FromDate(QDate(2020, 1, 2)),
+                                            TDacValue::FromTime(QTime(1, 2, 3)),
+                                            TDacValue::FromDateTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5, 6))),
+                                            TDacValue::FromTimeStamp(TSQLTimeStamp{2024, 3, 5, 12, 34, 56, 500000001})};
         TRecorder recorder;
         TSqliteFixture target;
         target.Open();

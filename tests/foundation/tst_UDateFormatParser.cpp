@@ -28,6 +28,7 @@ protected:
         TranslateMonthNames();
         StripIsoDateWrapper();
     }
+    bool NormalizesValues() const override { return true; }
 };
 
 class TNotAParser : public TObject
@@ -264,43 +265,41 @@ private slots:
         }
     }
 
+    // Where the parser says a mask keeps every value, the value must come back as it is.
     void prepareValue_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("result");
-        QTest::newRow("empty") << ""
-                               << "Excel Date"
-                               << "";
-        QTest::newRow("excel date") << "43831"
-                                    << "Excel Date"
-                                    << "2020-01-01";
-        QTest::newRow("excel date time") << "43831.5"
-                                         << "Excel DateTime"
-                                         << "2020-01-01 12:00:00";
-        QTest::newRow("excel time") << "0.75"
-                                    << "Excel Time"
-                                    << "18:00:00";
-        QTest::newRow("detect per record, date") << "43831"
-                                                 << "detect per record"
-                                                 << "2020-01-01";
-        QTest::newRow("detect per record, time") << "0.75"
-                                                 << "Detect Per Record"
-                                                 << "18:00:00";
-        QTest::newRow("other mask unchanged") << "2020-10-15"
-                                              << "yyyy-mm-dd"
-                                              << "2020-10-15";
-        QTest::newRow("base translates nothing") << "ISODate(\"2020-10-15\")"
-                                                 << "ISODate"
-                                                 << "ISODate(\"2020-10-15\")";
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("empty") << "" << "Excel Date" << "" << false;
+        QTest::newRow("excel date") << "43831" << "Excel Date" << "2020-01-01" << false;
+        QTest::newRow("excel date time") << "43831.5" << "Excel DateTime" << "2020-01-01 12:00:00" << false;
+        QTest::newRow("excel time") << "0.75" << "Excel Time" << "18:00:00" << false;
+        QTest::newRow("detect per record, date") << "43831" << "detect per record" << "2020-01-01" << false;
+        QTest::newRow("detect per record, time") << "0.75" << "Detect Per Record" << "18:00:00" << false;
+        QTest::newRow("other mask unchanged") << "2020-10-15" << "yyyy-mm-dd" << "2020-10-15" << true;
+        QTest::newRow("no mask") << "2020-10-15 01:02:03.000000000" << "" << "2020-10-15 01:02:03.000000000"
+                                 << true;
+        QTest::newRow("base translates nothing") << "ISODate(\"2020-10-15\")" << "ISODate"
+                                                 << "ISODate(\"2020-10-15\")" << true;
     }
     void prepareValue()
     {
         QFETCH(QString, value);
         QFETCH(QString, mask);
         QFETCH(QString, result);
+        QFETCH(bool, kept);
         const std::unique_ptr<TDateFormatParser> parser = TDateFormatParser::Create();
         QCOMPARE(parser->PrepareValue(value, mask), result);
+        QCOMPARE(parser->KeepsValues(mask), kept);
+    }
+
+    // A parser that normalizes values is never left out.
+    void subclassValuesAreNotKept()
+    {
+        const auto parser = TDateFormatParser::Create<TKindDateFormatParser>();
+        QVERIFY(!parser->KeepsValues(QStringLiteral("yyyy-mm-dd")));
     }
 
     void serialNumbersIgnoreCommaLocale()
