@@ -101,6 +101,15 @@ private:
                QStringLiteral("  Target SQLite: ") + m_fixture->Target->Path;
     }
 
+    // A few objects on each side beyond the fixture's ORDERS table.
+    void MakeBrowsedObjects()
+    {
+        m_fixture->Source->Exec(QStringLiteral("create table CUSTOMERS (ID integer, NAME text)"));
+        m_fixture->Source->Exec(QStringLiteral("create view V_ORDERS as select ID, CODE from ORDERS"));
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->Target->Exec(QStringLiteral("create table \"archive 2024\" (ID integer)"));
+    }
+
 private slots:
     void initTestCase() { TMainFormFixture::InitApplication(m_settings.path()); }
     void cleanupTestCase() { TApp::FreeSingleton(); }
@@ -356,14 +365,6 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("abc def"));
         Action(&form, QStringLiteral("actEditUndo"))->trigger();
         QCOMPARE(editor->text(), QString());
-    }
-    // A few objects on each side beyond the fixture's ORDERS table.
-    void MakeBrowsedObjects()
-    {
-        m_fixture->Source->Exec(QStringLiteral("create table CUSTOMERS (ID integer, NAME text)"));
-        m_fixture->Source->Exec(QStringLiteral("create view V_ORDERS as select ID, CODE from ORDERS"));
-        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
-        m_fixture->Target->Exec(QStringLiteral("create table \"archive 2024\" (ID integer)"));
     }
 
     void objectBrowsersShowEachSideAfterLogonAndEmptyAtLogoff()
