@@ -3,6 +3,7 @@
 #include "UConvertStatus.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 
 void TGUIProgressMonitor::BeginChange(bool urgent)
@@ -14,10 +15,16 @@ void TGUIProgressMonitor::BeginChange(bool urgent)
 
 void TGUIProgressMonitor::Refresh(QWidget *widget)
 {
-    if (m_paintNow)
-        widget->repaint();
-    else
+    if (!m_paintNow) {
         widget->update();
+        return;
+    }
+    // A new text asks its layout for other room, which the layout gives only in the next event
+    // pass; painted at once, the label would show its text squeezed into the old width (a bare
+    // "1" of "100 %"), so the layout takes the new widths first.
+    if (QWidget *parent = widget->parentWidget(); parent != nullptr && parent->layout() != nullptr)
+        parent->layout()->activate();
+    widget->repaint();
 }
 
 void TGUIProgressMonitor::SetLabel(QLabel *label, const QString &text, bool asHint)

@@ -250,8 +250,21 @@ private slots:
         QVERIFY(dynamic_cast<TProgressBatchOutputer *>(run.Controller.BatchOutputer()) != nullptr);
         QCOMPARE(run.Controller.Executor()->BatchOutputer, run.Controller.BatchOutputer());
         run.Page.show();
+        // As inside the wizard: long texts do not widen the window.
+        run.Page.setFixedSize(run.Page.size());
         QVERIFY(run.Run());
         QCOMPARE(TargetCount(QStringLiteral("ALL_SALES")), 3);
+        // The labels were painted during the run with the room their texts need: a later pass
+        // of the event loop lays nothing out again (else "100 %" was painted as a bare "1").
+        QHash<QString, QRect> painted;
+        for (const char *name :
+             {"lblPercent", "lblMessage", "lblNotify", "lblBatchPercent", "lblBatchMessage", "lblBatchNotify"})
+            painted.insert(QLatin1String(name), Find<QLabel>(&run.Page, name)->geometry());
+        QCoreApplication::processEvents();
+        for (auto label = painted.cbegin(); label != painted.cend(); ++label)
+            QCOMPARE(Find<QLabel>(&run.Page, qPrintable(label.key()))->geometry(), label.value());
+        QVERIFY(Find<QLabel>(&run.Page, "lblBatchPercent")->width() >=
+                Find<QLabel>(&run.Page, "lblBatchPercent")->sizeHint().width());
         auto *bar = Find<QProgressBar>(&run.Page, "pbBatch");
         QCOMPARE(bar->maximum(), 3);
         QCOMPARE(bar->value(), 3);
