@@ -2,6 +2,7 @@
 
 #include "UConvertSessionObjectFactory.h"
 #include "UDestTableOptions.h"
+#include "UNameLookup.h"
 #include "USourceOptions.h"
 #include "UStringList.h"
 #include "UTableDestOptions.h"
@@ -11,12 +12,7 @@
 
 int TTableFieldMapView::ChoiceIndex(const QString &name) const
 {
-    if (name.isEmpty())
-        return -1;
-    for (int i = 0; i < m_choices.size(); ++i)
-        if (m_choices.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return UNameLookup::IndexOf(m_choices, name);
 }
 
 QString TTableFieldMapView::GetDestFieldName(int row) const
@@ -92,6 +88,13 @@ void TTableFieldMapController::DestChanged()
     FillSourceFields(QString());
     FillDestFields();
     AutoMap();
+}
+
+void TTableFieldMapController::DoLoadSessionOptions()
+{
+    TFieldMapController::DoLoadSessionOptions();
+    if (m_tableView != nullptr && m_tableView->GetMapColumns() && DestOptions()->FieldCount() == 0)
+        AutoMap();
 }
 
 bool TTableFieldMapController::DoValidate()

@@ -46,6 +46,9 @@ public:
     void SetDestOptions(TDestOptions *destOptions) override;
     void SourceChanged() override;
     void DestChanged() override;
+    // As stored; a session that stores no fields is copied by name, so its rows are mapped
+    // that way too rather than shown without a destination.
+    void DoLoadSessionOptions() override;
 
     // By name, by cleaned name, then by position when both sides have as many columns.
     void AutoMap();

@@ -416,6 +416,54 @@ private slots:
         QCOMPARE(saved(QStringLiteral("after.uld")), before);
     }
 
+    // A session that stores no fields is copied by name; its page shows that map, so Next
+    // passes where the run would, and asks where the run would fail.
+    void sessionWithoutFieldsIsMappedByName_data()
+    {
+        QTest::addColumn<QStringList>("target");
+        QTest::addColumn<QStringList>("sourceLines");
+        QTest::addColumn<QString>("mapping");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("every column, other order")
+            << QStringList{"NOTE", "ID", "NAME"} << QStringList()
+            << "-1;ID;ID;;0|-1;NAME;NAME;;0|-1;NOTE;NOTE;;0" << "";
+        QTest::newRow("selected columns keep their checks")
+            << QStringList{"NOTE", "ID", "NAME"}
+            << QStringList{QStringLiteral("Columns=1|3"), QStringLiteral("SelectedColumnNames=ID|NOTE")}
+            << "-1;ID;ID;;0|0;NAME;NAME;;0|-1;NOTE;NOTE;;0" << "";
+        QTest::newRow("no name matches") << QStringList{"P", "Q"} << QStringList()
+                                         << "-1;ID;;;0|-1;NAME;;;0|-1;NOTE;;;0" << "please config field #1";
+    }
+    void sessionWithoutFieldsIsMappedByName()
+    {
+        QFETCH(QStringList, target);
+        QFETCH(QStringList, sourceLines);
+        QFETCH(QString, mapping);
+        QFETCH(QString, message);
+        TScriptedUserDialogs dialogs;
+        MakeTables({"ID", "NAME", "NOTE"}, target);
+        const QStringList lines =
+            QStringList{QStringLiteral("SourceTable=S"), QStringLiteral("MapColumns=1"),
+                        QStringLiteral("DestTable=T")} +
+            sourceLines;
+        auto sourceOptions = Loaded<TTableSourceOptions>(lines);
+        auto destOptions = Loaded<TTableDestOptions>(lines);
+        QCOMPARE(destOptions->FieldCount(), 0);
+        TFieldMapPage<> page(*sourceOptions, *destOptions);
+        page.Controller.LoadSessionOptions();
+        QCOMPARE(page.Controller.GetMappingText(), mapping);
+        QCOMPARE(page.Changes, 0);
+        QCOMPARE(page.Controller.ValidateSessionOptions(), message.isEmpty());
+        QCOMPARE(dialogs.Messages().isEmpty() ? QString() : dialogs.Messages().first().text, message);
+        if (!message.isEmpty())
+            return;
+        page.Controller.SaveSessionOptions();
+        QCOMPARE(sourceOptions->SelectedColumnNames->ToQStringList(),
+                 sourceLines.isEmpty() ? QStringList({"ID", "NAME", "NOTE"}) : QStringList({"ID", "NOTE"}));
+        QCOMPARE(destOptions->FieldNames().ToQStringList(),
+                 sourceLines.isEmpty() ? QStringList({"ID", "NAME", "NOTE"}) : QStringList({"ID", "NOTE"}));
+    }
+
     void sourceTextNullArrivesAsText()
     {
         MakeTables({"ID", "NOTE"}, {"ID", "NOTE"});
