@@ -8,6 +8,7 @@
 #include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"
+#include "UNameLookup.h"
 #include "UPartObjects.h"
 #include "USourceOptions.h"
 #include "UTableDestOptions.h"
@@ -37,12 +38,6 @@ template <typename Work> void Guarded(Work work)
         TLog::Global()->Error(error.Message());
         UUserDialogs::ShowMessage(error.Message(), mtError);
     }
-}
-
-// The list's own look-up, without case as the page lists compare names.
-int IndexOfName(const QComboBox &combo, const QString &name)
-{
-    return name.isEmpty() ? -1 : combo.findText(name, Qt::MatchFixedString);
 }
 
 // Qt chooses the first item of a list that gets its first items; a filled list here starts
@@ -93,7 +88,7 @@ void TDestSchemaView::SelectSchema(const QString &name)
     QComboBox &combo = *m_package.cbbDestSchema;
     {
         TEventGate::TDetached detached(Gate());
-        int index = IndexOfName(combo, name);
+        int index = UNameLookup::IndexOf(combo, name);
         if (index < 0 && !name.isEmpty() && combo.count() > 0)
             index = 0;
         combo.setCurrentIndex(index);
@@ -191,7 +186,7 @@ void TDestTableView::SetTable(const QString &name)
 {
     {
         TEventGate::TDetached detached(Gate());
-        m_package.cbbDestTable->setCurrentIndex(IndexOfName(*m_package.cbbDestTable, name));
+        m_package.cbbDestTable->setCurrentIndex(UNameLookup::IndexOf(*m_package.cbbDestTable, name));
     }
     FillUpdateKeys();
 }
@@ -215,7 +210,7 @@ void TDestTableView::FillUpdateKeys()
     QStringList names = m_dictionary.GetUniqueColumns(m_schema, table).ToQStringList();
     const QStringList columns = m_dictionary.GetFieldNames(m_schema, table).ToQStringList();
     for (const QString &column : columns)
-        if (!names.contains(column, Qt::CaseInsensitive))
+        if (!names.contains(column))
             names << column;
     Fill(keys, names);
 }
@@ -229,7 +224,7 @@ void TDestTableView::SetLoadType(const QString &loadType)
 {
     {
         TEventGate::TDetached detached(Gate());
-        m_package.cbbLoadType->setCurrentIndex(IndexOfName(*m_package.cbbLoadType, loadType));
+        m_package.cbbLoadType->setCurrentIndex(UNameLookup::IndexOf(*m_package.cbbLoadType, loadType));
     }
     ShowUpdateKey();
 }
@@ -250,7 +245,7 @@ void TDestTableView::SetUpdateKey(const QString &name)
 {
     TEventGate::TDetached detached(Gate());
     QComboBox &keys = *m_package.cbbUpdateKey;
-    keys.setCurrentIndex(IndexOfName(keys, name));
+    keys.setCurrentIndex(UNameLookup::IndexOf(keys, name));
     if (keys.currentIndex() < 0)
         keys.setEditText(QString());
 }

@@ -2,6 +2,7 @@
 
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
+#include "UNameLookup.h"
 #include "UPartObjects.h"
 #include "USourceSchemaOptions.h"
 #include "USourceSqlRunner.h"
@@ -28,10 +29,9 @@ QString DefaultSchema(TDBDictionary &dictionary)
     return dictionary.DefaultSchema.isEmpty() ? dictionary.GetCurrentSchema() : dictionary.DefaultSchema;
 }
 
-// The list's own look-up, without case as the page lists compare names.
 void SelectByName(QComboBox &combo, const QString &name)
 {
-    combo.setCurrentIndex(combo.findText(name, Qt::MatchFixedString));
+    combo.setCurrentIndex(UNameLookup::IndexOf(combo, name));
 }
 
 // The page's layout keeps the place of a hidden control, so the box takes the combo's cell.
