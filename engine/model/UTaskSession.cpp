@@ -13,9 +13,11 @@ void TTaskSession::SetSessionFileSetting(const TSessionFileSetting &setting)
 
 void TTaskSession::SaveToFile(const QString &fileName)
 {
-    m_fileName = fileName;
     BackupFile(fileName);
     SaveModels(fileName);
+    // Only a file that was written names the session: after a failed save the session stays
+    // with the file it came from, so a later comparison or save does not use the unwritten one.
+    m_fileName = fileName;
     AddToMostRecentList();
 }
 

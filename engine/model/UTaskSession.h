@@ -17,7 +17,7 @@ class TTaskSession : public TObject
 public:
     // A file of that name is first copied to the name plus ".bak" (a failed copy is not
     // reported); SaveModels then writes the file in one step, so a failed save leaves the
-    // file as it was and out of the most-recent list.
+    // file as it was, out of the most-recent list and the session's file name unchanged.
     virtual void SaveToFile(const QString &fileName);
     // Names the file and lists it in the most-recent list; subclasses read their models.
     virtual void LoadFromFile(const QString &fileName);

@@ -251,6 +251,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EArgumentError, session->SaveToFile(newFile));
         QVERIFY(!QFile::exists(newFile));
         QCOMPARE(RecentFiles(QStringLiteral("TableSessions")), QStringList({Native(fileName)}));
+        // The session still belongs to the file it came from, not to the one never written.
+        QCOMPARE(session->FileName(), fileName);
+        QCOMPARE(session->GetFileName(), fileName);
+
+        std::unique_ptr<TConvertSession> unsaved = NewTableSession();
+        MemoryDest(*unsaved)->AddField(info);
+        QVERIFY_THROWS_EXCEPTION(EArgumentError, unsaved->SaveToFile(newFile));
+        QVERIFY(unsaved->FileName().isEmpty());
+        QVERIFY(unsaved->IsModified());
     }
 
     void emptyConvertTypeComesFromTheExtension()
