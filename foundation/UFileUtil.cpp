@@ -50,6 +50,13 @@ QString DecodeByBom(const QByteArray &content)
         return QStringDecoder(QStringConverter::Utf16LE).decode(content.mid(2));
     if (content.startsWith("\xFE\xFF"))
         return QStringDecoder(QStringConverter::Utf16BE).decode(content.mid(2));
+    // Editors and tools write UTF-8 without a mark, and the program's own UTF-8 files carry
+    // none either; text in the code page almost never forms valid UTF-8, so that test tells
+    // the two apart where the code page alone would turn every non-ASCII character wrong.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(content);
+    if (!utf8.hasError())
+        return asUtf8;
     return UAnsiCodec::Decode(content);
 }
 } // namespace

@@ -29,7 +29,8 @@ void AppendLineToFile(const QString &text, const QString &fileName);
 // old content.
 void WriteTextFile(const QString &text, const QString &fileName);
 // Every line, the last one included, ends in CR LF. The encoding comes from the byte-order
-// mark (UTF-8, UTF-16LE, UTF-16BE), else the "ANSI" code page. Raises EInOutError, also for
+// mark (UTF-8, UTF-16LE, UTF-16BE); without one, content that is valid UTF-8 is read as UTF-8
+// and anything else in the "ANSI" code page. Raises EInOutError, also for
 // a file that ReadInputFile refuses.
 QString LoadTextFile(const QString &fileName);
 

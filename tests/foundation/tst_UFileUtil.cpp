@@ -125,6 +125,12 @@ private slots:
         QTest::newRow("ANSI, LF, no final break") << QByteArray("M\xFCller\nb") << QString::fromUtf8("Müller\r\nb\r\n");
         QTest::newRow("CR only") << QByteArray("a\rb\r") << "a\r\nb\r\n";
         QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFM\xC3\xBCller\r\n") << QString::fromUtf8("Müller\r\n");
+        QTest::newRow("UTF-8 without mark")
+            << QByteArray("insert into T values ('M\xC3\xBCller', '\xE2\x82\xAC')\n")
+            << QString::fromUtf8("insert into T values ('Müller', '€')\r\n");
+        QTest::newRow("ANSI that is no UTF-8") << QByteArray("Stra\xDF" "e \x80 \xC3") << QString::fromUtf8("Straße € Ã\r\n");
+        // A multibyte character cut short at the end is no UTF-8 either.
+        QTest::newRow("ANSI ending like a UTF-8 lead") << QByteArray("caf\xE9\n\xE2\x82") << QString::fromUtf8("café\r\nâ‚\r\n");
         QTest::newRow("UTF-16LE mark") << QByteArray("\xFF\xFE\xA9\x03\n\x00", 6) << QString::fromUtf8("Ω\r\n");
         QTest::newRow("UTF-16BE mark") << QByteArray("\xFE\xFF\x03\xA9", 4) << QString::fromUtf8("Ω\r\n");
         QTest::newRow("empty") << QByteArray() << "";
