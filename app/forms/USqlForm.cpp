@@ -15,6 +15,7 @@
 #include "ULogger.h"
 #include "UNumberedDBGrid.h"
 #include "USqlEditor.h"
+#include "USqlLogText.h"
 #include "USqlMruList.h"
 #include "USqlResultModel.h"
 #include "UStringUtil.h"
@@ -319,24 +320,7 @@ void TSqlForm::ShowError(const QString &message)
 
 QString TSqlForm::LogLine(const QString &script)
 {
-    const QStringList statements = UDacSqlText::SplitStatements(script);
-    QStringList words;
-    if (!statements.isEmpty()) {
-        // Only leading plain words: a name or a value written after them may be a password.
-        static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z_]+$"));
-        static const QStringList secretsFollow = {QStringLiteral("IDENTIFIED"), QStringLiteral("PASSWORD"),
-                                                  QStringLiteral("BY"), QStringLiteral("CONNECT")};
-        const QStringList all = statements.first().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString &word : all) {
-            if (words.size() == 3 || !plainWord.match(word).hasMatch() ||
-                secretsFollow.contains(word, Qt::CaseInsensitive))
-                break;
-            words << word;
-        }
-    }
-    return QStringLiteral("%1 statement(s), beginning \"%2 ...\"")
-        .arg(statements.size())
-        .arg(words.join(QLatin1Char(' ')));
+    return USqlLogText::Summary(script);
 }
 
 void TSqlForm::Run()

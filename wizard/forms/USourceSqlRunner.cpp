@@ -2,6 +2,7 @@
 
 #include "ULog.h"
 #include "ULogger.h"
+#include "USqlLogText.h"
 
 namespace {
 ISourceSqlRunner *g_runner = nullptr;
@@ -20,7 +21,7 @@ ISourceSqlRunner *USourceSqlRunner::Installed()
 void USourceSqlRunner::RunSourceSql(const QString &sql)
 {
     if (g_runner == nullptr) {
-        TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + sql);
+        TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + USqlLogText::Summary(sql));
         return;
     }
     g_runner->RunSourceSql(sql);

@@ -16,6 +16,7 @@ public:
 namespace USourceSqlRunner {
 void Install(ISourceSqlRunner *runner);
 ISourceSqlRunner *Installed();
-// Through the installed runner; with none, logs "No SQL window to run: <sql>" at info level.
+// Through the installed runner; with none, logs at info level "No SQL window to run: "
+// and the statement count with the first words (USqlLogText), never the text itself.
 void RunSourceSql(const QString &sql);
 } // namespace USourceSqlRunner

@@ -2,13 +2,14 @@
 
 #include "ULog.h"
 #include "ULogger.h"
+#include "USqlLogText.h"
 
 namespace {
 ITargetSqlRunner *g_runner = nullptr;
 
 void LogNoWindow(const QString &sql)
 {
-    TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + sql);
+    TLog::Global()->Info(QStringLiteral("No SQL window to run: ") + USqlLogText::Summary(sql));
 }
 } // namespace
 

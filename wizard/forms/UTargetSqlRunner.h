@@ -19,7 +19,8 @@ public:
 namespace UTargetSqlRunner {
 void Install(ITargetSqlRunner *runner);
 ITargetSqlRunner *Installed();
-// Through the installed runner; with none, each logs "No SQL window to run: <sql>" at info level.
+// Through the installed runner; with none, each logs at info level "No SQL window to run: "
+// and the statement count with the first words (USqlLogText), never the text itself.
 void RunTargetSql(const QString &sql);
 void ShowTargetSqlModal(const QString &sql);
 } // namespace UTargetSqlRunner

@@ -159,8 +159,17 @@ private slots:
         TLog::Global()->AddAppender(&log);
         QTest::mouseClick(run, Qt::LeftButton);
         TLog::Global()->RemoveAppender(&log);
-        QVERIFY2(log.GetText().contains(QStringLiteral("No SQL window to run: select * from alpha")),
+        QVERIFY2(log.GetText().contains(
+                     QStringLiteral("No SQL window to run: 1 statement(s), beginning \"select ...\"")),
                  qPrintable(log.GetText()));
+        // The text a person typed may hold a password: the log keeps the first words only.
+        TLog::Global()->AddAppender(&log);
+        USourceSqlRunner::RunSourceSql(QStringLiteral("ALTER USER bob IDENTIFIED BY s3cret"));
+        TLog::Global()->RemoveAppender(&log);
+        QVERIFY2(log.GetText().contains(
+                     QStringLiteral("No SQL window to run: 1 statement(s), beginning \"ALTER USER bob ...\"")),
+                 qPrintable(log.GetText()));
+        QVERIFY(!log.GetText().contains(QStringLiteral("s3cret")));
         TRecordingSourceRunner runner;
         USourceSqlRunner::Install(&runner);
         QTest::mouseClick(run, Qt::LeftButton);

@@ -388,7 +388,8 @@ private slots:
         TLog::Global()->AddAppender(&log);
         controller.View();
         TLog::Global()->RemoveAppender(&log);
-        QVERIFY2(log.GetText().contains(QStringLiteral("No SQL window to run: ") + select),
+        QVERIFY2(log.GetText().contains(
+                     QStringLiteral("No SQL window to run: 1 statement(s), beginning \"select ...\"")),
                  qPrintable(log.GetText()));
 
         TRecordingTargetRunner runner;

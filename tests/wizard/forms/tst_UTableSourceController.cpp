@@ -210,9 +210,9 @@ private slots:
         TLog::Global()->AddAppender(&log);
         QTest::mouseClick(button, Qt::LeftButton);
         TLog::Global()->RemoveAppender(&log);
-        QVERIFY2(
-            log.GetText().contains(QStringLiteral("No SQL window to run: select * from \"main\".\"alpha\"")),
-            qPrintable(log.GetText()));
+        QVERIFY2(log.GetText().contains(
+                     QStringLiteral("No SQL window to run: 1 statement(s), beginning \"select ...\"")),
+                 qPrintable(log.GetText()));
 
         TRecordingSourceRunner runner;
         USourceSqlRunner::Install(&runner);
