@@ -369,6 +369,10 @@ private slots:
             << QStringList{"ConvertType=TableToTable", "SourceType=Table", "DestType=Table", "SourceSchema=main",
                            "SourceTable=GONE", "SelectedColumnNames=ID", "DestSchema=main", "DestTable=NUMS_COPY"}
             << "can not be read: it does not exist or has no columns";
+        QTest::newRow("unknown source schema")
+            << QStringList{"ConvertType=TableToTable", "SourceType=Table", "DestType=Table", "SourceSchema=nowhere",
+                           "SourceTable=NUMS", "DestSchema=main", "DestTable=NUMS_COPY"}
+            << "Schema \"nowhere\" does not exist in this database (its schemas: main)";
     }
     void messagesNameTheCause()
     {

@@ -61,6 +61,24 @@ private slots:
         QVERIFY(!m_dictionary->SupportsSchema());
     }
 
+    // Names of schemas go without case, as the file's own; one it lacks is named.
+    void unknownSchemaIsNamed()
+    {
+        QCOMPARE(m_dictionary->GetTableNames(QStringLiteral("MAIN")).ToQStringList(), QStringList({"dept", "emp"}));
+        for (const bool views : {false, true}) {
+            try {
+                views ? m_dictionary->GetViewNames(QStringLiteral("nowhere"))
+                      : m_dictionary->GetTableNames(QStringLiteral("nowhere"));
+                QFAIL("a schema the file lacks was listed");
+            } catch (const EDatabaseError &error) {
+                QCOMPARE(error.Message(),
+                         QStringLiteral("Schema \"nowhere\" does not exist in this database (its schemas: main)"));
+            }
+        }
+        // SQLite's own schema of temporary tables, listed once it is used.
+        QVERIFY(m_dictionary->GetViewNames(QStringLiteral("temp")).IsEmpty());
+    }
+
     void readsTableDefinition()
     {
         const auto info = m_dictionary->GetTableInfo(QString(), QStringLiteral("dept"));

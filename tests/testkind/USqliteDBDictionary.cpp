@@ -1,6 +1,7 @@
 #include "USqliteDBDictionary.h"
 
 #include "UDacQuery.h"
+#include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"
 
@@ -68,9 +69,17 @@ TStringList TSqliteDBDictionary::GetViewNames(const QString &schema)
 
 TStringList TSqliteDBDictionary::GetObjectNames(const QString &schema, const QString &objectType)
 {
+    // The catalog of a schema the file does not have would fail as a missing table
+    // "<schema>.sqlite_master", which names neither the schema nor what is wrong with it.
+    const QString schemaName = SchemaOrMain(schema);
+    TStringList schemas = GetSchemas();
+    schemas.CaseSensitive = false;
+    if (schemas.IndexOf(schemaName) < 0 && schemaName.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0)
+        throw EDatabaseError(QStringLiteral("Schema \"%1\" does not exist in this database (its schemas: %2)")
+                                 .arg(schemaName, schemas.ToQStringList().join(QStringLiteral(", "))));
     std::unique_ptr<TDacQuery> query = NewQuery();
     query->SetSQL(
-        QStringLiteral("select name from ") + Dialect().QuoteName(SchemaOrMain(schema)) +
+        QStringLiteral("select name from ") + Dialect().QuoteName(schemaName) +
         QStringLiteral(".sqlite_master where type = :p_type and name not like 'sqlite\\_%' escape '\\' "
                        "order by name"));
     query->ParamByName(QStringLiteral("p_type")).AsString(objectType);
