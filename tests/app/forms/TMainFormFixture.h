@@ -5,6 +5,7 @@
 
 #include "SQLiteUniProvider.h"
 #include "TFormDriver.h"
+#include "TMainFormViews.h"
 #include "TModalDriver.h"
 #include "TProgramFixture.h"
 #include "UAppSettings.h"
@@ -109,10 +110,7 @@ public:
     {
         LogOnWhenAsked();
         bool startShown = false;
-        TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&startShown](QWidget *dialog) {
-            startShown = true;
-            Click(dialog, "btnClose");
-        });
+        TMainFormViews::CloseStartDialogWhenShown(startShown);
         form.show();
         QTRY_VERIFY(startShown);
         QVERIFY(form.actLogoff->isEnabled());

@@ -6,6 +6,7 @@
 // database information.
 
 #include "TMainFormFixture.h"
+#include "TMainFormViews.h"
 #include "TOpenedUrls.h"
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
@@ -45,17 +46,7 @@ QStringList SessionActions()
             "actCreateBatchFile"};
 }
 
-// The names under the root's "Tables" or "Views" node; empty for a tree without a root.
-QStringList Names(const QTreeWidget *tree, const QString &folder)
-{
-    QStringList names;
-    const QTreeWidgetItem *root = tree->topLevelItem(0);
-    for (int i = 0; root != nullptr && i < root->childCount(); ++i)
-        if (root->child(i)->text(0) == folder)
-            for (int j = 0; j < root->child(i)->childCount(); ++j)
-                names << root->child(i)->child(j)->text(0);
-    return names;
-}
+using TMainFormViews::Names;
 
 // A person's click on the node of that name under "Tables" or "Views".
 void ClickNode(QTreeWidget *tree, const QString &folder, const QString &name)

@@ -6,6 +6,7 @@
 
 #include "OciDoubleSupport.h"
 #include "TFormDriver.h"
+#include "TMainFormViews.h"
 #include "TModalDriver.h"
 #include "TScriptedUserDialogs.h"
 #include "UAppSettings.h"
@@ -45,17 +46,7 @@ namespace {
 const QString SourceAlias = QStringLiteral("QMSOURCE");
 const QString TargetAlias = QStringLiteral("QMTARGET");
 
-// The names under the root's "Tables" or "Views" node.
-QStringList Names(const QTreeWidget *tree, const QString &folder)
-{
-    QStringList names;
-    const QTreeWidgetItem *root = tree->topLevelItem(0);
-    for (int i = 0; root != nullptr && i < root->childCount(); ++i)
-        if (root->child(i)->text(0) == folder)
-            for (int j = 0; j < root->child(i)->childCount(); ++j)
-                names << root->child(i)->child(j)->text(0);
-    return names;
-}
+using TMainFormViews::Names;
 
 QStringList Items(const QComboBox *list)
 {
@@ -152,10 +143,7 @@ private slots:
         bool formsWereOracle = false;
         LogOnWhenAsked(formsWereOracle);
         bool startShown = false;
-        TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&startShown](QWidget *dialog) {
-            startShown = true;
-            Click(dialog, "btnClose");
-        });
+        TMainFormViews::CloseStartDialogWhenShown(startShown);
         form.show();
         QTRY_VERIFY(startShown);
         QVERIFY(formsWereOracle);
