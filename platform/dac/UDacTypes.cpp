@@ -156,6 +156,20 @@ bool ReadTime(TTextReader<Char> &reader, int &hour, int &minute, int &second, st
     return hour < 24 && minute < 60 && second < 60;
 }
 
+TSQLTimeStamp MakeTimeStamp(int year, int month, int day, int hour, int minute, int second,
+                            std::uint32_t fractions)
+{
+    TSQLTimeStamp value;
+    value.Year = static_cast<std::int16_t>(year);
+    value.Month = static_cast<std::uint16_t>(month);
+    value.Day = static_cast<std::uint16_t>(day);
+    value.Hour = static_cast<std::uint16_t>(hour);
+    value.Minute = static_cast<std::uint16_t>(minute);
+    value.Second = static_cast<std::uint16_t>(second);
+    value.Fractions = fractions;
+    return value;
+}
+
 template<typename Char>
 bool ReadTimeStamp(TTextReader<Char> &reader, TSQLTimeStamp &value)
 {
@@ -168,13 +182,7 @@ bool ReadTimeStamp(TTextReader<Char> &reader, TSQLTimeStamp &value)
         if (!ReadTime(reader, hour, minute, second, nanoseconds))
             return false;
     }
-    value.Year = static_cast<std::int16_t>(year);
-    value.Month = static_cast<std::uint16_t>(month);
-    value.Day = static_cast<std::uint16_t>(day);
-    value.Hour = static_cast<std::uint16_t>(hour);
-    value.Minute = static_cast<std::uint16_t>(minute);
-    value.Second = static_cast<std::uint16_t>(second);
-    value.Fractions = nanoseconds;
+    value = MakeTimeStamp(year, month, day, hour, minute, second, nanoseconds);
     return true;
 }
 
@@ -217,13 +225,7 @@ bool ReadUsualTimeStamp(const Char *data, qsizetype size, TSQLTimeStamp &value)
     }
     if (!QDate::isValid(year, month, day) || hour >= 24 || minute >= 60 || second >= 60)
         return false;
-    value.Year = static_cast<std::int16_t>(year);
-    value.Month = static_cast<std::uint16_t>(month);
-    value.Day = static_cast<std::uint16_t>(day);
-    value.Hour = static_cast<std::uint16_t>(hour);
-    value.Minute = static_cast<std::uint16_t>(minute);
-    value.Second = static_cast<std::uint16_t>(second);
-    value.Fractions = static_cast<std::uint32_t>(fraction);
+    value = MakeTimeStamp(year, month, day, hour, minute, second, static_cast<std::uint32_t>(fraction));
     return true;
 }
 
