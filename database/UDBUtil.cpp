@@ -118,6 +118,11 @@ bool UDBUtil::IsNullText(const QString &text)
     return text == QLatin1String("null") || text == QLatin1String("(null)");
 }
 
+bool UDBUtil::IsNullText(QByteArrayView utf8)
+{
+    return utf8 == "null" || utf8 == "(null)";
+}
+
 bool UDBUtil::IsEmptyNumberText(const QString &text)
 {
     // Upper-casing never shortens a text: only short ones can read "N/A", and every number

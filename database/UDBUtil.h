@@ -28,6 +28,8 @@ bool IsNumericFieldType(TFieldType fieldType);
 
 bool IsSizedVarchar(const QString &typeText);
 bool IsNullText(const QString &text);
+// The same for a text's UTF-8 bytes.
+bool IsNullText(QByteArrayView utf8);
 // Texts the engine takes as no value in a numeric or a date cell.
 bool IsEmptyNumberText(const QString &text);
 bool IsEmptyDateText(const QString &text);

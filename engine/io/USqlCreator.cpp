@@ -573,6 +573,11 @@ bool TSqlCreator::IsNullText(const QString &text) const
     return !SourceIsDatabase && UDBUtil::IsNullText(text);
 }
 
+bool TSqlCreator::IsNullText(QByteArrayView utf8) const
+{
+    return !SourceIsDatabase && UDBUtil::IsNullText(utf8);
+}
+
 bool TSqlCreator::HasColumnType(const QString &typeText) const
 {
     CheckTableStruct();

@@ -133,6 +133,7 @@ public:
     bool IsNullDate(const QString &text) const;
     // "null" and "(null)" stand for null only in rows that do not come from a database.
     bool IsNullText(const QString &text) const;
+    bool IsNullText(QByteArrayView utf8) const;
     bool HasColumnType(const QString &typeText) const;
     bool HasLobColumns() const { return !LobColumns->IsEmpty(); }
     QString FormatDateValue(const QString &name, const QString &value);

@@ -544,6 +544,40 @@ TDacValue TDacValue::FromString(const QString &value)
     return result;
 }
 
+namespace {
+// How many bytes at the start are ASCII, eight at a time: nearly every text a copy reads is
+// ASCII throughout, and Qt's check goes byte by byte.
+qsizetype AsciiPrefix(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, sizeof word);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+    }
+    while (at < size && static_cast<unsigned char>(data[at]) < 0x80)
+        ++at;
+    return at;
+}
+} // namespace
+
+TDacValue TDacValue::FromUtf8(QByteArrayView bytes)
+{
+    // An ASCII byte ends any character before it, so the rest is checked on its own. A
+    // byte-order mark is not ASCII: a text with an ASCII start has none.
+    const qsizetype ascii = AsciiPrefix(bytes);
+    if (ascii != bytes.size() &&
+        ((ascii == 0 && bytes.startsWith("\xEF\xBB\xBF")) || !bytes.sliced(ascii).isValidUtf8()))
+        return FromString(QString::fromUtf8(bytes));
+    TDacValue result;
+    // Built from the view's pointer, an empty text stays a text, not a null QByteArray.
+    result.m_value = TUtf8Text{QByteArray(bytes.isNull() ? "" : bytes.data(), bytes.size())};
+    return result;
+}
+
 TDacValue TDacValue::FromDate(const QDate &value)
 {
     TDacValue result;
@@ -600,6 +634,8 @@ QString TDacValue::AsString() const
     case vkDecimal:
         return std::get<TDecimalText>(m_value).Text;
     case vkString:
+        if (const QByteArray *utf8 = Utf8Bytes())
+            return QString::fromUtf8(*utf8);
         return std::get<QString>(m_value);
     case vkDate:
         return std::get<QDate>(m_value).toString(QStringLiteral("yyyy-MM-dd"));
@@ -710,7 +746,7 @@ QString TDacValue::AsDecimalText() const
     case vkDecimal:
         return std::get<TDecimalText>(m_value).Text;
     case vkString: {
-        const QString text = std::get<QString>(m_value).trimmed();
+        const QString text = AsString().trimmed();
         if (!UDacValueText::IsDecimalText(text))
             RaiseText(text, "decimal");
         return text;
@@ -738,7 +774,7 @@ QDateTime TDacValue::AsDateTime() const
         return result;
     }
     case vkString: {
-        const QString &text = std::get<QString>(m_value);
+        const QString text = AsString();
         TSQLTimeStamp stamp;
         if (UDacValueText::ParseTimeStamp(text, stamp))
             return DateTimeFromStamp(stamp);
@@ -765,9 +801,10 @@ TSQLTimeStamp TDacValue::AsTimeStamp() const
     case vkDateTime:
         return StampFromDateTime(AsDateTime());
     case vkString: {
+        const QString text = AsString();
         TSQLTimeStamp stamp;
-        if (!UDacValueText::ParseTimeStamp(std::get<QString>(m_value), stamp))
-            RaiseText(std::get<QString>(m_value), "timestamp");
+        if (!UDacValueText::ParseTimeStamp(text, stamp))
+            RaiseText(text, "timestamp");
         return stamp;
     }
     default:
@@ -790,9 +827,10 @@ TSQLTimeStampOffset TDacValue::AsTimeStampOffset() const
     case vkTime:
         return OffsetOf(StampFromDateTime(AsDateTime()), 0);
     case vkString: {
+        const QString text = AsString();
         TSQLTimeStampOffset value;
-        if (!UDacValueText::ParseTimeStampOffset(std::get<QString>(m_value), value))
-            RaiseText(std::get<QString>(m_value), "timestamp with time zone");
+        if (!UDacValueText::ParseTimeStampOffset(text, value))
+            RaiseText(text, "timestamp with time zone");
         return value;
     }
     default:
@@ -808,6 +846,27 @@ QByteArray TDacValue::AsBytes() const
     case vkBytes:
         return std::get<QByteArray>(m_value);
     default:
-        return AsString().toUtf8();
+        return AsUtf8();
     }
+}
+
+QByteArray TDacValue::AsUtf8() const
+{
+    if (const QByteArray *utf8 = Utf8Bytes())
+        return *utf8;
+    return AsString().toUtf8();
+}
+
+bool TDacValue::operator==(const TDacValue &other) const
+{
+    const QByteArray *utf8 = Utf8Bytes();
+    const QByteArray *otherUtf8 = other.Utf8Bytes();
+    if (utf8 == nullptr && otherUtf8 == nullptr)
+        return m_value == other.m_value;
+    if (GetKind() != vkString || other.GetKind() != vkString)
+        return false;
+    // Kept UTF-8 bytes encode their text one way only, so equal bytes are equal texts.
+    if (utf8 != nullptr && otherUtf8 != nullptr)
+        return *utf8 == *otherUtf8;
+    return AsString() == other.AsString();
 }

@@ -82,6 +82,16 @@ struct TDecimalText
     bool operator==(const TDecimalText &) const = default;
 };
 
+// A text as the UTF-8 bytes its database handed over. Only bytes that decode without loss
+// and encode back to themselves are kept this way (valid UTF-8, no leading byte-order mark,
+// which decoding drops), so the text can reach another UTF-8 database as these bytes while
+// everything else sees the QString decoding makes of them.
+struct TUtf8Text
+{
+    QByteArray Bytes;
+    bool operator==(const TUtf8Text &) const = default;
+};
+
 // One value as the layer carries it between a database and the engine.
 class TDacValue
 {
@@ -109,6 +119,9 @@ public:
     static TDacValue FromFloat(double value);
     static TDacValue FromDecimal(const QString &exactText);
     static TDacValue FromString(const QString &value);
+    // A text read as UTF-8: the same value as FromString(QString::fromUtf8(bytes)), which is
+    // what it becomes when the bytes do not encode back to themselves.
+    static TDacValue FromUtf8(QByteArrayView bytes);
     static TDacValue FromDate(const QDate &value);
     static TDacValue FromTime(const QTime &value);
     static TDacValue FromDateTime(const QDateTime &value);
@@ -116,8 +129,20 @@ public:
     static TDacValue FromTimeStampOffset(const TSQLTimeStampOffset &value);
     static TDacValue FromBytes(const QByteArray &value);
 
-    Kind GetKind() const { return static_cast<Kind>(m_value.index()); }
+    // The variant's alternatives follow Kind; the UTF-8 form of a text comes after them.
+    Kind GetKind() const
+    {
+        const std::size_t index = m_value.index();
+        return index == Utf8TextIndex ? vkString : static_cast<Kind>(index);
+    }
     bool IsNull() const { return GetKind() == vkNull; }
+    // The bytes of a text that holds its UTF-8 form (FromUtf8), else null: a writer into a
+    // UTF-8 database binds them as they are.
+    const QByteArray *Utf8Bytes() const
+    {
+        const auto *text = std::get_if<TUtf8Text>(&m_value);
+        return text != nullptr ? &text->Bytes : nullptr;
+    }
 
     // The value's own text: integers and decimals exactly, floats in the shortest form that
     // reads back as the same double, booleans "True"/"False", dates "yyyy-mm-dd", times
@@ -133,13 +158,18 @@ public:
     TSQLTimeStamp AsTimeStamp() const;
     TSQLTimeStampOffset AsTimeStampOffset() const;
     QByteArray AsBytes() const;
+    // AsString() in UTF-8; a text read as UTF-8 gives its bytes without decoding them.
+    QByteArray AsUtf8() const;
 
-    bool operator==(const TDacValue &) const = default;
+    // Texts are equal when their characters are, whichever form each holds.
+    bool operator==(const TDacValue &other) const;
 
 private:
+    static constexpr std::size_t Utf8TextIndex = vkBytes + 1;
     std::variant<std::monostate, bool, qint64, double, TDecimalText, QString, QDate, QTime, QDateTime,
-                 TSQLTimeStamp, TSQLTimeStampOffset, QByteArray>
+                 TSQLTimeStamp, TSQLTimeStampOffset, QByteArray, TUtf8Text>
         m_value;
+    static_assert(std::is_same_v<std::variant_alternative_t<Utf8TextIndex, decltype(m_value)>, TUtf8Text>);
 };
 
 // The description of one result column.

@@ -173,6 +173,17 @@ void TSQLiteDriverStatement::Bind(int index, const TDacBindValue &param)
                                  SQLITE_STATIC);
         break;
     }
+    case TDacValue::vkString:
+        if (value.Utf8Bytes() != nullptr) {
+            // Kept until the next execution, as bytes are; a text read as UTF-8 is bound as
+            // read, with no UTF-16 form on the way.
+            m_boundValues[slot] = value;
+            const QByteArray &text = *m_boundValues[slot].Utf8Bytes();
+            rc = sqlite3_bind_text64(m_statement, index, text.isEmpty() ? "" : text.constData(),
+                                     static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+        [[fallthrough]];
     default: {
         const QString text = BoundText(value, param.DataType);
         QByteArray &bytes = m_boundTexts[slot];
@@ -274,7 +285,8 @@ TDacValue TSQLiteDriverStatement::ReadValue(int column) const
                 QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_statement, column)));
         }
         default:
-            return TDacValue::FromString(QString::fromUtf8(text()));
+            // Kept as read: a copy into another SQLite file binds these bytes again.
+            return TDacValue::FromUtf8(text());
         }
     };
     const bool isText = storage == SQLITE_TEXT;

@@ -244,7 +244,7 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
         SetText(buffer, value.AsDecimalText().toLatin1(), SQLT_CHR);
         break;
     case TDacValue::vkString: {
-        const QByteArray text = value.AsString().toUtf8();
+        const QByteArray text = value.AsUtf8();
         if (IsClobType(type) || IsBlobType(type))
             SetTemporaryLob(buffer, text, IsClobType(type), param.National);
         else if (IsLongBytesType(type))

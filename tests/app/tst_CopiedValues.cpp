@@ -7,12 +7,13 @@
 #include <QTest>
 
 namespace {
-// typeof and quote of every cell of V, in the order of ID.
-QStringList Cells(TProgramDatabase &database, const QString &table)
+// typeof and quote (or hex) of every cell of V, in the order of ID.
+QStringList Cells(TProgramDatabase &database, const QString &table,
+                  const QString &show = QStringLiteral("quote"))
 {
     QStringList cells;
-    for (const QStringList &row :
-         database.Rows(QStringLiteral("select typeof(V) || ':' || quote(V) from %1 order by ID").arg(table)))
+    for (const QStringList &row : database.Rows(
+             QStringLiteral("select typeof(V) || ':' || %2(V) from %1 order by ID").arg(table, show)))
         cells << row.value(0);
     return cells;
 }
@@ -25,28 +26,29 @@ class CopiedValuesTest : public QObject
     std::unique_ptr<TProgramFixture> m_fixture;
 
     // A table-to-table session from T into T_COPY, both with the columns ID and V.
-    QString WriteSession(const QString &targetType)
+    QString WriteSession(const QString &targetType, const QString &nullIf)
     {
-        const QStringList lines =
-            QStringList{QStringLiteral("[Load]"),
-                        QStringLiteral("ConvertType=TableToTable"),
-                        QStringLiteral("SourceType=Table"),
-                        QStringLiteral("DestType=Table"),
-                        QStringLiteral("SourceSchema=main"),
-                        QStringLiteral("SourceTable=T"),
-                        QStringLiteral("DestSchema=main"),
-                        QStringLiteral("DestTable=T_COPY"),
-                        QStringLiteral("DestFields=ID;integer;;|V;") + targetType + QStringLiteral(";;"),
-                        QStringLiteral("LoadType=1"),
-                        QStringLiteral("LoadRowsType=All"),
-                        QStringLiteral("ErrorsToAllow=100")} +
-            m_fixture->LogonSections();
+        const QStringList lines = QStringList{QStringLiteral("[Load]"),
+                                              QStringLiteral("ConvertType=TableToTable"),
+                                              QStringLiteral("SourceType=Table"),
+                                              QStringLiteral("DestType=Table"),
+                                              QStringLiteral("SourceSchema=main"),
+                                              QStringLiteral("SourceTable=T"),
+                                              QStringLiteral("DestSchema=main"),
+                                              QStringLiteral("DestTable=T_COPY"),
+                                              QStringLiteral("DestFields=ID;integer;;|V;") + targetType +
+                                                  QStringLiteral(";;") + nullIf,
+                                              QStringLiteral("LoadType=1"),
+                                              QStringLiteral("LoadRowsType=All"),
+                                              QStringLiteral("ErrorsToAllow=100")} +
+                                  m_fixture->LogonSections();
         return m_fixture->WriteText(QStringLiteral("s.uld"),
                                     lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
 
     // Makes T with the values (SQL literals, one row each) and an empty T_COPY, runs the copy.
-    TProgramResult Copy(const QString &sourceType, const QString &targetType, const QStringList &values)
+    TProgramResult Copy(const QString &sourceType, const QString &targetType, const QStringList &values,
+                        const QString &nullIf = QString())
     {
         m_fixture->Source->Exec(QStringLiteral("drop table if exists T"));
         m_fixture->Source->Exec(
@@ -57,7 +59,7 @@ class CopiedValuesTest : public QObject
         m_fixture->Target->Exec(QStringLiteral("drop table if exists T_COPY"));
         m_fixture->Target->Exec(
             QStringLiteral("create table T_COPY (ID integer primary key, V %1)").arg(targetType));
-        WriteSession(targetType);
+        WriteSession(targetType, nullIf);
         QFile::remove(m_fixture->FilePath(QStringLiteral("l.log")));
         return m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
     }
@@ -140,6 +142,50 @@ private slots:
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
         QVERIFY2(result.ExitCode == 0, qPrintable(result.StdErr + log));
         QCOMPARE(Cells(*m_fixture->Target, QStringLiteral("T_COPY")), expected);
+    }
+
+    // Texts reach the target file as the bytes they left in; bytes that are no UTF-8 arrive as
+    // their decoded text, the replacement character for each fault, and a leading byte-order
+    // mark is dropped by decoding. With a NULLIF text a column's texts take another way.
+    void textsArriveByteForByte_data()
+    {
+        QTest::addColumn<QString>("targetType");
+        QTest::addColumn<QString>("nullIf");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList values{"'plain'",
+                                 "'caf\u00e9'",
+                                 "'\U0001F600 4 bytes'",
+                                 "''",
+                                 "NULL",
+                                 "'null'",
+                                 "'n/a'",
+                                 "CAST(X'610062' AS TEXT)",
+                                 "CAST(X'61C328' AS TEXT)",
+                                 "CAST(X'ED' AS TEXT)",
+                                 "CAST(X'EFBBBF61' AS TEXT)"};
+        QStringList expected{"text:706C61696E", "text:636166C3A9", "text:F09F98802034206279746573",
+                             "text:",           "null:",           "text:6E756C6C",
+                             "text:6E2F61",     "text:610062",     "text:61EFBFBD28",
+                             "text:EFBFBD",     "text:61"};
+        QTest::newRow("varchar") << "varchar(40)"
+                                 << "" << values << expected;
+        QTest::newRow("text") << "text"
+                              << "" << values << expected;
+        expected[6] = QStringLiteral("null:");
+        QTest::newRow("varchar with a NULLIF text") << "varchar(40)"
+                                                    << "N/A" << values << expected;
+    }
+    void textsArriveByteForByte()
+    {
+        QFETCH(QString, targetType);
+        QFETCH(QString, nullIf);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, expected);
+        const TProgramResult result = Copy(QStringLiteral("varchar(40)"), targetType, values, nullIf);
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(result.ExitCode == 0, qPrintable(result.StdErr + log));
+        QCOMPARE(Cells(*m_fixture->Target, QStringLiteral("T_COPY"), QStringLiteral("hex")), expected);
     }
 
     // The rows come from the script's last statement. The statements before it run once for

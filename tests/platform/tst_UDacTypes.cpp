@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QLocale>
 #include <QTest>
+#include <QVariant>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -107,6 +108,84 @@ private slots:
         QCOMPARE(TDacValue::FromTimeStamp({2024, 1, 2, 3, 4, 5, 123456789}).AsDateTime(),
                  QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 123)));
         QCOMPARE(TDacValue::FromTime(QTime(1, 2, 3)).AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(1, 2, 3)));
+    }
+
+    // A text kept as the UTF-8 bytes it was read in is, to every reader, the text decoding
+    // makes of them; bytes that would not encode back to themselves are not kept.
+    void textsReadAsUtf8AreTheirDecodedTexts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("keptAsBytes");
+        QTest::newRow("ASCII") << QByteArray("plain text") << true;
+        QTest::newRow("accented") << QByteArray("caf\xC3\xA9 cr\xC3\xA8me") << true;
+        QTest::newRow("accented after long ASCII") << QByteArray("abcdefghijklmnopq\xC3\xA9") << true;
+        QTest::newRow("byte-order mark inside") << QByteArray("ab\xEF\xBB\xBF") << true;
+        QTest::newRow("4-byte emoji") << QByteArray("\xF0\x9F\x98\x80!") << true;
+        QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("NUL inside") << QByteArray("a\0b", 3) << true;
+        QTest::newRow("number with blanks") << QByteArray(" 12 ") << true;
+        QTest::newRow("decimal") << QByteArray("-12.50") << true;
+        QTest::newRow("timestamp") << QByteArray("2024-01-02 03:04:05.123456789") << true;
+        QTest::newRow("timestamp with zone") << QByteArray("2024-01-02 03:04:05 +02:00") << true;
+        QTest::newRow("boolean") << QByteArray("TRUE") << true;
+        QTest::newRow("cut sequence") << QByteArray("ab\xC3") << false;
+        QTest::newRow("cut after long ASCII") << QByteArray("abcdefghijklmnopq\xF0\x9F") << false;
+        QTest::newRow("stray continuation byte") << QByteArray("\x80x") << false;
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
+        QTest::newRow("leading byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                               "abc")
+                                                 << false;
+    }
+    void textsReadAsUtf8AreTheirDecodedTexts()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, keptAsBytes);
+        const QString text = QString::fromUtf8(bytes);
+        const TDacValue read = TDacValue::FromUtf8(bytes);
+        const TDacValue decoded = TDacValue::FromString(text);
+        QCOMPARE(read.GetKind(), TDacValue::vkString);
+        QCOMPARE(read.Utf8Bytes() != nullptr, keptAsBytes);
+        if (keptAsBytes)
+            QCOMPARE(*read.Utf8Bytes(), bytes);
+        QCOMPARE(read.AsString(), text);
+        QCOMPARE(read.AsString().isNull(), text.isNull());
+        QCOMPARE(read.AsUtf8(), text.toUtf8());
+        QCOMPARE(read.AsBytes(), decoded.AsBytes());
+        QVERIFY(read == decoded);
+        QVERIFY(decoded == read);
+        QVERIFY(read == TDacValue::FromUtf8(bytes));
+        QVERIFY(!(read == TDacValue::FromUtf8(bytes + "x")));
+        QVERIFY(!(read == TDacValue::FromString(text + QLatin1Char('x'))));
+        QVERIFY(!(read == TDacValue()));
+        // Every conversion gives what the decoded text gives, or fails the same way.
+        const auto outcome = [](const TDacValue &value, auto convert) {
+            try {
+                return QVariant::fromValue(convert(value)).toString();
+            } catch (const EConvertError &error) {
+                return QStringLiteral("error: ") + error.Message();
+            }
+        };
+        const auto same = [&](auto convert) { return outcome(read, convert) == outcome(decoded, convert); };
+        QVERIFY(same([](const TDacValue &value) { return value.AsBoolean(); }));
+        QVERIFY(same([](const TDacValue &value) { return value.AsInteger(); }));
+        QVERIFY(same([](const TDacValue &value) { return value.AsFloat(); }));
+        QVERIFY(same([](const TDacValue &value) { return value.AsDecimalText(); }));
+        QVERIFY(same([](const TDacValue &value) { return value.AsDateTime(); }));
+        QVERIFY(
+            same([](const TDacValue &value) { return UTimeUtil::SQLTimeStampToText(value.AsTimeStamp()); }));
+        QVERIFY(same([](const TDacValue &value) {
+            return UTimeUtil::SQLTimeStampOffsetToText(value.AsTimeStampOffset());
+        }));
+    }
+
+    void textsAreNotOtherKinds()
+    {
+        QVERIFY(!(TDacValue::FromUtf8("1") == TDacValue::FromInteger(1)));
+        QVERIFY(!(TDacValue::FromInteger(1) == TDacValue::FromUtf8("1")));
+        QVERIFY(!(TDacValue::FromUtf8("ab") == TDacValue::FromBytes("ab")));
+        QVERIFY(!(TDacValue::FromUtf8("") == TDacValue()));
+        QVERIFY(TDacValue::FromInteger(1) == TDacValue::FromInteger(1));
     }
 
     // Float texts are written without Qt's formatter; they must stay Qt's texts exactly.
