@@ -13,78 +13,113 @@ constexpr char DigitPairs[] = "0001020304050607080910111213141516171819202122232
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-// At least width digits, zero-padded, as printf's "%0*u" writes them; written from the right
-// straight into the text's own characters, two digits per division.
-char16_t *PutDigits(char16_t *out, std::uint32_t value, int width)
+// At least width digits, zero-padded, as printf's "%0*u" writes them; written from the right,
+// two digits per division.
+template<typename Char>
+Char *PutDigits(Char *out, std::uint32_t value, int width)
 {
     int count = 1;
     for (std::uint32_t rest = value; rest >= 10; rest /= 10)
         ++count;
-    char16_t *end = out + (count > width ? count : width);
-    char16_t *at = end;
+    Char *end = out + (count > width ? count : width);
+    Char *at = end;
     while (value >= 100) {
         const std::uint32_t pair = value % 100 * 2;
         value /= 100;
-        *--at = static_cast<char16_t>(DigitPairs[pair + 1]);
-        *--at = static_cast<char16_t>(DigitPairs[pair]);
+        *--at = static_cast<Char>(DigitPairs[pair + 1]);
+        *--at = static_cast<Char>(DigitPairs[pair]);
     }
     if (value >= 10) {
-        *--at = static_cast<char16_t>(DigitPairs[value * 2 + 1]);
-        *--at = static_cast<char16_t>(DigitPairs[value * 2]);
+        *--at = static_cast<Char>(DigitPairs[value * 2 + 1]);
+        *--at = static_cast<Char>(DigitPairs[value * 2]);
     } else {
-        *--at = static_cast<char16_t>(u'0' + value);
+        *--at = static_cast<Char>('0' + value);
     }
     while (at != out)
-        *--at = u'0';
+        *--at = static_cast<Char>('0');
     return end;
 }
 
 // Two digits of a value below 100 at out.
-void PutPair(char16_t *out, std::uint32_t value)
+template<typename Char>
+void PutPair(Char *out, std::uint32_t value)
 {
-    out[0] = static_cast<char16_t>(DigitPairs[value * 2]);
-    out[1] = static_cast<char16_t>(DigitPairs[value * 2 + 1]);
+    out[0] = static_cast<Char>(DigitPairs[value * 2]);
+    out[1] = static_cast<Char>(DigitPairs[value * 2 + 1]);
 }
 
-QString DateTimePart(int year, int month, int day, int hour, int minute, int second, std::uint32_t fractions)
+// The usual text's length: a four-digit year and nine fraction digits.
+constexpr qsizetype UsualLength = 29;
+
+bool IsUsual(const TSQLTimeStamp &value)
 {
-    // Nearly every value has a four-digit year and parts in range: each part goes to its
-    // fixed place, with no digit counting.
-    if (year >= 0 && year <= 9999 && month < 100 && day < 100 && hour < 100 && minute < 100 && second < 100 &&
-        fractions < 1000000000u) {
-        char16_t fixed[29] = {u'0', u'0', u'0', u'0', u'-', u'0', u'0', u'-', u'0', u'0', u' ', u'0', u'0', u':', u'0',
-                              u'0', u':', u'0', u'0', u'.', u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
-        PutPair(fixed, static_cast<std::uint32_t>(year / 100));
-        PutPair(fixed + 2, static_cast<std::uint32_t>(year % 100));
-        PutPair(fixed + 5, static_cast<std::uint32_t>(month));
-        PutPair(fixed + 8, static_cast<std::uint32_t>(day));
-        PutPair(fixed + 11, static_cast<std::uint32_t>(hour));
-        PutPair(fixed + 14, static_cast<std::uint32_t>(minute));
-        PutPair(fixed + 17, static_cast<std::uint32_t>(second));
-        fixed[28] = static_cast<char16_t>(u'0' + fractions % 10);
-        std::uint32_t rest = fractions / 10;
-        for (int at = 26; at >= 20; at -= 2, rest /= 100)
-            PutPair(fixed + at, rest % 100);
-        return QString(reinterpret_cast<const QChar *>(fixed), 29);
+    return value.Year >= 0 && value.Year <= 9999 && value.Month < 100 && value.Day < 100 && value.Hour < 100 &&
+           value.Minute < 100 && value.Second < 100 && value.Fractions < 1000000000u;
+}
+
+// Nearly every value has a four-digit year and parts in range: each part goes to its fixed
+// place, with no digit counting. Writes UsualLength characters.
+template<typename Char>
+void PutUsual(Char *out, const TSQLTimeStamp &value)
+{
+    const auto year = static_cast<std::uint32_t>(value.Year);
+    PutPair(out, year / 100);
+    PutPair(out + 2, year % 100);
+    out[4] = static_cast<Char>('-');
+    PutPair(out + 5, value.Month);
+    out[7] = static_cast<Char>('-');
+    PutPair(out + 8, value.Day);
+    out[10] = static_cast<Char>(' ');
+    PutPair(out + 11, value.Hour);
+    out[13] = static_cast<Char>(':');
+    PutPair(out + 14, value.Minute);
+    out[16] = static_cast<Char>(':');
+    PutPair(out + 17, value.Second);
+    out[19] = static_cast<Char>('.');
+    out[28] = static_cast<Char>('0' + value.Fractions % 10);
+    std::uint32_t rest = value.Fractions / 10;
+    for (int at = 26; at >= 20; at -= 2, rest /= 100)
+        PutPair(out + at, rest % 100);
+}
+
+// Any value: a part wider than its place keeps all its digits.
+template<typename Char>
+Char *PutGeneral(Char *out, const TSQLTimeStamp &value)
+{
+    if (value.Year < 0)
+        *out++ = static_cast<Char>('-');
+    out = PutDigits(out, static_cast<std::uint32_t>(std::abs(value.Year)), 4);
+    *out++ = static_cast<Char>('-');
+    out = PutDigits(out, value.Month, 2);
+    *out++ = static_cast<Char>('-');
+    out = PutDigits(out, value.Day, 2);
+    *out++ = static_cast<Char>(' ');
+    out = PutDigits(out, value.Hour, 2);
+    *out++ = static_cast<Char>(':');
+    out = PutDigits(out, value.Minute, 2);
+    *out++ = static_cast<Char>(':');
+    out = PutDigits(out, value.Second, 2);
+    *out++ = static_cast<Char>('.');
+    return PutDigits(out, value.Fractions, SQLTimeStampFractionDigits);
+}
+
+QString DateTimePart(const TSQLTimeStamp &value)
+{
+    if (IsUsual(value)) {
+        // Written straight into the text's own characters.
+        QString text(UsualLength, Qt::Uninitialized);
+        PutUsual(reinterpret_cast<char16_t *>(text.data()), value);
+        return text;
     }
-    char16_t text[80];
-    char16_t *out = text;
-    if (year < 0)
-        *out++ = u'-';
-    out = PutDigits(out, static_cast<std::uint32_t>(std::abs(year)), 4);
-    *out++ = u'-';
-    out = PutDigits(out, static_cast<std::uint32_t>(month), 2);
-    *out++ = u'-';
-    out = PutDigits(out, static_cast<std::uint32_t>(day), 2);
-    *out++ = u' ';
-    out = PutDigits(out, static_cast<std::uint32_t>(hour), 2);
-    *out++ = u':';
-    out = PutDigits(out, static_cast<std::uint32_t>(minute), 2);
-    *out++ = u':';
-    out = PutDigits(out, static_cast<std::uint32_t>(second), 2);
-    *out++ = u'.';
-    out = PutDigits(out, fractions, SQLTimeStampFractionDigits);
-    return QString(reinterpret_cast<const QChar *>(text), out - text);
+    char16_t text[UTimeUtil::SQLTimeStampMaxChars];
+    const char16_t *end = PutGeneral(text, value);
+    return QString(reinterpret_cast<const QChar *>(text), end - text);
+}
+
+TSQLTimeStamp StampOf(const TSQLTimeStampOffset &value)
+{
+    return TSQLTimeStamp{value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
+                         value.Fractions};
 }
 } // namespace
 
@@ -152,8 +187,16 @@ QString UTimeUtil::DateTimeToText(const QDateTime &value)
 
 QString UTimeUtil::SQLTimeStampToText(const TSQLTimeStamp &value)
 {
-    return DateTimePart(value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
-                        value.Fractions);
+    return DateTimePart(value);
+}
+
+qsizetype UTimeUtil::SQLTimeStampToChars(const TSQLTimeStamp &value, char *out)
+{
+    if (IsUsual(value)) {
+        PutUsual(out, value);
+        return UsualLength;
+    }
+    return PutGeneral(out, value) - out;
 }
 
 QString UTimeUtil::SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value)
@@ -161,8 +204,6 @@ QString UTimeUtil::SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value)
     // One sign for the whole offset: -03:30, never -03:-30; and always a sign, since a zone
     // without one reads back as a time of day.
     const bool negative = value.TimeZoneHour < 0 || value.TimeZoneMinute < 0;
-    return DateTimePart(value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
-                        value.Fractions) +
-           QLatin1Char(' ') + QLatin1Char(negative ? '-' : '+') + TwoDigits(std::abs(value.TimeZoneHour)) +
-           QLatin1Char(':') + TwoDigits(std::abs(value.TimeZoneMinute));
+    return DateTimePart(StampOf(value)) + QLatin1Char(' ') + QLatin1Char(negative ? '-' : '+') +
+           TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':') + TwoDigits(std::abs(value.TimeZoneMinute));
 }

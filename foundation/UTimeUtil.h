@@ -20,5 +20,10 @@ QString DateTimeToText(const QDateTime &value);
 // The fraction is printed to its full width (nine digits), so the text reads back as the
 // same instant.
 QString SQLTimeStampToText(const TSQLTimeStamp &value);
+// Room for the longest text SQLTimeStampToText writes (every part at its widest).
+constexpr qsizetype SQLTimeStampMaxChars = 48;
+// The same text as ASCII characters at out, which has room for SQLTimeStampMaxChars; returns
+// its length. For writers that hand the text on as bytes.
+qsizetype SQLTimeStampToChars(const TSQLTimeStamp &value, char *out);
 QString SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value);
 } // namespace UTimeUtil

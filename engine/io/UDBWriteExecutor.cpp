@@ -10,6 +10,7 @@
 #include "USqlCreator.h"
 #include "UStringList.h"
 #include "UStringUtil.h"
+#include "UTimeUtil.h"
 
 #include <charconv>
 #include <cmath>
@@ -203,6 +204,12 @@ QByteArray BlobBytes(const QString &text, TCellKind kind)
     return kind == TCellKind::Bytes ? text.toLatin1() : text.toUtf8();
 }
 
+// What the date path binds for a timestamp's own text when its column keeps its values.
+void BindTimeStampText(TDacParam &param, const TSQLTimeStamp &stamp)
+{
+    param.AsString(UTimeUtil::SQLTimeStampToText(stamp));
+}
+
 EConvertError NotANumber(const QString &text, const char *what)
 {
     return EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid ") +
@@ -340,6 +347,16 @@ bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &valu
     if (SqlCreator->HasNullMarker(index))
         return false;
     if (bindKind == bkDate) {
+        // Past the logged rows, a timestamp whose column keeps its values needs none of the
+        // date text's checks: its own text has no blanks to trim and is never empty, a
+        // placeholder or a zero date.
+        if (value.GetKind() == TDacValue::vkTimeStamp && rowIndex > LoggedRows &&
+            SqlCreator->KeepsDateValues(index)) {
+            if (index == 0)
+                ValuesLog.clear();
+            BindTimeStampText(param, value.AsTimeStamp());
+            return true;
+        }
         // A date reaches the column as its text would: the reader's text is this text.
         const QString text = value.AsString();
         if (UDBUtil::IsNullText(text))
@@ -387,10 +404,10 @@ bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &valu
     case TDacValue::vkDecimal: {
         if (!plainNumbers || bindKind != bkDecimal)
             return false;
-        const QString text = value.AsDecimalText();
-        if (!IsPlainDecimal(text))
-            return false;
-        param.AsDecimal(text);
+        // An exact decimal's text has the plain form by construction (a sign, digits, at most
+        // one point): the value goes as it is, as AsDecimal would take its text.
+        param.DataType = ftFMTBcd;
+        param.SetValue(value);
         break;
     }
     case TDacValue::vkString: {

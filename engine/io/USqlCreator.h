@@ -139,6 +139,8 @@ public:
     QString FormatDateValue(const QString &name, const QString &value);
     // The same with the mask Prepare took for the column.
     QString FormatDateValue(int index, const QString &value);
+    // FormatDateValue(index, ...) gives every value back as it is, under the column's mask of now.
+    bool KeepsDateValues(int index) const { return Column(index).DateValuesKept; }
     void ClearDateFormats();
 
     // "(12.5)" is -12.5; another text holding "(" is the part between "(" and ")" (wrappers

@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 QString FieldTypeName(TFieldType type)
 {
@@ -186,18 +188,31 @@ bool ReadTimeStamp(TTextReader<Char> &reader, TSQLTimeStamp &value)
     return true;
 }
 
-// Exactly count digits at at.
+// The digit at at, or a value above 9 for any other character.
 template<typename Char>
-bool DigitsAt(const Char *at, qsizetype count, int &value)
+std::uint32_t DigitAt(const Char *at)
 {
-    value = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const std::uint32_t digit = static_cast<std::uint32_t>(at[i]) - '0';
-        if (digit > 9)
-            return false;
-        value = value * 10 + static_cast<int>(digit);
-    }
-    return true;
+    return static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(*at)) - '0';
+}
+
+// Two digits at at; above 99 when either is no digit.
+template<typename Char>
+std::uint32_t TwoDigitsAt(const Char *at)
+{
+    const std::uint32_t tens = DigitAt(at);
+    const std::uint32_t ones = DigitAt(at + 1);
+    return tens > 9 || ones > 9 ? 100 : tens * 10 + ones;
+}
+
+// QDate::isValid for the years 0 to 9999 (0 is none), without leaving the reader.
+bool IsUsualDate(int year, std::uint32_t month, std::uint32_t day)
+{
+    static constexpr std::uint8_t MonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year == 0 || month - 1 >= 12 || day == 0)
+        return false;
+    if (day <= MonthDays[month - 1])
+        return true;
+    return month == 2 && day == 29 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 // The layouts databases write ("yyyy-mm-dd", with " hh:nn:ss" and a fraction of one to nine
@@ -208,24 +223,39 @@ bool ReadUsualTimeStamp(const Char *data, qsizetype size, TSQLTimeStamp &value)
 {
     if (size != 10 && (size < 19 || size == 20 || size > 29))
         return false;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, fraction = 0;
-    if (!DigitsAt(data, 4, year) || data[4] != '-' || !DigitsAt(data + 5, 2, month) || data[7] != '-' ||
-        !DigitsAt(data + 8, 2, day))
+    const std::uint32_t century = TwoDigitsAt(data);
+    const std::uint32_t yearOfCentury = TwoDigitsAt(data + 2);
+    const std::uint32_t month = TwoDigitsAt(data + 5);
+    const std::uint32_t day = TwoDigitsAt(data + 8);
+    if (century > 99 || yearOfCentury > 99 || data[4] != '-' || data[7] != '-')
         return false;
+    const int year = static_cast<int>(century * 100 + yearOfCentury);
+    if (!IsUsualDate(year, month, day))
+        return false;
+    std::uint32_t hour = 0, minute = 0, second = 0, fraction = 0;
     if (size > 10) {
-        if ((data[10] != ' ' && data[10] != 'T') || !DigitsAt(data + 11, 2, hour) || data[13] != ':' ||
-            !DigitsAt(data + 14, 2, minute) || data[16] != ':' || !DigitsAt(data + 17, 2, second))
+        hour = TwoDigitsAt(data + 11);
+        minute = TwoDigitsAt(data + 14);
+        second = TwoDigitsAt(data + 17);
+        if ((data[10] != ' ' && data[10] != 'T') || data[13] != ':' || data[16] != ':' || hour >= 24 ||
+            minute >= 60 || second >= 60)
             return false;
         if (size > 19) {
-            if (data[19] != '.' || !DigitsAt(data + 20, size - 20, fraction))
+            if (data[19] != '.')
                 return false;
-            for (qsizetype digits = size - 20; digits < SQLTimeStampFractionDigits; ++digits)
-                fraction *= 10;
+            static constexpr std::uint32_t Scale[] = {100000000, 10000000, 1000000, 100000, 10000,
+                                                      1000,      100,      10,      1};
+            for (qsizetype at = 20; at < size; ++at) {
+                const std::uint32_t digit = DigitAt(data + at);
+                if (digit > 9)
+                    return false;
+                fraction = fraction * 10 + digit;
+            }
+            fraction *= Scale[size - 21];
         }
     }
-    if (!QDate::isValid(year, month, day) || hour >= 24 || minute >= 60 || second >= 60)
-        return false;
-    value = MakeTimeStamp(year, month, day, hour, minute, second, static_cast<std::uint32_t>(fraction));
+    value = MakeTimeStamp(year, static_cast<int>(month), static_cast<int>(day), static_cast<int>(hour),
+                          static_cast<int>(minute), static_cast<int>(second), fraction);
     return true;
 }
 
@@ -391,10 +421,69 @@ TSQLTimeStampOffset OffsetOf(const TSQLTimeStamp &value, int offsetSeconds)
 // times faster: the shortest digits that read back as the same double, in fixed notation,
 // or for 'g' in exponent notation when that is shorter (a tie keeps the fixed one). Zeros
 // and non-finite values, whose texts Qt writes its own way, go through Qt.
+// Most reals a database keeps for a decimal column were written with few digits
+// ("115356.42"). For the fewest fraction digits k at which the integer m nearest to
+// |value| * 10^k gives |value| back as m / 10^k, m's digits with k of them after the point
+// are the shortest text that reads back as value: the division and reading the text back
+// both round the same exact quotient, and while m stays below 10^15 no other text of that
+// length reads back as the same double. Writes that text to out (room for 40 characters)
+// and its length; false when there is no such m below 10^15, which leaves the value to the
+// general path.
+bool ShortFixedText(double value, char *out, qsizetype &length)
+{
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr double Limit = 1e15;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < Limit))
+        return false;
+    for (int fractionDigits = 0; fractionDigits < static_cast<int>(std::size(Powers)); ++fractionDigits) {
+        const double power = Powers[fractionDigits];
+        const double scaled = magnitude * power;
+        if (scaled >= Limit)
+            return false;
+        const double nearest = std::nearbyint(scaled);
+        if (nearest / power != magnitude)
+            continue;
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(nearest));
+        const int count = static_cast<int>(written.ptr - digits);
+        char *at = out;
+        if (value < 0)
+            *at++ = '-';
+        if (fractionDigits == 0) {
+            std::memcpy(at, digits, count);
+            at += count;
+        } else if (count <= fractionDigits) {
+            *at++ = '0';
+            *at++ = '.';
+            for (int i = count; i < fractionDigits; ++i)
+                *at++ = '0';
+            std::memcpy(at, digits, count);
+            at += count;
+        } else {
+            std::memcpy(at, digits, count - fractionDigits);
+            at += count - fractionDigits;
+            *at++ = '.';
+            std::memcpy(at, digits + count - fractionDigits, fractionDigits);
+            at += fractionDigits;
+        }
+        length = at - out;
+        return true;
+    }
+    return false;
+}
+
 QString ShortestFloatText(double value, bool fixedOnly)
 {
     if (!std::isfinite(value) || value == 0.0)
         return QString::number(value, fixedOnly ? 'f' : 'g', QLocale::FloatingPointShortest);
+    if (fixedOnly) {
+        char shortText[40];
+        qsizetype shortLength = 0;
+        if (ShortFixedText(value, shortText, shortLength))
+            return QString::fromLatin1(shortText, shortLength);
+    }
     char scientific[40];
     const auto written =
         std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
@@ -534,6 +623,13 @@ TDacValue TDacValue::FromDecimal(const QString &exactText)
         RaiseText(exactText, "decimal");
     TDacValue result;
     result.m_value = TDecimalText{exactText};
+    return result;
+}
+
+TDacValue TDacValue::FromFloatAsDecimal(double value)
+{
+    TDacValue result;
+    result.m_value = TDecimalText{UDacValueText::FloatToDecimalText(value)};
     return result;
 }
 

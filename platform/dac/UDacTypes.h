@@ -118,6 +118,9 @@ public:
     static TDacValue FromInteger(qint64 value);
     static TDacValue FromFloat(double value);
     static TDacValue FromDecimal(const QString &exactText);
+    // FromDecimal(UDacValueText::FloatToDecimalText(value)) without checking the text again,
+    // which has the decimal form by construction: readers make one per real of a decimal column.
+    static TDacValue FromFloatAsDecimal(double value);
     static TDacValue FromString(const QString &value);
     // A text read as UTF-8: the same value as FromString(QString::fromUtf8(bytes)), which is
     // what it becomes when the bytes do not encode back to themselves.

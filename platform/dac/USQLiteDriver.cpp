@@ -173,6 +173,20 @@ void TSQLiteDriverStatement::Bind(int index, const TDacBindValue &param)
                                  SQLITE_STATIC);
         break;
     }
+    case TDacValue::vkDecimal: {
+        // An exact decimal's text is ASCII (a sign, digits, a point): a byte per character, with
+        // no encoder on the way. The buffer keeps its room from row to row.
+        const QString text = value.AsDecimalText();
+        QByteArray &bytes = m_boundTexts[slot];
+        bytes.resize(text.size());
+        char *out = bytes.data();
+        const QChar *in = text.constData();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = static_cast<char>(in[i].unicode());
+        rc = sqlite3_bind_text64(m_statement, index, out, static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC,
+                                 SQLITE_UTF8);
+        break;
+    }
     case TDacValue::vkString:
         if (value.Utf8Bytes() != nullptr) {
             // Kept until the next execution, as bytes are; a text read as UTF-8 is bound as
@@ -313,8 +327,7 @@ TDacValue TSQLiteDriverStatement::ReadValue(int column) const
                 UDacValueText::IntegerText(sqlite3_column_int64(m_statement, column)));
         if (storage == SQLITE_FLOAT) {
             const double value = sqlite3_column_double(m_statement, column);
-            return std::isfinite(value) ? TDacValue::FromDecimal(UDacValueText::FloatToDecimalText(value))
-                                        : TDacValue::FromFloat(value);
+            return std::isfinite(value) ? TDacValue::FromFloatAsDecimal(value) : TDacValue::FromFloat(value);
         }
         if (isText && UDacValueText::IsDecimalText(text()))
             return TDacValue::FromDecimal(QString::fromLatin1(text()));

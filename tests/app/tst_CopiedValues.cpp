@@ -122,6 +122,39 @@ private slots:
                     << "text:'x'";
         QTest::newRow("texts that are no dates") << "date"
                                                  << "date" << dates << copiedDates;
+        // Three times over: the first rows are logged while they are written, the later ones
+        // are not, and both must write the same texts.
+        const QStringList stamps{"'2024-01-02 03:04:05'",      "'2024-01-02 03:04:05.5'",
+                                 "'2024-01-02 03:04:05.123456789'", "'2024-01-02T03:04:05.000001'",
+                                 "'2024-01-02'",                "'2000-02-29 23:59:59.99'",
+                                 "'-0044-03-15 23:59:59.5'",    "'12345-01-02 00:00:00'",
+                                 "'1900-02-29 00:00:00'",       "'2024-01-02 03:04:05 '",
+                                 "NULL"};
+        const QStringList copiedStamps{"text:'2024-01-02 03:04:05.000000000'", "text:'2024-01-02 03:04:05.500000000'",
+                                       "text:'2024-01-02 03:04:05.123456789'", "text:'2024-01-02 03:04:05.000001000'",
+                                       "text:'2024-01-02 00:00:00.000000000'", "text:'2000-02-29 23:59:59.990000000'",
+                                       "text:'-0044-03-15 23:59:59.500000000'", "text:'12345-01-02 00:00:00'",
+                                       "text:'1900-02-29 00:00:00'",           "text:'2024-01-02 03:04:05'",
+                                       "null:NULL"};
+        QTest::newRow("timestamps, early rows and later ones")
+            << "timestamp"
+            << "timestamp" << stamps + stamps + stamps << copiedStamps + copiedStamps + copiedStamps;
+        // Stored as reals, read as the shortest decimal text that gives the same real back.
+        QTest::newRow("reals of a decimal column")
+            << "numeric(12,2)"
+            << "numeric(12,2)"
+            << QStringList{"0.1",   "123.45",    "-123.45", "1e21", "-0.0", "115356.42", "0.30000000000000004",
+                           "2.5e-16", "999999999999999.9", "7"}
+            << QStringList{"real:0.1",
+                           "real:123.45",
+                           "real:-123.45",
+                           "real:1.0e+21",
+                           "integer:0",
+                           "real:115356.42",
+                           "real:3.00000000000000044408e-01",
+                           "real:2.5e-16",
+                           "real:9.99999999999999875013e+14",
+                           "integer:7"};
         QTest::newRow("fractions and time parts")
             << "datetime"
             << "datetime" << QStringList{"'2024-02-29 10:11:01.123'", "'2024-02-29 10:11:12'", "'2024-02-29'"}

@@ -6,6 +6,15 @@
 
 #include <QTest>
 
+namespace {
+// The character form of a timestamp's text, as a string to compare.
+QString CharsOf(const TSQLTimeStamp &stamp)
+{
+    char text[UTimeUtil::SQLTimeStampMaxChars];
+    return QString::fromLatin1(text, UTimeUtil::SQLTimeStampToChars(stamp, text));
+}
+} // namespace
+
 class TestStringUtil : public QObject
 {
     Q_OBJECT
@@ -197,6 +206,7 @@ private slots:
         QFETCH(QString, withZone);
         TSQLTimeStamp stamp{2024, 1, 2, 3, 4, 5, static_cast<std::uint32_t>(fractions)};
         QCOMPARE(UTimeUtil::SQLTimeStampToText(stamp), plain);
+        QCOMPARE(CharsOf(stamp), plain);
         TSQLTimeStampOffset offset{2024, 1, 2, 3, 4, 5, static_cast<std::uint32_t>(fractions),
                                    static_cast<std::int16_t>(zoneHour), static_cast<std::int16_t>(zoneMinute)};
         QCOMPARE(UTimeUtil::SQLTimeStampOffsetToText(offset), withZone);
@@ -204,12 +214,17 @@ private slots:
 
     void timestampTextsPadEveryPart()
     {
-        QCOMPARE(UTimeUtil::SQLTimeStampToText(TSQLTimeStamp{7, 1, 2, 0, 0, 9, 7}),
-                 QStringLiteral("0007-01-02 00:00:09.000000007"));
-        QCOMPARE(UTimeUtil::SQLTimeStampToText(TSQLTimeStamp{-44, 3, 15, 23, 59, 59, 999999999}),
-                 QStringLiteral("-0044-03-15 23:59:59.999999999"));
-        QCOMPARE(UTimeUtil::SQLTimeStampToText(TSQLTimeStamp{12345, 12, 31, 23, 59, 59, 10}),
-                 QStringLiteral("12345-12-31 23:59:59.000000010"));
+        const std::vector<std::pair<TSQLTimeStamp, QString>> texts{
+            {{7, 1, 2, 0, 0, 9, 7}, QStringLiteral("0007-01-02 00:00:09.000000007")},
+            {{-44, 3, 15, 23, 59, 59, 999999999}, QStringLiteral("-0044-03-15 23:59:59.999999999")},
+            {{12345, 12, 31, 23, 59, 59, 10}, QStringLiteral("12345-12-31 23:59:59.000000010")},
+            // Every part at its widest still fits the room the character form asks for.
+            {{-32768, 65535, 65535, 65535, 65535, 65535, 4294967295u},
+             QStringLiteral("-32768-65535-65535 65535:65535:65535.4294967295")}};
+        for (const auto &[stamp, text] : texts) {
+            QCOMPARE(UTimeUtil::SQLTimeStampToText(stamp), text);
+            QCOMPARE(CharsOf(stamp), text);
+        }
     }
 
     void makeUniqueName_data()

@@ -64,6 +64,19 @@ private slots:
         QTest::newRow("negative year") << "-0044-03-15 23:59:59.5" << "-0044-03-15 23:59:59.500000000";
         QTest::newRow("leap day") << "2024-02-29 00:00:00" << "2024-02-29 00:00:00.000000000";
         QTest::newRow("no leap day") << "2023-02-29 00:00:00" << "";
+        QTest::newRow("leap day of a fourth century") << "2000-02-29 23:59:59.99" << "2000-02-29 23:59:59.990000000";
+        QTest::newRow("no leap day of a century") << "1900-02-29 00:00:00" << "";
+        QTest::newRow("day 31 of a short month") << "2024-04-31" << "";
+        QTest::newRow("month 13") << "2024-13-01 00:00:00" << "";
+        QTest::newRow("month 0") << "2024-00-01" << "";
+        QTest::newRow("day 0") << "2024-01-00" << "";
+        QTest::newRow("year 0") << "0000-01-01 00:00:00" << "";
+        QTest::newRow("five-digit year") << "12345-01-02 00:00:00" << "";
+        QTest::newRow("three fraction digits") << "2024-01-02 03:04:05.123" << "2024-01-02 03:04:05.123000000";
+        QTest::newRow("six fraction digits") << "2024-01-02T03:04:05.000001" << "2024-01-02 03:04:05.000001000";
+        QTest::newRow("last second of a day") << "2024-12-31 23:59:59.999999999" << "2024-12-31 23:59:59.999999999";
+        QTest::newRow("letter in the fraction") << "2024-01-02 03:04:05.12x" << "";
+        QTest::newRow("blank for a digit") << "2024-01-02 03:04: 5" << "";
         QTest::newRow("minute 60") << "2024-01-02 03:60:05" << "";
         QTest::newRow("letter in the month") << "2024-0a-02 03:04:05" << "";
         QTest::newRow("ten fraction digits") << "2024-01-02 03:04:05.1234567891" << "";
@@ -207,8 +220,28 @@ private slots:
                                    0.1,
                                    100000,
                                    123456,
-                                   12345.678};
+                                   12345.678,
+                                   -123.45,
+                                   0.1 + 0.2,
+                                   1.0 / 3,
+                                   999999999999999.9,
+                                   999999999999999.0,
+                                   123456789012345.6,
+                                   99999999999999.99,
+                                   4503599627370496.5,
+                                   2.5e-16,
+                                   1e-22,
+                                   -7e-23};
         std::mt19937_64 random(7);
+        // Decimals of up to seventeen digits with any number of them after the point: texts of
+        // few digits are written another way than the rest.
+        static constexpr double Powers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                            1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+        for (int i = 0; i < 20000; ++i) {
+            const std::uint64_t bits = random();
+            const auto digits = static_cast<double>(bits % 100000000000000000ull >> (bits % 40));
+            values.push_back((bits & 1 ? -digits : digits) / Powers[bits / 7 % 18]);
+        }
         for (int i = 0; i < 20000; ++i) {
             const std::uint64_t bits = random();
             double value = 0;
