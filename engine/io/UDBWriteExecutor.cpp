@@ -204,10 +204,14 @@ QByteArray BlobBytes(const QString &text, TCellKind kind)
     return kind == TCellKind::Bytes ? text.toLatin1() : text.toUtf8();
 }
 
-// What the date path binds for a timestamp's own text when its column keeps its values.
+// What the date path binds for a timestamp's own text when its column keeps its values: the
+// text AsString binds, made as the bytes a UTF-8 database takes with no UTF-16 form between.
 void BindTimeStampText(TDacParam &param, const TSQLTimeStamp &stamp)
 {
-    param.AsString(UTimeUtil::SQLTimeStampToText(stamp));
+    char text[UTimeUtil::SQLTimeStampMaxChars];
+    const qsizetype length = UTimeUtil::SQLTimeStampToChars(stamp, text);
+    param.DataType = ftString;
+    param.SetValue(TDacValue::FromUtf8(QByteArrayView(text, length)));
 }
 
 EConvertError NotANumber(const QString &text, const char *what)
@@ -308,9 +312,7 @@ void TOneByOneExecutor::SetValue(int rowIndex, int index, const QString &text, T
     try {
         Bind(rowIndex, index, text, kind);
     } catch (const Exception &e) {
-        const QString name =
-            index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
-        throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + name + CrLf + e.Message());
+        RaiseSetValue(index, e);
     }
 }
 
@@ -319,10 +321,15 @@ bool TOneByOneExecutor::SetCellValue(int rowIndex, int index, const TDacValue &v
     try {
         return BindValue(rowIndex, index, value);
     } catch (const Exception &e) {
-        const QString name =
-            index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
-        throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + name + CrLf + e.Message());
+        RaiseSetValue(index, e);
     }
+}
+
+// Out of the way of the cells that bind: every cell passes through the callers.
+void TOneByOneExecutor::RaiseSetValue(int index, const Exception &error) const
+{
+    const QString name = index >= 0 && index < FieldNames->Count() ? (*FieldNames)[index] : QString::number(index);
+    throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + name + CrLf + error.Message());
 }
 
 // Each case binds what Bind makes of value.AsString(): an integer's digits read back as the

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class Exception;
 class TDacParam;
 class TDacQuery;
 class TDBHelper;
@@ -96,6 +97,8 @@ private:
     static TBindKind BindKindOf(TFieldType type);
     void Bind(int rowIndex, int index, const QString &text, TCellKind kind);
     bool BindValue(int rowIndex, int index, const TDacValue &value);
+    // The failure of a cell, raised again naming its column.
+    [[noreturn]] void RaiseSetValue(int index, const Exception &error) const;
     // A date cell's text: trimmed, logged for the early rows, NULL for the empty texts, else
     // in the column's mask.
     void BindDate(TDacParam &param, int rowIndex, int index, const QString &text);

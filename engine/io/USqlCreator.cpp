@@ -354,11 +354,9 @@ QString TSqlCreator::GetTableName() const
     return m_dbHelper->GetQualifiedName(m_tableStruct->SchemaName, m_tableStruct->TableName);
 }
 
-const TSqlCreator::TColumn &TSqlCreator::Column(int index) const
+void TSqlCreator::RaiseColumnIndex(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_columns.size())
-        throw EArgumentError(QStringLiteral("TSqlCreator: column index out of bounds (%1)").arg(index));
-    return m_columns[static_cast<std::size_t>(index)];
+    throw EArgumentError(QStringLiteral("TSqlCreator: column index out of bounds (%1)").arg(index));
 }
 
 QString TSqlCreator::WithLiteral(const TColumn &column, const QString &literal) const

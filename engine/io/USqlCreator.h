@@ -177,7 +177,14 @@ private:
     };
 
     void CheckTableStruct() const;
-    const TColumn &Column(int index) const;
+    // Inline: the writer asks a column's settings for every cell it binds.
+    const TColumn &Column(int index) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= m_columns.size())
+            RaiseColumnIndex(index);
+        return m_columns[static_cast<std::size_t>(index)];
+    }
+    [[noreturn]] static void RaiseColumnIndex(int index);
     void SetDateMask(TColumn &column, const QString &mask) const;
     void BuildExpression(int index, TColumn &column) const;
     QString DateExpression(int index, const QString &paramName, qsizetype &paramAt) const;

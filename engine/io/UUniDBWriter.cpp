@@ -109,11 +109,9 @@ void TUniDBWriter::AfterWork()
     AfterFinish();
 }
 
-TDBWriteExecutor &TUniDBWriter::CurrentExecutor() const
+void TUniDBWriter::RaiseNotPrepared()
 {
-    if (m_executor == nullptr)
-        throw Exception(QStringLiteral("TUniDBWriter: the target is not prepared (BeforeWork has not run)"));
-    return *m_executor;
+    throw Exception(QStringLiteral("TUniDBWriter: the target is not prepared (BeforeWork has not run)"));
 }
 
 void TUniDBWriter::SetValue(int index, const QString &value)

@@ -57,7 +57,14 @@ private:
     void EmptyTarget();
     void CreateExecutor();
     void CancelExecutor();
-    TDBWriteExecutor &CurrentExecutor() const;
+    // Inline: every cell passes here.
+    TDBWriteExecutor &CurrentExecutor() const
+    {
+        if (m_executor == nullptr)
+            RaiseNotPrepared();
+        return *m_executor;
+    }
+    [[noreturn]] static void RaiseNotPrepared();
 
     TDacConnection *m_connection = nullptr; // not owned
     std::unique_ptr<TDacQuery> m_query;

@@ -229,17 +229,22 @@ bool TGridDataConverter::SetTypedCell(int column, const TDacValue &value, bool &
         set = m_writer->SetCellValue(column, value);
         return true;
     } catch (const Exception &e) {
-        Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") + QString::number(column) +
-              QStringLiteral(")"));
-        // The text the cell would have gone as, for the message.
-        QString text;
-        try {
-            text = m_reader->FilteredValue(column);
-        } catch (const Exception &) {
-        }
-        SetValueError(column, text, e.Message());
+        TypedCellError(column, e.Message());
         return false;
     }
+}
+
+void TGridDataConverter::TypedCellError(int column, const QString &message)
+{
+    Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") + QString::number(column) +
+          QStringLiteral(")"));
+    // The text the cell would have gone as, for the message.
+    QString text;
+    try {
+        text = m_reader->FilteredValue(column);
+    } catch (const Exception &) {
+    }
+    SetValueError(column, text, message);
 }
 
 void TGridDataConverter::CommitFailure(const ECommitError &error, int written)

@@ -52,6 +52,8 @@ private:
     // Hands the writer a typed cell; set tells whether it took it. False when the writer
     // refused the value: the row is rejected as for a text it cannot set.
     bool SetTypedCell(int column, const TDacValue &value, bool &set);
+    // Out of the way of the cells that are set: reports a typed cell the writer refused.
+    void TypedCellError(int column, const QString &message);
     void ReadError(const QString &message);
     void SetValueError(int column, const QString &value, const QString &message);
     void WriteError(const QString &message);
