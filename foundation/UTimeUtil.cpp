@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 QString TwoDigits(qint64 value)
@@ -44,8 +45,12 @@ Char *PutDigits(Char *out, std::uint32_t value, int width)
 template<typename Char>
 void PutPair(Char *out, std::uint32_t value)
 {
-    out[0] = static_cast<Char>(DigitPairs[value * 2]);
-    out[1] = static_cast<Char>(DigitPairs[value * 2 + 1]);
+    if constexpr (sizeof(Char) == 1) {
+        std::memcpy(out, DigitPairs + value * 2, 2);
+    } else {
+        out[0] = static_cast<Char>(DigitPairs[value * 2]);
+        out[1] = static_cast<Char>(DigitPairs[value * 2 + 1]);
+    }
 }
 
 // The usual text's length: a four-digit year and nine fraction digits.

@@ -9,8 +9,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 using namespace USQLiteTypes;
 
@@ -24,7 +26,13 @@ bool IsMidnight(const TSQLTimeStamp &value)
     return value.Hour == 0 && value.Minute == 0 && value.Second == 0 && value.Fractions == 0;
 }
 
-QString DateOnlyText(const TSQLTimeStamp &value) { return UTimeUtil::SQLTimeStampToText(value).left(10); }
+// The date part of a timestamp's text, all of it before the blank: a year of more or fewer
+// than four digits keeps every digit.
+QString DateOnlyText(const TSQLTimeStamp &value)
+{
+    const QString text = UTimeUtil::SQLTimeStampToText(value);
+    return text.left(text.indexOf(QLatin1Char(' ')));
+}
 
 // Dates and times are stored as text in the form their column type reads; a value is never
 // cut to fit (a date column gets a time part when the value has one).
@@ -60,6 +68,29 @@ QString BoundText(const TDacValue &value, TFieldType type)
     default:
         return value.AsString();
     }
+}
+
+// BoundText's text of a date value where that is a timestamp's text or its date part, written
+// as ASCII at out (room for UTimeUtil::SQLTimeStampMaxChars), with no UTF-16 text to encode;
+// 0 for every other value and form, which BoundText writes.
+qsizetype StampChars(const TDacValue &value, TFieldType type, char *out)
+{
+    const TDacValue::Kind kind = value.GetKind();
+    if ((kind != TDacValue::vkDate && kind != TDacValue::vkDateTime && kind != TDacValue::vkTimeStamp) ||
+        type == ftTimeStampOffset)
+        return 0;
+    const TSQLTimeStamp stamp = value.AsTimeStamp();
+    if (type == ftTimeStamp)
+        return UTimeUtil::SQLTimeStampToChars(stamp, out);
+    if (type == ftTime && stamp.Year == 1899 && stamp.Month == 12 && stamp.Day == 30)
+        return 0;
+    if (IsMidnight(stamp) && (type == ftDate || kind == TDacValue::vkDate)) {
+        const qsizetype length = UTimeUtil::SQLTimeStampToChars(stamp, out);
+        return std::find(out, out + length, ' ') - out;
+    }
+    if (kind == TDacValue::vkTimeStamp && stamp.Fractions % 1000000 != 0)
+        return UTimeUtil::SQLTimeStampToChars(stamp, out);
+    return 0;
 }
 
 // A parsed timestamp as the lightest value that holds it exactly.
@@ -199,8 +230,16 @@ void TSQLiteDriverStatement::Bind(int index, const TDacBindValue &param)
         }
         [[fallthrough]];
     default: {
-        const QString text = BoundText(value, param.DataType);
         QByteArray &bytes = m_boundTexts[slot];
+        char stamp[UTimeUtil::SQLTimeStampMaxChars];
+        if (const qsizetype stampLength = StampChars(value, param.DataType, stamp); stampLength > 0) {
+            bytes.resize(stampLength);
+            std::memcpy(bytes.data(), stamp, static_cast<std::size_t>(stampLength));
+            rc = sqlite3_bind_text64(m_statement, index, bytes.constData(), static_cast<sqlite3_uint64>(stampLength),
+                                     SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+        const QString text = BoundText(value, param.DataType);
         // At most three bytes per UTF-16 unit; the buffer keeps its room from row to row.
         bytes.resize(text.size() * 3);
         QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);

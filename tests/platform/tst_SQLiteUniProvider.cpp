@@ -23,6 +23,8 @@ QByteArray MegabyteOfNoise()
 }
 } // namespace
 
+Q_DECLARE_METATYPE(TDacValue)
+
 class TestSQLiteUniProvider : public QObject
 {
     Q_OBJECT
@@ -96,6 +98,56 @@ private slots:
             QVERIFY2(select.Fields(i).IsNull(), qPrintable(select.Fields(i).FieldName()));
         select.Next();
         QVERIFY(select.Eof());
+    }
+
+    // The text a date value is stored as, by the type its parameter asks for; a column
+    // without a declared type keeps that text as it is.
+    void bindsDatesAsTheTextOfTheirType_data()
+    {
+        QTest::addColumn<TDacValue>("value");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("stored");
+        const TSQLTimeStamp stamp{2024, 1, 2, 3, 4, 5, 123456789};
+        QTest::newRow("timestamp") << TDacValue::FromTimeStamp(stamp) << int(ftTimeStamp)
+                                   << "2024-01-02 03:04:05.123456789";
+        QTest::newRow("date as a timestamp") << TDacValue::FromDate(QDate(2024, 1, 2)) << int(ftTimeStamp)
+                                             << "2024-01-02 00:00:00.000000000";
+        QTest::newRow("date") << TDacValue::FromDate(QDate(2024, 1, 2)) << int(ftDate) << "2024-01-02";
+        QTest::newRow("midnight timestamp as a date")
+            << TDacValue::FromTimeStamp({2024, 1, 2, 0, 0, 0, 0}) << int(ftDate) << "2024-01-02";
+        QTest::newRow("date of a negative year") << TDacValue::FromDate(QDate(-44, 3, 15)) << int(ftDate)
+                                                 << "-0044-03-15";
+        QTest::newRow("date of a five-digit year") << TDacValue::FromDate(QDate(12345, 1, 2)) << int(ftDate)
+                                                   << "12345-01-02";
+        QTest::newRow("microseconds as a date-time")
+            << TDacValue::FromTimeStamp({2024, 1, 2, 3, 4, 5, 1000}) << int(ftDateTime)
+            << "2024-01-02 03:04:05.000001000";
+        QTest::newRow("milliseconds as a date-time")
+            << TDacValue::FromTimeStamp({2024, 1, 2, 3, 4, 5, 500000000}) << int(ftDateTime)
+            << "2024-01-02 03:04:05.500";
+        QTest::newRow("date-time") << TDacValue::FromDateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678)))
+                                   << int(ftDateTime) << "2024-01-02 03:04:05.678";
+        QTest::newRow("time of the zero date")
+            << TDacValue::FromTimeStamp({1899, 12, 30, 3, 4, 5, 0}) << int(ftTime) << "03:04:05";
+        QTest::newRow("time") << TDacValue::FromTime(QTime(1, 2, 3)) << int(ftTime) << "01:02:03";
+    }
+    void bindsDatesAsTheTextOfTheirType()
+    {
+        QFETCH(TDacValue, value);
+        QFETCH(int, type);
+        QFETCH(QString, stored);
+        TSQLiteTestDatabase db;
+        db.Exec(QStringLiteral("create table t (v)"));
+        TDacQuery insert(db.Connection.get());
+        insert.SetSQL(QStringLiteral("insert into t values (:v)"));
+        TDacParam &param = insert.ParamByName(QStringLiteral("v"));
+        param.SetValue(value);
+        param.DataType = static_cast<TFieldType>(type);
+        insert.ExecSQL();
+        TDacQuery select(db.Connection.get());
+        select.SetSQL(QStringLiteral("select typeof(v) || ':' || v from t"));
+        select.Open();
+        QCOMPARE(select.Fields(0).AsString(), QStringLiteral("text:") + stored);
     }
 
     void readsCellsByDeclaredType_data()
