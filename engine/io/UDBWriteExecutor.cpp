@@ -422,9 +422,9 @@ bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &valu
             return false;
         // A text read as UTF-8 goes on as it is: its UTF-16 form is made only if the driver
         // wants one. No cut applies: a text of at most 4000 bytes has at most 4000 characters.
-        const QByteArray *utf8 = value.Utf8Bytes();
-        if (utf8 != nullptr && (utf8->size() <= 4000 || ProviderName != QLatin1String("sql server"))) {
-            if (SqlCreator->IsNullText(QByteArrayView(*utf8)))
+        const auto utf8 = value.Utf8Bytes();
+        if (utf8 && (utf8->size() <= 4000 || ProviderName != QLatin1String("sql server"))) {
+            if (SqlCreator->IsNullText(*utf8))
                 return false;
             param.DataType = UseUnicode ? ftWideString : ftString;
             param.SetValue(value);

@@ -4,6 +4,7 @@
 #include "UTimeUtil.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -660,7 +661,39 @@ qsizetype AsciiPrefix(QByteArrayView bytes)
 }
 } // namespace
 
-TDacValue TDacValue::FromUtf8(QByteArrayView bytes)
+namespace {
+// Large enough that a block of rows takes a few; a text of more than a quarter of it gets
+// a chunk of its own rather than leave much of the current one unused.
+constexpr std::uint32_t Utf8ChunkSize = 16384;
+
+TUtf8Text OwnUtf8Text(QByteArrayView bytes)
+{
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    std::shared_ptr<char[]> own = std::make_shared_for_overwrite<char[]>(std::max<std::uint32_t>(size, 1));
+    if (size > 0)
+        std::memcpy(own.get(), bytes.data(), size);
+    return TUtf8Text(std::move(own), 0, size);
+}
+} // namespace
+
+TUtf8Text TUtf8TextArena::Keep(QByteArrayView bytes)
+{
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    if (size > Utf8ChunkSize / 4)
+        return OwnUtf8Text(bytes);
+    if (m_chunk == nullptr || m_capacity - m_used < size) {
+        m_chunk = std::make_shared_for_overwrite<char[]>(Utf8ChunkSize);
+        m_used = 0;
+        m_capacity = Utf8ChunkSize;
+    }
+    if (size > 0)
+        std::memcpy(m_chunk.get() + m_used, bytes.data(), size);
+    const std::uint32_t offset = m_used;
+    m_used += size;
+    return TUtf8Text(m_chunk, offset, size);
+}
+
+TDacValue TDacValue::FromUtf8(QByteArrayView bytes, TUtf8TextArena *arena)
 {
     // An ASCII byte ends any character before it, so the rest is checked on its own. A
     // byte-order mark is not ASCII: a text with an ASCII start has none.
@@ -668,9 +701,11 @@ TDacValue TDacValue::FromUtf8(QByteArrayView bytes)
     if (ascii != bytes.size() &&
         ((ascii == 0 && bytes.startsWith("\xEF\xBB\xBF")) || !bytes.sliced(ascii).isValidUtf8()))
         return FromString(QString::fromUtf8(bytes));
+    // Beyond what a chunk can address the text goes as UTF-16, as any text did before.
+    if (bytes.size() > std::numeric_limits<std::int32_t>::max())
+        return FromString(QString::fromUtf8(bytes));
     TDacValue result;
-    // Built from the view's pointer, an empty text stays a text, not a null QByteArray.
-    result.m_value = TUtf8Text{QByteArray(bytes.isNull() ? "" : bytes.data(), bytes.size())};
+    result.m_value.emplace<TUtf8Text>(arena != nullptr ? arena->Keep(bytes) : OwnUtf8Text(bytes));
     return result;
 }
 
@@ -730,7 +765,7 @@ QString TDacValue::AsString() const
     case vkDecimal:
         return std::get<TDecimalText>(m_value).Text;
     case vkString:
-        if (const QByteArray *utf8 = Utf8Bytes())
+        if (const auto utf8 = Utf8Bytes())
             return QString::fromUtf8(*utf8);
         return std::get<QString>(m_value);
     case vkDate:
@@ -948,21 +983,21 @@ QByteArray TDacValue::AsBytes() const
 
 QByteArray TDacValue::AsUtf8() const
 {
-    if (const QByteArray *utf8 = Utf8Bytes())
-        return *utf8;
+    if (const auto utf8 = Utf8Bytes())
+        return utf8->toByteArray();
     return AsString().toUtf8();
 }
 
 bool TDacValue::operator==(const TDacValue &other) const
 {
-    const QByteArray *utf8 = Utf8Bytes();
-    const QByteArray *otherUtf8 = other.Utf8Bytes();
-    if (utf8 == nullptr && otherUtf8 == nullptr)
+    const auto utf8 = Utf8Bytes();
+    const auto otherUtf8 = other.Utf8Bytes();
+    if (!utf8 && !otherUtf8)
         return m_value == other.m_value;
     if (GetKind() != vkString || other.GetKind() != vkString)
         return false;
     // Kept UTF-8 bytes encode their text one way only, so equal bytes are equal texts.
-    if (utf8 != nullptr && otherUtf8 != nullptr)
+    if (utf8 && otherUtf8)
         return *utf8 == *otherUtf8;
     return AsString() == other.AsString();
 }

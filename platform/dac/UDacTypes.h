@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringView>
 #include <QTime>
-
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <variant>
 
 // Dataset field types, in the platform's order (the numbering is not stored anywhere).
@@ -85,11 +87,37 @@ struct TDecimalText
 // A text as the UTF-8 bytes its database handed over. Only bytes that decode without loss
 // and encode back to themselves are kept this way (valid UTF-8, no leading byte-order mark,
 // which decoding drops), so the text can reach another UTF-8 database as these bytes while
-// everything else sees the QString decoding makes of them.
-struct TUtf8Text
+// everything else sees the QString decoding makes of them. The bytes lie in a chunk shared
+// with the other texts read with them (see TUtf8TextArena), which lives as long as any of
+// them; offset and size keep the value as small as a QString.
+class TUtf8Text
 {
-    QByteArray Bytes;
-    bool operator==(const TUtf8Text &) const = default;
+public:
+    TUtf8Text(std::shared_ptr<const char[]> chunk, std::uint32_t offset, std::uint32_t size)
+        : m_chunk(std::move(chunk)), m_offset(offset), m_size(size)
+    {}
+    QByteArrayView Bytes() const { return QByteArrayView(m_chunk.get() + m_offset, m_size); }
+    bool operator==(const TUtf8Text &other) const { return Bytes() == other.Bytes(); }
+
+private:
+    std::shared_ptr<const char[]> m_chunk;
+    std::uint32_t m_offset;
+    std::uint32_t m_size;
+};
+
+// Room for the texts a reader reads, taken from chunks it allocates a few at a time instead
+// of one allocation per text. One reader uses it at a time; the values it makes may go to
+// any thread.
+class TUtf8TextArena
+{
+public:
+    // Copies bytes, valid UTF-8 with no leading byte-order mark, into the current chunk.
+    TUtf8Text Keep(QByteArrayView bytes);
+
+private:
+    std::shared_ptr<char[]> m_chunk;
+    std::uint32_t m_used = 0;
+    std::uint32_t m_capacity = 0;
 };
 
 // One value as the layer carries it between a database and the engine.
@@ -123,8 +151,9 @@ public:
     static TDacValue FromFloatAsDecimal(double value);
     static TDacValue FromString(const QString &value);
     // A text read as UTF-8: the same value as FromString(QString::fromUtf8(bytes)), which is
-    // what it becomes when the bytes do not encode back to themselves.
-    static TDacValue FromUtf8(QByteArrayView bytes);
+    // what it becomes when the bytes do not encode back to themselves. The bytes are copied,
+    // into arena when one is given.
+    static TDacValue FromUtf8(QByteArrayView bytes, TUtf8TextArena *arena = nullptr);
     static TDacValue FromDate(const QDate &value);
     static TDacValue FromTime(const QTime &value);
     static TDacValue FromDateTime(const QDateTime &value);
@@ -139,12 +168,13 @@ public:
         return index == Utf8TextIndex ? vkString : static_cast<Kind>(index);
     }
     bool IsNull() const { return GetKind() == vkNull; }
-    // The bytes of a text that holds its UTF-8 form (FromUtf8), else null: a writer into a
-    // UTF-8 database binds them as they are.
-    const QByteArray *Utf8Bytes() const
+    // The bytes of a text that holds its UTF-8 form (FromUtf8), else none: a writer into a
+    // UTF-8 database binds them as they are. They live as long as the value.
+    std::optional<QByteArrayView> Utf8Bytes() const
     {
-        const auto *text = std::get_if<TUtf8Text>(&m_value);
-        return text != nullptr ? &text->Bytes : nullptr;
+        if (const auto *text = std::get_if<TUtf8Text>(&m_value))
+            return text->Bytes();
+        return std::nullopt;
     }
 
     // The value's own text: integers and decimals exactly, floats in the shortest form that

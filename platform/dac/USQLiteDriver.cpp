@@ -219,12 +219,12 @@ void TSQLiteDriverStatement::Bind(int index, const TDacBindValue &param)
         break;
     }
     case TDacValue::vkString:
-        if (value.Utf8Bytes() != nullptr) {
+        if (value.Utf8Bytes()) {
             // Kept until the next execution, as bytes are; a text read as UTF-8 is bound as
             // read, with no UTF-16 form on the way.
             m_boundValues[slot] = value;
-            const QByteArray &text = *m_boundValues[slot].Utf8Bytes();
-            rc = sqlite3_bind_text64(m_statement, index, text.isEmpty() ? "" : text.constData(),
+            const QByteArrayView text = *m_boundValues[slot].Utf8Bytes();
+            rc = sqlite3_bind_text64(m_statement, index, text.isEmpty() ? "" : text.data(),
                                      static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC, SQLITE_UTF8);
             break;
         }
@@ -317,7 +317,7 @@ void TSQLiteDriverStatement::DescribeColumns()
     m_described = true;
 }
 
-TDacValue TSQLiteDriverStatement::ReadValue(int column) const
+TDacValue TSQLiteDriverStatement::ReadValue(int column)
 {
     const int storage = sqlite3_column_type(m_statement, column);
     if (storage == SQLITE_NULL)
@@ -339,7 +339,7 @@ TDacValue TSQLiteDriverStatement::ReadValue(int column) const
         }
         default:
             // Kept as read: a copy into another SQLite file binds these bytes again.
-            return TDacValue::FromUtf8(text());
+            return TDacValue::FromUtf8(text(), &m_texts);
         }
     };
     const bool isText = storage == SQLITE_TEXT;

@@ -31,7 +31,7 @@ private:
     void Bind(int index, const TDacBindValue &param);
     void Step();
     void DescribeColumns();
-    TDacValue ReadValue(int column) const;
+    TDacValue ReadValue(int column);
 
     sqlite3 *m_db;
     sqlite3_stmt *m_statement = nullptr;
@@ -44,6 +44,8 @@ private:
     std::vector<QByteArray> m_boundTexts;
     std::vector<TDacColumnInfo> m_columns;
     std::vector<USQLiteTypes::TReadKind> m_readKinds;
+    // Where the texts read keep their bytes: a chunk per many texts, not an allocation each.
+    TUtf8TextArena m_texts;
     bool m_described = false;
     bool m_rowPending = false;
     qint64 m_rowsAffected = 0;

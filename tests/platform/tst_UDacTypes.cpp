@@ -158,9 +158,9 @@ private slots:
         const TDacValue read = TDacValue::FromUtf8(bytes);
         const TDacValue decoded = TDacValue::FromString(text);
         QCOMPARE(read.GetKind(), TDacValue::vkString);
-        QCOMPARE(read.Utf8Bytes() != nullptr, keptAsBytes);
+        QCOMPARE(read.Utf8Bytes().has_value(), keptAsBytes);
         if (keptAsBytes)
-            QCOMPARE(*read.Utf8Bytes(), bytes);
+            QCOMPARE(read.Utf8Bytes()->toByteArray(), bytes);
         QCOMPARE(read.AsString(), text);
         QCOMPARE(read.AsString().isNull(), text.isNull());
         QCOMPARE(read.AsUtf8(), text.toUtf8());
@@ -190,6 +190,33 @@ private slots:
         QVERIFY(same([](const TDacValue &value) {
             return UTimeUtil::SQLTimeStampOffsetToText(value.AsTimeStampOffset());
         }));
+    }
+
+    // Texts read into an arena share its chunks, across their ends and beside texts too large
+    // for one, and stay whole after the arena and every other value is gone.
+    void arenaTextsOutliveTheArena()
+    {
+        std::vector<QByteArray> texts;
+        std::vector<TDacValue> values;
+        {
+            TUtf8TextArena arena;
+            for (int i = 0; i < 3000; ++i) {
+                const QByteArray text = QByteArray::number(i) + QByteArray((i * 37) % 700, 'a' + i % 26) +
+                                        (i % 3 == 0 ? QByteArray("\xC3\xA9") : QByteArray()) +
+                                        (i % 500 == 0 ? QByteArray(20000, 'z') : QByteArray());
+                texts.push_back(text);
+                values.push_back(TDacValue::FromUtf8(text, &arena));
+            }
+            values.push_back(TDacValue::FromUtf8("", &arena));
+            texts.push_back("");
+        }
+        for (std::size_t i = 0; i < values.size(); i += 2)
+            values[i] = TDacValue();
+        for (std::size_t i = 1; i < values.size(); i += 2) {
+            QVERIFY(values[i].Utf8Bytes().has_value());
+            QCOMPARE(values[i].Utf8Bytes()->toByteArray(), texts[i]);
+            QCOMPARE(values[i].AsString(), QString::fromUtf8(texts[i]));
+        }
     }
 
     void textsAreNotOtherKinds()
