@@ -6,6 +6,7 @@
 
 #include "TFormControls.h"
 #include "TModalDriver.h"
+#include "TScriptedUserDialogs.h"
 #include "UConvertWizard.h"
 #include "UConvertWizards.h"
 #include "UFieldMapController.h"
@@ -100,6 +101,36 @@ inline void AnswerSaveDialog(const QString &fileName)
         if (dialog->isVisible())
             QTest::mouseClick(Find<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
     });
+}
+
+// Runs the walk on the wizard once the main window shows it. The window is closed afterwards
+// even when a check failed, so that a failure reports instead of hanging the test.
+inline void WhenWizardShown(std::function<void(TWizardHost *)> walk)
+{
+    TModalDriver::WhenShown(QStringLiteral("WizardHost"), [walk](QWidget *window) {
+        auto *host = qobject_cast<TWizardHost *>(window);
+        struct TCloser
+        {
+            TWizardHost *Host;
+            ~TCloser()
+            {
+                if (Host->isVisible())
+                    Host->reject();
+            }
+        } closer{host};
+        walk(host);
+    });
+}
+
+// The run page's Close, as a person ends the wizard after the copy. Whatever the page asks
+// before it closes, it asks once.
+inline void CloseFromRunPage(TWizardHost *host, const TScriptedUserDialogs &dialogs)
+{
+    const qsizetype asked = dialogs.Questions().size();
+    QTest::mouseClick(Find<QPushButton>(host->CurrentPage(), "btnClose"), Qt::LeftButton);
+    QVERIFY2(dialogs.Questions().size() - asked <= 1,
+             qPrintable(dialogs.Questions().join(QLatin1Char('\n'))));
+    QVERIFY(!host->isVisible());
 }
 
 // Rows as one text each, columns joined by "|", for comparisons that print readably.

@@ -33,36 +33,6 @@
 using namespace UWizardWalk;
 
 namespace {
-// Runs the walk on the wizard once its window shows. The window is closed afterwards even
-// when a check failed, so that a failure reports instead of hanging the test.
-void WhenWizardShown(std::function<void(TWizardHost *)> walk)
-{
-    TModalDriver::WhenShown(QStringLiteral("WizardHost"), [walk](QWidget *window) {
-        auto *host = qobject_cast<TWizardHost *>(window);
-        struct TCloser
-        {
-            TWizardHost *Host;
-            ~TCloser()
-            {
-                if (Host->isVisible())
-                    Host->reject();
-            }
-        } closer{host};
-        walk(host);
-    });
-}
-
-// The run page's Close, as a person ends the wizard after the copy. Whatever the page asks
-// before it closes, it asks once.
-void CloseFromRunPage(TWizardHost *host, const TScriptedUserDialogs &dialogs)
-{
-    const qsizetype asked = dialogs.Questions().size();
-    QTest::mouseClick(Find<QPushButton>(host->CurrentPage(), "btnClose"), Qt::LeftButton);
-    QVERIFY2(dialogs.Questions().size() - asked <= 1,
-             qPrintable(dialogs.Questions().join(QLatin1Char('\n'))));
-    QVERIFY(!host->isVisible());
-}
-
 QStringList MenuTexts(const QMenu &menu)
 {
     QStringList texts;

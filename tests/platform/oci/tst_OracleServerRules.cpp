@@ -64,6 +64,32 @@ private slots:
         QCOMPARE(Count(*connection, QStringLiteral("KEPT")), 1);
     }
 
+    // The row limit the program writes for Oracle, alone and after a condition.
+    void limitsRowsByRownum_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("alone") << "SELECT ID FROM LIMITED where ROWNUM <= 2" << QStringList{"1", "2"};
+        QTest::newRow("after a condition")
+            << "SELECT ID FROM LIMITED WHERE ID > 1 and ROWNUM <= 1" << QStringList{"2"};
+        QTest::newRow("more than there are")
+            << "SELECT ID FROM LIMITED WHERE ROWNUM <= 10" << QStringList{"1", "2", "3"};
+    }
+    void limitsRowsByRownum()
+    {
+        QFETCH(QString, select);
+        QFETCH(QStringList, ids);
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("ROWNUM"));
+        DropIfExists(*connection, QStringLiteral("LIMITED"));
+        Exec(*connection, QStringLiteral("CREATE TABLE LIMITED (ID NUMBER(9))"));
+        for (int id = 1; id <= 3; ++id)
+            Exec(*connection, QStringLiteral("INSERT INTO LIMITED (ID) VALUES (%1)").arg(id));
+        QStringList read;
+        for (const std::vector<TDacValue> &row : Query(*connection, select).Rows)
+            read << row.front().AsString();
+        QCOMPARE(read, ids);
+    }
+
     void keepsAndEnforcesLengthSemantics()
     {
         std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("SEMANTICS"));

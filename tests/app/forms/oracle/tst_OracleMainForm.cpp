@@ -2,13 +2,15 @@
 // registers them and the client-library double behind the provider: both sides logged on
 // through the Oracle logon forms as a person fills them, the caption naming both, the object
 // browsers showing the double's catalog, and source SQL windows showing a query's rows and a
-// browsed table's.
+// browsed table's. A target SQL window runs a query and statements that change rows; a table
+// copy is started from the menu, walked, run, saved and closed, its rows then in the target.
 
 #include "OciDoubleSupport.h"
 #include "TFormDriver.h"
 #include "TMainFormViews.h"
 #include "TModalDriver.h"
 #include "TScriptedUserDialogs.h"
+#include "TWizardWalk.h"
 #include "UAppSettings.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UDBConvertFormManager.h"
@@ -25,6 +27,7 @@
 #include "UQuillmere.h"
 #include "URegistryUtil.h"
 #include "UScreenshot.h"
+#include "USessionManager.h"
 #include "USqlEditor.h"
 #include "USqlForm.h"
 #include "USqlResultModel.h"
@@ -32,8 +35,11 @@
 #include "UWizardPagesClassInit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -61,6 +67,47 @@ void TypeInto(QLineEdit *edit, const QString &text)
     edit->clear();
     QTest::keyClicks(edit, text);
 }
+
+// A table's rows read through a connection of its own, one text each, columns joined by "|".
+QStringList StoredRows(const QString &alias, const QString &select)
+{
+    std::unique_ptr<IDacDriverConnection> connection = OciTest::Open(alias);
+    QStringList rows;
+    for (const std::vector<TDacValue> &row : OciTest::Query(*connection, select).Rows) {
+        QStringList values;
+        for (const TDacValue &value : row)
+            values << (value.IsNull() ? QStringLiteral("<null>") : value.AsString());
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The rows an SQL window's grid shows, in the same form.
+QStringList ShownRows(const TSqlForm &window)
+{
+    QStringList rows;
+    const TSqlResultModel *model = window.ResultModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList values;
+        for (int column = 0; column < model->columnCount(); ++column)
+            values << model->index(row, column).data().toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The editor's text replaced by what a person types, then Run.
+void TypeAndRun(TSqlForm &window, const QString &sql)
+{
+    window.Editor()->clear();
+    const QStringList lines = sql.split(QLatin1Char('\n'));
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (line > 0)
+            QTest::keyClick(window.Editor(), Qt::Key_Return);
+        QTest::keyClicks(window.Editor(), lines[line]);
+    }
+    Click(&window, "tbRun");
+}
 } // namespace
 
 class TestOracleMainForm : public QObject
@@ -69,6 +116,8 @@ class TestOracleMainForm : public QObject
 
 private:
     QTemporaryDir m_settings;
+    // The window path's manager: it asks for the file when the run page saves.
+    TSessionManager m_sessionManager;
 
     // Each side's Oracle form filled as a person fills it (user, password, the connect
     // string typed as an alias), its own Connect, then Ok.
@@ -98,6 +147,20 @@ private:
         });
     }
 
+    // Shown as the program shows it: the logon asked for by itself through the Oracle forms,
+    // then the start dialog closed.
+    static void ShowLoggedOn(TMainForm &form)
+    {
+        bool formsWereOracle = false;
+        LogOnWhenAsked(formsWereOracle);
+        bool startShown = false;
+        TMainFormViews::CloseStartDialogWhenShown(startShown);
+        form.show();
+        QTRY_VERIFY(startShown);
+        QVERIFY(formsWereOracle);
+        QVERIFY(form.actLogoff->isEnabled());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -115,6 +178,7 @@ private slots:
         UWizardPagesClassInit::RegisterPages(*SessionObjectFactory);
         TRegistryFacade::DeleteKey(QStringLiteral("Software"));
         TAppSettings::Load();
+        SessionManager = &m_sessionManager;
 
         std::unique_ptr<IDacDriverConnection> source = OciTest::Open(SourceAlias);
         OciTest::Exec(*source, QStringLiteral("CREATE TABLE CUSTOMERS (ID NUMBER(9) PRIMARY KEY, "
@@ -133,7 +197,16 @@ private slots:
     void cleanupTestCase()
     {
         TModalDriver::StopAll();
+        SessionManager = nullptr;
         TApp::FreeSingleton();
+    }
+
+    // No wait reaches into the next test, and no test starts logged on.
+    void cleanup()
+    {
+        TModalDriver::StopAll();
+        for (TDBObjectFactory *database : {SourceDBObject, TargetDBObject})
+            database->GetDBLogon()->Logoff();
     }
 
     void logsOnBrowsesAndQueriesTheOracleDatabases()
@@ -208,6 +281,108 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere -- Not Logged On"));
         QVERIFY(!SourceDBObject->GetDBLogon()->IsConnected());
         QCOMPARE(sourceTree->topLevelItemCount(), 0);
+    }
+
+    // The target's SQL window: a query shows the target's rows; a statement that changes rows
+    // tells how many it changed, and the change is in the target database for every session.
+    void targetSqlWindowQueriesAndChangesRows_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("affected");
+        QTest::addColumn<QStringList>("rowsAfter");
+        QTest::newRow("insert") << "insert into ITEMS (ID, NAME) values (3, 'nib')"
+                                << "1 Affected" << QStringList{"1|pen", "2|ink", "3|nib"};
+        QTest::newRow("update") << "update ITEMS set NAME = upper(NAME)"
+                                << "2 Affected" << QStringList{"1|PEN", "2|INK"};
+        QTest::newRow("delete") << "delete from ITEMS where ID = 1"
+                                << "1 Affected" << QStringList{"2|ink"};
+        QTest::newRow("script") << "insert into ITEMS (ID, NAME) values (3, 'nib');\n"
+                                   "update ITEMS set NAME = 'cap' where ID >= 2;"
+                                << "3 Affected" << QStringList{"1|pen", "2|cap", "3|cap"};
+    }
+    void targetSqlWindowQueriesAndChangesRows()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, affected);
+        QFETCH(QStringList, rowsAfter);
+        {
+            std::unique_ptr<IDacDriverConnection> target = OciTest::Open(TargetAlias);
+            OciTest::DropIfExists(*target, QStringLiteral("ITEMS"));
+            OciTest::Exec(*target, QStringLiteral("CREATE TABLE ITEMS (ID NUMBER(9), NAME VARCHAR2(20))"));
+            OciTest::Exec(*target, QStringLiteral("INSERT INTO ITEMS (ID, NAME) VALUES (1, 'pen')"));
+            OciTest::Exec(*target, QStringLiteral("INSERT INTO ITEMS (ID, NAME) VALUES (2, 'ink')"));
+            OciTest::Exec(*target, QStringLiteral("COMMIT"));
+        }
+        TScriptedUserDialogs messages;
+        TMainForm form;
+        ShowLoggedOn(form);
+
+        form.actQueryTarget->trigger();
+        QCOMPARE(form.ChildTabs()->count(), 1);
+        QCOMPARE(form.ChildTabs()->tabText(0), QStringLiteral("Target Oracle: Query"));
+        auto *window = qobject_cast<TSqlForm *>(form.FormManager().Pager()->ChildOfTab(0)->widget());
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->DB(), TargetDBObject);
+        const QString select = QStringLiteral("select ID, NAME from ITEMS order by ID");
+        TypeAndRun(*window, select);
+        QVERIFY(window->GridShown());
+        QCOMPARE(ShownRows(*window), (QStringList{"1|pen", "2|ink"}));
+
+        TypeAndRun(*window, statement);
+        QVERIFY(!window->GridShown());
+        QCOMPARE(window->Info()->toPlainText().section(QLatin1Char('\n'), 0, 0), affected);
+        QCoreApplication::sendPostedEvents();
+        UScreenshot::Save(&form, QStringLiteral("OracleTargetSql-") + QLatin1String(QTest::currentDataTag()));
+        TypeAndRun(*window, select);
+        QCOMPARE(ShownRows(*window), rowsAfter);
+        QCOMPARE(StoredRows(TargetAlias, select), rowsAfter);
+        QCOMPARE(messages.MessageTexts(), QStringList());
+    }
+
+    // A table copied into a table of the other database from the menu, over a row that the
+    // Replace drops; the session saved from the run page and the wizard closed.
+    void tableCopiedFromTheMenuIsSavedAndClosed()
+    {
+        {
+            std::unique_ptr<IDacDriverConnection> target = OciTest::Open(TargetAlias);
+            OciTest::Exec(*target, QStringLiteral("INSERT INTO CUSTOMERS_COPY (ID, NAME) VALUES (9, 'Old')"));
+            OciTest::Exec(*target, QStringLiteral("COMMIT"));
+        }
+        TScriptedUserDialogs messages;
+        TMainForm form;
+        ShowLoggedOn(form);
+        const QString session = QDir(m_settings.path()).filePath(QStringLiteral("customers.uld"));
+        const QString copied = QStringLiteral("select ID, NAME from CUSTOMERS_COPY order by ID");
+        QStringList rowsOfTheRun;
+        bool closed = false;
+        UWizardWalk::WhenWizardShown([&](TWizardHost *host) {
+            TWizardDlg *source = host->CurrentPage();
+            UWizardWalk::Choose(Find<QComboBox>(source, "cbbSourceTable"), QStringLiteral("CUSTOMERS"));
+            UWizardWalk::Next(source);
+            TWizardDlg *dest = host->CurrentPage();
+            QVERIFY(dest != source);
+            UWizardWalk::Choose(Find<QComboBox>(dest, "cbbDestTable"), QStringLiteral("CUSTOMERS_COPY"));
+            UWizardWalk::Choose(Find<QComboBox>(dest, "cbbLoadType"), QStringLiteral("Replace"));
+            UWizardWalk::Next(dest);
+            TWizardDlg *summary = host->CurrentPage();
+            QVERIFY2(qobject_cast<TSummaryDlg *>(summary) != nullptr,
+                     qPrintable(messages.MessageTexts().join(QLatin1Char('\n'))));
+            UWizardWalk::Next(summary);
+            QVERIFY(qobject_cast<TConvertDlg *>(host->CurrentPage()) != nullptr);
+            UScreenshot::Save(host, QStringLiteral("OracleRun"));
+            rowsOfTheRun = StoredRows(TargetAlias, copied);
+            UWizardWalk::AnswerSaveDialog(session);
+            QTest::mouseClick(Find<QPushButton>(host->CurrentPage(), "btnSaveConfig"), Qt::LeftButton);
+            UWizardWalk::CloseFromRunPage(host, messages);
+            closed = !host->isVisible();
+        });
+        form.actWizardTable->trigger();
+        QCOMPARE(rowsOfTheRun, (QStringList{"1|Ada", "2|Grace", "3|Linus"}));
+        QVERIFY(closed);
+        QFile saved(session);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("CUSTOMERS_COPY"));
+        QVERIFY2(messages.Messages().isEmpty(), qPrintable(messages.MessageTexts().join(QLatin1Char('\n'))));
     }
 };
 

@@ -696,6 +696,42 @@ std::string WithoutOwnQualifier(const std::string &sql, const std::string &owner
     return result;
 }
 
+std::string WithRowLimit(const std::string &sql)
+{
+    const std::string upper = Upper(sql);
+    const auto space = [&upper](std::size_t at) {
+        return std::isspace(static_cast<unsigned char>(upper[at]));
+    };
+    const auto spacesBefore = [&](std::size_t at) {
+        while (at > 0 && space(at - 1))
+            --at;
+        return at;
+    };
+    // The text read backwards: the count, "<=", ROWNUM, then WHERE or AND as a word of its own.
+    const std::size_t end = spacesBefore(upper.size());
+    std::size_t at = end;
+    while (at > 0 && std::isdigit(static_cast<unsigned char>(upper[at - 1])))
+        --at;
+    const std::size_t digits = at;
+    at = spacesBefore(at);
+    if (digits == end || at < 2 || upper.compare(at - 2, 2, "<=") != 0)
+        return sql;
+    at = spacesBefore(at - 2);
+    if (at < 6 || upper.compare(at - 6, 6, "ROWNUM") != 0)
+        return sql;
+    const std::size_t beforeRownum = spacesBefore(at - 6);
+    if (beforeRownum == at - 6)
+        return sql;
+    for (const std::string word : {"WHERE", "AND"}) {
+        if (beforeRownum < word.size() + 1)
+            continue;
+        const std::size_t start = beforeRownum - word.size();
+        if (upper.compare(start, word.size(), word) == 0 && space(start - 1))
+            return sql.substr(0, spacesBefore(start)) + " LIMIT " + sql.substr(digits, end - digits);
+    }
+    return sql;
+}
+
 bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &failure)
 {
     sqlite3_stmt *columns = nullptr;

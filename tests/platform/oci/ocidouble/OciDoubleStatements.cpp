@@ -602,6 +602,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
 
     std::string text = WithoutOwnQualifier(
         Trimmed(stmt->Sql), svc->Session->User.empty() ? "OPS$USER" : Upper(svc->Session->User));
+    if (query)
+        text = WithRowLimit(text);
     const std::string upper = Upper(text);
     // A ";" ends a statement only for a client tool; the server sees a stray character. Only
     // PL/SQL ends with one of its own.
