@@ -213,15 +213,10 @@ private slots:
     {
         TScriptedUserDialogs messages;
         TMainForm form;
-        bool formsWereOracle = false;
-        LogOnWhenAsked(formsWereOracle);
-        bool startShown = false;
-        TMainFormViews::CloseStartDialogWhenShown(startShown);
-        form.show();
-        QTRY_VERIFY(startShown);
-        QVERIFY(formsWereOracle);
+        ShowLoggedOn(form);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(messages.MessageTexts(), QStringList());
-        QVERIFY(form.actLogoff->isEnabled());
         QVERIFY(SourceDBObject->GetDBLogon()->IsConnected());
         QVERIFY(TargetDBObject->GetDBLogon()->IsConnected());
         QCOMPARE(form.windowTitle(),
