@@ -210,8 +210,7 @@ void BindTimeStampText(TDacParam &param, const TSQLTimeStamp &stamp)
 {
     char text[UTimeUtil::SQLTimeStampMaxChars];
     const qsizetype length = UTimeUtil::SQLTimeStampToChars(stamp, text);
-    param.DataType = ftString;
-    param.SetValue(TDacValue::FromUtf8(QByteArrayView(text, length)));
+    param.AsString(TDacValue::FromUtf8(QByteArrayView(text, length)));
 }
 
 EConvertError NotANumber(const QString &text, const char *what)
@@ -413,8 +412,7 @@ bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &valu
             return false;
         // An exact decimal's text has the plain form by construction (a sign, digits, at most
         // one point): the value goes as it is, as AsDecimal would take its text.
-        param.DataType = ftFMTBcd;
-        param.SetValue(value);
+        param.AsDecimal(value);
         break;
     }
     case TDacValue::vkString: {
@@ -426,8 +424,10 @@ bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &valu
         if (utf8 && (utf8->size() <= 4000 || ProviderName != QLatin1String("sql server"))) {
             if (SqlCreator->IsNullText(*utf8))
                 return false;
-            param.DataType = UseUnicode ? ftWideString : ftString;
-            param.SetValue(value);
+            if (UseUnicode)
+                param.AsWideString(value);
+            else
+                param.AsString(value);
             break;
         }
         const QString text = value.AsString();

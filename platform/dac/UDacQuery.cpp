@@ -57,16 +57,20 @@ QString CountableText(const QString &sql)
 }
 } // namespace
 
-void TDacParam::AsString(const QString &text)
+void TDacParam::AsString(const QString &text) { AsString(TDacValue::FromString(text)); }
+
+void TDacParam::AsWideString(const QString &text) { AsWideString(TDacValue::FromString(text)); }
+
+void TDacParam::AsString(const TDacValue &text)
 {
     DataType = ftString;
-    m_value = TDacValue::FromString(text);
+    m_value = text;
 }
 
-void TDacParam::AsWideString(const QString &text)
+void TDacParam::AsWideString(const TDacValue &text)
 {
     DataType = ftWideString;
-    m_value = TDacValue::FromString(text);
+    m_value = text;
 }
 
 void TDacParam::AsInteger(qint32 value)
@@ -87,9 +91,11 @@ void TDacParam::AsFloat(double value)
     m_value = TDacValue::FromFloat(value);
 }
 
-void TDacParam::AsDecimal(const QString &exactText)
+void TDacParam::AsDecimal(const QString &exactText) { AsDecimal(TDacValue::FromDecimal(exactText)); }
+
+void TDacParam::AsDecimal(const TDacValue &exact)
 {
-    m_value = TDacValue::FromDecimal(exactText);
+    m_value = exact;
     DataType = ftFMTBcd;
 }
 

@@ -45,11 +45,16 @@ public:
     }
     void AsString(const QString &text);
     void AsWideString(const QString &text);
+    // A text value as it is, whichever form it holds (a text read as UTF-8 stays so).
+    void AsString(const TDacValue &text);
+    void AsWideString(const TDacValue &text);
     void AsInteger(qint32 value);
     void AsLargeInt(qint64 value);
     void AsFloat(double value);
     // Exact decimal text, "." as separator.
     void AsDecimal(const QString &exactText);
+    // An exact decimal value (TDacValue::vkDecimal) as it is.
+    void AsDecimal(const TDacValue &exact);
     void AsBoolean(bool value);
     void AsDateTime(const QDateTime &value);
     void AsTimeStamp(const TSQLTimeStamp &value);

@@ -26,53 +26,12 @@ bool IsMidnight(const TSQLTimeStamp &value)
     return value.Hour == 0 && value.Minute == 0 && value.Second == 0 && value.Fractions == 0;
 }
 
-// The date part of a timestamp's text, all of it before the blank: a year of more or fewer
-// than four digits keeps every digit.
-QString DateOnlyText(const TSQLTimeStamp &value)
-{
-    const QString text = UTimeUtil::SQLTimeStampToText(value);
-    return text.left(text.indexOf(QLatin1Char(' ')));
-}
-
 // Dates and times are stored as text in the form their column type reads; a value is never
-// cut to fit (a date column gets a time part when the value has one).
-QString BoundText(const TDacValue &value, TFieldType type)
-{
-    switch (value.GetKind()) {
-    case TDacValue::vkTime:
-        return UDacValueText::TimeToText(value.AsDateTime().time());
-    case TDacValue::vkTimeStampOffset:
-        return UTimeUtil::SQLTimeStampOffsetToText(value.AsTimeStampOffset());
-    case TDacValue::vkDate:
-    case TDacValue::vkDateTime:
-    case TDacValue::vkTimeStamp: {
-        const TSQLTimeStamp stamp = value.AsTimeStamp();
-        switch (type) {
-        case ftTimeStamp:
-            return UTimeUtil::SQLTimeStampToText(stamp);
-        case ftTimeStampOffset:
-            return UTimeUtil::SQLTimeStampOffsetToText(value.AsTimeStampOffset());
-        case ftTime:
-            if (stamp.Year == 1899 && stamp.Month == 12 && stamp.Day == 30)
-                return UDacValueText::TimeToText(value.AsDateTime().time());
-            break;
-        default:
-            break;
-        }
-        if (IsMidnight(stamp) && (type == ftDate || value.GetKind() == TDacValue::vkDate))
-            return DateOnlyText(stamp);
-        if (value.GetKind() == TDacValue::vkTimeStamp && stamp.Fractions % 1000000 != 0)
-            return UTimeUtil::SQLTimeStampToText(stamp);
-        return UDacValueText::DateTimeToText(value.AsDateTime());
-    }
-    default:
-        return value.AsString();
-    }
-}
-
-// BoundText's text of a date value where that is a timestamp's text or its date part, written
-// as ASCII at out (room for UTimeUtil::SQLTimeStampMaxChars), with no UTF-16 text to encode;
-// 0 for every other value and form, which BoundText writes.
+// cut to fit (a date column gets a time part when the value has one). The forms that are a
+// timestamp's text, or its date part (all of it before the blank, so a year of more or fewer
+// than four digits keeps every digit), are written here as ASCII at out (room for
+// UTimeUtil::SQLTimeStampMaxChars), with no UTF-16 text to encode; 0 for every other value
+// and form, which BoundText writes.
 qsizetype StampChars(const TDacValue &value, TFieldType type, char *out)
 {
     const TDacValue::Kind kind = value.GetKind();
@@ -91,6 +50,30 @@ qsizetype StampChars(const TDacValue &value, TFieldType type, char *out)
     if (kind == TDacValue::vkTimeStamp && stamp.Fractions % 1000000 != 0)
         return UTimeUtil::SQLTimeStampToChars(stamp, out);
     return 0;
+}
+
+// The text of every value StampChars leaves.
+QString BoundText(const TDacValue &value, TFieldType type)
+{
+    switch (value.GetKind()) {
+    case TDacValue::vkTime:
+        return UDacValueText::TimeToText(value.AsDateTime().time());
+    case TDacValue::vkTimeStampOffset:
+        return UTimeUtil::SQLTimeStampOffsetToText(value.AsTimeStampOffset());
+    case TDacValue::vkDate:
+    case TDacValue::vkDateTime:
+    case TDacValue::vkTimeStamp:
+        if (type == ftTimeStampOffset)
+            return UTimeUtil::SQLTimeStampOffsetToText(value.AsTimeStampOffset());
+        if (type == ftTime) {
+            const TSQLTimeStamp stamp = value.AsTimeStamp();
+            if (stamp.Year == 1899 && stamp.Month == 12 && stamp.Day == 30)
+                return UDacValueText::TimeToText(value.AsDateTime().time());
+        }
+        return UDacValueText::DateTimeToText(value.AsDateTime());
+    default:
+        return value.AsString();
+    }
 }
 
 // A parsed timestamp as the lightest value that holds it exactly.
