@@ -1,8 +1,7 @@
-// The Oracle dictionary through the Oracle provider on the client-library double: the
-// column reads run on the double's ALL_TAB_COLUMNS, so the type texts come from the values
-// the provider really returns for NUMBER, VARCHAR2 and LONG catalog columns. The double has
-// no USER_ index views or constraint views; the test lays them out from its ALL_ views and
-// plain tables.
+// The Oracle dictionary through the Oracle provider on the client-library double: its
+// catalog queries run on the double's catalog views, filled from the definitions below, so
+// the type texts come from the values the provider really returns for NUMBER, VARCHAR2 and
+// LONG catalog columns, and the trace shows the texts and bound values the server gets.
 
 #include "OracleUniProvider.h"
 #include "UDacConnection.h"
@@ -21,6 +20,7 @@ class TestOracleDBDictionaryOnOci : public QObject
 private:
     TDacConnection m_connection;
     TOracleDBDictionary m_dictionary;
+    std::vector<TDacTraceEvent> m_statements;
 
 private slots:
     void initTestCase()
@@ -33,34 +33,34 @@ private slots:
         m_connection.Username = QStringLiteral("scott");
         m_connection.Password = QStringLiteral("secret");
         m_connection.Connect();
-        for (const char *statement : {
-                 "CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL PRIMARY KEY, ENAME VARCHAR2(10 CHAR), "
-                 "LOGIN VARCHAR2(20 BYTE), SAL NUMBER, COMM NUMBER(10,2) DEFAULT 0, DEPTNO NUMBER(5), "
-                 "HIREDATE DATE, RATE FLOAT, STAMP TIMESTAMP(6), NOTE CLOB)",
-                 "CREATE TABLE BIN (ID RAW(16), DIGEST RAW(2000))",
-                 "CREATE UNIQUE INDEX EMP_LOGIN ON EMP (LOGIN)",
-                 "CREATE INDEX EMP_DEPT_SAL ON EMP (DEPTNO, SAL)",
-                 "CREATE TEMP VIEW user_indexes AS SELECT INDEX_NAME, TABLE_OWNER, TABLE_NAME, UNIQUENESS "
-                 "FROM "
-                 "ALL_INDEXES",
-                 "CREATE TEMP VIEW user_ind_columns AS SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME, "
-                 "COLUMN_POSITION "
-                 "FROM ALL_IND_COLUMNS",
-                 "CREATE TABLE all_constraints (OWNER VARCHAR2(30), CONSTRAINT_NAME VARCHAR2(30), "
-                 "CONSTRAINT_TYPE VARCHAR2(1), TABLE_NAME VARCHAR2(30))",
-                 "CREATE TABLE all_cons_columns (OWNER VARCHAR2(30), CONSTRAINT_NAME VARCHAR2(30), "
-                 "TABLE_NAME VARCHAR2(30), COLUMN_NAME VARCHAR2(30), POSITION NUMBER)",
-                 "INSERT INTO all_constraints VALUES ('SCOTT', 'EMP_PK', 'P', 'EMP')",
-                 "INSERT INTO all_cons_columns VALUES ('SCOTT', 'EMP_PK', 'EMP', 'EMPNO', 1)",
-                 // A key whose second column comes first in the table and in the catalog's rows.
-                 "CREATE TABLE ORDER_LINES (LINE_NO NUMBER(4), ORDER_ID NUMBER(9), QTY NUMBER)",
-                 "INSERT INTO all_constraints VALUES ('SCOTT', 'LINES_PK', 'P', 'ORDER_LINES')",
-                 "INSERT INTO all_cons_columns VALUES ('SCOTT', 'LINES_PK', 'ORDER_LINES', 'LINE_NO', 2)",
-                 "INSERT INTO all_cons_columns VALUES ('SCOTT', 'LINES_PK', 'ORDER_LINES', 'ORDER_ID', 1)",
-             })
+        for (
+            const char *statement : {
+                "CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL PRIMARY KEY, ENAME VARCHAR2(10 CHAR), "
+                "LOGIN VARCHAR2(20 BYTE), SAL NUMBER, COMM NUMBER(10,2) DEFAULT 0, DEPTNO NUMBER(5), "
+                "HIREDATE DATE, RATE FLOAT, STAMP TIMESTAMP(6), NOTE CLOB)",
+                "CREATE TABLE BIN (ID RAW(16), DIGEST RAW(2000))",
+                "CREATE UNIQUE INDEX EMP_LOGIN ON EMP (LOGIN)",
+                "CREATE INDEX EMP_DEPT_SAL ON EMP (DEPTNO, SAL)",
+                // A key whose second column comes first in the table.
+                "CREATE TABLE ORDER_LINES (LINE_NO NUMBER(4), ORDER_ID NUMBER(9), QTY NUMBER, "
+                "CONSTRAINT LINES_PK PRIMARY KEY (ORDER_ID, LINE_NO))",
+                "CREATE TABLE STAFF (EMPNO NUMBER(4) CONSTRAINT PK_STAFF PRIMARY KEY, ENAME VARCHAR2(10), "
+                "DEPTNO NUMBER(5), HIREDATE DATE DEFAULT SYSDATE NOT NULL, NOTE NVARCHAR2(20), CODE CHAR(3), "
+                "SAL NUMBER)",
+                "CREATE INDEX IX_STAFF_NAME_SAL ON STAFF (ENAME, SAL)",
+                "CREATE UNIQUE INDEX DEPTNO ON STAFF (DEPTNO)",
+                "CREATE TABLE NAMES (SHORT_NAME VARCHAR2(10 CHAR), CODE CHAR(3 CHAR), RAW_NAME VARCHAR2(40), "
+                "WIDE NVARCHAR2(5))",
+            })
             m_connection.ExecSQL(QString::fromLatin1(statement));
+        m_connection.SetTraceHook([this](const TDacTraceEvent &event) {
+            if (event.EventKind == TDacTraceEvent::teExecute)
+                m_statements.push_back(event);
+        });
         m_dictionary.Bind(&m_connection, std::make_unique<TOracleDBHelper>());
     }
+
+    void init() { m_statements.clear(); }
 
     void readsColumnTypesAsTheProviderReturnsThem()
     {
@@ -142,6 +142,115 @@ private slots:
         QCOMPARE(names.Count(), 10);
         QCOMPARE(names[9], QStringLiteral("NOTE"));
     }
+
+    void readsNotNullsDefaultsKeysAndIndexes()
+    {
+        const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("STAFF"));
+        QCOMPARE(info->Schema, QStringLiteral("SCOTT"));
+        QCOMPARE(info->TableName, QStringLiteral("STAFF"));
+        QCOMPARE(info->FieldTypes.ToQStringList(),
+                 QStringList({"EMPNO=number(4,0)", "ENAME=varchar2(10)", "DEPTNO=number(5,0)",
+                              "HIREDATE=date", "NOTE=nvarchar2(20)", "CODE=char(3)", "SAL=number(,)"}));
+        QCOMPARE(info->NotNullFields.Values(QStringLiteral("EMPNO")), QStringLiteral("-1"));
+        QCOMPARE(info->NotNullFields.Values(QStringLiteral("ENAME")), QStringLiteral("0"));
+        QVERIFY(info->IsNotNull(QStringLiteral("HIREDATE")));
+        // Defaults as the catalog holds them; a column without one leaves no entry.
+        QCOMPARE(info->DefaultValues.ToQStringList(), QStringList{"HIREDATE=SYSDATE"});
+        QCOMPARE(info->PrimaryKeyFields.ToQStringList(), QStringList{"EMPNO=-1"});
+        QCOMPARE(info->IndexFields.Values(QStringLiteral("IX_STAFF_NAME_SAL")), QStringLiteral("ENAME,SAL"));
+        QCOMPARE(info->IndexFields.Values(QStringLiteral("PK_STAFF")), QStringLiteral("EMPNO"));
+        QCOMPARE(info->IndexTypes.Values(QStringLiteral("PK_STAFF")), QStringLiteral("UNIQUE"));
+        QCOMPARE(info->IndexTypes.Values(QStringLiteral("IX_STAFF_NAME_SAL")), QStringLiteral("NON_UNIQUE"));
+        QCOMPARE(info->IndexTypes.Values(QStringLiteral("ENAME")), QStringLiteral("No"));
+        // The index named like its column shares the column's entry and wins.
+        QCOMPARE(info->IndexTypes.Values(QStringLiteral("DEPTNO")), QStringLiteral("UNIQUE"));
+        QVERIFY(info->AutoIncFields.IsEmpty());
+    }
+
+    void keepsCharacterLengthSemantics()
+    {
+        const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("NAMES"));
+        QCOMPARE(info->FieldTypes.ToQStringList(),
+                 QStringList({"SHORT_NAME=varchar2(10 char)", "CODE=char(3 char)", "RAW_NAME=varchar2(40)",
+                              "WIDE=nvarchar2(5)"}));
+    }
+
+    void bindsNamesInsteadOfSplicingThem()
+    {
+        m_dictionary.GetTableInfo(QStringLiteral(" \"SCOTT\" "), QStringLiteral("\"STAFF\""));
+        QCOMPARE(m_statements.size(), std::size_t(3));
+        for (const TDacTraceEvent &event : m_statements) {
+            QVERIFY2(!event.Sql.contains(QStringLiteral("SCOTT")) &&
+                         !event.Sql.contains(QStringLiteral("'STAFF'")),
+                     qPrintable(event.Sql));
+            QCOMPARE(event.Params.size(), std::size_t(2));
+            QCOMPARE(event.Params[0].Value.AsString(), QStringLiteral("STAFF"));
+            QCOMPARE(event.Params[1].Value.AsString(), QStringLiteral("SCOTT"));
+        }
+        QCOMPARE(m_statements[0].Sql,
+                 QStringLiteral(
+                     "select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
+                     "DATA_DEFAULT, DATA_LENGTH, CHAR_USED from ALL_TAB_COLUMNS where TABLE_NAME = "
+                     ":p_table_name and OWNER = :p_owner order by COLUMN_ID"));
+        QCOMPARE(m_statements[2].Sql,
+                 QStringLiteral(
+                     "select cols.COLUMN_NAME from all_constraints cons, all_cons_columns cols where "
+                     "cons.CONSTRAINT_TYPE = 'P' and cons.CONSTRAINT_NAME = cols.CONSTRAINT_NAME and "
+                     "cons.TABLE_NAME = cols.TABLE_NAME and cons.OWNER = cols.OWNER and cons.TABLE_NAME = "
+                     ":p_table_name and cons.OWNER = :p_owner order by cols.POSITION"));
+    }
+
+    void quotedNamesReadLikePlainOnes()
+    {
+        const auto plain = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("STAFF"));
+        const auto quoted =
+            m_dictionary.GetTableInfo(QStringLiteral("\"SCOTT\""), QStringLiteral(" \"STAFF\" "));
+        QCOMPARE(quoted->FieldTypes.ToQStringList(), plain->FieldTypes.ToQStringList());
+        QCOMPARE(quoted->TableName, QStringLiteral(" \"STAFF\" "));
+    }
+
+    void emptySchemaMeansAnyOwner()
+    {
+        const auto info = m_dictionary.GetTableInfo(QString(), QStringLiteral("STAFF"));
+        QVERIFY(info->FieldNames.Contains(QStringLiteral("EMPNO")));
+        QCOMPARE(info->PrimaryKeyFields.ToQStringList(), QStringList{"EMPNO=-1"});
+        for (const TDacTraceEvent &event : m_statements) {
+            QVERIFY(!event.Sql.contains(QStringLiteral(":p_owner")));
+            QCOMPARE(event.Params.size(), std::size_t(1));
+        }
+    }
+
+    void unknownTableHasNoColumns()
+    {
+        const auto info = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), QStringLiteral("NOPE"));
+        QVERIFY(info->FieldNames.IsEmpty());
+        QVERIFY(info->IndexTypes.IsEmpty());
+        QVERIFY(m_dictionary.GetDBFieldTypes(QStringLiteral("SCOTT"), QStringLiteral("NOPE")).IsEmpty());
+    }
+
+    void readsCatalogTypeNamesWithBoundNames()
+    {
+        const TStringList types =
+            m_dictionary.GetDBFieldTypes(QStringLiteral("SCOTT"), QStringLiteral("\"EMP\""));
+        QCOMPARE(types.Values(QStringLiteral("STAMP")), QStringLiteral("TIMESTAMP(6)"));
+        QCOMPARE(types.Count(), 10);
+        QCOMPARE(m_statements.back().Sql,
+                 QStringLiteral("select COLUMN_NAME, DATA_TYPE from ALL_TAB_COLUMNS where TABLE_NAME = "
+                                ":p_table_name and OWNER = :p_owner order by COLUMN_ID"));
+        QCOMPARE(m_statements.back().Params.size(), std::size_t(2));
+        QCOMPARE(m_statements.back().Params[0].Value.AsString(), QStringLiteral("EMP"));
+    }
+
+    void listsSchemasWithPublic()
+    {
+        QCOMPARE(m_dictionary.GetSchemas().ToQStringList(), QStringList({"PUBLIC", "SCOTT"}));
+        QCOMPARE(m_statements.back().Sql,
+                 QStringLiteral(
+                     "select username from sys.all_users  union all  select 'PUBLIC' username from dual  "
+                     "order by 1"));
+    }
+
+    void readsTheCurrentSchema() { QCOMPARE(m_dictionary.GetCurrentSchema(), QStringLiteral("SCOTT")); }
 
     void cleanupTestCase() { m_connection.Disconnect(); }
 };

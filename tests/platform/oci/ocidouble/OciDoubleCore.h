@@ -268,6 +268,10 @@ sword Fail(OCIError *error, sb4 code, const std::string &text);
 sword FailFromSqlite(OCIError *error, sqlite3 *db);
 
 // The SQLite side.
+bool Exec(sqlite3 *db, const std::string &sql, std::string &failure);
+// A text as an SQL string literal, a name as a quoted identifier.
+std::string Quoted(const std::string &text);
+std::string QuotedName(const std::string &name);
 sqlite3 *OpenSession(const std::string &database, const std::string &owner, std::string &failure);
 void CloseSession(sqlite3 *db);
 std::vector<std::string> ScanPlaceholders(const std::string &sql);

@@ -3,6 +3,9 @@
 
 #include "OciDoubleCore.h"
 
+#include "OciDoubleCatalog.h"
+#include "OciDoubleFiles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -341,28 +344,6 @@ TOracleType ParseOracleType(const std::string &declared)
 
 namespace {
 
-void OracleTypeFunction(sqlite3_context *context, int, sqlite3_value **values)
-{
-    const auto *declared = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
-    const auto *part = reinterpret_cast<const char *>(sqlite3_value_text(values[1]));
-    const TOracleType type = ParseOracleType(declared != nullptr ? declared : "");
-    const std::string what = part != nullptr ? part : "";
-    if (what == "TYPE")
-        sqlite3_result_text(context, type.Name.c_str(), -1, SQLITE_TRANSIENT);
-    else if (what == "LENGTH")
-        sqlite3_result_int(context, type.DataSize);
-    else if (what == "CHAR_LENGTH")
-        sqlite3_result_int(context, type.CharSize);
-    else if (what == "CHAR_USED" && type.LengthSemantics != 0)
-        sqlite3_result_text(context, type.LengthSemantics == 'C' ? "C" : "B", 1, SQLITE_TRANSIENT);
-    else if (what == "PRECISION" && type.HasPrecision)
-        sqlite3_result_int(context, type.Precision);
-    else if (what == "SCALE" && type.HasScale)
-        sqlite3_result_int(context, type.Scale);
-    else
-        sqlite3_result_null(context);
-}
-
 std::size_t CodePointCount(const unsigned char *text, int bytes)
 {
     std::size_t count = 0;
@@ -413,23 +394,7 @@ void NvlFunction(sqlite3_context *context, int, sqlite3_value **values)
     sqlite3_result_value(context, sqlite3_value_type(values[0]) == SQLITE_NULL ? values[1] : values[0]);
 }
 
-// SYS_CONTEXT('USERENV', ...): the session's user is its schema, as on a server where no one
-// changed CURRENT_SCHEMA; parameters the double does not know give NULL.
-void SysContextFunction(sqlite3_context *context, int, sqlite3_value **values)
-{
-    const auto text = [&](int index) {
-        const auto *value = reinterpret_cast<const char *>(sqlite3_value_text(values[index]));
-        return Upper(value != nullptr ? value : "");
-    };
-    const std::string parameter = text(1);
-    if (text(0) != "USERENV" ||
-        (parameter != "CURRENT_SCHEMA" && parameter != "SESSION_USER" && parameter != "CURRENT_USER")) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto *owner = static_cast<const std::string *>(sqlite3_user_data(context));
-    sqlite3_result_text(context, owner->c_str(), -1, SQLITE_TRANSIENT);
-}
+} // namespace
 
 bool Exec(sqlite3 *db, const std::string &sql, std::string &failure)
 {
@@ -449,85 +414,59 @@ std::string Quoted(const std::string &text)
     return result + "'";
 }
 
-std::string CatalogViews(const std::string &owner)
+
+namespace {
+
+sqlite3 *OpenConnection(const TDatabaseLocation &location, std::string &failure)
 {
-    const std::string o = Quoted(owner);
-    const std::string userTables =
-        "main.sqlite_master m WHERE m.name NOT LIKE 'sqlite%' AND m.name <> 'DUAL'";
-    return "CREATE TEMP VIEW ALL_TABLES AS SELECT " + o +
-           " AS OWNER, m.name AS TABLE_NAME, 'NO' AS DROPPED FROM " + userTables +
-           " AND m.type = 'table';"
-           "CREATE TEMP VIEW ALL_VIEWS AS SELECT " +
-           o + " AS OWNER, m.name AS VIEW_NAME FROM " + userTables +
-           " AND m.type = 'view';"
-           "CREATE TEMP VIEW ALL_TAB_COLUMNS AS SELECT " +
-           o +
-           " AS OWNER, m.name AS TABLE_NAME, p.name AS "
-           "COLUMN_NAME, p.cid + 1 AS COLUMN_ID, qm_ora_type(p.type, 'TYPE') AS DATA_TYPE, "
-           "qm_ora_type(p.type, "
-           "'LENGTH') AS DATA_LENGTH, qm_ora_type(p.type, 'PRECISION') AS DATA_PRECISION, "
-           "qm_ora_type(p.type, "
-           "'SCALE') AS DATA_SCALE, qm_ora_type(p.type, 'CHAR_LENGTH') AS CHAR_LENGTH, "
-           "qm_ora_type(p.type, 'CHAR_USED') AS CHAR_USED, CASE WHEN "
-           "p.\"notnull\" = 1 "
-           "OR p.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, p.dflt_value AS DATA_DEFAULT FROM "
-           "main.sqlite_master m, "
-           "pragma_table_info(m.name) p WHERE m.name NOT LIKE 'sqlite%' AND m.name <> 'DUAL' AND m.type IN "
-           "('table', 'view');"
-           "CREATE TEMP VIEW ALL_INDEXES AS SELECT " +
-           o + " AS OWNER, il.name AS INDEX_NAME, " + o +
-           " AS TABLE_OWNER, m.name AS TABLE_NAME, CASE WHEN il.\"unique\" = 1 THEN 'UNIQUE' ELSE "
-           "'NONUNIQUE' END "
-           "AS UNIQUENESS FROM main.sqlite_master m, pragma_index_list(m.name) il WHERE m.type = 'table';"
-           "CREATE TEMP VIEW ALL_IND_COLUMNS AS SELECT " +
-           o + " AS INDEX_OWNER, il.name AS INDEX_NAME, " + o +
-           " AS TABLE_OWNER, m.name AS TABLE_NAME, ii.name AS COLUMN_NAME, ii.seqno + 1 AS COLUMN_POSITION "
-           "FROM "
-           "main.sqlite_master m, pragma_index_list(m.name) il, pragma_index_info(il.name) ii WHERE m.type = "
-           "'table';";
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(location.Name.c_str(), &db, location.Flags, nullptr) != SQLITE_OK ||
+        !PrepareConnection(db, location, failure)) {
+        if (failure.empty())
+            failure = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// What every database has from its creation on. A file database may be new to this
+// process but not to others, which may be creating it at the same moment.
+bool CreateDatabase(sqlite3 *db, std::string &failure)
+{
+    return Exec(db, "BEGIN IMMEDIATE", failure) &&
+           Exec(db,
+                "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL SELECT 'X' WHERE NOT "
+                "EXISTS (SELECT 1 FROM DUAL);",
+                failure) &&
+           PrepareCatalogTables(db, failure) && Exec(db, "COMMIT", failure);
 }
 
 } // namespace
 
 sqlite3 *OpenSession(const std::string &database, const std::string &owner, std::string &failure)
 {
-    const std::string uri = "file:qmocidouble_" + database + "?mode=memory&cache=shared";
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+    const TDatabaseLocation location = LocateDatabase(database);
     TDatabase &entry = Registry().Databases[database];
     if (entry.Keeper == nullptr) {
         entry.Name = database;
         entry.SingleByteCharset = database.find("WE8") != std::string::npos;
-        if (sqlite3_open_v2(uri.c_str(), &entry.Keeper, flags, nullptr) != SQLITE_OK) {
-            failure = sqlite3_errmsg(entry.Keeper);
+        entry.Keeper = OpenConnection(location, failure);
+        if (entry.Keeper == nullptr)
+            return nullptr;
+        if (!CreateDatabase(entry.Keeper, failure)) {
             sqlite3_close(entry.Keeper);
             entry.Keeper = nullptr;
             return nullptr;
         }
-        if (!Exec(entry.Keeper, "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');",
-                  failure))
-            return nullptr;
     }
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        failure = sqlite3_errmsg(db);
-        sqlite3_close(db);
+    sqlite3 *db = OpenConnection(location, failure);
+    if (db == nullptr)
         return nullptr;
-    }
-    sqlite3_create_function(db, "qm_ora_type", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            OracleTypeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "NVL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, NvlFunction, nullptr,
                             nullptr);
     sqlite3_create_function(db, "qm_ora_fits", 7, SQLITE_UTF8, &entry, FitsFunction, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "SYS_CONTEXT", 2, SQLITE_UTF8, new std::string(owner), SysContextFunction,
-                               nullptr, nullptr, [](void *name) { delete static_cast<std::string *>(name); });
-    // The users' view lives in the schema SYS, as the dictionary names it; the session's
-    // user is the database's one user.
-    if (!Exec(db, CatalogViews(owner), failure) ||
-        !Exec(db,
-              "ATTACH DATABASE ':memory:' AS SYS; CREATE TABLE SYS.ALL_USERS (USERNAME VARCHAR2(128), "
-              "USER_ID NUMBER(9)); INSERT INTO SYS.ALL_USERS VALUES (" +
-                  Quoted(owner) + ", 100);",
-              failure)) {
+    if (!InstallCatalog(db, owner, failure)) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -652,8 +591,6 @@ std::string RewriteDefinition(const std::string &sql)
     return result;
 }
 
-namespace {
-
 std::string QuotedName(const std::string &name)
 {
     std::string result = "\"";
@@ -661,8 +598,6 @@ std::string QuotedName(const std::string &name)
         result += c == '"' ? std::string("\"\"") : std::string(1, c);
     return result + "\"";
 }
-
-} // namespace
 
 std::string WithoutOwnQualifier(const std::string &sql, const std::string &owner)
 {
@@ -736,8 +671,8 @@ bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &fai
 {
     sqlite3_stmt *columns = nullptr;
     const char *sql = "SELECT m.name, p.name, p.type FROM main.sqlite_master m, pragma_table_info(m.name) p "
-                      "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' AND m.name <> 'DUAL' "
-                      "ORDER BY m.name, p.cid";
+                      "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' AND m.name NOT LIKE 'QM$%' AND "
+                      "m.name <> 'DUAL' ORDER BY m.name, p.cid";
     if (sqlite3_prepare_v2(db, sql, -1, &columns, nullptr) != SQLITE_OK) {
         failure = sqlite3_errmsg(db);
         return false;

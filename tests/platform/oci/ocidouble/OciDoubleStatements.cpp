@@ -4,6 +4,8 @@
 
 #include "OciDoubleCore.h"
 
+#include "OciDoubleCatalog.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -695,6 +697,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     std::string failure;
     if (definition && !InstallLengthChecks(db, Upper(svc->Session->User), failure))
         return Fail(errhp, 20000, "length checks: " + failure);
+    if (definition && !RecordConstraints(db, failure))
+        return Fail(errhp, 20000, "constraints: " + failure);
     const ub2 type = stmt->StatementType;
     if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE ||
         type == OCI_STMT_MERGE)
