@@ -69,9 +69,11 @@ QString TOracleDBHelper::GetTestSql() const
 
 QString TOracleDBHelper::LimitRows(const QString &statement, int rowCount) const
 {
-    const bool hasWhere = statement.toLower().contains(QStringLiteral("where"));
-    return statement + (hasWhere ? QStringLiteral(" and") : QStringLiteral(" where")) +
-           QStringLiteral(" ROWNUM <= ") + QString::number(rowCount);
+    // ROWNUM in a condition of the statement itself would count rows before its ORDER BY and
+    // cannot follow one; on the whole statement as a subquery it is valid whatever the text
+    // holds, and counts the rows in the statement's own order.
+    return QStringLiteral("select * from (") + statement + QStringLiteral(") where ROWNUM <= ") +
+           QString::number(rowCount);
 }
 
 QString TOracleDBHelper::FormatDateColumn(const QString &column, const QString &displayFormat) const

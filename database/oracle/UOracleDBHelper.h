@@ -16,8 +16,8 @@ public:
     bool UseStringToDateFunction() const override;
     QString GetStringToDateFunction(TFieldType fieldType) const override;
     QString GetTestSql() const override;
-    // The where test is a plain substring test: a name holding "where" counts as a where
-    // clause, and the condition is then joined with " and".
+    // "select * from (statement) where ROWNUM <= n": valid after an ORDER BY and whatever
+    // names the statement holds.
     QString LimitRows(const QString &statement, int rowCount) const override;
     // The display format goes into a string literal, so its single quotes are doubled.
     QString FormatDateColumn(const QString &column, const QString &displayFormat) const override;

@@ -159,13 +159,15 @@ private slots:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("limited");
         QTest::newRow("no where") << "select * from \"EMP\""
-                                  << "select * from \"EMP\" where ROWNUM <= 100";
+                                  << "select * from (select * from \"EMP\") where ROWNUM <= 100";
         QTest::newRow("where") << "select * from EMP where DEPTNO=10"
-                               << "select * from EMP where DEPTNO=10 and ROWNUM <= 100";
-        QTest::newRow("WHERE upper case") << "SELECT * FROM EMP WHERE X=1"
-                                          << "SELECT * FROM EMP WHERE X=1 and ROWNUM <= 100";
-        QTest::newRow("where inside a name") << "select * from NOWHERE_T"
-                                             << "select * from NOWHERE_T and ROWNUM <= 100";
+                               << "select * from (select * from EMP where DEPTNO=10) where ROWNUM <= 100";
+        // ROWNUM after an ORDER BY would end the statement wrongly; on the subquery it counts
+        // the ordered rows.
+        QTest::newRow("order by") << "select * from EMP order by ENAME"
+                                  << "select * from (select * from EMP order by ENAME) where ROWNUM <= 100";
+        QTest::newRow("where inside a name") << "select * from NOWHERE"
+                                             << "select * from (select * from NOWHERE) where ROWNUM <= 100";
     }
     void limitsRows()
     {

@@ -1,0 +1,42 @@
+#pragma once
+// What the engine's tests on the client-library double share: a logon to one of its
+// databases and a copy from a statement of one connection into a table of another.
+
+#include "../TEngineFixture.h"
+#include "OracleUniProvider.h"
+#include "UOracleWriter.h"
+#include "UUniDBReader.h"
+
+#include <QTest>
+
+inline std::unique_ptr<TDacConnection> ConnectDouble(const QString &database)
+{
+    OracleUniProvider::RegisterProvider();
+    auto connection = std::make_unique<TDacConnection>();
+    connection->ProviderName = QStringLiteral("Oracle");
+    connection->Server = database;
+    connection->Username = QStringLiteral("scott");
+    connection->Password = QStringLiteral("tiger");
+    connection->SpecificOptions.SetValues(QStringLiteral("UseUnicode"), QStringLiteral("True"));
+    connection->Connect();
+    return connection;
+}
+
+// Copies every row the query selects into the target table the way a session does: the
+// writer's structure is the target's own described columns, loaded by Append.
+inline void CopyInto(TDacConnection *source, const QString &query, TDacConnection *target,
+                     const QString &targetTable)
+{
+    TUniDBReader reader;
+    reader.SetConnection(source);
+    reader.Kind = QStringLiteral("Table");
+    reader.SqlText = query;
+    TTableStruct table;
+    FillStructFromTable(table, *target, targetTable);
+    table.SetDBKind(QStringLiteral("Oracle"));
+    table.LoadType = QStringLiteral("Append");
+    TOracleWriter writer;
+    writer.SetConnection(target);
+    writer.SetTableStruct(&table);
+    QCOMPARE(CopyRows(reader, writer), QStringList());
+}
