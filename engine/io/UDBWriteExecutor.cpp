@@ -360,7 +360,10 @@ bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &valu
             SqlCreator->KeepsDateValues(index)) {
             if (index == 0)
                 ValuesLog.clear();
-            BindTimeStampText(param, value.AsTimeStamp());
+            if (SqlCreator->BindsDateValues(index))
+                BindTimeStampValue(param, index, value.AsTimeStamp());
+            else
+                BindTimeStampText(param, value.AsTimeStamp());
             return true;
         }
         // A date reaches the column as its text would: the reader's text is this text.
@@ -527,10 +530,34 @@ void TOneByOneExecutor::BindDate(TDacParam &param, int rowIndex, int index, cons
     const QString trimmed = UStringUtil::Trim(text);
     if (rowIndex <= LoggedRows)
         ValuesLog += (*FieldNames)[index] + QStringLiteral("=>\"") + trimmed + QStringLiteral("\"    ");
-    if (SqlCreator->IsNullDate(trimmed))
+    if (SqlCreator->IsNullDate(trimmed)) {
         param.SetNull(ColumnTypes[static_cast<std::size_t>(index)]);
-    else
-        param.AsString(SqlCreator->FormatDateValue(index, trimmed));
+        return;
+    }
+    const QString value = SqlCreator->FormatDateValue(index, trimmed);
+    if (!SqlCreator->BindsDateValues(index) || !BindDateValue(param, index, value))
+        param.AsString(value);
+}
+
+bool TOneByOneExecutor::BindDateValue(TDacParam &param, int index, const QString &text) const
+{
+    TSQLTimeStamp stamp;
+    if (UDacValueText::ParseTimeStamp(text, stamp)) {
+        BindTimeStampValue(param, index, stamp);
+        return true;
+    }
+    TSQLTimeStampOffset zoned;
+    if (!UDacValueText::ParseTimeStampOffset(text, zoned))
+        return false;
+    param.AsTimeStampOffset(zoned);
+    return true;
+}
+
+void TOneByOneExecutor::BindTimeStampValue(TDacParam &param, int index, const TSQLTimeStamp &stamp) const
+{
+    param.AsTimeStamp(stamp);
+    // The column's own type: a DATE takes a whole-second value in the client's date form.
+    param.DataType = ColumnTypes[static_cast<std::size_t>(index)];
 }
 
 QString TOneByOneExecutor::NumberText(int index, const QString &text)

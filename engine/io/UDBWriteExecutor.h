@@ -102,6 +102,11 @@ private:
     // A date cell's text: trimmed, logged for the early rows, NULL for the empty texts, else
     // in the column's mask.
     void BindDate(TDacParam &param, int rowIndex, int index, const QString &text);
+    // A date text in one of the fixed forms (a date, a timestamp, a timestamp with its zone)
+    // bound as that value, for a column that takes its dates as values; false for any other
+    // text, which is then bound as text.
+    bool BindDateValue(TDacParam &param, int index, const QString &text) const;
+    void BindTimeStampValue(TDacParam &param, int index, const TSQLTimeStamp &stamp) const;
     void BindInteger(TDacParam &param, int index, const QString &text);
     void BindNumber(TDacParam &param, int index, TBindKind kind, const QString &text);
     // The cleaned number text in the neutral form; empty for a cell that holds no number.

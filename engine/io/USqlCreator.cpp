@@ -173,6 +173,7 @@ void TSqlCreator::BuildExpression(int index, TColumn &column) const
     const QString dbType = GetColumnDBType(index);
     if (column.Kind == ckDate) {
         column.Expression = DateExpression(index, param, column.ParamAt);
+        column.DateBoundAsValue = column.ParamAt < 0 && m_dbHelper->UseStringToDateFunction();
     } else if (dbType.isEmpty()) {
         column.Expression = ColumnParam(param);
     } else {

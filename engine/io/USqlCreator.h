@@ -141,6 +141,10 @@ public:
     QString FormatDateValue(int index, const QString &value);
     // FormatDateValue(index, ...) gives every value back as it is, under the column's mask of now.
     bool KeepsDateValues(int index) const { return Column(index).DateValuesKept; }
+    // The column's statement converts no date text of its own (no mask was chosen) while the
+    // dialect converts texts by function: a text would reach the column through the session's
+    // NLS formats, so the writer binds its values as dates and timestamps instead.
+    bool BindsDateValues(int index) const { return Column(index).DateBoundAsValue; }
     void ClearDateFormats();
 
     // "(12.5)" is -12.5; another text holding "(" is the part between "(" and ")" (wrappers
@@ -168,6 +172,7 @@ private:
         QString DateMask;
         // The parser gives every value of DateMask back as it is: FormatDateValue skips it.
         bool DateValuesKept = false;
+        bool DateBoundAsValue = false;
         bool HasNullMarker = false;
         QString NullMarker; // upper case
         // The value expression and where its parameter stands in it (-1: nowhere).

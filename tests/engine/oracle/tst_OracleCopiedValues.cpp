@@ -1,59 +1,61 @@
 // A copy from one Oracle table into another through the engine's reader and the Oracle
-// writer, on the client-library double: NULL and empty large objects stay apart, and a
-// DATE keeps its time of day.
+// writer, on the client-library double: NULL and empty large objects stay apart, a DATE
+// keeps its time of day, and dates and timestamps arrive exactly whatever the target
+// session's NLS formats.
 
-#include "../TEngineFixture.h"
-#include "OracleUniProvider.h"
-#include "UOracleWriter.h"
-#include "UUniDBReader.h"
+#include "TOracleDoubleFixture.h"
+#include "UDBWriteExecutor.h"
+#include "UTimeUtil.h"
 
 #include <QTest>
 
 namespace {
-std::unique_ptr<TDacConnection> Connect(const QString &database)
-{
-    OracleUniProvider::RegisterProvider();
-    auto connection = std::make_unique<TDacConnection>();
-    connection->ProviderName = QStringLiteral("Oracle");
-    connection->Server = database;
-    connection->Username = QStringLiteral("scott");
-    connection->Password = QStringLiteral("tiger");
-    connection->SpecificOptions.SetValues(QStringLiteral("UseUnicode"), QStringLiteral("True"));
-    connection->Connect();
-    return connection;
-}
-
-// Copies every row the query selects into the target table the way a session does: the
-// writer's structure is the target's own described columns, loaded by Append.
-void CopyInto(TDacConnection *source, const QString &query, TDacConnection *target,
-              const QString &targetTable)
-{
-    TUniDBReader reader;
-    reader.SetConnection(source);
-    reader.Kind = QStringLiteral("Table");
-    reader.SqlText = query;
-    TTableStruct table;
-    table.SetDBKind(QStringLiteral("Oracle"));
-    table.TableName = targetTable;
-    TDacQuery described(target);
-    described.SetSQL(QStringLiteral("SELECT * FROM ") + targetTable + QStringLiteral(" WHERE 1=0"));
-    described.Open();
-    for (int i = 0; i < described.FieldCount(); ++i) {
-        const TDacField &field = described.Fields(i);
-        table.AllFieldNames->Add(field.FieldName());
-        table.FieldNames->Add(field.FieldName());
-        table.FieldTypes.insert(field.FieldName(), field.DataType());
-        table.FieldDBTypes->Add(field.FieldName() + QLatin1Char('=') + field.Info().NativeType);
-    }
-    described.Close();
-    table.LoadType = QStringLiteral("Append");
-    TOracleWriter writer;
-    writer.SetConnection(target);
-    writer.SetTableStruct(&table);
-    QCOMPARE(CopyRows(reader, writer), QStringList());
-}
-
 const char *const Columns = "(ID NUMBER(9) PRIMARY KEY, NOTE CLOB, PICTURE BLOB, TAKEN DATE)";
+const char *const DateColumns =
+    "(ID NUMBER(9), DAY DATE, STAMP TIMESTAMP(9), ZONED TIMESTAMP(6) WITH TIME ZONE)";
+
+TSQLTimeStamp Stamp(int year, int month, int day, int hour, int minute, int second, int nanoseconds)
+{
+    TSQLTimeStamp stamp;
+    stamp.Year = static_cast<std::int16_t>(year);
+    stamp.Month = static_cast<std::uint16_t>(month);
+    stamp.Day = static_cast<std::uint16_t>(day);
+    stamp.Hour = static_cast<std::uint16_t>(hour);
+    stamp.Minute = static_cast<std::uint16_t>(minute);
+    stamp.Second = static_cast<std::uint16_t>(second);
+    stamp.Fractions = static_cast<std::uint32_t>(nanoseconds);
+    return stamp;
+}
+
+TSQLTimeStampOffset Zoned(const TSQLTimeStamp &stamp, int zoneHour, int zoneMinute)
+{
+    TSQLTimeStampOffset zoned;
+    zoned.Year = stamp.Year;
+    zoned.Month = stamp.Month;
+    zoned.Day = stamp.Day;
+    zoned.Hour = stamp.Hour;
+    zoned.Minute = stamp.Minute;
+    zoned.Second = stamp.Second;
+    zoned.Fractions = stamp.Fractions;
+    zoned.TimeZoneHour = static_cast<std::int16_t>(zoneHour);
+    zoned.TimeZoneMinute = static_cast<std::int16_t>(zoneMinute);
+    return zoned;
+}
+
+// Each row's values as the fixed texts of a typed read, which no NLS setting touches.
+QStringList DateRows(TDacConnection &connection, const QString &table)
+{
+    TDacQuery query(&connection);
+    query.SetSQL(QStringLiteral("SELECT ID, DAY, STAMP, ZONED FROM ") + table + QStringLiteral(" ORDER BY ID"));
+    query.Open();
+    QStringList rows;
+    for (; !query.Eof(); query.Next())
+        rows << query.Fields(0).AsString() + QLatin1Char('|') +
+                    UTimeUtil::DateTimeToText(query.Fields(1).AsDateTime()) + QLatin1Char('|') +
+                    UTimeUtil::SQLTimeStampToText(query.Fields(2).AsSQLTimeStamp()) + QLatin1Char('|') +
+                    UTimeUtil::SQLTimeStampOffsetToText(query.Fields(3).AsSQLTimeStampOffset());
+    return rows;
+}
 } // namespace
 
 class TestOracleCopiedValues : public QObject
@@ -71,8 +73,8 @@ private slots:
 
     void nullAndEmptyLobsStayApartAndDatesKeepTheirTime()
     {
-        std::unique_ptr<TDacConnection> source = Connect(QStringLiteral("COPYSOURCE"));
-        std::unique_ptr<TDacConnection> target = Connect(QStringLiteral("COPYTARGET"));
+        std::unique_ptr<TDacConnection> source = ConnectDouble(QStringLiteral("COPYSOURCE"));
+        std::unique_ptr<TDacConnection> target = ConnectDouble(QStringLiteral("COPYTARGET"));
         source->ExecSQL(QStringLiteral("CREATE TABLE PHOTOS ") + QLatin1String(Columns));
         target->ExecSQL(QStringLiteral("CREATE TABLE PHOTOS_COPY ") + QLatin1String(Columns));
         TDacQuery insert(source.get());
@@ -118,12 +120,105 @@ private slots:
         QVERIFY(copied.Fields(3).IsNull());
     }
 
+    void datesArriveExactlyWhateverTheTargetSessionsNls_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QStringList>("settings");
+        QTest::newRow("a client with no NLS settings") << "DATESDEFAULT" << QStringList();
+        // A German client: day first, other separators, a two-digit year and a decimal comma,
+        // under which none of the fixed date texts reads as the same value.
+        QTest::newRow("a German client")
+            << "DATESGERMAN"
+            << QStringList{"NLS_DATE_FORMAT = 'DD.MM.RR'", "NLS_TIMESTAMP_FORMAT = 'DD.MM.RR HH24:MI:SSXFF'",
+                           "NLS_TIMESTAMP_TZ_FORMAT = 'DD.MM.RR HH24:MI:SSXFF TZR'",
+                           "NLS_NUMERIC_CHARACTERS = ',.'", "NLS_DATE_LANGUAGE = GERMAN"};
+    }
+    void datesArriveExactlyWhateverTheTargetSessionsNls()
+    {
+        QFETCH(QString, database);
+        QFETCH(QStringList, settings);
+        std::unique_ptr<TDacConnection> source = ConnectDouble(database + QStringLiteral("_SOURCE"));
+        std::unique_ptr<TDacConnection> target = ConnectDouble(database + QStringLiteral("_TARGET"));
+        for (const QString &setting : settings)
+            target->ExecSQL(QStringLiteral("ALTER SESSION SET ") + setting);
+        source->ExecSQL(QStringLiteral("CREATE TABLE EVENTS ") + QLatin1String(DateColumns));
+        target->ExecSQL(QStringLiteral("CREATE TABLE EVENTS_COPY ") + QLatin1String(DateColumns));
+        TDacQuery insert(source.get());
+        insert.SetSQL(QStringLiteral("INSERT INTO EVENTS VALUES (:ID, :DAY, :STAMP, :ZONED)"));
+        // A leap day a second before midnight, a year a two-digit year would move by a
+        // century, all nine fraction digits and zones on both sides of Greenwich.
+        const std::vector<std::pair<TSQLTimeStamp, std::pair<int, int>>> values = {
+            {Stamp(2024, 2, 29, 23, 59, 59, 123456789), {-3, -30}},
+            {Stamp(1949, 12, 31, 0, 0, 0, 1), {5, 45}},
+            {Stamp(2000, 1, 1, 12, 0, 0, 0), {0, 0}}};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const TSQLTimeStamp &stamp = values[i].first;
+            insert.ParamByName(QStringLiteral("ID")).AsInteger(static_cast<int>(i) + 1);
+            insert.ParamByName(QStringLiteral("DAY")).AsDateTime(QDateTime(
+                QDate(stamp.Year, stamp.Month, stamp.Day), QTime(stamp.Hour, stamp.Minute, stamp.Second)));
+            insert.ParamByName(QStringLiteral("STAMP")).AsTimeStamp(stamp);
+            TSQLTimeStamp micro = stamp;
+            micro.Fractions = stamp.Fractions / 1000 * 1000;
+            insert.ParamByName(QStringLiteral("ZONED"))
+                .AsTimeStampOffset(Zoned(micro, values[i].second.first, values[i].second.second));
+            insert.ExecSQL();
+        }
+        source->Commit();
+
+        CopyInto(source.get(), QStringLiteral("SELECT ID, DAY, STAMP, ZONED FROM EVENTS ORDER BY ID"),
+                 target.get(), QStringLiteral("EVENTS_COPY"));
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(DateRows(*target, QStringLiteral("EVENTS_COPY")), DateRows(*source, QStringLiteral("EVENTS")));
+        QCOMPARE(DateRows(*target, QStringLiteral("EVENTS_COPY")).value(0),
+                 QStringLiteral("1|2024-02-29 23:59:59|2024-02-29 23:59:59.123456789|"
+                                "2024-02-29 23:59:59.123456000 -03:30"));
+    }
+
+    void datesOfAColumnWithoutMaskAreBoundAsValues_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("DATE") << "DAY" << "2024-02-29 23:59:59" << int(TDacValue::vkTimeStamp);
+        QTest::newRow("TIMESTAMP(9)") << "STAMP" << "2024-02-29 23:59:59.123456789"
+                                      << int(TDacValue::vkTimeStamp);
+        QTest::newRow("TIMESTAMP WITH TIME ZONE")
+            << "ZONED" << "2024-02-29 23:59:59.123456000 -03:30" << int(TDacValue::vkTimeStampOffset);
+    }
+    void datesOfAColumnWithoutMaskAreBoundAsValues()
+    {
+        // A text would be read by the session's NLS formats: the value travels typed.
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        std::unique_ptr<TDacConnection> target = ConnectDouble(QStringLiteral("DATEBINDS"));
+        target->ExecSQL(QStringLiteral("CREATE TABLE EVENTS_") + column + QLatin1Char(' ') +
+                        QLatin1String(DateColumns));
+        TTableStruct table;
+        FillStructFromTable(table, *target, QStringLiteral("EVENTS_") + column);
+        table.SetDBKind(QStringLiteral("Oracle"));
+        table.LoadType = QStringLiteral("Append");
+        TOracleWriter writer;
+        writer.SetConnection(target.get());
+        writer.SetTableStruct(&table);
+        writer.BeforeWork();
+        const int index = table.FieldNames->IndexOf(column);
+        writer.SetValue(index, text);
+        const auto *executor = dynamic_cast<const TOneByOneExecutor *>(writer.Executor());
+        QVERIFY(executor != nullptr);
+        const TDacParam &param = *executor->Params[static_cast<std::size_t>(index)];
+        QCOMPARE(int(param.Value().GetKind()), kind);
+        writer.AfterWork();
+    }
+
     void nationalTextSurvivesADatabaseThatIsNotUnicode()
     {
         // Both databases WE8MSWIN1252: NVARCHAR2, NCHAR and NCLOB hold what that set lacks
         // only when the writer binds and the reader reads them in the national form.
-        std::unique_ptr<TDacConnection> source = Connect(QStringLiteral("NATIONALSOURCE_WE8"));
-        std::unique_ptr<TDacConnection> target = Connect(QStringLiteral("NATIONALTARGET_WE8"));
+        std::unique_ptr<TDacConnection> source = ConnectDouble(QStringLiteral("NATIONALSOURCE_WE8"));
+        std::unique_ptr<TDacConnection> target = ConnectDouble(QStringLiteral("NATIONALTARGET_WE8"));
         const QString columns =
             QStringLiteral("(ID NUMBER(9), NAME NVARCHAR2(20), CODE NCHAR(3), BIO NCLOB)");
         source->ExecSQL(QStringLiteral("CREATE TABLE PEOPLE ") + columns);
