@@ -3,6 +3,8 @@
 #include "UDBHelper.h"
 #include "UDBImportSettings.h"
 #include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
 #include "USqlExecutor.h"
 #include "UStringUtil.h"
 #include "UTableInfo.h"
@@ -290,6 +292,17 @@ void TTableCreator::BuildIndexes()
             holdsKeyColumn = holdsKeyColumn || info.IsPrimaryKey(UStringUtil::Trim(column));
         if (holdsKeyColumn)
             continue;
+        const QString missing = ColumnNotInTable(columns);
+        if (!missing.isEmpty()) {
+            // An expression or descending index names its hidden column (Oracle's SYS_NC...$)
+            // in the catalog; the new table has only the plain columns, so the index cannot
+            // be made and the table is made without it.
+            TLog::Global()->Info(QStringLiteral("Index ") + indexName + QStringLiteral(" of ") +
+                                 m_tableInfo->TableName + QStringLiteral(" is not created: its column ") +
+                                 missing + QStringLiteral(" is not a column of the table (an expression "
+                                                          "or descending index)"));
+            continue;
+        }
         const QString name = IndexName(indexName, madeNames);
         madeNames.Add(name);
         m_indexSqls.Add(QStringLiteral("create ") +
@@ -329,6 +342,16 @@ QString TTableCreator::RenamedColumn(const QString &column) const
 {
     const qsizetype index = m_sourceColumnNames.indexOf(column);
     return index < 0 ? column : m_columnNames[static_cast<int>(index)];
+}
+
+QString TTableCreator::ColumnNotInTable(const QString &columns) const
+{
+    for (const QString &column : columns.split(QLatin1Char(','))) {
+        const QString name = UStringUtil::Trim(column);
+        if (!m_sourceColumnNames.contains(name))
+            return name;
+    }
+    return QString();
 }
 
 QString TTableCreator::IndexColumns(const QString &columns)

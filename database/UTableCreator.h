@@ -115,6 +115,8 @@ private:
     QString IndexName(const QString &indexName, const TStringList &madeNames);
     QString IndexColumns(const QString &columns);
     QString RenamedColumn(const QString &column) const;
+    // The first of an index's columns that the definition lacks; empty when it has them all.
+    QString ColumnNotInTable(const QString &columns) const;
     QString CheckName(const QString &what, const QString &name, int maximumLength) const;
     QString RemoveAndReplace(const QString &name, bool simplifyDots) const;
     // Index and constraint names: the table-name rules within the column-name length.

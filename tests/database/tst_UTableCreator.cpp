@@ -1,3 +1,4 @@
+#include "../engine/TLogCapture.h"
 #include "UDBImportSettings.h"
 #include "UDBObjectFactory.h"
 #include "UException.h"
@@ -364,6 +365,32 @@ private slots:
         creator.Build();
         QCOMPARE(creator.GetIndexSqls().ToQStringList(),
                  QStringList{"create index \"IX_NAME_EMP\" on \"EMP\" (\"ENAME\")"});
+    }
+
+    void indexOnAHiddenColumnIsLeftOutAndLogged()
+    {
+        // The catalog names an expression index (UPPER(ENAME)) and a descending one by their
+        // hidden columns, which the definition's plain columns never hold.
+        const std::unique_ptr<TTableInfo> definition =
+            Definition(QString(), QStringLiteral("EMP"),
+                       {{"EMPNO", "number", "", true}, {"ENAME", "varchar2(10)", ""}, {"SAL", "number", ""}});
+        TTableInfo &info = *definition;
+        info.IndexFields.SetValues(QStringLiteral("IX_UPPER_NAME"), QStringLiteral("SYS_NC00004$"));
+        info.IndexFields.SetValues(QStringLiteral("IX_SAL_DESC"), QStringLiteral("ENAME,SYS_NC00005$"));
+        info.IndexFields.SetValues(QStringLiteral("IX_SAL"), QStringLiteral("SAL"));
+        TLogCapture log;
+        TOracleTableCreator creator;
+        creator.SetTableInfo(&info);
+        creator.Build();
+        QCOMPARE(creator.GetIndexSqls().ToQStringList(),
+                 QStringList{"create index \"IX_SAL_EMP\" on \"EMP\" (\"SAL\")"});
+        QVERIFY(creator.GetSqlText().contains(QStringLiteral("create table \"EMP\"")));
+        QVERIFY(!creator.GetSqlText().contains(QStringLiteral("SYS_NC")));
+        const QStringList logged = log.Matching(QStringLiteral("is not created"));
+        QCOMPARE(logged.size(), 2);
+        QVERIFY2(logged.filter(QStringLiteral("IX_UPPER_NAME of EMP")).size() == 1, qPrintable(logged.join('\n')));
+        QVERIFY2(logged.filter(QStringLiteral("IX_SAL_DESC of EMP")).size() == 1, qPrintable(logged.join('\n')));
+        QVERIFY(logged.filter(QStringLiteral("SYS_NC00005$")).size() == 1);
     }
 
     void repeatedIndexNameGetsNumberFromRandomSource()
