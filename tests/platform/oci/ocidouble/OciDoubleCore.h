@@ -113,6 +113,9 @@ struct TSession : THandle
     // A session's NLS settings, which date-time calls on the session handle need, arrive
     // with its first transaction.
     bool TransactionBegun = false;
+    // The server went away under the session (QmOciDoubleDropSessions): every call that
+    // needs it fails until the session is begun again.
+    bool Dropped = false;
 };
 
 struct TSvcCtx : THandle
@@ -264,6 +267,11 @@ THandle *FindAny(const void *pointer);
 
 // Sets "ORA-nnnnn: text" on an error handle (when there is one) and returns OCI_ERROR.
 sword Fail(OCIError *error, sb4 code, const std::string &text);
+// A call on a session whose server went away.
+inline sword FailDropped(OCIError *error)
+{
+    return Fail(error, 3113, "end-of-file on communication channel");
+}
 // Maps a SQLite message to the Oracle error that the same fault gives on a server.
 sword FailFromSqlite(OCIError *error, sqlite3 *db);
 

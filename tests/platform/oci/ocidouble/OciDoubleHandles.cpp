@@ -351,6 +351,7 @@ QM_OCI_EXPORT sword OCISessionBegin(OCISvcCtx *svchp, OCIError *errhp, OCISessio
         return Fail(errhp, 3114, "not connected to ORACLE");
     Registry().LastSessionMode = mode;
     Registry().LastCredentials = credt;
+    session->Dropped = false;
     if (credt == OCI_CRED_RDBMS && (session->User.empty() || session->Password == "wrong"))
         return Fail(errhp, 1017, "invalid username/password; logon denied");
     std::string failure;
@@ -403,6 +404,8 @@ sword EndTransaction(OCISvcCtx *svchp, OCIError *errhp, const char *command)
     auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
     if (svc == nullptr || svc->Session == nullptr || svc->Session->Db == nullptr)
         return Fail(errhp, 3114, "not connected to ORACLE");
+    if (svc->Session->Dropped)
+        return FailDropped(errhp);
     sqlite3 *db = svc->Session->Db;
     if (sqlite3_get_autocommit(db) == 0 && sqlite3_exec(db, command, nullptr, nullptr, nullptr) != SQLITE_OK)
         return FailFromSqlite(errhp, db);
@@ -628,6 +631,16 @@ QM_OCI_EXPORT int QmOciDoubleLiveHandles()
 {
     TGuard guard(Registry().Lock);
     return static_cast<int>(Registry().Handles.size());
+}
+
+// Every open session loses its server, as when the network or the server goes away: the
+// client still holds its handles, and its next statement fails.
+QM_OCI_EXPORT void QmOciDoubleDropSessions()
+{
+    TGuard guard(Registry().Lock);
+    for (auto &entry : Registry().Handles)
+        if (entry.second->Type == OCI_HTYPE_SESSION)
+            static_cast<TSession *>(entry.second.get())->Dropped = true;
 }
 
 QM_OCI_EXPORT int QmOciDoubleRoundTrips()

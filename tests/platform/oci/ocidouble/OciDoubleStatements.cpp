@@ -582,6 +582,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         return OCI_INVALID_HANDLE;
     if (svc->Session == nullptr || svc->Session->Db == nullptr)
         return Fail(errhp, 3114, "not connected to ORACLE");
+    if (svc->Session->Dropped)
+        return FailDropped(errhp);
     sqlite3 *db = svc->Session->Db;
     Registry().LastStatement = stmt->Sql;
     if (stmt->Cursor != nullptr)
