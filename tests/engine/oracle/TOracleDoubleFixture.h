@@ -1,13 +1,32 @@
 #pragma once
-// What the engine's tests on the client-library double share: a logon to one of its
-// databases and a copy from a statement of one connection into a table of another.
+// What the tests on the client-library double share: a logon to one of its databases,
+// timestamps written as their fixed texts, and a copy from a statement of one connection
+// into a table of another.
 
 #include "../TEngineFixture.h"
 #include "OracleUniProvider.h"
+#include "UDacTypes.h"
 #include "UOracleWriter.h"
 #include "UUniDBReader.h"
 
 #include <QTest>
+
+// "yyyy-mm-dd hh:nn:ss[.fffffffff]", with " +hh:mm" for the zoned form.
+inline TSQLTimeStamp TimeStampOf(const char *text)
+{
+    TSQLTimeStamp stamp;
+    if (!UDacValueText::ParseTimeStamp(QLatin1String(text), stamp))
+        qFatal("not a timestamp: %s", text);
+    return stamp;
+}
+
+inline TSQLTimeStampOffset TimeStampOffsetOf(const char *text)
+{
+    TSQLTimeStampOffset stamp;
+    if (!UDacValueText::ParseTimeStampOffset(QLatin1String(text), stamp))
+        qFatal("not a timestamp with a zone: %s", text);
+    return stamp;
+}
 
 inline std::unique_ptr<TDacConnection> ConnectDouble(const QString &database)
 {

@@ -14,34 +14,6 @@ const char *const Columns = "(ID NUMBER(9) PRIMARY KEY, NOTE CLOB, PICTURE BLOB,
 const char *const DateColumns =
     "(ID NUMBER(9), DAY DATE, STAMP TIMESTAMP(9), ZONED TIMESTAMP(6) WITH TIME ZONE)";
 
-TSQLTimeStamp Stamp(int year, int month, int day, int hour, int minute, int second, int nanoseconds)
-{
-    TSQLTimeStamp stamp;
-    stamp.Year = static_cast<std::int16_t>(year);
-    stamp.Month = static_cast<std::uint16_t>(month);
-    stamp.Day = static_cast<std::uint16_t>(day);
-    stamp.Hour = static_cast<std::uint16_t>(hour);
-    stamp.Minute = static_cast<std::uint16_t>(minute);
-    stamp.Second = static_cast<std::uint16_t>(second);
-    stamp.Fractions = static_cast<std::uint32_t>(nanoseconds);
-    return stamp;
-}
-
-TSQLTimeStampOffset Zoned(const TSQLTimeStamp &stamp, int zoneHour, int zoneMinute)
-{
-    TSQLTimeStampOffset zoned;
-    zoned.Year = stamp.Year;
-    zoned.Month = stamp.Month;
-    zoned.Day = stamp.Day;
-    zoned.Hour = stamp.Hour;
-    zoned.Minute = stamp.Minute;
-    zoned.Second = stamp.Second;
-    zoned.Fractions = stamp.Fractions;
-    zoned.TimeZoneHour = static_cast<std::int16_t>(zoneHour);
-    zoned.TimeZoneMinute = static_cast<std::int16_t>(zoneMinute);
-    return zoned;
-}
-
 // Each row's values as the fixed texts of a typed read, which no NLS setting touches.
 QStringList DateRows(TDacConnection &connection, const QString &table)
 {
@@ -147,20 +119,17 @@ private slots:
         insert.SetSQL(QStringLiteral("INSERT INTO EVENTS VALUES (:ID, :DAY, :STAMP, :ZONED)"));
         // A leap day a second before midnight, a year a two-digit year would move by a
         // century, all nine fraction digits and zones on both sides of Greenwich.
-        const std::vector<std::pair<TSQLTimeStamp, std::pair<int, int>>> values = {
-            {Stamp(2024, 2, 29, 23, 59, 59, 123456789), {-3, -30}},
-            {Stamp(1949, 12, 31, 0, 0, 0, 1), {5, 45}},
-            {Stamp(2000, 1, 1, 12, 0, 0, 0), {0, 0}}};
+        const std::vector<std::pair<const char *, const char *>> values = {
+            {"2024-02-29 23:59:59.123456789", "2024-02-29 23:59:59.123456 -03:30"},
+            {"1949-12-31 00:00:00.000000001", "1949-12-31 00:00:00.000000 +05:45"},
+            {"2000-01-01 12:00:00", "2000-01-01 12:00:00 +00:00"}};
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const TSQLTimeStamp &stamp = values[i].first;
+            const TSQLTimeStamp stamp = TimeStampOf(values[i].first);
             insert.ParamByName(QStringLiteral("ID")).AsInteger(static_cast<int>(i) + 1);
             insert.ParamByName(QStringLiteral("DAY")).AsDateTime(QDateTime(
                 QDate(stamp.Year, stamp.Month, stamp.Day), QTime(stamp.Hour, stamp.Minute, stamp.Second)));
             insert.ParamByName(QStringLiteral("STAMP")).AsTimeStamp(stamp);
-            TSQLTimeStamp micro = stamp;
-            micro.Fractions = stamp.Fractions / 1000 * 1000;
-            insert.ParamByName(QStringLiteral("ZONED"))
-                .AsTimeStampOffset(Zoned(micro, values[i].second.first, values[i].second.second));
+            insert.ParamByName(QStringLiteral("ZONED")).AsTimeStampOffset(TimeStampOffsetOf(values[i].second));
             insert.ExecSQL();
         }
         source->Commit();
