@@ -154,8 +154,9 @@ private slots:
         QCOMPARE(info->NotNullFields.Values(QStringLiteral("EMPNO")), QStringLiteral("-1"));
         QCOMPARE(info->NotNullFields.Values(QStringLiteral("ENAME")), QStringLiteral("0"));
         QVERIFY(info->IsNotNull(QStringLiteral("HIREDATE")));
-        // Defaults as the catalog holds them; a column without one leaves no entry.
-        QCOMPARE(info->DefaultValues.ToQStringList(), QStringList{"HIREDATE=SYSDATE"});
+        // Defaults as the catalog holds them, with the blank before NOT NULL; a column without
+        // one leaves no entry.
+        QCOMPARE(info->DefaultValues.ToQStringList(), QStringList{"HIREDATE=SYSDATE "});
         QCOMPARE(info->PrimaryKeyFields.ToQStringList(), QStringList{"EMPNO=-1"});
         QCOMPARE(info->IndexFields.Values(QStringLiteral("IX_STAFF_NAME_SAL")), QStringLiteral("ENAME,SAL"));
         QCOMPARE(info->IndexFields.Values(QStringLiteral("PK_STAFF")), QStringLiteral("EMPNO"));

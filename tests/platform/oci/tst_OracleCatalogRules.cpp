@@ -95,7 +95,8 @@ private slots:
                  "> "
                  "0), COMM NUMBER(7,2) DEFAULT 0, DEPTNO NUMBER(2) REFERENCES DEPT (DEPTNO) ON DELETE "
                  "CASCADE, "
-                 "HIREDATE DATE, NOTE NCLOB, CONSTRAINT EMP_PK PRIMARY KEY (EMPNO), UNIQUE (ENAME, DEPTNO))",
+                 "HIREDATE DATE DEFAULT SYSDATE NOT NULL, NOTE NCLOB, CONSTRAINT EMP_PK PRIMARY KEY (EMPNO), "
+                 "UNIQUE (ENAME, DEPTNO))",
                  "CREATE INDEX EMP_UPPER_NAME ON EMP (UPPER(ENAME))",
                  "CREATE INDEX EMP_SAL_DESC ON EMP (DEPTNO, SAL DESC)",
                  "CREATE VIEW RICH AS SELECT ENAME, SAL FROM EMP WHERE SAL > 5000",
@@ -133,6 +134,10 @@ private slots:
                "COLUMN_ID"
             << QStringList{"DEPTNO|1|NUMBER|22|0||2|0|N|", "DNAME|2|VARCHAR2|56|14|C|||N|",
                            "LOC|3|VARCHAR2|13|13|B|||Y|'HQ'"};
+        QTest::newRow("ALL_TAB_COLUMNS default as written")
+            << "SELECT DATA_DEFAULT, DEFAULT_LENGTH FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'EMP' AND "
+               "COLUMN_NAME IN ('HIREDATE', 'COMM') ORDER BY COLUMN_ID"
+            << QStringList{"0|1", "SYSDATE |8"};
         QTest::newRow("ALL_TAB_COLUMNS of a national LOB")
             << "SELECT DATA_TYPE, CHARACTER_SET_NAME, NULLABLE FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'EMP' "
                "AND COLUMN_NAME = 'NOTE'"
@@ -149,7 +154,8 @@ private slots:
         QTest::newRow("ALL_CONSTRAINTS checks")
             << "SELECT CONSTRAINT_TYPE, GENERATED, SEARCH_CONDITION FROM ALL_CONSTRAINTS WHERE TABLE_NAME = "
                "'EMP' AND CONSTRAINT_TYPE = 'C' ORDER BY SEARCH_CONDITION_VC"
-            << QStringList{"C|GENERATED NAME|\"EMPNO\" IS NOT NULL", "C|GENERATED NAME|SAL > 0"};
+            << QStringList{"C|GENERATED NAME|\"EMPNO\" IS NOT NULL",
+                           "C|GENERATED NAME|\"HIREDATE\" IS NOT NULL", "C|GENERATED NAME|SAL > 0"};
         QTest::newRow("ALL_CONSTRAINTS primary keys")
             << "SELECT CONSTRAINT_NAME, GENERATED, STATUS, INDEX_NAME FROM ALL_CONSTRAINTS WHERE "
                "CONSTRAINT_TYPE = 'P' ORDER BY 1"
@@ -162,7 +168,7 @@ private slots:
         QTest::newRow("generated constraint names")
             << "SELECT COUNT(*) FROM ALL_CONSTRAINTS WHERE GENERATED = 'GENERATED NAME' AND "
                "SUBSTR(CONSTRAINT_NAME, 1, 5) = 'SYS_C' AND LENGTH(CONSTRAINT_NAME) = 12"
-            << QStringList{"5"};
+            << QStringList{"6"};
         // Database Reference, ALL_CONS_COLUMNS: POSITION is the column's place in the key.
         QTest::newRow("ALL_CONS_COLUMNS")
             << "SELECT cc.COLUMN_NAME, cc.POSITION FROM ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc WHERE "
@@ -331,10 +337,22 @@ private slots:
     // Another process sees what this one committed, and this one sees the other's rows only
     // once it commits: the isolation of two clients of one server (Database Concepts, Data
     // Concurrency and Consistency: a query sees the data committed before it began).
+    void anotherProcessSharesCommittedRowsOnly_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("committed") << "//dbhost:1521/SHARED.EXAMPLE"
+                                   << "commit" << QStringList{"1", "2"};
+        QTest::newRow("rolled back") << "UNDONE"
+                                     << "rollback" << QStringList{"1"};
+    }
     void anotherProcessSharesCommittedRowsOnly()
     {
+        QFETCH(QString, server);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, rows);
         qputenv(FolderVariable, m_folder.path().toLocal8Bit());
-        const QString server = QStringLiteral("//dbhost:1521/SHARED.EXAMPLE");
         std::unique_ptr<IDacDriverConnection> connection = Open(server);
         Exec(*connection, QStringLiteral("CREATE TABLE SHARED_ROWS (ID NUMBER(9))"));
         Exec(*connection, QStringLiteral("INSERT INTO SHARED_ROWS (ID) VALUES (1)"));
@@ -345,31 +363,11 @@ private slots:
         QCOMPARE(ReadLine(other), QStringLiteral("seen 1"));
         QCOMPARE(ReadLine(other), QStringLiteral("inserted"));
         QCOMPARE(Count(*connection, QStringLiteral("SHARED_ROWS")), 1);
-        other.write("commit\n");
+        other.write((answer + QLatin1Char('\n')).toLatin1());
         QCOMPARE(ReadLine(other), QStringLiteral("done"));
         QVERIFY(other.waitForFinished());
         QCOMPARE(other.exitCode(), 0);
-        QCOMPARE(LinesOf(*connection, QStringLiteral("SELECT ID FROM SHARED_ROWS ORDER BY ID")),
-                 QStringList({"1", "2"}));
-        qunsetenv(FolderVariable);
-    }
-
-    void anotherProcessLosesWhatItRolledBack()
-    {
-        qputenv(FolderVariable, m_folder.path().toLocal8Bit());
-        const QString server = QStringLiteral("UNDONE");
-        std::unique_ptr<IDacDriverConnection> connection = Open(server);
-        Exec(*connection, QStringLiteral("CREATE TABLE SHARED_ROWS (ID NUMBER(9))"));
-
-        QProcess other;
-        other.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SecondSession), server});
-        QVERIFY(other.waitForStarted());
-        QCOMPARE(ReadLine(other), QStringLiteral("seen 0"));
-        QCOMPARE(ReadLine(other), QStringLiteral("inserted"));
-        other.write("rollback\n");
-        QCOMPARE(ReadLine(other), QStringLiteral("done"));
-        QVERIFY(other.waitForFinished());
-        QCOMPARE(Count(*connection, QStringLiteral("SHARED_ROWS")), 0);
+        QCOMPARE(LinesOf(*connection, QStringLiteral("SELECT ID FROM SHARED_ROWS ORDER BY ID")), rows);
         qunsetenv(FolderVariable);
     }
 

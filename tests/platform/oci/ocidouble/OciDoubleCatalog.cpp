@@ -40,6 +40,13 @@ std::string UserObjects(const std::string &alias)
            alias + ".name <> 'DUAL'";
 }
 
+// The user's own definition of an object where the double kept it, else SQLite's.
+std::string DefinitionOf(const std::string &kind, const std::string &alias)
+{
+    return "coalesce((SELECT d.DEFINITION FROM main.\"QM$DEFINITIONS\" d WHERE d.OBJECT_TYPE = '" + kind +
+           "' AND d.OBJECT_NAME = " + alias + ".name), " + alias + ".sql)";
+}
+
 std::string ColumnList(const std::vector<TCatalogColumn> &columns)
 {
     std::string list;
@@ -52,7 +59,7 @@ std::string ColumnList(const std::vector<TCatalogColumn> &columns)
 // table for each expression or descending key: SYS_NC, the column's number after the
 // table's own columns in the order the keys were created, and "$".
 const char *const IndexKeys =
-    "WITH QM$KEYS AS (SELECT m.name AS TABLE_NAME, il.name AS INDEX_NAME, im.sql AS INDEX_SQL, "
+    "WITH QM$KEYS AS (SELECT m.name AS TABLE_NAME, il.name AS INDEX_NAME, @INDEX_SQL@ AS INDEX_SQL, "
     "il.\"unique\" AS IS_UNIQUE, x.seqno AS SEQNO, x.cid AS CID, x.name AS COLUMN_NAME, x.\"desc\" AS "
     "DESCENDING, "
     "im.rowid AS CREATED, (SELECT p.type FROM pragma_table_info(m.name, 'main') p WHERE p.cid = x.cid) AS "
@@ -65,9 +72,11 @@ const char *const IndexKeys =
 
 std::string WithUserObjects(std::string text, const std::string &alias)
 {
-    const std::string marker = "@USER@";
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
-        text.replace(at, marker.size(), UserObjects(alias));
+    for (const auto &[marker, replacement] :
+         {std::pair<std::string, std::string>{"@USER@", UserObjects(alias)},
+          {"@INDEX_SQL@", DefinitionOf("index", "im")}})
+        for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
+            text.replace(at, marker.size(), replacement);
     return text;
 }
 
@@ -99,21 +108,22 @@ std::vector<TCatalogView> AllViews(const std::string &o)
                          "main.sqlite_master m "
                          "WHERE m.type = 'table' AND " +
                          UserObjects("m")});
-    views.push_back(
-        {"ALL_VIEWS",
-         {{"OWNER", Name128},
-          {"VIEW_NAME", Name128},
-          {"TEXT_LENGTH", "NUMBER"},
-          {"TEXT", "LONG"},
-          {"TEXT_VC", "VARCHAR2(4000)"},
-          {"READ_ONLY", "VARCHAR2(1)"}},
-         "SELECT " + o +
-             ", m.name, length(qm_view_query(m.sql)), qm_view_query(m.sql), "
-             "substr(qm_view_query(m.sql), 1, 4000), 'N' FROM main.sqlite_master m WHERE m.type = "
-             "'view' AND " +
-             UserObjects("m")});
+    const std::string query = "qm_view_query(" + DefinitionOf("view", "m") + ")";
+    views.push_back({"ALL_VIEWS",
+                     {{"OWNER", Name128},
+                      {"VIEW_NAME", Name128},
+                      {"TEXT_LENGTH", "NUMBER"},
+                      {"TEXT", "LONG"},
+                      {"TEXT_VC", "VARCHAR2(4000)"},
+                      {"READ_ONLY", "VARCHAR2(1)"}},
+                     "SELECT " + o + ", m.name, length(" + query + "), " + query + ", substr(" + query +
+                         ", 1, 4000), 'N' FROM main.sqlite_master m WHERE m.type = "
+                         "'view' AND " +
+                         UserObjects("m")});
     // A view column takes the type its definition recorded; one with none is VARCHAR2(4000).
     const std::string t = "coalesce(vc.DATA_TYPE, p.type)";
+    const std::string defaultText =
+        "coalesce(qm_column_default(" + DefinitionOf("table", "m") + ", p.name), p.dflt_value)";
     views.push_back(
         {"ALL_TAB_COLUMNS",
          {{"OWNER", Name128},
@@ -135,8 +145,9 @@ std::vector<TCatalogView> AllViews(const std::string &o)
          "SELECT " + o + ", m.name, p.name, qm_ora_type(" + t + ", 'TYPE'), NULL, NULL, qm_ora_type(" + t +
              ", 'LENGTH'), qm_ora_type(" + t + ", 'PRECISION'), qm_ora_type(" + t +
              ", 'SCALE'), CASE WHEN p.\"notnull\" = 1 OR p.pk > 0 THEN 'N' ELSE 'Y' END, p.cid + 1, "
-             "length(p.dflt_value), p.dflt_value, qm_ora_type(" +
-             t + ", 'CHARSET'), qm_ora_type(" + t + ", 'CHAR_LENGTH'), qm_ora_type(" + t +
+             "length(" +
+             defaultText + "), " + defaultText + ", qm_ora_type(" + t + ", 'CHARSET'), qm_ora_type(" + t +
+             ", 'CHAR_LENGTH'), qm_ora_type(" + t +
              ", 'CHAR_USED') FROM main.sqlite_master m JOIN pragma_table_info(m.name, 'main') p LEFT JOIN "
              "main.\"QM$VIEW_COLUMNS\" vc ON vc.VIEW_NAME = m.name AND vc.COLUMN_NAME = p.name WHERE m.type "
              "IN "
@@ -336,6 +347,15 @@ void IndexExpressionFunction(sqlite3_context *context, int, sqlite3_value **valu
     sqlite3_result_text(context, text.c_str(), -1, SQLITE_TRANSIENT);
 }
 
+void ColumnDefaultFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    std::string text;
+    if (ColumnDefault(TextArgument(values[0]), TextArgument(values[1]), text))
+        sqlite3_result_text(context, text.c_str(), -1, SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(context);
+}
+
 void ViewQueryFunction(sqlite3_context *context, int, sqlite3_value **values)
 {
     const std::string text = ViewQuery(TextArgument(values[0]));
@@ -369,6 +389,7 @@ bool PrepareCatalogTables(sqlite3 *db, std::string &failure)
         "COLUMN_NAME TEXT, POSITION INTEGER);"
         "CREATE TABLE IF NOT EXISTS \"QM$VIEW_COLUMNS\" (VIEW_NAME TEXT, COLUMN_ID INTEGER, COLUMN_NAME "
         "TEXT, DATA_TYPE TEXT);"
+        "CREATE TABLE IF NOT EXISTS \"QM$DEFINITIONS\" (OBJECT_TYPE TEXT, OBJECT_NAME TEXT, DEFINITION TEXT);"
         "CREATE TABLE IF NOT EXISTS \"QM$DATABASE\" (CREATED TEXT, LAST_CONSTRAINT INTEGER);"
         "INSERT INTO \"QM$DATABASE\" SELECT datetime('now'), 10000 WHERE NOT EXISTS (SELECT 1 FROM "
         "\"QM$DATABASE\");",
@@ -381,6 +402,8 @@ bool InstallCatalog(sqlite3 *db, const std::string &owner, std::string &failure)
                             OracleTypeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "qm_index_expression", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             IndexExpressionFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "qm_column_default", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            ColumnDefaultFunction, nullptr, nullptr);
     sqlite3_create_function(db, "qm_view_query", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             ViewQueryFunction, nullptr, nullptr);
     sqlite3_create_function_v2(db, "SYS_CONTEXT", 2, SQLITE_UTF8, new std::string(owner), SysContextFunction,
@@ -450,6 +473,27 @@ std::string ColumnText(sqlite3_stmt *statement, int index)
 
 } // namespace
 
+bool RecordDefinition(sqlite3 *db, const std::string &statement, std::string &failure)
+{
+    // What a definition dropped leaves no text behind.
+    std::string script =
+        "DELETE FROM main.\"QM$DEFINITIONS\" WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_master m "
+        "WHERE m.type = OBJECT_TYPE AND m.name = OBJECT_NAME);";
+    const TDefinedObject object = DefinedObject(statement);
+    if (!object.Kind.empty()) {
+        // Under the name SQLite gave the object, which may differ from the definition's in case.
+        const std::string name =
+            "(SELECT m.name FROM main.sqlite_master m WHERE m.type = " + Quoted(object.Kind) +
+            " AND m.name = " + Quoted(object.Name) +
+            " COLLATE NOCASE ORDER BY m.name = " + Quoted(object.Name) + " DESC LIMIT 1)";
+        script += "DELETE FROM main.\"QM$DEFINITIONS\" WHERE OBJECT_TYPE = " + Quoted(object.Kind) +
+                  " AND OBJECT_NAME = " + name + "; INSERT INTO main.\"QM$DEFINITIONS\" SELECT " +
+                  Quoted(object.Kind) + ", " + name + ", " + Quoted(statement) + " WHERE " + name +
+                  " IS NOT NULL;";
+    }
+    return Exec(db, script, failure) && RecordConstraints(db, failure);
+}
+
 bool RecordConstraints(sqlite3 *db, std::string &failure)
 {
     // The names the server gave before stay with their constraints.
@@ -468,8 +512,9 @@ bool RecordConstraints(sqlite3 *db, std::string &failure)
         return false;
 
     std::vector<TRecordedConstraint> constraints;
-    const std::string tables = "SELECT m.name, m.sql FROM main.sqlite_master m WHERE m.type = 'table' AND " +
-                               UserObjects("m") + " ORDER BY m.rowid";
+    const std::string tables = "SELECT m.name, " + DefinitionOf("table", "m") +
+                               " FROM main.sqlite_master m WHERE m.type = 'table' AND " + UserObjects("m") +
+                               " ORDER BY m.rowid";
     if (!Query(
             db, tables.c_str(),
             [&](sqlite3_stmt *row) {

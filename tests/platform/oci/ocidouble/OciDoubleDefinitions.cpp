@@ -378,4 +378,73 @@ std::string ViewQuery(const std::string &createView)
     return std::string();
 }
 
+bool ColumnDefault(const std::string &createTable, const std::string &column, std::string &text)
+{
+    const std::vector<TToken> tokens = Tokens(createTable);
+    std::size_t open = 0;
+    while (open < tokens.size() && !IsSymbol(tokens, open, "(") && !IsWord(tokens, open, "AS"))
+        ++open;
+    if (open == tokens.size() || !IsSymbol(tokens, open, "("))
+        return false;
+    for (const TRange &item : GroupItems(tokens, open)) {
+        if (tokens[item.Begin].Kind == TTokenKind::Symbol || NameOf(tokens, item.Begin) != column)
+            continue;
+        for (std::size_t i = item.Begin + 1; i < item.End; ++i) {
+            if (IsSymbol(tokens, i, "(")) {
+                i = AfterGroup(tokens, i) - 1;
+                continue;
+            }
+            if (!IsWord(tokens, i, "DEFAULT") || i + 1 >= item.End)
+                continue;
+            // The value ends where the next part of the column's definition begins.
+            std::size_t end = i + 1;
+            while (end < item.End) {
+                if (IsSymbol(tokens, end, "("))
+                    end = AfterGroup(tokens, end);
+                else if (IsWord(tokens, end, "NOT") || IsWord(tokens, end, "NULL") ||
+                         IsWord(tokens, end, "CONSTRAINT") || IsWord(tokens, end, "CHECK") ||
+                         IsWord(tokens, end, "PRIMARY") || IsWord(tokens, end, "UNIQUE") ||
+                         IsWord(tokens, end, "REFERENCES") || IsWord(tokens, end, "ENABLE") ||
+                         IsWord(tokens, end, "DISABLE"))
+                    break;
+                else
+                    ++end;
+            }
+            const std::size_t stop = end < tokens.size() ? tokens[end].Begin : createTable.size();
+            text = createTable.substr(tokens[i + 1].Begin, stop - tokens[i + 1].Begin);
+            return true;
+        }
+    }
+    return false;
+}
+
+TDefinedObject DefinedObject(const std::string &statement)
+{
+    const std::vector<TToken> tokens = Tokens(statement);
+    TDefinedObject result;
+    if (!IsWord(tokens, 0, "CREATE"))
+        return result;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        const char *kind = IsWord(tokens, i, "TABLE")   ? "table"
+                           : IsWord(tokens, i, "INDEX") ? "index"
+                           : IsWord(tokens, i, "VIEW")  ? "view"
+                                                        : nullptr;
+        if (kind == nullptr) {
+            if (tokens[i].Kind != TTokenKind::Word)
+                return result;
+            continue;
+        }
+        std::size_t at = i + 1;
+        while (IsSymbol(tokens, at + 1, "."))
+            at += 2;
+        if (at < tokens.size() &&
+            (tokens[at].Kind == TTokenKind::Word || tokens[at].Kind == TTokenKind::Quoted)) {
+            result.Kind = kind;
+            result.Name = tokens[at].Text;
+        }
+        return result;
+    }
+    return result;
+}
+
 } // namespace OciDouble

@@ -2,8 +2,8 @@
 // What the catalog reads back from the definitions SQLite keeps as text: the constraints of
 // a table, the keys of an index and the query of a view. SQLite's pragmas know columns and
 // index keys but not the names a definition gave its constraints, nor an index expression.
-// So a definition reaches SQLite with its constraint names (CONSTRAINT name ...), its check
-// conditions and index expressions as the user wrote them, as far as SQLite runs them.
+// The texts read are the user's own definitions where the double kept them (see
+// RecordDefinition), else what SQLite keeps.
 
 #include <string>
 #include <vector>
@@ -32,5 +32,19 @@ std::string IndexKeyExpression(const std::string &createIndex, int position, con
 
 // The query of a CREATE VIEW text, as the definition wrote it.
 std::string ViewQuery(const std::string &createView);
+
+// The default of a column in a CREATE TABLE text as the server keeps it: from after DEFAULT
+// to what follows the value, blanks and line breaks included ("SYSDATE " before NOT NULL,
+// "0\n" before a comma on the next line). False when the column has none there.
+bool ColumnDefault(const std::string &createTable, const std::string &column, std::string &text);
+
+// The kind ("table", "index", "view", as SQLite's schema names them) and the name of what a
+// CREATE statement makes, unquoted names in upper case; an empty kind for anything else.
+struct TDefinedObject
+{
+    std::string Kind;
+    std::string Name;
+};
+TDefinedObject DefinedObject(const std::string &statement);
 
 } // namespace OciDouble

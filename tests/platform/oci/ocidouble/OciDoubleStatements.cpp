@@ -699,7 +699,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     std::string failure;
     if (definition && !InstallLengthChecks(db, Upper(svc->Session->User), failure))
         return Fail(errhp, 20000, "length checks: " + failure);
-    if (definition && !RecordConstraints(db, failure))
+    if (definition && !RecordDefinition(db, stmt->Sql, failure))
         return Fail(errhp, 20000, "constraints: " + failure);
     const ub2 type = stmt->StatementType;
     if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE ||
