@@ -324,7 +324,9 @@ void TStringList::SetText(const QString &text)
 }
 
 namespace {
-bool IsBlankOrControl(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
+// U+0000 counts as well: a list read from a file may hold one, and an item loop that stopped
+// on it without the blank skip stepping over it would add empty items for ever.
+bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
 QString QuoteText(const QString &text, QChar quote)
 {
@@ -392,7 +394,7 @@ void TStringList::SetDelimited(const QString &text, QChar delimiter, QChar quote
             }
         } else {
             const qsizetype start = p;
-            while (p < length && text.at(p) != delimiter && (strict || text.at(p).unicode() > 0x20))
+            while (p < length && text.at(p) != delimiter && (strict || !IsBlankOrControl(text.at(p))))
                 ++p;
             item = text.mid(start, p - start);
         }

@@ -5,6 +5,30 @@
 
 #include <QStringEncoder>
 
+namespace {
+// A write the system cuts short (the disk filled up part-way) sets no error, so its text
+// would be "Unknown error"; the next attempt at the rest fails with the system's reason.
+bool WriteWhole(QFile &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            // The buffer a failed write could not pass on is tried once more for the reason.
+            file.flush();
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+bool FlushWhole(QFile &file)
+{
+    return file.flush() || file.flush();
+}
+} // namespace
+
 TFlatFileWriter::TFlatFileWriter() = default;
 
 TFlatFileWriter::~TFlatFileWriter()
@@ -23,8 +47,8 @@ void TFlatFileWriter::OpenFile()
         QFile::rename(m_fileName, backup);
     }
     auto file = std::make_unique<QFile>(m_fileName);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate) || file->write("\r\n", 2) != 2 ||
-        !file->flush())
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate) || !WriteWhole(*file, QByteArrayLiteral("\r\n")) ||
+        !FlushWhole(*file))
         throw EInOutError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file->errorString()));
     file->close();
@@ -33,7 +57,7 @@ void TFlatFileWriter::OpenFile()
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file->errorString()));
     m_file = std::move(file);
     const QByteArray mark = ByteOrderMark(m_encoding);
-    if (!mark.isEmpty() && m_file->write(mark) != mark.size())
+    if (!mark.isEmpty() && !WriteWhole(*m_file, mark))
         throw EInOutError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
 }
@@ -43,7 +67,7 @@ void TFlatFileWriter::WriteText(const QString &text)
     if (m_file == nullptr)
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": it is not open").arg(m_fileName));
     const QByteArray bytes = EncodeText(m_encoding, text);
-    if (m_file->write(bytes) != bytes.size())
+    if (!WriteWhole(*m_file, bytes))
         throw EInOutError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
 }
@@ -53,11 +77,14 @@ void TFlatFileWriter::FinishFile()
     if (m_file == nullptr)
         return;
     const std::unique_ptr<QFile> file = std::move(m_file);
-    const bool flushed = file->flush();
+    const bool flushed = FlushWhole(*file);
+    // Closing may clear the flush's error.
+    QString failure = flushed ? QString() : file->errorString();
     file->close();
-    if (!flushed || file->error() != QFileDevice::NoError)
-        throw EInOutError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file->errorString()));
+    if (flushed && file->error() != QFileDevice::NoError)
+        failure = file->errorString();
+    if (!failure.isEmpty())
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, failure));
 }
 
 void TFlatFileWriter::CloseFile()

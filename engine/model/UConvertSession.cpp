@@ -144,6 +144,12 @@ QString TConvertSession::Description() const
            m_destSet->GetDestText();
 }
 
+void TConvertSession::CheckBeforeRun() const
+{
+    for (const auto &model : m_models)
+        model->CheckBeforeRun();
+}
+
 int TConvertSession::ItemCount() const
 {
     return m_itemMap->ItemCount();

@@ -43,6 +43,8 @@ public:
     QString Description() const override;
 
     // The run's interface.
+    // Every model's CheckBeforeRun, in order.
+    void CheckBeforeRun() const;
     int ItemCount() const;
     // Makes item index current and hands its options to the convert item. Raises "Log File
     // can not set to Source Data File." when the run log would overwrite a file source.

@@ -30,6 +30,9 @@ public:
     virtual bool SameAs(const TDataConvertModel &other) const = 0;
     // The session calls it right after the model's load.
     virtual void AfterLoad() {}
+    // The run calls it before its first item: a value that loads (the window shows and keeps
+    // it) but that the run cannot honour raises here, before anything is written.
+    virtual void CheckBeforeRun() const {}
     virtual QString Description() const;
 
     // A count kept in a session file: a missing or empty key gives the default; a whole

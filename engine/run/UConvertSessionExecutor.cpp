@@ -47,6 +47,7 @@ bool TConvertSessionExecutor::Execute()
     try {
         if (ConvertSession == nullptr)
             throw Exception(QStringLiteral("TConvertSessionExecutor.Execute: no session"));
+        ConvertSession->CheckBeforeRun();
         ItemCount = ConvertSession->ItemCount();
         if (BatchOutputer != nullptr) {
             BatchOutputer->Start();

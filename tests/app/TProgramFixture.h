@@ -183,14 +183,14 @@ public:
 
     // Runs a program in the folder and waits for its end.
     TProgramResult Run(const QString &program, const QStringList &arguments,
-                       const QProcessEnvironment &environment) const
+                       const QProcessEnvironment &environment, int timeoutMs = 60000) const
     {
         QProcess process;
         process.setWorkingDirectory(Folder.path());
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
         TProgramResult result;
-        result.Finished = process.waitForFinished(60000);
+        result.Finished = process.waitForFinished(timeoutMs);
         if (!result.Finished)
             process.kill();
         result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -199,9 +199,9 @@ public:
         return result;
     }
 
-    TProgramResult RunTestKind(const QStringList &arguments) const
+    TProgramResult RunTestKind(const QStringList &arguments, int timeoutMs = 60000) const
     {
-        return Run(TestKindProgram(), arguments, Environment());
+        return Run(TestKindProgram(), arguments, Environment(), timeoutMs);
     }
 
     QTemporaryDir Folder;

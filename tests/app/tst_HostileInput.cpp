@@ -15,7 +15,7 @@
 namespace {
 const QString InjectingIndex = QStringLiteral("ixv\ton\tBONUS(JOB);drop\ttable\tVICTIM;--");
 
-QString AllTablesSession(const QString &table)
+QString AllTablesSession(const QString &table, const QString &loadType = QStringLiteral("Append"))
 {
     return QStringList{QStringLiteral("[Load]"),
                        QStringLiteral("ConvertType=TableSetToTableSet"),
@@ -24,7 +24,7 @@ QString AllTablesSession(const QString &table)
                        QStringLiteral("SourceSchema=main"),
                        QStringLiteral("SelectedItems=") + table,
                        QStringLiteral("DestSchema=main"),
-                       QStringLiteral("LoadType=Append"),
+                       QStringLiteral("LoadType=") + loadType,
                        QStringLiteral("TableMaps=-1;") + table + QStringLiteral(";To Be Created")}
         .join(QStringLiteral("\r\n"));
 }
@@ -38,11 +38,26 @@ private:
     std::unique_ptr<TProgramFixture> m_fixture;
     QStringList m_mounts;
 
-    QString WriteAllTablesSession(const QString &path, const QString &table)
+    QString WriteAllTablesSession(const QString &path, const QString &table,
+                                  const QString &loadType = QStringLiteral("Append"))
     {
-        return m_fixture->WriteText(path, AllTablesSession(table) + QStringLiteral("\r\n") +
+        return m_fixture->WriteText(path, AllTablesSession(table, loadType) + QStringLiteral("\r\n") +
                                               m_fixture->LogonSections().join(QStringLiteral("\r\n")) +
                                               QStringLiteral("\r\n"));
+    }
+
+    // Runs an all-tables session of the load type over the source tables, with a target
+    // ORDERS that holds one row (9, 'Z9', 1).
+    TProgramResult RunAllTablesIntoOneRow(const QString &loadType, const QStringList &tables,
+                                          const QString &tableMapsLine)
+    {
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS"));
+        m_fixture->Target->Exec(QStringLiteral("insert into ORDERS values (9, 'Z9', 1)"));
+        QStringList lines = AllTablesSession(tables.join(QLatin1Char(',')), loadType).split(QStringLiteral("\r\n"));
+        lines.replaceInStrings(QRegularExpression(QStringLiteral("^TableMaps=.*")), tableMapsLine);
+        m_fixture->WriteText(QStringLiteral("all.ula"),
+                             (lines + m_fixture->LogonSections()).join(QStringLiteral("\r\n")));
+        return m_fixture->RunTestKind({QStringLiteral("session=all.ula"), QStringLiteral("logfile=l.log")});
     }
 
     void MakeBonus()
@@ -63,9 +78,9 @@ private:
         return names;
     }
 
-    // A disk of 64 KB mounted on the folder and filled to its last byte; false where this
-    // machine allows no mounting.
-    bool MountFullDisk(const QString &folder)
+    // A disk of 64 KB mounted on the folder and filled to its last byte, or up to the free
+    // bytes asked for; false where this machine allows no mounting.
+    bool MountFullDisk(const QString &folder, qint64 freeBytes = 0)
     {
         QDir().mkpath(folder);
         if (::geteuid() != 0)
@@ -82,8 +97,9 @@ private:
         if (!filler.open(QIODevice::WriteOnly))
             return false;
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        qint64 left = 64 * 1024 - freeBytes;
+        while ((freeBytes == 0 || left > 0) && filler.write(block) == block.size() && filler.flush())
+            left -= block.size();
         return true;
     }
 
@@ -182,6 +198,31 @@ private slots:
         QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).size(), std::size_t(2));
     }
 
+    // The disk fills up while the bad rows are written: the report names the system's cause,
+    // not an unknown error.
+    void badRowFileThatFillsTheDiskNamesTheCause()
+    {
+        if (!MountFullDisk(m_fixture->FilePath(QStringLiteral("Documents/Quillmere")), 8192))
+            QSKIP("this machine allows no mounting of a small disk");
+        // Every row is rejected for its NULL price; together they are far more than 8 KB.
+        m_fixture->Source->Exec(QStringLiteral("delete from ORDERS"));
+        m_fixture->Source->Exec(QStringLiteral(
+            "insert into ORDERS with recursive n(x) as (select 1 union all select x + 1 from n where x < 3000) "
+            "select x, printf('%050d', x), null from n"));
+        m_fixture->Target->Exec(QStringLiteral(
+            "create table ORDERS_COPY (ID integer primary key, CODE varchar(60), PRICE real not null)"));
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("bad file error: ")) &&
+                     result.StdErr.contains(QStringLiteral("No space left on device")),
+                 qPrintable(result.StdErr));
+        QVERIFY2(!result.StdErr.contains(QStringLiteral("Unknown error")), qPrintable(result.StdErr));
+        QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+    }
+
     void filesThatAreNoFilesAreRefused_data()
     {
         QTest::addColumn<QString>("argument");
@@ -229,6 +270,164 @@ private slots:
         QVERIFY2(m_fixture->ReadText(QStringLiteral("l.log")).contains(QStringLiteral("[error]\t") + message),
                  qPrintable(m_fixture->ReadText(QStringLiteral("l.log"))));
         QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+    }
+
+    // Every key whose value is a list, of each session kind, with control characters before
+    // and inside the value: the file is read and the run ends, whether it copies or refuses.
+    void controlCharactersInListValuesEndTheRun_data()
+    {
+        QTest::addColumn<QString>("sessionFile");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QChar>("control");
+        QTest::addColumn<bool>("utf16");
+        const QStringList tableKeys{QStringLiteral("DestFields"), QStringLiteral("Columns"),
+                                    QStringLiteral("SelectedColumnNames")};
+        const QList<QPair<QString, QStringList>> kinds{
+            {QStringLiteral("s.uld"), tableKeys},
+            {QStringLiteral("q.ulq"), tableKeys},
+            {QStringLiteral("n.uls"),
+             {QStringLiteral("SelectedItems"), QStringLiteral("TableMaps"), QStringLiteral("DestFields"),
+              QStringLiteral("Columns")}},
+            {QStringLiteral("all.ula"),
+             {QStringLiteral("SelectedItems"), QStringLiteral("TableMaps"), QStringLiteral("FieldsMaps"),
+              QStringLiteral("Columns")}}};
+        const QList<QPair<const char *, char16_t>> controls{
+            {"NUL", u'\0'}, {"SOH", u'\x01'}, {"TAB", u'\t'}, {"US", u'\x1f'}, {"DEL", u'\x7f'}};
+        for (const auto &[file, keys] : kinds)
+            for (const QString &key : keys)
+                for (const auto &[name, control] : controls)
+                    QTest::addRow("%s %s %s", qPrintable(file), qPrintable(key), name)
+                        << file << key << QChar(control) << false;
+        QTest::newRow("all.ula SelectedItems NUL in UTF-16")
+            << QStringLiteral("all.ula") << QStringLiteral("SelectedItems") << QChar(u'\0') << true;
+        QTest::newRow("s.uld DestFields NUL in UTF-16")
+            << QStringLiteral("s.uld") << QStringLiteral("DestFields") << QChar(u'\0') << true;
+    }
+    void controlCharactersInListValuesEndTheRun()
+    {
+        QFETCH(QString, sessionFile);
+        QFETCH(QString, key);
+        QFETCH(QChar, control);
+        QFETCH(bool, utf16);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        QStringList lines;
+        if (sessionFile.endsWith(QLatin1String(".ula"))) {
+            lines = AllTablesSession(QStringLiteral("ORDERS")).split(QStringLiteral("\r\n"));
+            lines << QStringLiteral("FieldsMaps=-1;ID;ID") << QStringLiteral("Columns=1|2|3");
+        } else if (sessionFile.endsWith(QLatin1String(".uls"))) {
+            lines = QStringList{QStringLiteral("[Load]"),
+                                QStringLiteral("ConvertType=TableSetToTable"),
+                                QStringLiteral("SourceType=TableSet"),
+                                QStringLiteral("DestType=Table"),
+                                QStringLiteral("SourceSchema=main"),
+                                QStringLiteral("SelectedItems=ORDERS"),
+                                QStringLiteral("TableMaps=-1;ORDERS"),
+                                QStringLiteral("DestSchema=main"),
+                                QStringLiteral("DestTable=ORDERS_COPY"),
+                                QStringLiteral("DestFields=ID;integer;;|CODE;varchar(10);;|PRICE;real;;"),
+                                QStringLiteral("Columns=1|2|3"),
+                                QStringLiteral("LoadType=1")};
+        } else {
+            lines = QStringList{QStringLiteral("[Load]")} +
+                    TProgramFixture::TableSessionLines(QStringLiteral("ORDERS_COPY"));
+            if (sessionFile.endsWith(QLatin1String(".ulq")))
+                lines
+                    .replaceInStrings(QStringLiteral("ConvertType=TableToTable"),
+                                      QStringLiteral("ConvertType=QueryToTable"))
+                    .replaceInStrings(QStringLiteral("SourceType=Table"), QStringLiteral("SourceType=Query"))
+                    .replaceInStrings(QRegularExpression(QStringLiteral("^SourceTable=.*")),
+                                      QStringLiteral("Sql=select ID, CODE, PRICE from ORDERS"));
+            lines << QStringLiteral("Columns=1|2|3") << QStringLiteral("SelectedColumnNames=ID|CODE|PRICE");
+        }
+        const QString prefix = key + QLatin1Char('=');
+        bool found = false;
+        for (QString &line : lines) {
+            if (!line.startsWith(prefix))
+                continue;
+            const QString value = line.mid(prefix.size());
+            line = prefix + control + value.left(1) + control + value.mid(1);
+            found = true;
+        }
+        QVERIFY(found);
+        lines += m_fixture->LogonSections();
+        const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        QFile file(m_fixture->FilePath(sessionFile));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (utf16) {
+            file.write("\xFF\xFE", 2);
+            file.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        } else {
+            file.write(text.toUtf8());
+        }
+        file.close();
+        QElapsedTimer timer;
+        timer.start();
+        const TProgramResult result = m_fixture->RunTestKind(
+            {QStringLiteral("session=") + sessionFile, QStringLiteral("logfile=l.log")}, 20000);
+        QVERIFY2(result.Finished, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(result.ExitCode == 0 || result.ExitCode == 1, qPrintable(result.StdErr));
+        // A run that copied nothing says why.
+        if (result.ExitCode == 1)
+            QVERIFY2(result.StdErr.contains(QStringLiteral("[error]\t")), qPrintable(result.StdErr));
+        else
+            QCOMPARE(m_fixture
+                         ->TargetRows(sessionFile.endsWith(QLatin1String(".ula"))
+                                          ? QStringLiteral("ORDERS")
+                                          : QStringLiteral("ORDERS_COPY"))
+                         .size(),
+                     std::size_t(3));
+    }
+
+    // An all-tables session keeps whatever text its file holds; the run takes only what the
+    // page writes and refuses anything else before a table is made or a row written.
+    void allTablesLoadTypeTheRunCannotHonourIsRefused_data()
+    {
+        QTest::addColumn<QString>("loadType");
+        QTest::newRow("misspelt") << "Replase";
+        QTest::newRow("word") << "garbage";
+        QTest::newRow("number of a table session") << "2";
+        QTest::newRow("trailing word") << "Append rows";
+    }
+    void allTablesLoadTypeTheRunCannotHonourIsRefused()
+    {
+        QFETCH(QString, loadType);
+        m_fixture->Source->Exec(QStringLiteral("create table EXTRA (ID integer)"));
+        m_fixture->Source->Exec(QStringLiteral("insert into EXTRA values (5)"));
+        const TProgramResult result = RunAllTablesIntoOneRow(
+            loadType, {QStringLiteral("ORDERS"), QStringLiteral("EXTRA")},
+            QStringLiteral("TableMaps=-1;ORDERS;ORDERS|-1;EXTRA;To Be Created"));
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        const QString message = QStringLiteral("Invalid value of LoadType: \"%1\"").arg(loadType);
+        QVERIFY2(result.StdErr.contains(message), qPrintable(result.StdErr));
+        QVERIFY2(m_fixture->ReadText(QStringLiteral("l.log")).contains(message),
+                 qPrintable(m_fixture->ReadText(QStringLiteral("l.log"))));
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS")),
+                 (std::vector<QStringList>{{"9", "Z9", "1"}}));
+        QVERIFY(!m_fixture->Target->HasTable(QStringLiteral("EXTRA")));
+    }
+
+    // The three texts the page writes, in any letter case, and no text at all.
+    void allTablesLoadTypeOfThePageRunsInAnyCase_data()
+    {
+        QTest::addColumn<QString>("loadType");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("replace") << "replace" << 3;
+        QTest::newRow("REPLACE") << "REPLACE" << 3;
+        QTest::newRow("append") << "aPPend" << 4;
+        QTest::newRow("struct only") << "struct ONLY" << 1;
+        QTest::newRow("Struct Only") << "Struct Only" << 1;
+        QTest::newRow("empty") << "" << 4;
+    }
+    void allTablesLoadTypeOfThePageRunsInAnyCase()
+    {
+        QFETCH(QString, loadType);
+        QFETCH(int, rows);
+        const TProgramResult result =
+            RunAllTablesIntoOneRow(loadType, {QStringLiteral("ORDERS")}, QStringLiteral("TableMaps=-1;ORDERS;ORDERS"));
+        QVERIFY(result.Finished);
+        QVERIFY2(result.ExitCode == 0, qPrintable(result.StdErr));
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS")).size(), std::size_t(rows));
     }
 
     // Far more fields than any table has: every name is looked up by hash, so the run takes

@@ -71,6 +71,18 @@ private slots:
         QTest::newRow("empty middle") << "a,,b" << QStringList{"a", "", "b"};
         QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("two quotes") << "\"\"" << QStringList{""};
+        const QString nul(QChar(u'\0'));
+        QTest::newRow("NUL alone") << nul << QStringList{};
+        QTest::newRow("NUL before the first item") << nul + QStringLiteral("a,b") << QStringList{"a", "b"};
+        QTest::newRow("NUL splits like a blank")
+            << QStringLiteral("a") + nul + QStringLiteral("b") << QStringList{"a", "b"};
+        QTest::newRow("NUL after a comma")
+            << QStringLiteral("a,") + nul + QStringLiteral("b") << QStringList{"a", "b"};
+        QTest::newRow("NUL inside quotes stays") << QStringLiteral("\"a") + nul + QStringLiteral("b\"")
+                                                 << QStringList{QStringLiteral("a") + nul + "b"};
+        QTest::newRow("control characters") << QStringLiteral("\x01"
+                                                              "a\x1f,\tb\x7f")
+                                            << QStringList{"a", "b\x7f"};
     }
     void commaTextReads()
     {
@@ -88,6 +100,7 @@ private slots:
         QTest::newRow("blanks and quotes") << QStringList{"My Table", "a\"b", "x,y"};
         QTest::newRow("single empty") << QStringList{""};
         QTest::newRow("quoted first and last") << QStringList{"\"A\"", "B", "\"C\""};
+        QTest::newRow("NUL inside an item") << QStringList{QStringLiteral("a") + QChar(u'\0') + "b", "c"};
     }
     void commaTextRoundTrips()
     {
@@ -114,6 +127,16 @@ private slots:
         list.SetDelimitedText(QStringLiteral(" a b|c |"));
         QCOMPARE(list.ToQStringList(), QStringList({" a b", "c ", ""}));
         QCOMPARE(list.DelimitedText(), QStringLiteral(" a b|c |"));
+    }
+
+    void strictDelimiterKeepsNul()
+    {
+        const QString nul(QChar(u'\0'));
+        TStringList list;
+        list.Delimiter = QLatin1Char('|');
+        list.StrictDelimiter = true;
+        list.SetDelimitedText(nul + QStringLiteral("a|") + nul);
+        QCOMPARE(list.ToQStringList(), QStringList({nul + "a", nul}));
     }
 
     void namesAndValuesIgnoreCase()

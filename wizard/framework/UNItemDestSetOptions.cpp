@@ -46,6 +46,11 @@ void TNItemDestSetOptions::AfterLoad()
     Contain().AfterLoad();
 }
 
+void TNItemDestSetOptions::CheckBeforeRun() const
+{
+    Contain().CheckBeforeRun();
+}
+
 void TNItemDestSetOptions::ConfigItem(const TReferableItems &items)
 {
     Contain().ConfigDestOptions(*DestOptions(), items);

@@ -23,6 +23,7 @@ public:
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override;
+    void CheckBeforeRun() const override;
 
     // The container configures the destination options for the item, which then read their
     // target.

@@ -1,7 +1,16 @@
 #include "UDestBatchDBOptions.h"
 
+#include "UException.h"
 #include "UMyIniFile.h"
 #include "URttiUtil.h"
+#include "UStringUtil.h"
+
+#include <QStringList>
+
+namespace {
+const QStringList HonouredLoadTypes{QStringLiteral("Replace"), QStringLiteral("Append"),
+                                    QStringLiteral("Struct Only")};
+} // namespace
 
 void TDestBatchDBOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {
@@ -20,4 +29,20 @@ void TDestBatchDBOptions::LoadFromIni(const TMyIniFile &ini, const QString &sect
 bool TDestBatchDBOptions::SameAs(const TDataConvertModel &other) const
 {
     return LoadType == TRttiUtil::Cast<const TDestBatchDBOptions>(&other)->LoadType;
+}
+
+void TDestBatchDBOptions::CheckBeforeRun() const
+{
+    if (UStringUtil::Trim(LoadType).isEmpty() || HonouredLoadTypes.contains(LoadType, Qt::CaseInsensitive))
+        return;
+    throw EConvertError(
+        QStringLiteral("Invalid value of LoadType: \"%1\" (Replace, Append or Struct Only)").arg(LoadType));
+}
+
+QString TDestBatchDBOptions::RunLoadType() const
+{
+    for (const QString &honoured : HonouredLoadTypes)
+        if (LoadType.compare(honoured, Qt::CaseInsensitive) == 0)
+            return honoured;
+    return LoadType;
 }

@@ -14,6 +14,14 @@ public:
     // kept as it is.
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override;
     bool SameAs(const TDataConvertModel &other) const override;
+    // Raises EConvertError naming the key and the value unless the load type is empty or one
+    // of the three texts the page writes: a run by another rule (appending) would look like
+    // success.
+    void CheckBeforeRun() const override;
+
+    // The load type a run passes on: one of the three texts the page writes, whatever the
+    // letter case in the file; any other text as it is.
+    QString RunLoadType() const;
 
     // Empty until set.
     QString LoadType;

@@ -44,6 +44,11 @@ void TSchemaContainOptions::AfterLoad()
     RefreshTableNames();
 }
 
+void TSchemaContainOptions::CheckBeforeRun() const
+{
+    m_batchOptions->CheckBeforeRun();
+}
+
 void TSchemaContainOptions::RefreshTableNames()
 {
     m_tableNames->Assign(m_dbObject->GetDBDictionary()->GetTableNames(GetDestSchema()));
@@ -55,7 +60,7 @@ void TSchemaContainOptions::ConfigDestOptions(TDestOptions &destOptions, const T
     auto *tableDest = TRttiUtil::Cast<TTableDestOptions>(&destOptions);
     tableDest->SetSchema(GetDestSchema());
     tableDest->SetTable(CleanItemName(items.DestItemName));
-    tableDest->SetLoadType(GetLoadType());
+    tableDest->SetLoadType(m_batchOptions->RunLoadType());
     tableDest->ClearFields();
     tableDest->AfterLoad();
 }

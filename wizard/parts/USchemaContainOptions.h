@@ -26,6 +26,7 @@ public:
     bool SameAs(const TDataConvertModel &other) const override;
     // Reads the table names of the destination schema again.
     void AfterLoad() override;
+    void CheckBeforeRun() const override;
 
     // The destination options must be table destination options: they take the schema,
     // the cleaned item name as table, the load type, no fields, and read the table.
