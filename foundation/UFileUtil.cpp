@@ -189,3 +189,19 @@ QString UFileUtil::GetProgramFileName()
     return QString();
 #endif
 }
+
+bool UFileUtil::IsSameFile(const QString &first, const QString &second)
+{
+    const Qt::CaseSensitivity caseSensitivity =
+#ifdef Q_OS_WIN
+        Qt::CaseInsensitive;
+#else
+        Qt::CaseSensitive;
+#endif
+    const QString firstPath = QDir::cleanPath(QFileInfo(first).absoluteFilePath());
+    const QString secondPath = QDir::cleanPath(QFileInfo(second).absoluteFilePath());
+    if (firstPath.compare(secondPath, caseSensitivity) == 0)
+        return true;
+    const QString firstTarget = QFileInfo(first).canonicalFilePath();
+    return !firstTarget.isEmpty() && firstTarget == QFileInfo(second).canonicalFilePath();
+}

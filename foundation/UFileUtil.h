@@ -49,4 +49,8 @@ void ForceDirectoryChain(const QString &path);
 
 // The running program's own file, absolute.
 QString GetProgramFileName();
+
+// Whether two names lead to one file: the same absolute path (without regard to case on
+// Windows), or, for files that exist, the same file after links are followed.
+bool IsSameFile(const QString &first, const QString &second);
 } // namespace UFileUtil

@@ -3,6 +3,7 @@
 #include "UAnsiCodec.h"
 #include "UDBLogonOption.h"
 #include "UException.h"
+#include "UFileUtil.h"
 #include "UMyIniFile.h"
 
 #include <QCoreApplication>
@@ -10,24 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
-
-namespace {
-bool IsSameFile(const QString &first, const QString &second)
-{
-    const Qt::CaseSensitivity caseSensitivity =
-#ifdef Q_OS_WIN
-        Qt::CaseInsensitive;
-#else
-        Qt::CaseSensitive;
-#endif
-    const QString firstPath = QDir::cleanPath(QFileInfo(first).absoluteFilePath());
-    const QString secondPath = QDir::cleanPath(QFileInfo(second).absoluteFilePath());
-    if (firstPath.compare(secondPath, caseSensitivity) == 0)
-        return true;
-    const QString firstTarget = QFileInfo(first).canonicalFilePath();
-    return !firstTarget.isEmpty() && firstTarget == QFileInfo(second).canonicalFilePath();
-}
-} // namespace
 
 bool TBatchOptions::Validate()
 {
@@ -48,11 +31,11 @@ bool TBatchOptions::Validate()
 
 bool TBatchOptions::CheckNotSessionFile()
 {
-    if (IsSameFile(LogFile, SessionFile)) {
+    if (UFileUtil::IsSameFile(LogFile, SessionFile)) {
         Message = QStringLiteral("The log file can not be the session file: ") + SessionFile;
         return false;
     }
-    if (IsSameFile(BatchFile, SessionFile)) {
+    if (UFileUtil::IsSameFile(BatchFile, SessionFile)) {
         Message = QStringLiteral("The batch file can not be the session file: ") + SessionFile;
         return false;
     }

@@ -53,6 +53,10 @@ bool TCmdLineProcessor::Prepare()
     m_stdErrAppender = std::make_unique<TStdErrLogAppender>();
     m_stdErrAppender->SetErrorLevel();
     m_logger->AddAppender(m_stdErrAppender.get());
+    if (const QString problem = ArgumentProblem(); !problem.isEmpty()) {
+        LogError(problem);
+        return false;
+    }
     m_logAppender = std::make_unique<TCmdLineLogAppender>(m_logFileName);
     m_logAppender->SetInfoLevel();
     m_logger->AddAppender(m_logAppender.get());
@@ -60,6 +64,21 @@ bool TCmdLineProcessor::Prepare()
     // one on the command line otherwise.
     TLog::Global()->AddAppender(m_stdErrAppender.get());
     return true;
+}
+
+QStringList TCmdLineProcessor::ArgumentNames() const
+{
+    return {QStringLiteral("logfile")};
+}
+
+QString TCmdLineProcessor::ArgumentProblem() const
+{
+    for (const QString &argument : m_givenArguments)
+        if (!argument.contains(QLatin1Char('=')))
+            return QStringLiteral(
+                       "The argument \"%1\" has no \"=\": arguments are name=value, with the names %2.")
+                .arg(argument, ArgumentNames().join(QStringLiteral(", ")));
+    return QString();
 }
 
 QString TCmdLineProcessor::ArgumentValue(const QString &name) const

@@ -42,7 +42,13 @@ public:
 protected:
     // The base runs nothing and answers false.
     virtual bool Execute();
-    // False without arguments; otherwise fills the list and attaches the logs.
+    // The names the arguments may have, for the message about an argument that has none.
+    virtual QStringList ArgumentNames() const;
+    // Why the arguments can not run, or an empty text; called before the log file is opened,
+    // so that a refused log file is not written to. The base refuses an argument without "=".
+    virtual QString ArgumentProblem() const;
+    // False without arguments and when ArgumentProblem refuses them (logged as an error);
+    // otherwise fills the list and attaches the logs.
     bool Prepare();
     // The trimmed value of an argument; names without regard to case.
     QString ArgumentValue(const QString &name) const;

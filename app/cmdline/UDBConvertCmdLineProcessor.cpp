@@ -12,6 +12,7 @@
 #include "USqlExecutor.h"
 
 #include <QFileInfo>
+#include <vector>
 
 namespace {
 const QString SourceSection = QStringLiteral("SourceDB");
@@ -48,9 +49,12 @@ bool TDBConvertCmdLineProcessor::Execute()
         !(CanReadWhole(QStringLiteral("workspace"), m_workspaceFile) &&
           CheckReadable(m_workspaceFile, QStringLiteral("workspace file: "))))
         return false;
-    if (!m_sessionFile.isEmpty() &&
-        !(CanReadWhole(QStringLiteral("session"), m_sessionFile) &&
-          CheckReadable(m_sessionFile, QStringLiteral("session file: "))))
+    if (!m_sessionFile.isEmpty() && !(CanReadWhole(QStringLiteral("session"), m_sessionFile) &&
+                                      CheckReadable(m_sessionFile, QStringLiteral("session file: "))))
+        return false;
+    const auto [sqlName, sqlFile] = SqlArgument();
+    if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !sqlFile.isEmpty() &&
+        !CanReadWhole(QStringLiteral("sql"), sqlFile))
         return false;
     if (!Logon()) {
         MarkFailed();
@@ -60,17 +64,81 @@ bool TDBConvertCmdLineProcessor::Execute()
         RunWorkspace(m_workspaceFile);
     } else if (!m_sessionFile.isEmpty()) {
         RunSession(m_sessionFile);
-    } else if (!ArgumentValue(QStringLiteral("source_sql")).isEmpty()) {
-        RunSqlFile(ArgumentValue(QStringLiteral("source_sql")), QStringLiteral("source"));
-    } else if (!ArgumentValue(QStringLiteral("dest_sql")).isEmpty()) {
-        RunSqlFile(ArgumentValue(QStringLiteral("dest_sql")), QStringLiteral("dest"));
-    } else if (!ArgumentValue(QStringLiteral("sql")).isEmpty()) {
-        RunSqlFile(ArgumentValue(QStringLiteral("sql")), QStringLiteral("check"));
+    } else if (!sqlFile.isEmpty()) {
+        RunSqlFile(sqlFile, sqlName == QLatin1String("source_sql") ? QStringLiteral("source")
+                            : sqlName == QLatin1String("dest_sql") ? QStringLiteral("dest")
+                                                                   : QStringLiteral("check"));
     } else {
         LogError(QStringLiteral("Nothing to run: give one of the arguments workspace, session, source_sql, "
                                 "dest_sql or sql."));
     }
     return true;
+}
+
+std::pair<QString, QString> TDBConvertCmdLineProcessor::SqlArgument() const
+{
+    for (const QString &name :
+         {QStringLiteral("source_sql"), QStringLiteral("dest_sql"), QStringLiteral("sql")})
+        if (const QString file = ArgumentValue(name); !file.isEmpty())
+            return {name, file};
+    return {};
+}
+
+QStringList TDBConvertCmdLineProcessor::ArgumentNames() const
+{
+    return {QStringLiteral("logfile"),
+            QStringLiteral("session"),
+            QStringLiteral("workspace"),
+            QStringLiteral("source_sql"),
+            QStringLiteral("dest_sql"),
+            QStringLiteral("sql"),
+            QStringLiteral("oracle_username"),
+            QStringLiteral("oracle_password"),
+            QStringLiteral("oracle_database"),
+            QStringLiteral("oracle_mode"),
+            QStringLiteral("oracle_unicode (the last five also without \"oracle_\")")};
+}
+
+QString TDBConvertCmdLineProcessor::ArgumentProblem() const
+{
+    if (const QString problem = TCmdLineProcessor::ArgumentProblem(); !problem.isEmpty())
+        return problem;
+    const QString logFile = ArgumentValue(QStringLiteral("logfile"));
+    if (logFile.isEmpty())
+        return QString();
+    // What the run reads besides its log, each with the word the message uses.
+    std::vector<std::pair<QString, QString>> files;
+    QStringList sessionFiles{ArgumentValue(QStringLiteral("session"))};
+    const QString workspaceFile = ArgumentValue(QStringLiteral("workspace"));
+    files.emplace_back(QStringLiteral("workspace"), workspaceFile);
+    try {
+        if (!workspaceFile.isEmpty() && UFileUtil::InputFileProblem(workspaceFile).isEmpty())
+            sessionFiles += ReadTextLines(workspaceFile).ToQStringList();
+    } catch (const Exception &) {
+    }
+    for (const QString &name :
+         {QStringLiteral("source_sql"), QStringLiteral("dest_sql"), QStringLiteral("sql")})
+        files.emplace_back(QStringLiteral("sql"), ArgumentValue(name));
+    for (int i = 0; i < Arguments().Count(); ++i)
+        if (Arguments().Names(i).toLower().contains(QLatin1String("database")))
+            files.emplace_back(QStringLiteral("database"), Arguments().ValueFromIndex(i).trimmed());
+    for (const QString &sessionFile : std::as_const(sessionFiles)) {
+        files.emplace_back(QStringLiteral("session"), sessionFile);
+        if (sessionFile.isEmpty() || !UFileUtil::InputFileProblem(sessionFile).isEmpty())
+            continue;
+        // A file that can not be read is named by the run's own checks.
+        try {
+            const TMyIniFile ini(sessionFile);
+            for (const QString &section : {SourceSection, TargetSection})
+                files.emplace_back(QStringLiteral("database"),
+                                   ini.ReadString(section, QStringLiteral("Database"), QString()).trimmed());
+        } catch (const Exception &) {
+        }
+    }
+    for (const auto &[what, file] : files)
+        if (!file.isEmpty() && UFileUtil::IsSameFile(logFile, file))
+            return QStringLiteral("The log file can not be the %1 file: %2").arg(what, file);
+    return QString();
 }
 
 bool TDBConvertCmdLineProcessor::CheckReadable(const QString &fileName, const QString &what)

@@ -5,6 +5,8 @@
 
 #include "UCmdLineProcessor.h"
 
+#include <utility>
+
 class TDBConvertObjectFactory;
 class TDBObjectFactory;
 
@@ -23,8 +25,15 @@ public:
 protected:
     // The logon's answer; with nothing to run it logs an error.
     bool Execute() override;
+    QStringList ArgumentNames() const override;
+    // Also refuses a log file that is a session, workspace or SQL file of the run or the
+    // file of one of its databases: the log would be appended to it.
+    QString ArgumentProblem() const override;
 
 private:
+    // The file of the first of source_sql, dest_sql and sql that has a value, with its
+    // argument's name; empty when none has.
+    std::pair<QString, QString> SqlArgument() const;
     bool Logon();
     bool LogonSource(bool fromArguments);
     bool LogonTarget(bool fromArguments);

@@ -3,6 +3,8 @@
 
 #include "TProgramFixture.h"
 
+#include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -198,6 +200,162 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("NO_SUCH_TABLE")), qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("pw-Tiger7")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("[info]\tend execute sql.\r\n")));
+    }
+
+    // The program without a window takes only name=value arguments; one that is not says so
+    // and lists what the names are, before any logon.
+    void argumentWithoutEqualsIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("word") << QStringList{QStringLiteral("foo")} << "foo";
+        QTest::newRow("help switch") << QStringList{QStringLiteral("--help")} << "--help";
+        QTest::newRow("name only, after a good one")
+            << QStringList{QStringLiteral("logfile=l.log"), QStringLiteral("session")} << "session";
+    }
+    void argumentWithoutEqualsIsNamed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, argument);
+        const TProgramResult result = m_fixture->RunTestKind(arguments);
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(
+            result.StdErr.contains(QStringLiteral("[error]\tThe argument \"%1\" has no \"=\": arguments are "
+                                                  "name=value, with the names logfile, session, workspace, "
+                                                  "source_sql, dest_sql, sql, ")
+                                       .arg(argument)),
+            qPrintable(result.StdErr));
+        QVERIFY(!result.StdErr.contains(QStringLiteral("Can not logon")));
+        QVERIFY(!QFile::exists(m_fixture->FilePath(QStringLiteral("l.log"))));
+    }
+
+    // A script that is not there is named first, as a missing session file is: no logon is
+    // blamed for it.
+    void missingSqlFileIsNamedBeforeAnyLogon_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("source_sql") << "source_sql";
+        QTest::newRow("dest_sql") << "dest_sql";
+        QTest::newRow("sql") << "sql";
+    }
+    void missingSqlFileIsNamedBeforeAnyLogon()
+    {
+        QFETCH(QString, argument);
+        const TProgramResult result =
+            m_fixture->RunTestKind({argument + QStringLiteral("=none.sql"), QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("[error]\tsql file: none.sql not exists.")),
+                 qPrintable(result.StdErr));
+        QVERIFY2(!result.StdErr.contains(QStringLiteral("Can not logon")), qPrintable(result.StdErr));
+        QVERIFY(m_fixture->ReadText(QStringLiteral("l.log"))
+                    .contains(QStringLiteral("sql file: none.sql not exists.")));
+    }
+
+    // The log is appended to its file: one that the run reads, or a database of the run,
+    // would be damaged, so nothing runs and the file stays as it was.
+    void logFileThatIsAFileOfTheRunIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("session") << QStringList{"session=s.uld", "logfile=s.uld"}
+                                 << "The log file can not be the session file: s.uld";
+        QTest::newRow("session by another path") << QStringList{"session=s.uld", "logfile=./sub/../s.uld"}
+                                                 << "The log file can not be the session file: s.uld";
+        QTest::newRow("workspace") << QStringList{"workspace=w.txt", "session=s.uld", "logfile=w.txt"}
+                                   << "The log file can not be the workspace file: w.txt";
+        QTest::newRow("session of the workspace")
+            << QStringList{"workspace=w.txt", "session=s.uld", "logfile=second.uld"}
+            << "The log file can not be the session file: {folder}/second.uld";
+        QTest::newRow("database of the arguments")
+            << QStringList{"sqlite_database=target.db", "session=s.uld", "logfile=target.db"}
+            << "The log file can not be the database file: target.db";
+        QTest::newRow("database of the session's section")
+            << QStringList{"session=s.uld", "logfile=source.db"}
+            << "The log file can not be the database file: {folder}/source.db";
+        QTest::newRow("sql file") << QStringList{"sqlite_database=target.db", "sql=script.sql",
+                                                 "logfile=script.sql"}
+                                  << "The log file can not be the sql file: script.sql";
+    }
+    void logFileThatIsAFileOfTheRunIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        message.replace(QStringLiteral("{folder}"), m_fixture->Folder.path());
+        QDir(m_fixture->Folder.path()).mkdir(QStringLiteral("sub"));
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        const QString second =
+            m_fixture->WriteSession(QStringLiteral("second.uld"), QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteText(QStringLiteral("w.txt"), second + QStringLiteral("\n"));
+        m_fixture->WriteText(QStringLiteral("script.sql"), QStringLiteral("create table T1 (A integer);\n"));
+        QStringList files{QStringLiteral("s.uld"),     QStringLiteral("second.uld"),
+                          QStringLiteral("w.txt"),     QStringLiteral("script.sql"),
+                          QStringLiteral("source.db"), QStringLiteral("target.db")};
+        QList<QByteArray> before;
+        for (const QString &name : std::as_const(files)) {
+            QFile file(m_fixture->FilePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before << file.readAll();
+        }
+        const TProgramResult result = m_fixture->RunTestKind(arguments);
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("[error]\t") + message), qPrintable(result.StdErr));
+        for (int i = 0; i < files.size(); ++i) {
+            QFile file(m_fixture->FilePath(files[i]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == before[i], qPrintable(files[i]));
+        }
+        QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+        QVERIFY(!m_fixture->Target->HasTable(QStringLiteral("T1")));
+    }
+
+    // Without logon arguments a workspace's session logs on from its own sections; a side it
+    // has no section for comes from the "session" argument's file. Logon arguments, when
+    // given, are taken for every session whatever its sections say.
+    void workspaceSessionsLogOnByTheirOrder_data()
+    {
+        QTest::addColumn<bool>("logonArguments");
+        QTest::addColumn<bool>("ownSections");
+        QTest::addColumn<QString>("copiedInto");
+        QTest::newRow("logon arguments over the sections") << true << true << "source.db";
+        QTest::newRow("own sections over the session argument's") << false << true << "other.db";
+        QTest::newRow("session argument's sections") << false << false << "target.db";
+    }
+    void workspaceSessionsLogOnByTheirOrder()
+    {
+        QFETCH(bool, logonArguments);
+        QFETCH(bool, ownSections);
+        QFETCH(QString, copiedInto);
+        TProgramDatabase other(m_fixture->FilePath(QStringLiteral("other.db")));
+        for (TProgramDatabase *database : {m_fixture->Source.get(), m_fixture->Target.get(), &other})
+            database->Exec(
+                QStringLiteral("create table ORDERS_COPY (ID integer, CODE varchar(10), PRICE real)"));
+        QStringList lines = QStringList{QStringLiteral("[Load]")} +
+                            TProgramFixture::TableSessionLines(QStringLiteral("ORDERS_COPY"));
+        if (ownSections)
+            lines << QStringLiteral("[SourceDB]") << QStringLiteral("Database=") + m_fixture->Source->Path
+                  << QStringLiteral("[TargetDB]") << QStringLiteral("Database=") + other.Path;
+        const QString listed =
+            m_fixture->WriteText(QStringLiteral("listed.uld"), lines.join(QStringLiteral("\r\n")));
+        m_fixture->WriteText(QStringLiteral("w.txt"), listed + QStringLiteral("\n"));
+        m_fixture->WriteSession(QStringLiteral("logons.uld"), QStringLiteral("ORDERS_COPY"));
+        QStringList arguments{QStringLiteral("workspace=w.txt"), QStringLiteral("session=logons.uld"),
+                              QStringLiteral("logfile=l.log")};
+        if (logonArguments)
+            arguments << QStringLiteral("sqlite_database=") + m_fixture->Source->Path;
+        const TProgramResult result = m_fixture->RunTestKind(arguments);
+        QVERIFY2(result.ExitCode == 0, qPrintable(result.StdErr));
+        const QMap<QString, TProgramDatabase *> databases{
+            {QStringLiteral("source.db"), m_fixture->Source.get()},
+            {QStringLiteral("target.db"), m_fixture->Target.get()},
+            {QStringLiteral("other.db"), &other}};
+        for (auto it = databases.cbegin(); it != databases.cend(); ++it)
+            QCOMPARE(it.value()->Rows(QStringLiteral("select count(*) from ORDERS_COPY")),
+                     std::vector<QStringList>{
+                         {it.key() == copiedInto ? QStringLiteral("3") : QStringLiteral("0")}});
     }
 
     void nothingToRunIsAnError()
