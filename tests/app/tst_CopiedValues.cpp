@@ -64,6 +64,21 @@ class CopiedValuesTest : public QObject
         return m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
     }
 
+    // A query-to-table session "q.ulq" of the statement text ("{<br>}" for a line break) into
+    // an empty ORDERS_COPY.
+    void WriteQuerySession(const QString &sql)
+    {
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteSessionLines(
+            QStringLiteral("q.ulq"),
+            {QStringLiteral("ConvertType=QueryToTable"), QStringLiteral("SourceType=Query"),
+             QStringLiteral("DestType=Table"), QStringLiteral("Sql=") + sql,
+             QStringLiteral("DestSchema=main"), QStringLiteral("DestTable=ORDERS_COPY"),
+             QStringLiteral("DestFields=ID;integer;;|CODE;varchar(10);;|PRICE;real;;"),
+             QStringLiteral("LoadType=1"), QStringLiteral("LoadRowsType=All"),
+             QStringLiteral("ErrorsToAllow=0")});
+    }
+
 private slots:
     void init() { m_fixture = std::make_unique<TProgramFixture>(); }
     void cleanup() { m_fixture.reset(); }
@@ -221,29 +236,13 @@ private slots:
         QCOMPARE(Cells(*m_fixture->Target, QStringLiteral("T_COPY"), QStringLiteral("hex")), expected);
     }
 
-    // The rows come from the script's last statement. The statements before it run once for
-    // each read of the source: the sample while the session loads, the sample again while
-    // the item prepares, the structure of the result, and the copy itself.
+    // The rows come from the script's last statement. The statements before it run once, with
+    // the copy: the samples and the structure are read from the last statement alone.
     void queryScriptCopiesItsLastStatementsRows()
     {
         m_fixture->Source->Exec(QStringLiteral("create table RUNS (N integer)"));
-        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
-        const QStringList lines =
-            QStringList{QStringLiteral("[Load]"),
-                        QStringLiteral("ConvertType=QueryToTable"),
-                        QStringLiteral("SourceType=Query"),
-                        QStringLiteral("DestType=Table"),
-                        QStringLiteral("Sql=insert into RUNS values (1);{<br>}"
-                                       "select ID, CODE, PRICE from ORDERS order by ID;"),
-                        QStringLiteral("DestSchema=main"),
-                        QStringLiteral("DestTable=ORDERS_COPY"),
-                        QStringLiteral("DestFields=ID;integer;;|CODE;varchar(10);;|PRICE;real;;"),
-                        QStringLiteral("LoadType=1"),
-                        QStringLiteral("LoadRowsType=All"),
-                        QStringLiteral("ErrorsToAllow=0")} +
-            m_fixture->LogonSections();
-        m_fixture->WriteText(QStringLiteral("q.ulq"),
-                             lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        WriteQuerySession(QStringLiteral("insert into RUNS values (1);{<br>}"
+                                         "select ID, CODE, PRICE from ORDERS order by ID;"));
         const TProgramResult result =
             m_fixture->RunTestKind({QStringLiteral("session=q.ulq"), QStringLiteral("logfile=l.log")});
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
@@ -252,7 +251,19 @@ private slots:
         QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")),
                  (std::vector<QStringList>{{"1", "A1", "2.5"}, {"2", "B'2", "4"}, {"3", "C3", "<null>"}}));
         QCOMPARE(m_fixture->Source->Rows(QStringLiteral("select count(*) from RUNS")),
-                 std::vector<QStringList>{{"4"}});
+                 std::vector<QStringList>{{"1"}});
+    }
+
+    // A last statement that needs what the statements before it make is read with them; the
+    // copy still holds the script's rows.
+    void queryScriptWhoseLastStatementNeedsTheOthersCopies()
+    {
+        WriteQuerySession(
+            QStringLiteral("create temp table if not exists PICKED as select * from ORDERS "
+                           "where ID < 3;{<br>}select ID, CODE, PRICE from PICKED order by ID;"));
+        m_fixture->RunTestKind({QStringLiteral("session=q.ulq"), QStringLiteral("logfile=l.log")});
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")),
+                 (std::vector<QStringList>{{"1", "A1", "2.5"}, {"2", "B'2", "4"}}));
     }
 };
 

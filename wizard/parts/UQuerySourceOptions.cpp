@@ -2,7 +2,11 @@
 
 #include "UDBConvertObjectFactory.h"
 #include "UDBTableStruct.h"
+#include "UDacScript.h"
 #include "UDataReader.h"
+#include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
 #include "UPartObjects.h"
 #include "URttiUtil.h"
 #include "USourceQueryOptions.h"
@@ -62,15 +66,37 @@ std::unique_ptr<TDataReader> TQuerySourceOptions::CreateReader()
     return reader;
 }
 
+void TQuerySourceOptions::AfterLoad()
+{
+    m_shapeFromWholeScript = false;
+    try {
+        TSourceOptions::AfterLoad();
+    } catch (const Exception &e) {
+        if (ShapeSql() == GetReadSql())
+            throw;
+        TLog::Global()->Debug(QStringLiteral("The last statement of the script can not be read alone, the "
+                                             "whole script is: ") +
+                              e.Message());
+        m_shapeFromWholeScript = true;
+        TSourceOptions::AfterLoad();
+    }
+}
+
 void TQuerySourceOptions::ConfigReader()
 {
     m_reader->Kind = QStringLiteral("Query");
     m_reader->SqlText = GetReadSql();
 }
 
+void TQuerySourceOptions::ConfigSampleReader()
+{
+    m_reader->Kind = QStringLiteral("Query");
+    m_reader->SqlText = m_shapeFromWholeScript ? GetReadSql() : ShapeSql();
+}
+
 void TQuerySourceOptions::ApplySelectedColumns()
 {
-    m_tableStruct->FillStructFromQuery(GetReadSql());
+    m_tableStruct->FillStructFromQuery(m_shapeFromWholeScript ? GetReadSql() : ShapeSql());
 }
 
 QString TQuerySourceOptions::GetSourceText() const
@@ -92,6 +118,13 @@ QString TQuerySourceOptions::GetSql() const
 void TQuerySourceOptions::SetSql(const QString &sql)
 {
     m_queryOptions->Sql = sql;
+}
+
+QString TQuerySourceOptions::ShapeSql() const
+{
+    const QString sql = GetReadSql();
+    const QStringList statements = TDacScript::SplitStatements(sql);
+    return statements.size() > 1 ? UStringUtil::Trim(statements.last()) : sql;
 }
 
 QString TQuerySourceOptions::GetReadSql() const
