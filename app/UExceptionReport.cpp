@@ -124,12 +124,32 @@ QString UExceptionReport::RemovePasswords(const QString &text, const QStringList
         if (!password.isEmpty())
             result.replace(password, Hidden);
     // A value in quotes may hold blanks; a bare one ends at a blank or a list separator.
-    static const QRegularExpression identified(QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|\\S+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    // IDENTIFIED BY takes the password, or VALUES and the stored hash, and ALTER USER may
+    // name the old password after REPLACE.
+    static const QRegularExpression identified(
+        QStringLiteral("(IDENTIFIED\\s+BY\\s+(?:VALUES\\s+)?)(\"[^\"]*\"?|'[^']*'?|\\S+)"
+                       "(?:(\\s+REPLACE\\s+)(\"[^\"]*\"?|'[^']*'?|\\S+))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString masked;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = identified.globalMatch(result); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        masked += result.mid(done, match.capturedStart() - done) + match.captured(1) + Hidden;
+        if (match.capturedLength(3) > 0)
+            masked += match.captured(3) + Hidden;
+        done = match.capturedEnd();
+    }
+    result = masked + result.mid(done);
     static const QRegularExpression assigned(
         QStringLiteral("((?:password|pwd)\\s*=\\s*)(\"[^\"]*\"?|'[^']*'?|[^;&,\\s]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    for (const QRegularExpression *pattern : {&identified, &assigned})
+    // A connect text user/password@database, and SQL*Plus's CONNECT user/password without one.
+    static const QRegularExpression connectText(
+        QStringLiteral("((?:^|[\\s'\"(=])(?:\"[^\"/@]+\"|[\\w$#.]+)/)(\"[^\"]*\"|[^\\s/@\"]+)(?=@)"));
+    static const QRegularExpression connectCommand(
+        QStringLiteral("(\\bCONN(?:ECT)?\\s+[^\\s/]+/)(\"[^\"]*\"|[^\\s@]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpression *pattern : {&assigned, &connectText, &connectCommand})
         result.replace(*pattern, QStringLiteral("\\1") + Hidden);
     return result;
 }
@@ -165,7 +185,7 @@ void UExceptionReport::Send(const QString &url, const TStringList &fields, QObje
                                                                                      : TextPart(name, value));
     }
     UWebUtil::PostMultipart(
-        url, form.release(), context,
+        url, form.release(), context, MaxReplyBytes,
         [done](const UWebUtil::TWebReply &reply) {
             if (!reply.Error.isEmpty())
                 done(QString(), reply.Error);

@@ -13,6 +13,8 @@ class TStringList;
 
 namespace UExceptionReport {
 constexpr int SendTimeoutMs = 60000;
+// The server's answer is a page shown to the user: some kilobytes.
+constexpr qint64 MaxReplyBytes = 256 * 1024;
 
 QString ProductName();
 // "Assertion failure", "Memory Error" or "Database Error" for the messages they stand for,
@@ -24,8 +26,10 @@ void FillFields(TStringList &fields, const QString &message, const QString &syst
 
 // The passwords of the current logons (database and SSH), when an application object exists.
 QStringList KnownPasswords();
-// The text with password values replaced by "***": those after "IDENTIFIED BY", "password="
-// and "PWD=" (any letter case), and every occurrence of the given passwords.
+// The text with password values replaced by "***": those after "IDENTIFIED BY" (also
+// "IDENTIFIED BY VALUES" and the old one after "REPLACE"), "password=" and "PWD=" (any letter
+// case), the password of a connect text user/password@database or CONNECT user/password, and
+// every occurrence of the given passwords.
 QString RemovePasswords(const QString &text, const QStringList &passwords);
 
 // "report_exception.php" under the server's base address; empty when none is set.

@@ -142,7 +142,7 @@ void TUpdateCheck::FetchLatestVersion(std::function<void()> fetched)
     const QString url =
         VersionCheckUrl(m_baseUrl, UVersionUtil::GetFileVersion(UFileUtil::GetProgramFileName()));
     UWebUtil::GetUrlText(
-        url, this,
+        url, this, MaxVersionTextBytes,
         [this, fetched](const QString &text, const QString &error) {
             LatestVersion = error.isEmpty() ? text.trimmed() : CurrentVersion;
             fetched();

@@ -55,6 +55,8 @@ public:
     // The version request: "versioncheck.php?product=Quillmere&version=" and the program's
     // full version, under the base address.
     static QString VersionCheckUrl(const QString &baseUrl, const QString &fileVersion);
+    // The answer is a version text of a few bytes; anything longer is no version.
+    static constexpr qint64 MaxVersionTextBytes = 256;
 
     // The program's "major.minor", and the server's answer.
     QString CurrentVersion;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -31,9 +32,32 @@ QString TimeoutText(const QUrl &url, int timeoutMs)
 
 // Every request ends in `done` exactly once, unless `context` has gone, and the reply is
 // always released. A request still running when its context ends is aborted.
-void Track(QNetworkReply *reply, QObject *context, int timeoutMs, UWebUtil::TWebReplyHandler done)
+void Track(QNetworkReply *reply, QObject *context, qint64 maxBodyBytes, int timeoutMs,
+           UWebUtil::TWebReplyHandler done)
 {
     auto timedOut = std::make_shared<bool>(false);
+    auto tooLong = std::make_shared<bool>(false);
+    auto body = std::make_shared<QByteArray>();
+    // Bytes wait in the socket, not in the reply, until they are taken here.
+    reply->setReadBufferSize(std::min<qint64>(maxBodyBytes + 1, 64 * 1024));
+    const auto take = [reply, tooLong, body, maxBodyBytes] {
+        if (*tooLong)
+            return;
+        body->append(reply->read(maxBodyBytes + 1 - body->size()));
+        if (body->size() > maxBodyBytes) {
+            *tooLong = true;
+            body->clear();
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLong, maxBodyBytes] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!*tooLong && length.isValid() && length.toLongLong() > maxBodyBytes) {
+            *tooLong = true;
+            reply->abort();
+        }
+    });
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
@@ -51,12 +75,16 @@ void Track(QNetworkReply *reply, QObject *context, int timeoutMs, UWebUtil::TWeb
             return;
         UWebUtil::TWebReply result;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (*timedOut) {
+        if (!*tooLong && !*timedOut)
+            take();
+        if (*tooLong) {
+            result.Error = UWebUtil::TooLongText(reply->url(), maxBodyBytes);
+        } else if (*timedOut) {
             result.Error = TimeoutText(reply->url(), timeoutMs);
         } else if (status.isValid() && status.toInt() > 0) {
             result.StatusCode = status.toInt();
             result.ReasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            result.Body = reply->readAll();
+            result.Body = *body;
         } else {
             result.Error = reply->error() == QNetworkReply::NoError
                                ? QStringLiteral("No answer from ") + reply->url().host() + QLatin1Char('.')
@@ -72,11 +100,11 @@ QNetworkRequest RequestOf(const QString &url)
 }
 } // namespace
 
-void UWebUtil::GetUrlText(const QString &url, QObject *context,
+void UWebUtil::GetUrlText(const QString &url, QObject *context, qint64 maxBodyBytes,
                           std::function<void(const QString &, const QString &)> done, int timeoutMs)
 {
     QNetworkReply *reply = Manager().get(RequestOf(url));
-    Track(reply, context, timeoutMs, [done](const TWebReply &result) {
+    Track(reply, context, maxBodyBytes, timeoutMs, [done](const TWebReply &result) {
         if (!result.Error.isEmpty())
             done(QString(), result.Error);
         else
@@ -84,12 +112,19 @@ void UWebUtil::GetUrlText(const QString &url, QObject *context,
     });
 }
 
-void UWebUtil::PostMultipart(const QString &url, QHttpMultiPart *form, QObject *context,
+void UWebUtil::PostMultipart(const QString &url, QHttpMultiPart *form, QObject *context, qint64 maxBodyBytes,
                              TWebReplyHandler done, int timeoutMs)
 {
     QNetworkReply *reply = Manager().post(RequestOf(url), form);
     form->setParent(reply);
-    Track(reply, context, timeoutMs, std::move(done));
+    Track(reply, context, maxBodyBytes, timeoutMs, std::move(done));
+}
+
+QString UWebUtil::TooLongText(const QUrl &url, qint64 maxBodyBytes)
+{
+    return QStringLiteral(
+               "The answer from %1 is longer than the %2 bytes this request takes; it was not read.")
+        .arg(url.host(), QString::number(maxBodyBytes));
 }
 
 QString UWebUtil::GetUrlFileName(const QString &url)

@@ -27,15 +27,21 @@ struct TWebReply
 };
 using TWebReplyHandler = std::function<void(const TWebReply &reply)>;
 
+// The body is read in pieces as it arrives and never held beyond maxBodyBytes: a longer
+// answer (announced or sent) is aborted and fails with a message saying so, so that a
+// server can neither fill the memory nor hold the time limit off with an endless body.
+
 // The text-returning GET: `done` gets the body as UTF-8 when the status is 200, else the
 // empty text; `error` is empty unless the request itself failed. Nothing is called once
 // `context` is gone.
-void GetUrlText(const QString &url, QObject *context,
+void GetUrlText(const QString &url, QObject *context, qint64 maxBodyBytes,
                 std::function<void(const QString &text, const QString &error)> done,
                 int timeoutMs = DefaultTimeoutMs);
 // Posts the form (taking it over) and hands the whole answer to `done`.
-void PostMultipart(const QString &url, QHttpMultiPart *form, QObject *context, TWebReplyHandler done,
-                   int timeoutMs = DefaultTimeoutMs);
+void PostMultipart(const QString &url, QHttpMultiPart *form, QObject *context, qint64 maxBodyBytes,
+                   TWebReplyHandler done, int timeoutMs = DefaultTimeoutMs);
+// The failure of an answer longer than maxBodyBytes.
+QString TooLongText(const QUrl &url, qint64 maxBodyBytes);
 
 // The text after the last "/", the whole text when it has none.
 QString GetUrlFileName(const QString &url);

@@ -9,6 +9,7 @@
 #include "UStringList.h"
 #include "USystemUtil.h"
 
+#include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,28 @@ private slots:
                                               << "logon scott/***@orcl failed";
         QTest::newRow("SSH password") << "tunnel pass sshpw!"
                                       << "tunnel pass ***!";
+        QTest::newRow("new and old password of ALTER USER")
+            << "ALTER USER scott IDENTIFIED BY lion REPLACE tiger ACCOUNT UNLOCK"
+            << "ALTER USER scott IDENTIFIED BY *** REPLACE *** ACCOUNT UNLOCK";
+        QTest::newRow("quoted old password") << "alter user a identified by \"n 1\" replace \"o 2\";"
+                                             << "alter user a identified by *** replace ***;";
+        QTest::newRow("stored hash") << "CREATE USER a IDENTIFIED BY VALUES 'S:8F2D6C3A;T:77AB' DEFAULT"
+                                     << "CREATE USER a IDENTIFIED BY VALUES *** DEFAULT";
+        QTest::newRow("two statements")
+            << "create user a identified by p1; alter user b identified by p2 replace p3"
+            << "create user a identified by *** alter user b identified by *** replace ***";
+        QTest::newRow("connect text") << "ORA-01017 for scott/tiger@orcl"
+                                      << "ORA-01017 for scott/***@orcl";
+        QTest::newRow("connect text with address") << "sqlplus hr/Hr_pw1@//db.example:1521/pdb1"
+                                                   << "sqlplus hr/***@//db.example:1521/pdb1";
+        QTest::newRow("quoted connect text") << "logon \"Scott\"/\"ti ger\"@orcl"
+                                             << "logon \"Scott\"/***@orcl";
+        QTest::newRow("CONNECT without database") << "SQL> CONNECT system/manager"
+                                                  << "SQL> CONNECT system/***";
+        QTest::newRow("path is no connect text") << "file /home/a/b.log written"
+                                                 << "file /home/a/b.log written";
+        QTest::newRow("replace of a function") << "select replace(NAME, 'a', 'b') from T"
+                                               << "select replace(NAME, 'a', 'b') from T";
         QTest::newRow("nothing secret") << "Disk full."
                                         << "Disk full.";
     }
@@ -263,6 +286,27 @@ private slots:
         const auto [reply, error] = SendAndWait(url, fields, server && server->Silent ? 300 : 5000);
         QCOMPARE(reply, QString());
         QVERIFY2(!error.isEmpty() && error.contains(errorPart), qPrintable(error));
+    }
+
+    // The answer page is some kilobytes; a server that sends without end is cut off there.
+    void endlessAnswerIsCutOff()
+    {
+        THttpTestServer server;
+        QVERIFY(server.IsListening());
+        server.Responder = server.EndlessBody();
+        TStringList fields;
+        fields.SetValues(QStringLiteral("msg"), QStringLiteral("x"));
+        QElapsedTimer timer;
+        timer.start();
+        const auto [reply, error] =
+            SendAndWait(server.BaseUrl() + QStringLiteral("report_exception.php"), fields, 30000);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(reply, QString());
+        QCOMPARE(error,
+                 QStringLiteral("The answer from 127.0.0.1 is longer than the %1 bytes this request takes; "
+                                "it was not read.")
+                     .arg(UExceptionReport::MaxReplyBytes));
+        QVERIFY2(server.SentBytes < 64 * 1024 * 1024, qPrintable(QString::number(server.SentBytes)));
     }
 
     void missingScreenshotFileRaises()

@@ -8,6 +8,7 @@
 #include "UVersionUtil.h"
 #include "UWebUtil.h"
 
+#include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -343,7 +344,7 @@ private slots:
         m_server->Body = QStringLiteral("héllo").toUtf8();
         QString received = QStringLiteral("unset");
         QString error = QStringLiteral("unset");
-        UWebUtil::GetUrlText(m_server->BaseUrl() + QStringLiteral("page"), this,
+        UWebUtil::GetUrlText(m_server->BaseUrl() + QStringLiteral("page"), this, 1024,
                              [&](const QString &body, const QString &failure) {
                                  received = body;
                                  error = failure;
@@ -358,12 +359,44 @@ private slots:
         m_server.reset(); // nobody listens on that port any more
         QString error;
         bool called = false;
-        UWebUtil::GetUrlText(url, this, [&](const QString &, const QString &failure) {
+        UWebUtil::GetUrlText(url, this, 1024, [&](const QString &, const QString &failure) {
             called = true;
             error = failure;
         });
         QTRY_VERIFY(called);
         QVERIFY2(!error.isEmpty(), "a refused connection is a failure, not an empty page");
+    }
+
+    // A server that sends and sends is cut off at the limit, long before the time limit,
+    // and the check then offers no version; one that announces too much is not read at all.
+    void answerLongerThanAVersionTextIsRefused_data()
+    {
+        QTest::addColumn<qint64>("announcedLength");
+        QTest::newRow("endless body") << qint64(-1);
+        QTest::newRow("announced length too long") << qint64(5) * 1024 * 1024 * 1024;
+    }
+    void answerLongerThanAVersionTextIsRefused()
+    {
+        QFETCH(qint64, announcedLength);
+        m_server->Responder = m_server->EndlessBody(announcedLength);
+        QString error;
+        QString received = QStringLiteral("unset");
+        QElapsedTimer timer;
+        timer.start();
+        UWebUtil::GetUrlText(
+            m_server->BaseUrl() + QStringLiteral("versioncheck.php"), this, TUpdateCheck::MaxVersionTextBytes,
+            [&](const QString &text, const QString &failure) {
+                received = text;
+                error = failure;
+            },
+            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(received != QStringLiteral("unset"), 20000);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(received, QString());
+        QCOMPARE(error, QStringLiteral("The answer from 127.0.0.1 is longer than the 256 bytes this request "
+                                       "takes; it was not read."));
+        // What the program let in is bounded by its buffers, not by the server's flood.
+        QVERIFY2(m_server->SentBytes < 64 * 1024 * 1024, qPrintable(QString::number(m_server->SentBytes)));
     }
 
     void urlFileName_data()

@@ -2,8 +2,8 @@
 // A small HTTP/1.1 server on 127.0.0.1 for the program's web requests: records each request
 // whole (method, target, headers, body) and answers every one with the status and body it
 // was given, or, when Silent, accepts and never answers. A Responder, when set, answers in
-// place of the fixed answer: any status line, headers and body, at any pace. Multipart forms can be taken apart
-// again with FormParts, so a test sees what the server received.
+// place of the fixed answer: any status line, headers and body, at any pace. Multipart forms can be taken
+// apart again with FormParts, so a test sees what the server received.
 
 #include <QByteArray>
 #include <QList>
@@ -54,6 +54,30 @@ public:
     bool IsListening() const { return m_server.isListening(); }
     quint16 Port() const { return m_server.serverPort(); }
     QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(Port()); }
+
+    // A Responder of a hostile server: status 200, then a body without end, or of the
+    // announced length, sent as fast as the client takes it; SentBytes counts what left.
+    std::function<void(QTcpSocket *, const THttpRequest &)> EndlessBody(qint64 announcedLength = -1)
+    {
+        return [this, announcedLength](QTcpSocket *socket, const THttpRequest &) {
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+            if (announcedLength >= 0)
+                head += "Content-Length: " + QByteArray::number(announcedLength) + "\r\n";
+            socket->write(head + "Connection: close\r\n\r\n");
+            const QByteArray block(64 * 1024, '9');
+            QPointer<QTcpSocket> guard(socket);
+            const auto fill = [this, guard, block] {
+                while (guard && guard->state() == QAbstractSocket::ConnectedState &&
+                       guard->bytesToWrite() < 1 << 20) {
+                    guard->write(block);
+                    SentBytes += block.size();
+                }
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+            fill();
+        };
+    }
+    qint64 SentBytes = 0;
 
     static QList<THttpFormPart> FormParts(const THttpRequest &request)
     {
