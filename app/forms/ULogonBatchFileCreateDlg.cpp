@@ -19,14 +19,16 @@
 namespace {
 ITaskScheduler *g_scheduler = nullptr;
 
-// The written launcher, for the person to read. On Windows the shell's "open" would run a
-// batch file, so it goes to Notepad by name.
-void ShowInEditor(const QString &fileName)
+// Shows where the written launcher is, so that it is never run by being shown: the desktop's
+// handler of an executable script may run it when the script itself is opened. On Windows
+// the shell's "open" would run a batch file, so it goes to Notepad by name; elsewhere the
+// desktop opens the launcher's folder.
+void ShowLauncher(const QString &fileName)
 {
 #ifdef Q_OS_WIN
     QProcess::startDetached(QStringLiteral("notepad"), {fileName});
 #else
-    UUrlOpener::Open(QUrl::fromLocalFile(fileName));
+    UUrlOpener::Open(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
 #endif
 }
 } // namespace
@@ -149,7 +151,7 @@ void TLogonBatchFileCreateDlg::btnOKClick()
     UUserDialogs::ShowMessage(QStringLiteral("File ") + m_options->BatchFile + QStringLiteral(" Created."),
                               mtInformation);
     m_result = true;
-    ShowInEditor(m_options->BatchFile);
+    ShowLauncher(m_options->BatchFile);
     accept();
 }
 

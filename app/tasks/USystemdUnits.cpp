@@ -418,6 +418,15 @@ QString ServiceText(const TTaskDefinition &task)
     if (!QDir::isAbsolutePath(task.ApplicationName))
         throw EArgumentError(
             QStringLiteral("The program must be given with its full path: %1").arg(task.ApplicationName));
+    // systemd refuses to start a program whose path holds one of these, however it is quoted
+    // ("Executable name contains special characters"): the task would never run.
+    for (const QChar special : {QLatin1Char('"'), QLatin1Char('\''), QLatin1Char('\\')})
+        if (task.ApplicationName.contains(special))
+            throw EArgumentError(
+                QStringLiteral("The program path holds %1, which systemd does not run a program "
+                               "from; move or rename the program: %2")
+                    .arg(special)
+                    .arg(task.ApplicationName));
     CheckWorkDir(task.WorkDir);
 
     QString unit = QStringLiteral("[Unit]\n") + UnitDescription(task.Name);

@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(logFile, folder + QStringLiteral("/nightly.log"));
         QCOMPARE(batchFile, folder + QStringLiteral("/nightly.sh"));
         QCOMPARE(messages.MessageTexts(), QStringList{QStringLiteral("File ") + batchFile + " Created."});
-        QCOMPARE(opened.Urls, QStringList{QUrl::fromLocalFile(batchFile).toString()});
+        // The launcher's folder, never the launcher: a desktop may run a script it opens.
+        QCOMPARE(opened.Urls, QStringList{QUrl::fromLocalFile(folder).toString()});
         QCOMPARE(
             TMyIniFile(sessionFile).ReadString(QStringLiteral("TargetDB"), QStringLiteral("Database"), {}),
             m_fixture->Target->Path);

@@ -72,6 +72,16 @@ TTaskTrigger Trigger(TTriggerType kind, QDate begin, QTime start, int days = 0, 
     return trigger;
 }
 
+// An empty shell script the owner may run.
+bool WriteProgram(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n") < 0)
+        return false;
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TTaskDefinition Task(const QString &name)
 {
     TTaskDefinition task;
@@ -124,6 +134,8 @@ private slots:
     void keepsTypedValuesExact();
     void refusesWhatUnitsCannotHold_data();
     void refusesWhatUnitsCannotHold();
+    void programPathsAsSystemdRunsThem_data();
+    void programPathsAsSystemdRunsThem();
     void durationsAsTimeSpans();
 };
 
@@ -316,11 +328,7 @@ void tst_USystemdUnits::keepsTypedValuesExact()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString programPath = folder.filePath(program);
-    QFile file(programPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(WriteProgram(programPath));
 
     TTaskDefinition task = Task(name);
     task.ApplicationName = programPath;
@@ -419,6 +427,60 @@ void tst_USystemdUnits::refusesWhatUnitsCannotHold()
     } catch (const EArgumentError &error) {
         QVERIFY2(error.Message().contains(message), qPrintable(error.Message()));
     }
+}
+
+void tst_USystemdUnits::programPathsAsSystemdRunsThem_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("double quote") << "say \"hi\".sh" << true;
+    QTest::newRow("single quote") << "it's.sh" << true;
+    QTest::newRow("backslash") << "back\\slash.sh" << true;
+    QTest::newRow("blanks") << "my prog.sh" << false;
+    QTest::newRow("specifier and variable signs") << "100% $HOME.sh" << false;
+    QTest::newRow("separators") << "a;b,c.sh" << false;
+    QTest::newRow("letters beyond ASCII") << "k\u00F6pi\u00E4.sh" << false;
+}
+
+// A path is refused exactly when systemd would not start the program it names.
+void tst_USystemdUnits::programPathsAsSystemdRunsThem()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, refused);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString programPath = folder.filePath(program);
+    QVERIFY(WriteProgram(programPath));
+    TTaskDefinition task = Task(QStringLiteral("t"));
+    task.ApplicationName = programPath;
+    QString service;
+    try {
+        service = USystemdUnits::ServiceText(task);
+        QVERIFY2(!refused, "the path was taken");
+    } catch (const EArgumentError &error) {
+        QVERIFY2(refused, qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(QStringLiteral("systemd does not run a program")) &&
+                     error.Message().endsWith(programPath),
+                 qPrintable(error.Message()));
+        // What systemd says of the unit the path would have made.
+        service = QStringLiteral("[Service]\nType=exec\nExecStart=") +
+                  USystemdUnits::QuoteValue(programPath) + QLatin1Char('\n');
+    }
+
+    QString why;
+    const QString tool = SystemdAnalyze(&why);
+    if (tool.isEmpty())
+        QSKIP(qPrintable(why + QStringLiteral(": the paths are not verified by systemd")));
+    QFile unit(folder.filePath(QStringLiteral("probe.service")));
+    QVERIFY(unit.open(QIODevice::WriteOnly));
+    unit.write(service.toUtf8());
+    unit.close();
+    QString errors;
+    RunTool(tool, {QStringLiteral("verify"), unit.fileName()}, &errors);
+    if (refused)
+        QVERIFY2(errors.contains(QStringLiteral("special characters")), qPrintable(errors));
+    else
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
 }
 
 void tst_USystemdUnits::durationsAsTimeSpans()
