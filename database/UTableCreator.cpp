@@ -297,10 +297,13 @@ void TTableCreator::BuildIndexes()
             // An expression or descending index names its hidden column (Oracle's SYS_NC...$)
             // in the catalog; the new table has only the plain columns, so the index cannot
             // be made and the table is made without it.
-            TLog::Global()->Info(QStringLiteral("Index ") + indexName + QStringLiteral(" of ") +
+            const QString line = QStringLiteral("Index ") + indexName + QStringLiteral(" of ") +
                                  m_tableInfo->TableName + QStringLiteral(" is not created: its column ") +
-                                 missing + QStringLiteral(" is not a column of the table (an expression "
-                                                          "or descending index)"));
+                                 missing +
+                                 QStringLiteral(" is not a column of the table (an expression or descending index)");
+            TLog::Global()->Info(line);
+            // The run's own log, which a command-line run writes to its log file.
+            TLog::GetLogger(QStringLiteral("cmdline"))->Info(line);
             continue;
         }
         const QString name = IndexName(indexName, madeNames);
