@@ -34,6 +34,14 @@ struct TDacBindValue
     bool National = false;
 };
 
+// What one row of ExecuteRows came to: the rows it changed, or the message its failure
+// would have raised from Execute (empty when it ran).
+struct TDacRowOutcome
+{
+    qint64 RowsAffected = 0;
+    QString Error;
+};
+
 // A prepared statement and, after Execute, its cursor.
 class IDacDriverStatement
 {
@@ -52,6 +60,13 @@ public:
     virtual bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows) = 0;
     // Ends the cursor; the statement stays prepared.
     virtual void CloseCursor() = 0;
+    // True when ExecuteRows sends many rows in one call to the server.
+    virtual bool SendsRowArrays() const { return false; }
+    // Runs a statement that returns no rows once for each parameter list of rows, in order,
+    // each row with the outcome Execute would have given it alone: a failing row stops
+    // none of the others. outcomes gets one entry per row. This base runs Execute per row.
+    virtual void ExecuteRows(const std::vector<std::vector<TDacBindValue>> &rows,
+                             std::vector<TDacRowOutcome> &outcomes);
 };
 
 class IDacDriverConnection

@@ -324,6 +324,46 @@ void TDacQuery::ExecSQL()
     Close();
 }
 
+bool TDacQuery::SendsRowArrays()
+{
+    if (!Prepared())
+        Prepare();
+    return m_statement->SendsRowArrays();
+}
+
+std::vector<TDacBindValue> TDacQuery::RowValues()
+{
+    if (!Prepared())
+        Prepare();
+    std::vector<TDacBindValue> row = m_binds;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        row[i].DataType = m_params[i]->DataType;
+        row[i].Value = m_params[i]->Value();
+        row[i].National = m_params[i]->National;
+    }
+    return row;
+}
+
+void TDacQuery::ExecRows(const std::vector<std::vector<TDacBindValue>> &rows, std::vector<TDacRowOutcome> &outcomes)
+{
+    Close();
+    if (!Prepared())
+        Prepare();
+    if (m_connection->HasTraceHook()) {
+        for (const std::vector<TDacBindValue> &row : rows) {
+            TDacTraceEvent event;
+            event.EventKind = TDacTraceEvent::teExecute;
+            event.Sql = m_sql;
+            event.Params = row;
+            m_connection->Trace(event);
+        }
+    }
+    m_statement->ExecuteRows(rows, outcomes);
+    m_rowsAffected = 0;
+    for (const TDacRowOutcome &outcome : outcomes)
+        m_rowsAffected += outcome.RowsAffected;
+}
+
 void TDacQuery::OpenCursor()
 {
     m_fields.clear();

@@ -150,6 +150,12 @@ public:
     void Execute();
     // Runs a statement that returns no rows.
     void ExecSQL();
+    // Rows sent together, for a statement that returns no rows: RowValues gives the
+    // parameters' current values as one row; ExecRows runs rows in order, each with the
+    // outcome ExecSQL would have given it, in one call where the driver sends arrays.
+    bool SendsRowArrays();
+    std::vector<TDacBindValue> RowValues();
+    void ExecRows(const std::vector<std::vector<TDacBindValue>> &rows, std::vector<TDacRowOutcome> &outcomes);
     void Close();
     bool Active() const { return m_active; }
     qint64 RowsAffected() const { return m_rowsAffected; }

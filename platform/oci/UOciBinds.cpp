@@ -4,6 +4,7 @@
 #include "UOciConvert.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,7 @@ void TOciBindSet::Clear()
     for (auto &buffer : m_buffers)
         FreeBuffer(*buffer);
     m_buffers.clear();
+    m_arrays.clear();
 }
 
 void TOciBindSet::FreeBuffer(TBuffer &buffer)
@@ -134,8 +136,37 @@ void TOciBindSet::SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externa
     buffer.ExternalType = externalType;
 }
 
+bool TOciBindSet::PlainLob(const QByteArray &content, bool national) const
+{
+    // An empty value stays an empty LOB, which a plain bind would make NULL. National text
+    // may take two bytes a character on the server.
+    return m_plainLobs && !content.isEmpty() && content.size() <= (national ? MaxPlainLobBytes / 2 : MaxPlainLobBytes);
+}
+
 void TOciBindSet::SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters, bool national)
 {
+    if (PlainLob(content, characters && national)) {
+        if (characters)
+            SetText(buffer, content, SQLT_CHR);
+        else
+            SetBytes(buffer, content, SQLT_BIN);
+        return;
+    }
+    buffer.ExternalType = characters ? SQLT_CLOB : SQLT_BLOB;
+    buffer.Data = content;
+    buffer.LobPending = true;
+    buffer.LobNational = national;
+    buffer.Indicator = OCI_IND_NOTNULL;
+}
+
+void TOciBindSet::MakeLob(TBuffer &buffer)
+{
+    if (!buffer.LobPending)
+        return;
+    buffer.LobPending = false;
+    const bool characters = buffer.ExternalType == SQLT_CLOB;
+    const bool national = buffer.LobNational;
+    const QByteArray content = std::exchange(buffer.Data, QByteArray());
     SetDescriptor(buffer, OCI_DTYPE_LOB, characters ? SQLT_CLOB : SQLT_BLOB);
     auto *locator = static_cast<OCILobLocator *>(buffer.Descriptor);
     // An NCLOB's temporary LOB is of the national form, or its text passes through the
@@ -207,9 +238,8 @@ void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
     buffer.Indicator = OCI_IND_NULL;
 }
 
-void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
+void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
 {
-    TBuffer &buffer = NewBuffer();
     const TDacValue &value = param.Value;
     const TFieldType type = param.DataType;
 
@@ -318,7 +348,13 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
         break;
     }
     }
+}
 
+void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
+{
+    TBuffer &buffer = NewBuffer();
+    Fill(buffer, param);
+    MakeLob(buffer);
     const QByteArray placeholder = (QLatin1Char(':') + param.Name).toUtf8();
     void *valuePointer = nullptr;
     sb8 valueSize = 0;
@@ -341,11 +377,15 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO)
         throw EDatabaseError(m_context.ErrorText(status, "OCIBindByName2") + QStringLiteral(" (parameter :") +
                              param.Name + QLatin1Char(')'));
-    const ub2 bound = buffer.ExternalType;
-    if (param.National && (bound == SQLT_CHR || bound == SQLT_LNG || bound == SQLT_CLOB)) {
-        ub1 form = SQLCS_NCHAR;
-        m_context.Check(m_context.Api->AttrSet(buffer.Handle, OCI_HTYPE_BIND, &form, 0, OCI_ATTR_CHARSET_FORM,
-                                               m_context.Error),
-                        "OCIAttrSet(OCI_ATTR_CHARSET_FORM)");
-    }
+    SetNationalForm(buffer.Handle, buffer.ExternalType, param.National);
+}
+
+void TOciBindSet::SetNationalForm(OCIBind *handle, ub2 externalType, bool national)
+{
+    if (!national || (externalType != SQLT_CHR && externalType != SQLT_LNG && externalType != SQLT_CLOB))
+        return;
+    ub1 form = SQLCS_NCHAR;
+    m_context.Check(
+        m_context.Api->AttrSet(handle, OCI_HTYPE_BIND, &form, 0, OCI_ATTR_CHARSET_FORM, m_context.Error),
+        "OCIAttrSet(OCI_ATTR_CHARSET_FORM)");
 }

@@ -12,15 +12,26 @@
 class TOciBindSet
 {
 public:
-    explicit TOciBindSet(const TOciContext &context) : m_context(context) {}
+    // plainLobs: large-object values small enough for a plain bind go as text or bytes, as
+    // Oracle takes them into LOB columns of an INSERT or UPDATE; others in temporary LOBs.
+    TOciBindSet(const TOciContext &context, bool plainLobs) : m_context(context), m_plainLobs(plainLobs) {}
     ~TOciBindSet();
     TOciBindSet(const TOciBindSet &) = delete;
     TOciBindSet &operator=(const TOciBindSet &) = delete;
 
     // Binds one parameter by name; every occurrence of the name in the statement takes it.
     void Bind(OCIStmt *statement, const TDacBindValue &param);
+    // Binds rows from start on as arrays, one external type per parameter: the rows end
+    // before the first one whose value needs another form (a NULL fits any). Returns where
+    // they end. A row that cannot be bound ends them too, unless it is the first: then its
+    // failure is raised.
+    std::size_t BindRows(OCIStmt *statement, const std::vector<std::vector<TDacBindValue>> &rows,
+                         std::size_t start);
     // Frees what the last execution bound.
     void Clear();
+
+    // Largest value a plain bind carries into a LOB column.
+    static constexpr qsizetype MaxPlainLobBytes = 4000;
 
 private:
     struct TBuffer
@@ -32,19 +43,43 @@ private:
         void *Descriptor = nullptr; // a date-time or large-object locator
         ub4 DescriptorType = 0;
         bool TemporaryLob = false;
+        // A temporary LOB to be made from Data when the value is bound.
+        bool LobPending = false;
+        bool LobNational = false;
+        OCIBind *Handle = nullptr;
+    };
+    // One parameter's values of a row array.
+    struct TArray
+    {
+        QByteArray Data;
+        std::vector<void *> Descriptors;
+        std::vector<sb2> Indicators;
+        std::vector<ub4> Lengths;
         OCIBind *Handle = nullptr;
     };
 
     TBuffer &NewBuffer();
+    // The buffer of a value, without binding it; a temporary LOB is left pending.
+    void Fill(TBuffer &buffer, const TDacBindValue &param);
+    // Makes the pending temporary LOB of a buffer.
+    void MakeLob(TBuffer &buffer);
+    static bool SameForm(const TBuffer &first, const TBuffer &second);
+    void BindArray(OCIStmt *statement, const TDacBindValue &param, std::vector<TBuffer *> &cells,
+                   const TBuffer *form);
+    void SetNationalForm(OCIBind *handle, ub2 externalType, bool national);
     void SetText(TBuffer &buffer, const QByteArray &text, ub2 externalType);
     void SetBytes(TBuffer &buffer, const QByteArray &bytes, ub2 externalType);
     void SetNull(TBuffer &buffer, TFieldType type);
     void SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters, bool national);
+    // Whether a LOB column's value goes as a plain bind.
+    bool PlainLob(const QByteArray &content, bool national) const;
     void SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType);
     void SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalType, const QDate &date,
                      const QTime &time, ub4 nanoseconds, const QString &zone);
     void FreeBuffer(TBuffer &buffer);
 
     const TOciContext &m_context;
+    bool m_plainLobs;
     std::vector<std::unique_ptr<TBuffer>> m_buffers;
+    std::vector<std::unique_ptr<TArray>> m_arrays;
 };

@@ -284,14 +284,16 @@ void TOciCursor::Describe()
     }
 }
 
-ub4 TOciCursor::ArraySizeFor(int maxRows) const
+ub4 TOciCursor::ArraySize() const
 {
     sb8 rowBytes = 0;
+    // A LOB's locator brings its first bytes along.
     for (const auto &column : m_defines)
-        rowBytes += column->Dynamic ? 64 : column->ElementSize + 16;
+        rowBytes += column->Dynamic                             ? 64
+                    : column->DescriptorType == OCI_DTYPE_LOB ? LobPrefetchSize
+                                                              : column->ElementSize + 16;
     const sb8 byMemory = std::max<sb8>(1, MaxFetchBufferBytes / std::max<sb8>(rowBytes, 1));
-    const sb8 wanted = std::max(1, maxRows);
-    return static_cast<ub4>(std::min<sb8>({wanted, byMemory, static_cast<sb8>(MaxArraySize)}));
+    return static_cast<ub4>(std::min<sb8>(byMemory, static_cast<sb8>(MaxArraySize)));
 }
 
 void TOciCursor::Define(ub4 arraySize)
@@ -372,44 +374,54 @@ sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void 
     return OCI_CONTINUE;
 }
 
+void TOciCursor::FetchArray()
+{
+    const TOciFunctions &api = *m_context.Api;
+    for (auto &column : m_defines) {
+        if (!column->Dynamic)
+            continue;
+        for (auto &chunks : column->Chunks)
+            chunks.clear();
+        std::fill(column->Indicators.begin(), column->Indicators.end(), OCI_IND_NULL);
+    }
+    m_buffered = 0;
+    m_nextRow = 0;
+    const sword status = api.StmtFetch2(m_statement, m_context.Error, m_arraySize, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+    if (status == OCI_NO_DATA)
+        m_exhausted = true;
+    else
+        m_context.Check(status, "OCIStmtFetch2");
+    ub4 fetched = 0;
+    m_context.Check(
+        api.AttrGet(m_statement, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED, m_context.Error),
+        "OCIAttrGet(OCI_ATTR_ROWS_FETCHED)");
+    if (fetched == 0)
+        m_exhausted = true;
+    m_buffered = fetched;
+}
+
 bool TOciCursor::Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows)
 {
-    if (m_exhausted)
+    if (m_exhausted && m_nextRow >= m_buffered)
         return false;
     if (m_arraySize == 0)
-        Define(ArraySizeFor(maxRows));
-    const TOciFunctions &api = *m_context.Api;
+        Define(ArraySize());
     int appended = 0;
-    while (appended < maxRows && !m_exhausted) {
-        const ub4 wanted = std::min<ub4>(m_arraySize, static_cast<ub4>(maxRows - appended));
-        for (auto &column : m_defines) {
-            if (!column->Dynamic)
-                continue;
-            for (auto &chunks : column->Chunks)
-                chunks.clear();
-            std::fill(column->Indicators.begin(), column->Indicators.end(), OCI_IND_NULL);
+    while (appended < maxRows) {
+        if (m_nextRow >= m_buffered) {
+            if (m_exhausted)
+                break;
+            FetchArray();
+            continue;
         }
-        const sword status =
-            api.StmtFetch2(m_statement, m_context.Error, wanted, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
-        if (status == OCI_NO_DATA)
-            m_exhausted = true;
-        else
-            m_context.Check(status, "OCIStmtFetch2");
-        ub4 fetched = 0;
-        m_context.Check(api.AttrGet(m_statement, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED,
-                                    m_context.Error),
-                        "OCIAttrGet(OCI_ATTR_ROWS_FETCHED)");
-        if (fetched == 0)
-            m_exhausted = true;
-        for (ub4 row = 0; row < fetched; ++row) {
-            std::vector<TDacValue> values;
-            values.reserve(m_defines.size());
-            for (auto &column : m_defines)
-                values.push_back(ReadValue(*column, row));
-            rows.push_back(std::move(values));
-        }
-        appended += static_cast<int>(fetched);
-        m_rowsFetched += fetched;
+        std::vector<TDacValue> values;
+        values.reserve(m_defines.size());
+        for (auto &column : m_defines)
+            values.push_back(ReadValue(*column, m_nextRow));
+        rows.push_back(std::move(values));
+        ++m_nextRow;
+        ++appended;
+        ++m_rowsFetched;
     }
     return appended > 0;
 }

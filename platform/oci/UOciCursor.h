@@ -31,7 +31,11 @@ private:
 
     void Describe();
     void Define(ub4 arraySize);
-    ub4 ArraySizeFor(int maxRows) const;
+    // Rows of one array fetch: as many as the row width lets into the define buffers, up to
+    // 10,000, whatever the caller takes at a time, so that each round trip brings them.
+    ub4 ArraySize() const;
+    // Fetches the next array into the define buffers.
+    void FetchArray();
     TDacValue ReadValue(TColumn &column, ub4 row);
     QByteArray ReadLob(TColumn &column, OCILobLocator *locator);
     void FreeTemporaryLob(OCILobLocator *locator) noexcept;
@@ -43,6 +47,9 @@ private:
     std::vector<TDacColumnInfo> m_columns;
     std::vector<std::unique_ptr<TColumn>> m_defines;
     ub4 m_arraySize = 0;
+    // Rows in the define buffers, and the next of them to hand out.
+    ub4 m_buffered = 0;
+    ub4 m_nextRow = 0;
     bool m_exhausted = false;
     qint64 m_rowsFetched = 0;
 };

@@ -62,10 +62,12 @@ void TOciStatement::Prepare(const QString &sql, const std::vector<QString> &)
         }
         throw EDatabaseError(message);
     }
-    m_binds = std::make_unique<TOciBindSet>(context);
     context.Check(context.Api->AttrGet(m_statement, OCI_HTYPE_STMT, &m_statementType, nullptr,
                                        OCI_ATTR_STMT_TYPE, context.Error),
                   "OCIAttrGet(OCI_ATTR_STMT_TYPE)");
+    // Oracle takes plain binds into LOB columns of an INSERT or UPDATE only.
+    m_binds = std::make_unique<TOciBindSet>(
+        context, m_statementType == OCI_STMT_INSERT || m_statementType == OCI_STMT_UPDATE);
 }
 
 bool TOciStatement::Execute(const std::vector<TDacBindValue> &params)

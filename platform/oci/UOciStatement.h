@@ -23,6 +23,10 @@ public:
     const std::vector<TDacColumnInfo> &Columns() const override;
     bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows) override;
     void CloseCursor() override;
+    // INSERT, UPDATE, DELETE and MERGE go as array DML with batch errors and row counts.
+    bool SendsRowArrays() const override;
+    void ExecuteRows(const std::vector<std::vector<TDacBindValue>> &rows,
+                     std::vector<TDacRowOutcome> &outcomes) override;
 
     // Called by the connection before its session ends: gives back everything OCI holds
     // for this statement. Any later use raises "Not connected".
@@ -31,6 +35,8 @@ public:
 private:
     const TOciContext &Context() const;
     void Release();
+    // Runs rows [start, end) as one array execution; the outcomes of those rows are set.
+    void ExecuteArray(std::size_t start, std::size_t end, std::vector<TDacRowOutcome> &outcomes);
 
     TOciConnection *m_connection;
     OCIStmt *m_statement = nullptr;

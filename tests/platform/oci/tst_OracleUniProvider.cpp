@@ -215,7 +215,9 @@ private slots:
             QCOMPARE(rows[i][1].AsString(), QStringLiteral("row %1").arg(i + 1));
         }
         QVERIFY(!statement->Fetch(10, rows));
-        QVERIFY(DoubleFunction<int (*)()>("QmOciDoubleRoundTrips")() - roundTripsBefore >= 10);
+        // The execution brings the 7 prefetched rows, one array fetch the other 93 (the array
+        // is sized by the row's width, not by the rows taken at a time).
+        QCOMPARE(DoubleFunction<int (*)()>("QmOciDoubleRoundTrips")() - roundTripsBefore, 2);
         // The statement runs again after its cursor was closed early.
         statement->CloseCursor();
         QVERIFY(statement->Execute({}));

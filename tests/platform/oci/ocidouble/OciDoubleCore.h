@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OciDouble {
@@ -92,6 +93,10 @@ struct TEnv : THandle
 struct TErrorHandle : THandle
 {
     TErrorHandle() : THandle(UOci::OCI_HTYPE_ERROR) {}
+    // The row errors of the last array DML run in batch-error mode with this handle, and,
+    // on a handle that OCIParamGet gave for one of them, the row it belongs to.
+    std::vector<std::pair<ub4, TError>> BatchErrors;
+    ub4 RowOffset = 0;
 };
 
 struct TServer : THandle
@@ -116,6 +121,7 @@ struct TSession : THandle
     // The server went away under the session (QmOciDoubleDropSessions): every call that
     // needs it fails until the session is begun again.
     bool Dropped = false;
+    int RoundTrips = 0; // of this session, for the statistics written at its end
 };
 
 struct TSvcCtx : THandle
@@ -180,6 +186,10 @@ struct TStmt : THandle
     ub4 PrefetchRows = 1;
     ub4 RowCount = 0;
     ub4 RowsFetched = 0;
+    // Of the last DML execution: the rows each iteration changed, and how many failed in
+    // batch-error mode.
+    std::vector<ub8> RowCounts;
+    ub4 DmlErrors = 0;
 };
 
 struct TParam : THandle
@@ -202,6 +212,9 @@ struct TLob : THandle
     // first bytes of its value.
     bool LengthPrefetched = false;
     std::size_t PrefetchedBytes = 0;
+    // Made by OCILobCreateTemporary, as opposed to a fetched locator that the double makes
+    // temporary only to check that readers free it.
+    bool MadeByClient = false;
 };
 
 // A temporary LOB whose locator is overwritten or freed without OCILobFreeTemporary stays
@@ -264,6 +277,24 @@ bool SingleByteDatabase(const TSvcCtx *svc);
 // Frees a handle and everything it owns.
 void Forget(void *pointer);
 THandle *FindAny(const void *pointer);
+
+// One call that crosses the network: counted for the process and the session (which may be
+// null), and delayed by QUILLMERE_OCI_DOUBLE_LATENCY_MS.
+void CountRoundTrip(TSession *session);
+// QUILLMERE_OCI_DOUBLE_STATS=FILE: one line "round_trips=N" for the session, at its end.
+void WriteSessionStatistics(const TSession &session);
+
+// An execution of DML with iters iterations: runRow runs one iteration as a statement of its
+// own, with that iteration's bound values, and tells the rows it changed. With
+// OCI_BATCH_ERRORS a failing row is kept on the error handle and the others run; without,
+// the first failure ends the execution.
+using TRunRow = sword (*)(void *context, ub4 row, OCIError *error, ub8 &changed);
+sword ExecuteArrayDml(TStmt &stmt, ub4 iters, ub4 mode, OCIError *errhp, TRunRow runRow, void *context);
+// The bind of one iteration: the value, indicator and length of that row of its arrays.
+TBind RowOf(const TBind &bind, ub4 row);
+// The batch-error parts of OCIParamGet and OCIAttrGet; false for what they do not answer.
+bool BatchErrorParam(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos, sword &result);
+bool ArrayDmlAttribute(THandle *target, ub4 attrtype, void *attributep, ub4 *sizep, sword &result);
 
 // Sets "ORA-nnnnn: text" on an error handle (when there is one) and returns OCI_ERROR.
 sword Fail(OCIError *error, sb4 code, const std::string &text);

@@ -65,6 +65,13 @@ sword CheckDateTimeHandle(void *hndl, OCIError *err)
     return OCI_SUCCESS;
 }
 
+// The session a LOB call runs in, when its service context has one.
+TSession *SessionOf(OCISvcCtx *svchp)
+{
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    return svc != nullptr ? svc->Session : nullptr;
+}
+
 bool ValidDate(int year, int month, int day, int hour, int minute, int second)
 {
     static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -242,6 +249,8 @@ QM_OCI_EXPORT sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attr
     THandle *target = FindAny(trgthndlp);
     if (target == nullptr || target->Type != trghndltyp)
         return OCI_INVALID_HANDLE;
+    if (sword result = OCI_SUCCESS; ArrayDmlAttribute(target, attrtype, attributep, sizep, result))
+        return result;
     if (trghndltyp == OCI_HTYPE_STMT) {
         auto *stmt = static_cast<TStmt *>(target);
         switch (attrtype) {
@@ -315,6 +324,7 @@ QM_OCI_EXPORT sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const Ora
     auto *server = Find<TServer>(srvhp, OCI_HTYPE_SERVER);
     if (server == nullptr || Find<TErrorHandle>(errhp, OCI_HTYPE_ERROR) == nullptr)
         return OCI_INVALID_HANDLE;
+    CountRoundTrip(nullptr);
     server->ConnectString.assign(reinterpret_cast<const char *>(dblink),
                                  static_cast<std::size_t>(dblink_len));
     Registry().LastConnectString = server->ConnectString;
@@ -349,6 +359,7 @@ QM_OCI_EXPORT sword OCISessionBegin(OCISvcCtx *svchp, OCIError *errhp, OCISessio
         return OCI_INVALID_HANDLE;
     if (svc->Server == nullptr || !svc->Server->Attached)
         return Fail(errhp, 3114, "not connected to ORACLE");
+    CountRoundTrip(session);
     Registry().LastSessionMode = mode;
     Registry().LastCredentials = credt;
     session->Dropped = false;
@@ -371,6 +382,9 @@ QM_OCI_EXPORT sword OCISessionEnd(OCISvcCtx *svchp, OCIError *, OCISession *usrh
     auto *session = Find<TSession>(usrhp, OCI_HTYPE_SESSION);
     if (svc == nullptr || session == nullptr)
         return OCI_INVALID_HANDLE;
+    CountRoundTrip(session);
+    WriteSessionStatistics(*session);
+    session->RoundTrips = 0;
     if (session->Db != nullptr) {
         // As on a server, a session that ends normally commits what it left open.
         if (sqlite3_get_autocommit(session->Db) == 0)
@@ -384,8 +398,10 @@ QM_OCI_EXPORT sword OCISessionEnd(OCISvcCtx *svchp, OCIError *, OCISession *usrh
 QM_OCI_EXPORT sword OCIServerVersion(void *hndlp, OCIError *, OraText *bufp, ub4 bufsz, ub1)
 {
     TGuard guard(Registry().Lock);
-    if (FindAny(hndlp) == nullptr)
+    THandle *handle = FindAny(hndlp);
+    if (handle == nullptr)
         return OCI_INVALID_HANDLE;
+    CountRoundTrip(handle->Type == OCI_HTYPE_SVCCTX ? static_cast<TSvcCtx *>(handle)->Session : nullptr);
     const std::string text =
         std::string("Oracle Database 19c test double (SQLite ") + sqlite3_libversion() + ")";
     if (bufsz > 0) {
@@ -406,6 +422,7 @@ sword EndTransaction(OCISvcCtx *svchp, OCIError *errhp, const char *command)
         return Fail(errhp, 3114, "not connected to ORACLE");
     if (svc->Session->Dropped)
         return FailDropped(errhp);
+    CountRoundTrip(svc->Session);
     sqlite3 *db = svc->Session->Db;
     if (sqlite3_get_autocommit(db) == 0 && sqlite3_exec(db, command, nullptr, nullptr, nullptr) != SQLITE_OK)
         return FailFromSqlite(errhp, db);
@@ -513,11 +530,14 @@ QM_OCI_EXPORT sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCI
 {
     TGuard guard(Registry().Lock);
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
-    if (lob == nullptr || Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX) == nullptr)
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (lob == nullptr || svc == nullptr)
         return OCI_INVALID_HANDLE;
+    CountRoundTrip(svc->Session);
     if (lobtype != OCI_TEMP_BLOB && lobtype != OCI_TEMP_CLOB)
         return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
     lob->Temporary = true;
+    lob->MadeByClient = true;
     lob->Characters = lobtype == OCI_TEMP_CLOB;
     lob->CharsetForm = csfrm == SQLCS_NCHAR ? SQLCS_NCHAR : SQLCS_IMPLICIT;
     lob->Data.clear();
@@ -534,7 +554,7 @@ QM_OCI_EXPORT sword OCILobIsTemporary(OCIEnv *envhp, OCIError *, OCILobLocator *
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCILobFreeTemporary(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp)
+QM_OCI_EXPORT sword OCILobFreeTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp)
 {
     TGuard guard(Registry().Lock);
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
@@ -542,6 +562,11 @@ QM_OCI_EXPORT sword OCILobFreeTemporary(OCISvcCtx *, OCIError *errhp, OCILobLoca
         return OCI_INVALID_HANDLE;
     if (!lob->Temporary)
         return Fail(errhp, 22275, "invalid LOB locator specified");
+    // A fetched locator is temporary only in the double; a table's column gives a
+    // persistent one, which a reader would not free on a server.
+    if (lob->MadeByClient)
+        CountRoundTrip(SessionOf(svchp));
+    lob->MadeByClient = false;
     lob->Temporary = false;
     lob->Data.clear();
     return OCI_SUCCESS;
@@ -555,6 +580,7 @@ QM_OCI_EXPORT sword OCILobWrite2(OCISvcCtx *svchp, OCIError *errhp, OCILobLocato
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
     if (lob == nullptr)
         return OCI_INVALID_HANDLE;
+    CountRoundTrip(SessionOf(svchp));
     if (!lob->Temporary)
         return Fail(errhp, 22275, "invalid LOB locator specified");
     if (piece != OCI_ONE_PIECE || offset != 1 || *byte_amtp == 0 || *byte_amtp > buflen)
@@ -571,19 +597,19 @@ QM_OCI_EXPORT sword OCILobWrite2(OCISvcCtx *svchp, OCIError *errhp, OCILobLocato
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCILobGetLength2(OCISvcCtx *, OCIError *, OCILobLocator *locp, oraub8 *lenp)
+QM_OCI_EXPORT sword OCILobGetLength2(OCISvcCtx *svchp, OCIError *, OCILobLocator *locp, oraub8 *lenp)
 {
     TGuard guard(Registry().Lock);
     auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
     if (lob == nullptr)
         return OCI_INVALID_HANDLE;
     if (!lob->LengthPrefetched)
-        ++Registry().RoundTrips;
+        CountRoundTrip(SessionOf(svchp));
     *lenp = lob->Characters ? Utf16Length(lob->Data) : lob->Data.size();
     return OCI_SUCCESS;
 }
 
-QM_OCI_EXPORT sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
+QM_OCI_EXPORT sword OCILobRead2(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
                                 oraub8 *char_amtp, oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *,
                                 OCICallbackLobRead2 cbfp, ub2 csid, ub1 csfrm)
 {
@@ -605,7 +631,7 @@ QM_OCI_EXPORT sword OCILobRead2(OCISvcCtx *, OCIError *errhp, OCILobLocator *loc
         lob->StreamPosition = 0;
         // A value the define's prefetch brought whole needs no trip to the server.
         if (lob->Data.size() > lob->PrefetchedBytes)
-            ++Registry().RoundTrips;
+            CountRoundTrip(SessionOf(svchp));
     } else if (piece == OCI_NEXT_PIECE) {
         if (!lob->Streaming)
             return Fail(errhp, 24801, "illegal parameter value in OCI lob function");

@@ -189,10 +189,9 @@ sword BindValue(sqlite3_stmt *cursor, int index, TBind &bind, bool singleByteCha
     }
 }
 
-// One round trip: reads up to count rows from SQLite into the prefetch buffer.
+// What one round trip brings: up to count rows from SQLite into the prefetch buffer.
 sword RoundTrip(TStmt &stmt, std::size_t count, OCIError *error)
 {
-    ++Registry().RoundTrips;
     sqlite3 *db = stmt.SvcCtx->Session->Db;
     for (std::size_t i = 0; i < count && !stmt.CursorDone; ++i) {
         const int status = sqlite3_step(stmt.Cursor);
@@ -413,6 +412,7 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
         // The double's query LOBs are temporary, as those of expressions, views with
         // functions and remote tables are on a server: the reader must free each one.
         lob->Temporary = true;
+        lob->MadeByClient = false;
         lob->Streaming = false;
         lob->LengthPrefetched = define.LobPrefetchLength;
         lob->PrefetchedBytes = define.LobPrefetchLength ? define.LobPrefetchSize : 0;
@@ -443,6 +443,49 @@ bool IsStoredCode(const std::string &upper)
         if (word(kind))
             return true;
     return false;
+}
+
+// Binds the values of one iteration: each bind's arrays hold a value, an indicator and a
+// length per iteration.
+sword BindRow(TStmt &stmt, sqlite3_stmt *cursor, ub4 row, OCIError *error)
+{
+    const int parameters = sqlite3_bind_parameter_count(cursor);
+    for (int index = 1; index <= parameters; ++index) {
+        const char *parameterName = sqlite3_bind_parameter_name(cursor, index);
+        const std::string name = Upper(parameterName != nullptr ? parameterName + 1 : "");
+        auto bind = stmt.Binds.find(name);
+        if (bind == stmt.Binds.end())
+            return Fail(error, 1008, "not all variables bound");
+        TBind value = RowOf(*bind->second, row);
+        const sword bound = BindValue(cursor, index, value, SingleByteDatabase(stmt.SvcCtx), error);
+        if (bound != OCI_SUCCESS)
+            return bound;
+    }
+    return OCI_SUCCESS;
+}
+
+// One iteration of a DML statement on its prepared cursor.
+struct TDmlRun
+{
+    TStmt *Stmt;
+    sqlite3_stmt *Cursor;
+};
+
+sword RunDmlRow(void *context, ub4 row, OCIError *error, ub8 &changed)
+{
+    auto *run = static_cast<TDmlRun *>(context);
+    sqlite3 *db = run->Stmt->SvcCtx->Session->Db;
+    sqlite3_reset(run->Cursor);
+    sqlite3_clear_bindings(run->Cursor);
+    if (const sword bound = BindRow(*run->Stmt, run->Cursor, row, error); bound != OCI_SUCCESS)
+        return bound;
+    int status = sqlite3_step(run->Cursor);
+    while (status == SQLITE_ROW)
+        status = sqlite3_step(run->Cursor);
+    if (status != SQLITE_DONE)
+        return FailFromSqlite(error, db);
+    changed = static_cast<ub8>(sqlite3_changes(db));
+    return OCI_SUCCESS;
 }
 
 sword RunCommand(sqlite3 *db, const char *command, OCIError *error)
@@ -561,6 +604,8 @@ QM_OCI_EXPORT sword OCIDefineDynamic(OCIDefine *defnp, OCIError *errhp, void *oc
 QM_OCI_EXPORT sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos)
 {
     TGuard guard(Registry().Lock);
+    if (sword result = OCI_SUCCESS; BatchErrorParam(hndlp, htype, errhp, parmdpp, pos, result))
+        return result;
     auto *stmt = Find<TStmt>(hndlp, OCI_HTYPE_STMT);
     if (stmt == nullptr || htype != OCI_HTYPE_STMT)
         return OCI_INVALID_HANDLE;
@@ -584,6 +629,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         return Fail(errhp, 3114, "not connected to ORACLE");
     if (svc->Session->Dropped)
         return FailDropped(errhp);
+    CountRoundTrip(svc->Session);
     sqlite3 *db = svc->Session->Db;
     Registry().LastStatement = stmt->Sql;
     if (stmt->Cursor != nullptr)
@@ -601,8 +647,11 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         return Fail(errhp, 20000, "the test double runs queries with an iteration count of 0 only");
     if (!query && iters == 0)
         return Fail(errhp, 24333, "zero iteration count");
-    if (!query && iters != 1)
-        return Fail(errhp, 20000, "the test double runs no array DML");
+    const bool definitionType = stmt->StatementType == OCI_STMT_CREATE || stmt->StatementType == OCI_STMT_DROP ||
+                                stmt->StatementType == OCI_STMT_ALTER;
+    if (!query && iters != 1 && (definitionType || stmt->StatementType == OCI_STMT_BEGIN ||
+                                 stmt->StatementType == OCI_STMT_DECLARE))
+        return Fail(errhp, 20000, "the test double runs arrays of DML only");
 
     std::string text = WithoutOwnQualifier(
         Trimmed(stmt->Sql), svc->Session->User.empty() ? "OPS$USER" : Upper(svc->Session->User));
@@ -655,14 +704,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         sqlite3_finalize(cursor);
         return failed;
     }
-    const int parameters = sqlite3_bind_parameter_count(cursor);
-    for (int index = 1; index <= parameters; ++index) {
-        const char *parameterName = sqlite3_bind_parameter_name(cursor, index);
-        const std::string name = Upper(parameterName != nullptr ? parameterName + 1 : "");
-        auto bind = stmt->Binds.find(name);
-        const sword bound = bind == stmt->Binds.end()
-                                ? Fail(errhp, 1008, "not all variables bound")
-                                : BindValue(cursor, index, *bind->second, SingleByteDatabase(svc), errhp);
+    if (query || definition) {
+        const sword bound = BindRow(*stmt, cursor, 0, errhp);
         if (bound != OCI_SUCCESS) {
             sqlite3_finalize(cursor);
             return bound;
@@ -687,6 +730,18 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     }
     if (!definition)
         svc->Session->TransactionBegun = true;
+    if (!definition) {
+        TDmlRun run{stmt, cursor};
+        const sword executed = ExecuteArrayDml(*stmt, iters, mode, errhp, RunDmlRow, &run);
+        sqlite3_finalize(cursor);
+        if (executed != OCI_SUCCESS && executed != OCI_SUCCESS_WITH_INFO)
+            return executed;
+        if ((mode & OCI_COMMIT_ON_SUCCESS) != 0 && sqlite3_get_autocommit(db) == 0 &&
+            RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
+            return OCI_ERROR;
+        stmt->Executed = true;
+        return executed;
+    }
     int status = sqlite3_step(cursor);
     while (status == SQLITE_ROW)
         status = sqlite3_step(cursor);
@@ -737,6 +792,7 @@ QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, u
             return Fail(errhp, 24374, "define not done before fetch or execute and fetch");
     }
     while (stmt->Prefetched.size() < nrows && !stmt->CursorDone) {
+        CountRoundTrip(stmt->SvcCtx->Session);
         const std::size_t wanted = std::max<std::size_t>(nrows - stmt->Prefetched.size(), stmt->PrefetchRows);
         if (RoundTrip(*stmt, wanted, errhp) != OCI_SUCCESS)
             return OCI_ERROR;

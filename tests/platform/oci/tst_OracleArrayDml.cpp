@@ -1,0 +1,274 @@
+// Array DML and round trips on the client-library double, as the OCI Programmer's Guide
+// documents them: each execution is one round trip whatever its iterations; in batch-error
+// mode a failing row is reported by its offset and the others are written; the row counts
+// of each iteration; the latency and per-session statistics the benchmark reads.
+
+#include "OciDoubleSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace OciTest;
+
+namespace {
+
+int RoundTrips()
+{
+    return DoubleFunction<int (*)()>("QmOciDoubleRoundTrips")();
+}
+
+std::vector<TDacBindValue> Row(const TDacValue &id, const TDacValue &name)
+{
+    return {Param(QStringLiteral("ID"), ftInteger, id), Param(QStringLiteral("NAME"), ftString, name)};
+}
+
+TDacValue Id(qint64 id)
+{
+    return TDacValue::FromInteger(id);
+}
+
+TDacValue Text(const QString &text)
+{
+    return TDacValue::FromString(text);
+}
+
+// Every row of a table, in key order, as text.
+QStringList Rows(IDacDriverConnection &connection, const QString &table)
+{
+    QStringList rows;
+    const TResult result = Query(connection, QStringLiteral("SELECT ID, NAME FROM ") + table + QStringLiteral(" ORDER BY ID, NAME"));
+    for (const auto &row : result.Rows)
+        rows << row[0].AsString() + QLatin1Char('|') + (row[1].IsNull() ? QStringLiteral("<null>") : row[1].AsString());
+    return rows;
+}
+
+} // namespace
+
+class TestOracleArrayDml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariable("QUILLMERE_OCI_LIBRARY").isEmpty(),
+                 "QUILLMERE_OCI_LIBRARY must name the test double");
+    }
+
+    // OCI Programmer's Guide, "Batch Error Mode for OCIStmtExecute()": every row is tried,
+    // each failing row is told by its offset with its own error (ORA-00001, ORA-01400,
+    // ORA-12899 here); the execution is one round trip.
+    void batchErrorsGiveEachRowTheOutcomeItHasAlone()
+    {
+        // The same table in two databases, so that the messages name the same table.
+        std::unique_ptr<IDacDriverConnection> byRow = Open(QStringLiteral("BATCHBYROW"));
+        std::unique_ptr<IDacDriverConnection> byArray = Open(QStringLiteral("BATCHBYARRAY"));
+        for (IDacDriverConnection *connection : {byRow.get(), byArray.get()})
+            Exec(*connection, QStringLiteral("CREATE TABLE PEOPLE (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(5) NOT NULL)"));
+        const QString insert = QStringLiteral("INSERT INTO PEOPLE (ID, NAME) VALUES (:ID, :NAME)");
+        const std::vector<std::vector<TDacBindValue>> rows = {
+            Row(Id(1), Text(QStringLiteral("one"))),     Row(Id(2), Text(QStringLiteral("too long"))),
+            Row(Id(3), Text(QStringLiteral("three"))),   Row(Id(1), Text(QStringLiteral("again"))),
+            Row(Id(5), TDacValue()),                     Row(Id(6), Text(QStringLiteral("six")))};
+        byRow->StartTransaction();
+        QStringList alone;
+        for (const auto &row : rows) {
+            try {
+                Exec(*byRow, insert, row);
+                alone << QString();
+            } catch (const EDatabaseError &e) {
+                alone << e.Message();
+            }
+        }
+        byRow->Commit();
+        byArray->StartTransaction();
+        std::unique_ptr<IDacDriverStatement> statement = byArray->CreateStatement();
+        statement->Prepare(insert, NamesOf(rows[0]));
+        QVERIFY(statement->SendsRowArrays());
+        std::vector<TDacRowOutcome> outcomes;
+        const int before = RoundTrips();
+        statement->ExecuteRows(rows, outcomes);
+        QCOMPARE(RoundTrips() - before, 1);
+        byArray->Commit();
+
+        QCOMPARE(outcomes.size(), rows.size());
+        QStringList together;
+        for (const TDacRowOutcome &outcome : outcomes)
+            together << outcome.Error;
+        QCOMPARE(together, alone);
+        QVERIFY(together[1].startsWith(QStringLiteral("ORA-12899: ")));
+        QVERIFY(together[3].startsWith(QStringLiteral("ORA-00001: ")));
+        QVERIFY(together[4].startsWith(QStringLiteral("ORA-01400: ")));
+        QCOMPARE(Rows(*byArray, QStringLiteral("PEOPLE")), Rows(*byRow, QStringLiteral("PEOPLE")));
+        QCOMPARE(Rows(*byArray, QStringLiteral("PEOPLE")),
+                 QStringList({QStringLiteral("1|one"), QStringLiteral("3|three"), QStringLiteral("6|six")}));
+        QCOMPARE(statement->RowsAffected(), qint64(3));
+    }
+
+    // OCI Programmer's Guide, "Row Count in DML Array Operations" (OCI_RETURN_ROW_COUNT_ARRAY,
+    // OCI_ATTR_DML_ROW_COUNT_ARRAY): the rows each iteration changed.
+    void rowCountsOfEachIteration_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QList<qint64>>("counts");
+        QTest::newRow("update by key") << QStringLiteral("UPDATE COUNTED SET NAME = 'x' WHERE GRP = :ID AND :NAME IS NOT NULL")
+                                       << QList<qint64>{2, 0, 1};
+        QTest::newRow("delete by key") << QStringLiteral("DELETE FROM COUNTED WHERE GRP = :ID AND :NAME IS NOT NULL")
+                                       << QList<qint64>{2, 0, 1};
+    }
+
+    void rowCountsOfEachIteration()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QList<qint64>, counts);
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("ROWCOUNTS"));
+        DropIfExists(*connection, QStringLiteral("COUNTED"));
+        Exec(*connection, QStringLiteral("CREATE TABLE COUNTED (GRP NUMBER(9), NAME VARCHAR2(5))"));
+        for (int grp : {1, 1, 3})
+            Exec(*connection, QStringLiteral("INSERT INTO COUNTED (GRP, NAME) VALUES (%1, 'a')").arg(grp));
+        std::unique_ptr<IDacDriverStatement> statement = connection->CreateStatement();
+        const std::vector<std::vector<TDacBindValue>> rows = {Row(Id(1), Text(QStringLiteral("k"))),
+                                                              Row(Id(2), Text(QStringLiteral("k"))),
+                                                              Row(Id(3), Text(QStringLiteral("k")))};
+        statement->Prepare(sql, NamesOf(rows[0]));
+        std::vector<TDacRowOutcome> outcomes;
+        statement->ExecuteRows(rows, outcomes);
+        QList<qint64> got;
+        for (const TDacRowOutcome &outcome : outcomes) {
+            QCOMPARE(outcome.Error, QString());
+            got << outcome.RowsAffected;
+        }
+        QCOMPARE(got, counts);
+    }
+
+    // A parameter binds one external type for all rows of an execution: a value that needs
+    // another form starts the next execution, and every row still gets its own outcome.
+    void aValueOfAnotherFormStartsTheNextExecution()
+    {
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("FORMS"));
+        Exec(*connection, QStringLiteral("CREATE TABLE AMOUNTS (ID NUMBER(9), NAME VARCHAR2(20))"));
+        const std::vector<std::vector<TDacBindValue>> rows = {
+            Row(Id(1), Text(QStringLiteral("a"))), Row(Id(2), TDacValue()),
+            {Param(QStringLiteral("ID"), ftFloat, TDacValue::FromFloat(3)), Param(QStringLiteral("NAME"), ftString, Text(QStringLiteral("c")))},
+            {Param(QStringLiteral("ID"), ftFloat, TDacValue::FromFloat(4)), Param(QStringLiteral("NAME"), ftString, Text(QStringLiteral("d")))},
+            Row(Id(5), Text(QStringLiteral("e")))};
+        std::unique_ptr<IDacDriverStatement> statement = connection->CreateStatement();
+        statement->Prepare(QStringLiteral("INSERT INTO AMOUNTS (ID, NAME) VALUES (:ID, :NAME)"), NamesOf(rows[0]));
+        std::vector<TDacRowOutcome> outcomes;
+        const int before = RoundTrips();
+        statement->ExecuteRows(rows, outcomes);
+        // integers (with a NULL among them), floats, integers again
+        QCOMPARE(RoundTrips() - before, 3);
+        for (const TDacRowOutcome &outcome : outcomes)
+            QCOMPARE(outcome.RowsAffected, qint64(1));
+        QCOMPARE(Rows(*connection, QStringLiteral("AMOUNTS")),
+                 QStringList({QStringLiteral("1|a"), QStringLiteral("2|<null>"), QStringLiteral("3|c"),
+                              QStringLiteral("4|d"), QStringLiteral("5|e")}));
+    }
+
+    // Oracle takes plain binds into LOB columns of an INSERT or UPDATE (up to 4,000 bytes):
+    // such a value needs no temporary LOB and its three round trips; a larger one, an empty
+    // one (an empty LOB is no NULL) keep the temporary LOB, as do all of a MERGE.
+    void lobValuesGoAsPlainBindsWhereOracleTakesThem_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("roundTrips");
+        const QString insert = QStringLiteral("INSERT INTO NOTES (ID, NOTE) VALUES (:ID, :NOTE)");
+        QTest::newRow("insert, 4000 bytes") << insert << 4000 << 1;
+        QTest::newRow("insert, 4001 bytes") << insert << 4001 << 4;
+        QTest::newRow("insert, empty") << insert << 0 << 3;
+        QTest::newRow("update, 10 bytes") << QStringLiteral("UPDATE NOTES SET NOTE = :NOTE WHERE ID = :ID") << 10 << 1;
+    }
+
+    void lobValuesGoAsPlainBindsWhereOracleTakesThem()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, size);
+        QFETCH(int, roundTrips);
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("PLAINLOBS"));
+        DropIfExists(*connection, QStringLiteral("NOTES"));
+        Exec(*connection, QStringLiteral("CREATE TABLE NOTES (ID NUMBER(9), NOTE CLOB)"));
+        Exec(*connection, QStringLiteral("INSERT INTO NOTES (ID) VALUES (1)"));
+        if (sql.startsWith(QLatin1String("INSERT")))
+            Exec(*connection, QStringLiteral("DELETE FROM NOTES"));
+        const QString text(size, QLatin1Char('n'));
+        const std::vector<TDacBindValue> row = {Param(QStringLiteral("ID"), ftInteger, Id(1)),
+                                                Param(QStringLiteral("NOTE"), ftOraClob, Text(text))};
+        const int before = RoundTrips();
+        Exec(*connection, sql, row);
+        QCOMPARE(RoundTrips() - before, roundTrips);
+        const TResult result = Query(*connection, QStringLiteral("SELECT NOTE FROM NOTES"));
+        QCOMPARE(result.Rows.size(), std::size_t(1));
+        QVERIFY(!result.Rows[0][0].IsNull());
+        QCOMPARE(result.Rows[0][0].AsString(), text);
+    }
+
+    // A row of ten ordinary columns: each round trip of a read brings at least 1,000 rows,
+    // however few the caller takes at a time.
+    void readsBringThousandsOfRowsPerRoundTrip()
+    {
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("WIDEREAD"));
+        Exec(*connection, QStringLiteral("CREATE TABLE WIDE (ID NUMBER(9), QTY NUMBER(6), AMOUNT NUMBER(12,2), "
+                                         "NAME VARCHAR2(40), NOTE VARCHAR2(100), CODE CHAR(3), LABEL NVARCHAR2(20), "
+                                         "RATE BINARY_DOUBLE, TAKEN DATE, STAMP TIMESTAMP(6))"));
+        const QString insert = QStringLiteral("INSERT INTO WIDE (ID, QTY, AMOUNT, NAME, NOTE, CODE, LABEL, RATE) "
+                                              "VALUES (:ID, 1, 2.5, :NAME, 'note', 'abc', 'label', 0.5)");
+        std::vector<std::vector<TDacBindValue>> rows;
+        for (int id = 1; id <= 5000; ++id)
+            rows.push_back(Row(Id(id), Text(QStringLiteral("name %1").arg(id))));
+        std::unique_ptr<IDacDriverStatement> statement = connection->CreateStatement();
+        statement->Prepare(insert, NamesOf(rows[0]));
+        std::vector<TDacRowOutcome> outcomes;
+        statement->ExecuteRows(rows, outcomes);
+        const int before = RoundTrips();
+        const TResult result = Query(*connection, QStringLiteral("SELECT * FROM WIDE ORDER BY ID"), {}, 50);
+        QCOMPARE(result.Rows.size(), std::size_t(5000));
+        QCOMPARE(result.Rows[4999][3].AsString(), QStringLiteral("name 5000"));
+        QVERIFY2(RoundTrips() - before <= 1 + 5, qPrintable(QString::number(RoundTrips() - before)));
+    }
+
+    // QUILLMERE_OCI_DOUBLE_STATS: one line per session at its logoff, counting what
+    // crossed the network in it; each execution is one.
+    void statisticsCountEachSessionsRoundTrips()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("stats.txt"));
+        qputenv("QUILLMERE_OCI_DOUBLE_STATS", file.toLocal8Bit());
+        {
+            std::unique_ptr<IDacDriverConnection> idle = Open(QStringLiteral("STATS"));
+            idle->Disconnect();
+            std::unique_ptr<IDacDriverConnection> busy = Open(QStringLiteral("STATS"));
+            for (int i = 0; i < 3; ++i)
+                Exec(*busy, QStringLiteral("SELECT DUMMY FROM DUAL"));
+            busy->Disconnect();
+        }
+        qunsetenv("QUILLMERE_OCI_DOUBLE_STATS");
+        QFile stats(file);
+        QVERIFY(stats.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(stats.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith(QStringLiteral("round_trips=")));
+        const int idle = lines[0].mid(12).toInt();
+        QVERIFY(idle >= 2); // at least logon and logoff
+        QCOMPARE(lines[1], QStringLiteral("round_trips=%1").arg(idle + 3));
+    }
+
+    // QUILLMERE_OCI_DOUBLE_LATENCY_MS: each round trip waits that long.
+    void latencyDelaysEachRoundTrip()
+    {
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("LATENCY"));
+        qputenv("QUILLMERE_OCI_DOUBLE_LATENCY_MS", "20");
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 5; ++i)
+            Exec(*connection, QStringLiteral("SELECT DUMMY FROM DUAL"));
+        const qint64 elapsed = timer.elapsed();
+        qunsetenv("QUILLMERE_OCI_DOUBLE_LATENCY_MS");
+        QVERIFY2(elapsed >= 100, qPrintable(QString::number(elapsed)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOracleArrayDml)
+#include "tst_OracleArrayDml.moc"
