@@ -135,7 +135,11 @@ bool UDBUtil::IsEmptyDateText(const QString &text) { return IsEmptyNumberText(te
 
 QString UDBUtil::FieldToText(const TDacField &field)
 {
-    const TDacValue &value = field.Value();
+    return ValueToText(field.Value(), field.DataType());
+}
+
+QString UDBUtil::ValueToText(const TDacValue &value, TFieldType dataType)
+{
     switch (value.GetKind()) {
     case TDacValue::vkDate:
     case TDacValue::vkTime:
@@ -146,7 +150,7 @@ QString UDBUtil::FieldToText(const TDacField &field)
     default:
         return value.AsString();
     }
-    switch (field.DataType()) {
+    switch (dataType) {
     case ftTimeStamp:
         return UTimeUtil::SQLTimeStampToText(value.AsTimeStamp());
     case ftTimeStampOffset:
@@ -155,7 +159,7 @@ QString UDBUtil::FieldToText(const TDacField &field)
         break;
     }
     const TSQLTimeStamp stamp = value.AsTimeStamp();
-    const bool isTime = field.DataType() == ftTime;
+    const bool isTime = dataType == ftTime;
     // Milliseconds as ".zzz", finer fractions in all nine digits.
     if (stamp.Fractions % 1000000 != 0) {
         const QString text = UTimeUtil::SQLTimeStampToText(stamp);
@@ -166,7 +170,7 @@ QString UDBUtil::FieldToText(const TDacField &field)
         return isTime ? UDacValueText::TimeToText(dateTime.time()) : UDacValueText::DateTimeToText(dateTime);
     if (isTime)
         return UTimeUtil::TimeToText(dateTime);
-    if (field.DataType() == ftDate && stamp.Hour == 0 && stamp.Minute == 0 && stamp.Second == 0)
+    if (dataType == ftDate && stamp.Hour == 0 && stamp.Minute == 0 && stamp.Second == 0)
         return UTimeUtil::DateToText(dateTime);
     return UTimeUtil::DateTimeToText(dateTime);
 }

@@ -39,6 +39,8 @@ bool IsEmptyDateText(const QString &text);
 // a second take the longer form that keeps them. A value that is no date (a text a
 // database stores in a date column) keeps its own text; a NULL field gives an empty text.
 QString FieldToText(const TDacField &field);
+// The same for a value of a column of that type.
+QString ValueToText(const TDacValue &value, TFieldType dataType);
 // "p_" + the column name made safe for a placeholder + "_0", at most 30 characters. Every
 // character outside A-Z, a-z, 0-9 and "_" becomes "_", so two columns may share a name.
 QString MakeParamName(const QString &columnName);

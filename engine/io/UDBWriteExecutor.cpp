@@ -285,9 +285,15 @@ void TOneByOneExecutor::Prepare()
     m_isUpdate = SqlCreator->GetLoadType().compare(QLatin1String("update"), Qt::CaseInsensitive) == 0;
     m_pendingRows = 0;
     UnmatchedRows = 0;
+    m_held.clear();
+    m_sent.clear();
+    m_sinceCommit.clear();
+    m_blockRows = 1;
     try {
         // Prepared once for the whole target, large-object columns included.
         Query->Prepare();
+        if (Query->SendsRowArrays())
+            m_blockRows = BlockRowsLimit(CommitInterval);
         if (m_supportsTransaction)
             connection->StartTransaction();
         const int count = FieldNames->Count();
@@ -629,14 +635,14 @@ void TOneByOneExecutor::BindNumber(TDacParam &param, int index, TBindKind kind, 
 void TOneByOneExecutor::Write(int rowIndex)
 {
     CurrentRow = rowIndex;
+    if (m_blockRows > 1) {
+        HoldRow(rowIndex);
+        return;
+    }
     try {
         Query->ExecSQL();
     } catch (const Exception &e) {
-        if (rowIndex <= LoggedRows && !ValuesLog.isEmpty()) {
-            TLog::Global()->Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + ValuesLog);
-            ValuesLog.clear();
-        }
-        throw Exception(Query->SQL() + CrLf + e.Message());
+        RaiseWrite(rowIndex, ValuesLog, e.Message());
     }
     ValuesLog.clear();
     if (m_isUpdate && Query->RowsAffected() == 0)
@@ -646,9 +652,19 @@ void TOneByOneExecutor::Write(int rowIndex)
         Commit(true);
 }
 
+void TOneByOneExecutor::RaiseWrite(int rowIndex, QString &valuesLog, const QString &message) const
+{
+    if (rowIndex <= LoggedRows && !valuesLog.isEmpty()) {
+        TLog::Global()->Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + valuesLog);
+        valuesLog.clear();
+    }
+    throw Exception(Query->SQL() + CrLf + message);
+}
+
 void TOneByOneExecutor::Commit(bool startNext)
 {
     TDacConnection *connection = Query->Connection();
+    m_sinceCommit.clear();
     try {
         connection->Commit();
     } catch (const Exception &e) {
@@ -680,6 +696,9 @@ void TOneByOneExecutor::Finish()
     if (Query == nullptr)
         return;
     TDacConnection *connection = Query->Connection();
+    // The record loop settles every row before the target finishes; rows still held here
+    // are written all the same.
+    SendHeldRows();
     if (m_supportsTransaction && connection->InTransaction()) {
         try {
             Commit(false);
@@ -698,6 +717,9 @@ void TOneByOneExecutor::Cancel()
     if (Query == nullptr)
         return;
     TDacConnection *connection = Query->Connection();
+    m_held.clear();
+    m_sent.clear();
+    m_sinceCommit.clear();
     try {
         if (connection->InTransaction())
             connection->Rollback();

@@ -2,11 +2,13 @@
 // How a database writer sends its rows. This product writes one row at a time: a statement
 // prepared once per target, parameters bound per row, a commit every GetCommitCount rows.
 
+#include "UDacDriver.h"
 #include "UDacTypes.h"
 #include "UDataReader.h"
 #include "UObject.h"
 
 #include <QString>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,13 @@ public:
     virtual void Cancel() {}
     // Rows whose statement ran but changed nothing (an update whose key matched no row).
     int UnmatchedRows = 0;
+    // Rows sent in blocks, as TDataWriter documents them; this base sends each row alone.
+    virtual bool HoldsRows() const { return false; }
+    virtual int HeldRows() const { return 0; }
+    virtual void SendHeldRows() {}
+    virtual int SentRows() const { return 0; }
+    virtual void SettleRow() {}
+    virtual void DropUnsettledRows() {}
 
     // The rows of the last failed group, for writers that send groups.
     QString BadRecordText;
@@ -60,8 +69,20 @@ public:
     void SetDataSet(TDacQuery *query) override;
     void Prepare() override;
     void Finish() override;
-    // Commits after every CommitInterval-th row (0-based index + 1).
+    // Commits after every CommitInterval-th row (0-based index + 1). Where the driver sends
+    // rows in arrays, the rows up to each commit go as one block.
     void Write(int rowIndex) override;
+    bool HoldsRows() const override { return m_blockRows > 1; }
+    int HeldRows() const override { return static_cast<int>(m_held.size() + m_sent.size()); }
+    void SendHeldRows() override;
+    int SentRows() const override { return static_cast<int>(m_sent.size()); }
+    // Commits after a row at a commit, as Write does row by row.
+    void SettleRow() override;
+    // Rolls back to the last commit and writes again the rows settled since.
+    void DropUnsettledRows() override;
+    // The most rows a block holds: QUILLMERE_WRITE_BLOCK_ROWS when set (1 writes row by
+    // row), else the commit interval.
+    static int BlockRowsLimit(int commitInterval);
     // Binds the text by the column's field type: exact integers and decimals, floats,
     // bytes, memos, booleans, date texts in the column's mask, strings.
     void SetValue(int rowIndex, int index, const QString &text, TCellKind kind) override;
@@ -115,6 +136,18 @@ private:
     // Commits the open transaction, a new one started after it when asked; a failure rolls
     // back and raises ECommitError with the rows that are lost.
     void Commit(bool startNext);
+    // A row held for the next block, and the outcome of a sent one.
+    struct THeldRow
+    {
+        int RowIndex = 0;
+        bool CommitAfter = false;
+        QString ValuesLog; // of the logged rows only
+        std::vector<TDacBindValue> Values;
+        TDacRowOutcome Outcome;
+    };
+    void HoldRow(int rowIndex);
+    // The failure of a row, as Write raises it, after the log of its dates.
+    [[noreturn]] void RaiseWrite(int rowIndex, QString &valuesLog, const QString &message) const;
 
     std::unique_ptr<TDBHelper> m_dbHelper;
     bool m_supportsTransaction = true;
@@ -122,6 +155,12 @@ private:
     // Rows written since the last commit.
     int m_pendingRows = 0;
     std::vector<TBindKind> m_bindKinds;
+    // Rows a block holds at most; 1 sends each row alone.
+    int m_blockRows = 1;
+    std::vector<THeldRow> m_held;
+    std::deque<THeldRow> m_sent;
+    // The values of the rows written since the last commit, for writing them again.
+    std::vector<std::vector<TDacBindValue>> m_sinceCommit;
     // Only the first rows' failures log their dates; later rows build no log text.
     static constexpr int LoggedRows = 20;
 };

@@ -8,6 +8,22 @@
 
 QString TDataReader::RowText() const { return QStringLiteral(" Row ") + QString::number(RowNo()); }
 
+void TDataReader::KeepRow(TKeptRow &row) const
+{
+    const int count = FieldCount();
+    row.Texts.clear();
+    row.Texts.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        row.Texts.push_back(Value(i));
+}
+
+QString TDataReader::KeptValue(const TKeptRow &row, int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= row.Texts.size())
+        throw EArgumentError(QStringLiteral("Column index out of bounds (%1)").arg(index));
+    return row.Texts[static_cast<std::size_t>(index)];
+}
+
 QString TDataReader::Description() const
 {
     return QStringLiteral("DataReader class ") + ClassName() + QStringLiteral("\r\n Desc: ") + SourceDescription();

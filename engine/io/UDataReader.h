@@ -4,6 +4,7 @@
 // turn it back into the same bytes. Beside the text each cell has its kind, so that a
 // writer binds a NULL as NULL (its text is empty) and writes bytes as the same bytes.
 
+#include "UDacTypes.h"
 #include "UException.h"
 #include "UObject.h"
 #include "UStringList.h"
@@ -14,9 +15,18 @@
 #include <memory>
 #include <vector>
 
-class TDacValue;
 class TTableStruct;
 class TLobConvertOptions;
+
+// A row kept after the reader moved on, for a writer that reports a row's outcome later
+// (rows sent in blocks): what the record loop reports of a failed row, as it was.
+struct TKeptRow
+{
+    int RowNo = 0; // the record loop's index of the row
+    QString RowText;
+    std::vector<QString> Texts;   // the values' texts, for readers that keep them so
+    std::vector<TDacValue> Cells; // the values, for readers that make their texts later
+};
 
 // What the text of a cell stands for.
 enum class TCellKind : std::uint8_t
@@ -61,6 +71,10 @@ public:
     // True when the reader delivers a window of its source: only then does the record loop
     // stop at the counted total (a count and a read may see different rows).
     virtual bool HasRowLimit() const { return false; }
+    // Keeps the values of the current row (RowText is the caller's) so that KeptValue gives
+    // what Value gave for it. This base keeps the texts.
+    virtual void KeepRow(TKeptRow &row) const;
+    virtual QString KeptValue(const TKeptRow &row, int index) const;
     virtual QString SourceDescription() const = 0;
     virtual QString BadFileName() const = 0;
 
@@ -138,6 +152,19 @@ public:
     virtual QString BadRecordText() const { return QString(); }
     // Rows written so far that changed no target row (an update whose key matched none).
     virtual int UnmatchedRows() const { return 0; }
+    // A writer that sends rows in blocks keeps rows back in Write (HoldsRows), so that a
+    // row's outcome comes later: HeldRows counts the rows written whose outcome is not yet
+    // settled. A block goes when it is full (a commit follows it) or on SendHeldRows; then
+    // SentRows outcomes wait, and each SettleRow settles the oldest of them: it does what
+    // Write would have done for that row alone, returning or raising the row's failure.
+    virtual bool HoldsRows() const { return false; }
+    virtual int HeldRows() const { return 0; }
+    virtual void SendHeldRows() {}
+    virtual int SentRows() const { return 0; }
+    virtual void SettleRow() {}
+    // The rows not yet settled are given up as never written (the error limit passed
+    // before them); the rows settled stay as they are.
+    virtual void DropUnsettledRows() {}
     virtual QString Description() const { return QString(); }
     virtual bool NeedsSourceTableStruct() const { return true; }
     virtual void InitBySourceTableStruct(TTableStruct *tableStruct) {}

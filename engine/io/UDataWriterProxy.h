@@ -37,6 +37,12 @@ public:
     bool IsBatchMode() const override { return Target().IsBatchMode(); }
     QString BadRecordText() const override { return Target().BadRecordText(); }
     int UnmatchedRows() const override { return Target().UnmatchedRows(); }
+    bool HoldsRows() const override { return Target().HoldsRows(); }
+    int HeldRows() const override { return Target().HeldRows(); }
+    void SendHeldRows() override { Target().SendHeldRows(); }
+    int SentRows() const override { return Target().SentRows(); }
+    void SettleRow() override { Target().SettleRow(); }
+    void DropUnsettledRows() override { Target().DropUnsettledRows(); }
     QString Description() const override { return Target().Description(); }
     bool NeedsSourceTableStruct() const override { return Target().NeedsSourceTableStruct(); }
     void InitBySourceTableStruct(TTableStruct *tableStruct) override

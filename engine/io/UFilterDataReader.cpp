@@ -43,6 +43,12 @@ QString TPartColumnDataReader::Value(int index) const
     return inner == -1 ? QString() : Inner->Value(inner);
 }
 
+QString TPartColumnDataReader::KeptValue(const TKeptRow &row, int index) const
+{
+    const int inner = InnerIndex(index);
+    return inner == -1 ? QString() : Inner->KeptValue(row, inner);
+}
+
 QString TPartColumnDataReader::FilteredValue(int index) const
 {
     const int inner = InnerIndex(index);

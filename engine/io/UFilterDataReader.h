@@ -31,6 +31,8 @@ public:
     QString SourceDescription() const override { return Inner->SourceDescription(); }
     QString BadFileName() const override { return Inner->BadFileName(); }
     bool HasRowLimit() const override { return Inner->HasRowLimit(); }
+    void KeepRow(TKeptRow &row) const override { Inner->KeepRow(row); }
+    QString KeptValue(const TKeptRow &row, int index) const override { return Inner->KeptValue(row, index); }
 
     TDataReader *Inner; // not owned
 };
@@ -48,6 +50,7 @@ public:
     QString FilteredValue(int index) const override;
     TCellKind CellKind(int index) const override;
     const TDacValue *CellValue(int index) const override;
+    QString KeptValue(const TKeptRow &row, int index) const override;
     int FieldCount() const override { return static_cast<int>(m_indexes.size()); }
 
     const TStringList *Columns; // not owned

@@ -12,6 +12,8 @@
 #include "USafeFileName.h"
 #include "UStringUtil.h"
 
+#include <algorithm>
+
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -206,24 +208,46 @@ QString TUniDBReader::FilteredValue(int index) const
 QString TUniDBReader::ColumnText(int index, bool exportLob) const
 {
     const TDacField &field = m_query->Fields(index);
+    const bool lob =
+        static_cast<std::size_t>(index) < m_kinds.size() && m_kinds[static_cast<std::size_t>(index)] == vtLob;
+    // A NULL has no file: it stays NULL.
+    if (lob && exportLob && !field.IsNull())
+        return ExportLob(field);
+    return ValueText(index, field.Value());
+}
+
+QString TUniDBReader::ValueText(int index, const TDacValue &value) const
+{
     const TValueKind kind =
         static_cast<std::size_t>(index) < m_kinds.size() ? m_kinds[static_cast<std::size_t>(index)] : vtPlain;
     switch (kind) {
     case vtBytes:
-        return UStringUtil::BytesToHex(field.AsBytes());
+        return UStringUtil::BytesToHex(value.AsBytes());
     case vtDateTime:
         if (FixedDateTimeText)
-            return UDBUtil::FieldToText(field);
+            return UDBUtil::ValueToText(value, m_query->Fields(index).DataType());
         break;
     case vtLob:
-        // A NULL has no file: it stays NULL.
-        if (exportLob && !field.IsNull())
-            return ExportLob(field);
-        break;
     case vtPlain:
         break;
     }
-    return field.AsString();
+    return value.AsString();
+}
+
+void TUniDBReader::KeepRow(TKeptRow &row) const
+{
+    const int count = std::min(FieldCount(), m_query->FieldCount());
+    row.Cells.clear();
+    row.Cells.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        row.Cells.push_back(m_query->CurrentValue(i));
+}
+
+QString TUniDBReader::KeptValue(const TKeptRow &row, int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= row.Cells.size())
+        throw EArgumentError(QStringLiteral("Column index out of bounds (%1)").arg(index));
+    return ValueText(index, row.Cells[static_cast<std::size_t>(index)]);
 }
 
 TCellKind TUniDBReader::CellKind(int index) const

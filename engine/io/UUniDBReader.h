@@ -49,6 +49,9 @@ public:
     // The value of a column delivered as the value's own text: not bytes, date-times or
     // large objects, whose texts the reader makes its own way.
     const TDacValue *CellValue(int index) const override;
+    // Keeps the row's values; their texts are made only when asked for.
+    void KeepRow(TKeptRow &row) const override;
+    QString KeptValue(const TKeptRow &row, int index) const override;
     void SetFetchRows(int count) override;
     int FetchRows() const override;
 
@@ -73,6 +76,8 @@ private:
     void ReadColumnKinds();
     void CheckConnection() const;
     QString ColumnText(int index, bool exportLob) const;
+    // Value's text of a value of column index.
+    QString ValueText(int index, const TDacValue &value) const;
     QString ExportLob(const TDacField &field) const;
     bool ExportsLobs() const;
     void CountWithStatement();

@@ -154,3 +154,35 @@ QString TUniDBWriter::Description() const
 {
     return QStringLiteral("To Table: ") + (m_tableStruct != nullptr ? SqlCreator->GetTableName() : QString());
 }
+
+bool TUniDBWriter::HoldsRows() const
+{
+    return m_executor != nullptr && m_executor->HoldsRows();
+}
+
+int TUniDBWriter::HeldRows() const
+{
+    return m_executor != nullptr ? m_executor->HeldRows() : 0;
+}
+
+void TUniDBWriter::SendHeldRows()
+{
+    if (m_executor != nullptr)
+        m_executor->SendHeldRows();
+}
+
+int TUniDBWriter::SentRows() const
+{
+    return m_executor != nullptr ? m_executor->SentRows() : 0;
+}
+
+void TUniDBWriter::SettleRow()
+{
+    CurrentExecutor().SettleRow();
+}
+
+void TUniDBWriter::DropUnsettledRows()
+{
+    if (m_executor != nullptr)
+        m_executor->DropUnsettledRows();
+}

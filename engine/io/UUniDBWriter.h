@@ -36,6 +36,12 @@ public:
     bool IsBatchMode() const override;
     QString BadRecordText() const override;
     int UnmatchedRows() const override;
+    bool HoldsRows() const override;
+    int HeldRows() const override;
+    void SendHeldRows() override;
+    int SentRows() const override;
+    void SettleRow() override;
+    void DropUnsettledRows() override;
     QString Description() const override;
 
     int RowIndex() const { return m_rowIndex; }

@@ -91,12 +91,22 @@ bool TBadFileCreator::EnsureOpen()
 
 void TBadFileCreator::WriteCurrentRow()
 {
+    WriteRow([this](int i) { return m_reader->Value(i); });
+}
+
+void TBadFileCreator::WriteKeptRow(const TKeptRow &row)
+{
+    WriteRow([this, &row](int i) { return m_reader->KeptValue(row, i); });
+}
+
+template <typename TValueOf> void TBadFileCreator::WriteRow(const TValueOf &valueOf)
+{
     if (m_reader == nullptr || !EnsureOpen())
         return;
     try {
         m_writer->BeginRow();
         for (int i = 0; i < m_columnCount; ++i)
-            m_writer->SetValue(i, m_reader->Value(i));
+            m_writer->SetValue(i, valueOf(i));
         m_writer->Write();
         HasRecords = true;
     } catch (const Exception &e) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TDataReader;
+struct TKeptRow;
 class TTxtWriter;
 
 class TBadFileCreator : public TObject
@@ -25,6 +26,8 @@ public:
     // is written follow the reader.
     void SetDataReader(TDataReader *reader);
     void WriteCurrentRow();
+    // A row the reader kept (TDataReader::KeepRow), as WriteCurrentRow wrote it then.
+    void WriteKeptRow(const TKeptRow &row);
     // A line of its own (the rows of a failed group).
     void WriteText(const QString &text);
     // Closes the file; a file this item made but filled with nothing is deleted.
@@ -41,6 +44,7 @@ public:
 
 private:
     void Fail(const QString &prefix, const QString &message);
+    template <typename TValueOf> void WriteRow(const TValueOf &valueOf);
 
     // False when the file could not be made; the failure is logged.
     bool EnsureOpen();

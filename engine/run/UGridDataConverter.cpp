@@ -46,6 +46,10 @@ void TGridDataConverter::Init()
     m_badFileFailureReported = false;
     m_commitFailed = false;
     m_lostOfEarlierItems = 0;
+    m_keptRows.clear();
+    m_limitStop = false;
+    m_processedRow = 0;
+    m_settledRow = 0;
     Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
     ConvertItem->Prepare();
     Debug(QStringLiteral("TGridDataConverter.Init DataReader"));
@@ -91,6 +95,11 @@ void TGridDataConverter::StartConvert()
 
 void TGridDataConverter::EndConvert()
 {
+    // A block never spans two items: the rows of this one are settled before it ends.
+    SendAndSettle();
+    // The loop ran out of rows before it could see the limit that a block passed.
+    if (m_limitStop && !m_limitReported)
+        ShouldStop();
     try {
         if (!IsSharedTarget() || ConvertItem->IsLastItem()) {
             Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
@@ -172,6 +181,7 @@ void TGridDataConverter::Next()
 
 void TGridDataConverter::ConvertOneRecord()
 {
+    m_processedRow = CurrentIndex();
     m_writer->BeginRow();
     for (int i = 0; i < m_columnCount; ++i) {
         QString value;
@@ -189,6 +199,8 @@ void TGridDataConverter::ConvertOneRecord()
             value = m_reader->FilteredValue(i);
             kind = m_reader->CellKind(i);
         } catch (const Exception &e) {
+            if (!SettledBeforeReport())
+                return;
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") +
                   QString::number(i) + QStringLiteral(")"));
             ReadError(e.Message());
@@ -197,12 +209,17 @@ void TGridDataConverter::ConvertOneRecord()
         try {
             m_writer->SetCell(i, value, kind);
         } catch (const Exception &e) {
+            if (!SettledBeforeReport())
+                return;
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
                   QString::number(i) + QStringLiteral(")"));
             SetValueError(i, value, e.Message());
             return;
         }
     }
+    const bool held = m_writer->HoldsRows();
+    if (held)
+        KeepWrittenRow();
     const int unmatchedBefore = m_writer->UnmatchedRows();
     try {
         m_writer->Write();
@@ -211,16 +228,81 @@ void TGridDataConverter::ConvertOneRecord()
         CommitFailure(e, CurrentIndex() - Status->ErrorCount - Status->Unmatched);
         throw;
     } catch (const Exception &e) {
-        if (Status->ErrorCount < LoggedWriteFailures)
-            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") +
-                  Shown(m_reader->RowText()) + QStringLiteral(": ") + e.Message());
-        else if (Status->ErrorCount == LoggedWriteFailures)
-            Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
-        WriteError(e.Message());
+        if (held)
+            m_keptRows.pop_back();
+        WriteFailure(e.Message(), nullptr);
         return;
     }
     if (m_writer->UnmatchedRows() != unmatchedBefore)
         ++Status->Unmatched;
+    if (!held)
+        return;
+    SettleSentRows();
+}
+
+void TGridDataConverter::KeepWrittenRow()
+{
+    m_keptRows.emplace_back();
+    TKeptRow &row = m_keptRows.back();
+    row.RowNo = CurrentIndex();
+    row.RowText = m_reader->RowText();
+    m_reader->KeepRow(row);
+}
+
+void TGridDataConverter::SettleSentRows()
+{
+    for (int sent = m_writer->SentRows(); sent > 0 && !m_keptRows.empty(); --sent) {
+        if (MaxErrorCount > 0 && Status->ErrorCount > MaxErrorCount) {
+            // Row by row the loop stops before this row: neither it nor any row after it
+            // is written.
+            m_limitStop = true;
+            m_keptRows.clear();
+            m_writer->DropUnsettledRows();
+            CountConverted();
+            return;
+        }
+        const TKeptRow row = std::move(m_keptRows.front());
+        m_keptRows.pop_front();
+        m_settledRow = row.RowNo;
+        const int unmatchedBefore = m_writer->UnmatchedRows();
+        try {
+            m_writer->SettleRow();
+        } catch (const ECommitError &e) {
+            // As at the row's own write: the row was written, its commit failed.
+            CommitFailure(e, CurrentIndex() - Status->ErrorCount - Status->Unmatched);
+            throw;
+        } catch (const Exception &e) {
+            WriteFailure(e.Message(), &row);
+            continue;
+        }
+        if (m_writer->UnmatchedRows() != unmatchedBefore)
+            ++Status->Unmatched;
+    }
+}
+
+void TGridDataConverter::SendAndSettle()
+{
+    if (m_writer == nullptr || m_keptRows.empty())
+        return;
+    m_writer->SendHeldRows();
+    SettleSentRows();
+    CountConverted();
+}
+
+bool TGridDataConverter::SettledBeforeReport()
+{
+    SendAndSettle();
+    return !m_limitStop;
+}
+
+void TGridDataConverter::WriteFailure(const QString &message, const TKeptRow *kept)
+{
+    if (Status->ErrorCount < LoggedWriteFailures)
+        Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") +
+              Shown(kept != nullptr ? kept->RowText : m_reader->RowText()) + QStringLiteral(": ") + message);
+    else if (Status->ErrorCount == LoggedWriteFailures)
+        Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
+    WriteError(message, kept);
 }
 
 bool TGridDataConverter::SetTypedCell(int column, const TDacValue &value, bool &set)
@@ -236,6 +318,8 @@ bool TGridDataConverter::SetTypedCell(int column, const TDacValue &value, bool &
 
 void TGridDataConverter::TypedCellError(int column, const QString &message)
 {
+    if (!SettledBeforeReport())
+        return;
     Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") + QString::number(column) +
           QStringLiteral(")"));
     // The text the cell would have gone as, for the message.
@@ -258,12 +342,16 @@ void TGridDataConverter::CommitFailure(const ECommitError &error, int written)
 
 void TGridDataConverter::ReadError(const QString &message)
 {
+    if (!SettledBeforeReport())
+        return;
     ++Status->ErrorCount;
     ReportError(QStringLiteral("Read Data Error, at: ") + Shown(m_reader->RowText()), message);
 }
 
 void TGridDataConverter::SetValueError(int column, const QString &value, const QString &message)
 {
+    if (!SettledBeforeReport())
+        return;
     ++Status->ErrorCount;
     m_badFile->WriteCurrentRow();
     ReportBadFileFailure();
@@ -274,17 +362,20 @@ void TGridDataConverter::SetValueError(int column, const QString &value, const Q
                 message);
 }
 
-void TGridDataConverter::WriteError(const QString &message)
+void TGridDataConverter::WriteError(const QString &message, const TKeptRow *kept)
 {
     ++Status->ErrorCount;
-    QString text = QStringLiteral("Write Data Error, at: ") + Shown(m_reader->RowText()) + CrLf;
+    QString text = QStringLiteral("Write Data Error, at: ") +
+                   Shown(kept != nullptr ? kept->RowText : m_reader->RowText()) + CrLf;
     for (int i = 0; i < m_columnCount; ++i) {
-        const QString value = m_reader->Value(i).trimmed();
+        const QString value = (kept != nullptr ? m_reader->KeptValue(*kept, i) : m_reader->Value(i)).trimmed();
         text += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + Shown(value) +
                 QStringLiteral("  Length: ") + QString::number(value.size()) + CrLf;
     }
     if (m_writer->IsBatchMode())
         m_badFile->WriteText(m_writer->BadRecordText());
+    else if (kept != nullptr)
+        m_badFile->WriteKeptRow(*kept);
     else
         m_badFile->WriteCurrentRow();
     ReportBadFileFailure();
@@ -309,5 +400,13 @@ void TGridDataConverter::CalcTotalRows()
 
 int TGridDataConverter::CurrentIndex()
 {
+    // Row by row the loop had moved on to the row after the last one it wrote.
+    if (m_limitStop)
+        return m_settledRow + 1;
     return m_reader != nullptr ? m_reader->RowNo() : 0;
+}
+
+int TGridDataConverter::ProcessedIndex()
+{
+    return m_limitStop ? m_settledRow : m_processedRow;
 }

@@ -5,7 +5,10 @@
 // item that reaches it and finished by the last, or after the item loop by the executor
 // when the last item never got there.
 
+#include "UDataReader.h"
 #include "UIterativeConverter.h"
+
+#include <deque>
 
 class TBadFileCreator;
 class TConvertItem;
@@ -31,6 +34,7 @@ public:
     bool HasRowLimit() override;
     void CalcTotalRows() override;
     int CurrentIndex() override;
+    int ProcessedIndex() override;
 
     // A new run: forgets a shared target of an earlier run.
     void BeginRun();
@@ -56,7 +60,19 @@ private:
     void TypedCellError(int column, const QString &message);
     void ReadError(const QString &message);
     void SetValueError(int column, const QString &value, const QString &message);
-    void WriteError(const QString &message);
+    // A failed write of the current row, or of a kept one (a row the writer held back).
+    void WriteFailure(const QString &message, const TKeptRow *kept);
+    void WriteError(const QString &message, const TKeptRow *kept);
+    // Rows the writer holds: each written row is kept until its outcome is settled, and
+    // settled in order, as if each had been written alone at its turn.
+    void KeepWrittenRow();
+    void SettleSentRows();
+    // Sends what the writer holds and settles it: before any other report, so that every
+    // row's report keeps its place, and before the error limit could pass in a block.
+    void SendAndSettle();
+    // Before a row's failure is logged or reported: settles the rows before it; false when
+    // the error limit passed among them, so that row by row this row was never reached.
+    bool SettledBeforeReport();
     // The bad-row file's first failure of the item, once, as an error of the run.
     void ReportBadFileFailure();
     bool IsSharedTarget() const;
@@ -73,6 +89,13 @@ private:
     bool m_badFileFailureReported = false;
     bool m_commitFailed = false;
     int m_lostOfEarlierItems = 0;
+    std::deque<TKeptRow> m_keptRows;
+    // The error limit passed inside a block: the loop's index stays where row by row
+    // would have stopped, the row after the one that passed it.
+    bool m_limitStop = false;
+    // The rows last processed by the loop and last settled.
+    int m_processedRow = 0;
+    int m_settledRow = 0;
 
     static constexpr int LoggedWriteFailures = 20;
 };

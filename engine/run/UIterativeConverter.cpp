@@ -17,6 +17,7 @@ void TIterativeConverter::StartConvert()
 {
     Stopped = false;
     m_errorLogCount = 0;
+    m_limitReported = false;
     CalcTotalRows();
     Status->Start();
 }
@@ -68,15 +69,21 @@ bool TIterativeConverter::ShouldStop()
                           QStringLiteral(") exceeded. ");
         TLog::Global()->Info(Status->Message);
         Status->FireMessage();
+        m_limitReported = true;
         return true;
     }
     return !IsTotalUnknown() && HasRowLimit() && Status->IsTotalKnown() && CurrentIndex() > Status->Total;
 }
 
+void TIterativeConverter::CountConverted()
+{
+    const int converted = ProcessedIndex() - Status->ErrorCount - Status->Unmatched - Status->NotWritten;
+    Status->Converted = converted < 0 ? 0 : converted;
+}
+
 void TIterativeConverter::DoAfterConvertOneRecord()
 {
-    const int converted = CurrentIndex() - Status->ErrorCount - Status->Unmatched - Status->NotWritten;
-    Status->Converted = converted < 0 ? 0 : converted;
+    CountConverted();
     Status->FireProgress();
     UAppServices::ProcessMessages();
 }

@@ -30,6 +30,9 @@ public:
     virtual bool HasRowLimit() { return false; }
     virtual void CalcTotalRows() = 0;
     virtual int CurrentIndex() = 0;
+    // The index of the last row whose outcome is counted: the current row, unless rows are
+    // settled later than they are read.
+    virtual int ProcessedIndex() { return CurrentIndex(); }
 
     // Init, StartConvert, the loop, EndConvert; Finish also when a step fails, after which
     // the failure goes on to the caller.
@@ -51,9 +54,13 @@ public:
 
 protected:
     void Loop();
+    // Converted: the rows processed so far less those that failed, matched nothing or were lost.
+    void CountConverted();
 
     int m_errorLogCount = 0;
     int m_recordCount = 0;
+    // The error-limit message went out in this run.
+    bool m_limitReported = false;
 
 private:
     static constexpr int LoggedErrors = 5;

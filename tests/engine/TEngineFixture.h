@@ -36,10 +36,11 @@ inline std::vector<QStringList> Rows(TDacConnection &connection, const QString &
 
 // The columns, field types and declared types of a table, as the destination options
 // give them to the writer.
-inline void FillStructFromTable(TTableStruct &table, TDacConnection &connection, const QString &tableName)
+inline void FillStructFromTable(TTableStruct &table, TDacConnection &connection, const QString &tableName,
+                                const QString &kind = QStringLiteral("Sqlite"))
 {
     table.Clear();
-    table.SetDBKind(QStringLiteral("Sqlite"));
+    table.SetDBKind(kind);
     table.TableName = tableName;
     TDacQuery query(&connection);
     query.SetSQL(QStringLiteral("select * from \"") + tableName + QStringLiteral("\" where 1=0"));
@@ -58,6 +59,16 @@ inline void FillStructFromTable(TTableStruct &table, TDacConnection &connection,
 inline QStringList CopyRows(TDataReader &reader, TDataWriter &writer)
 {
     QStringList failures;
+    // Rows a writer sent in a block are settled in order, each as its own write.
+    const auto settle = [&writer, &failures] {
+        for (int sent = writer.SentRows(); sent > 0; --sent) {
+            try {
+                writer.SettleRow();
+            } catch (const Exception &e) {
+                failures << e.Message();
+            }
+        }
+    };
     reader.Open();
     writer.BeforeWork();
     reader.GotoIndex(1);
@@ -70,8 +81,11 @@ inline QStringList CopyRows(TDataReader &reader, TDataWriter &writer)
         } catch (const Exception &e) {
             failures << e.Message();
         }
+        settle();
         reader.Next();
     }
+    writer.SendHeldRows();
+    settle();
     writer.AfterWork();
     reader.Close();
     return failures;

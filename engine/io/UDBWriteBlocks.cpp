@@ -1,0 +1,104 @@
+// The one-by-one executor's rows sent in blocks: where the driver sends rows in arrays, the
+// rows up to each commit go in one call, and each row's outcome is settled afterwards in
+// order, exactly as Write would have ended for it alone: the same message, the same log of
+// its dates, the same count of unmatched rows, the commit after the same row. The commit
+// waits for the settling, so that rows the error limit leaves out can still be undone.
+
+#include "UDBWriteExecutor.h"
+
+#include "UDacConnection.h"
+#include "UDacQuery.h"
+#include "UException.h"
+
+#include <QtGlobal>
+
+int TOneByOneExecutor::BlockRowsLimit(int commitInterval)
+{
+    bool ok = false;
+    const int limit = qEnvironmentVariableIntValue("QUILLMERE_WRITE_BLOCK_ROWS", &ok);
+    // A block never goes past a commit: the rows of a commit are its block.
+    return ok && limit >= 1 ? qMin(limit, commitInterval) : commitInterval;
+}
+
+void TOneByOneExecutor::HoldRow(int rowIndex)
+{
+    THeldRow row;
+    row.RowIndex = rowIndex;
+    row.CommitAfter = m_supportsTransaction && (rowIndex + 1) % CommitInterval == 0;
+    if (rowIndex <= LoggedRows)
+        row.ValuesLog = ValuesLog;
+    ValuesLog.clear();
+    row.Values = Query->RowValues();
+    const bool full = row.CommitAfter || static_cast<int>(m_held.size()) + 1 >= m_blockRows;
+    m_held.push_back(std::move(row));
+    if (full)
+        SendHeldRows();
+}
+
+void TOneByOneExecutor::SendHeldRows()
+{
+    if (m_held.empty())
+        return;
+    std::vector<std::vector<TDacBindValue>> rows;
+    rows.reserve(m_held.size());
+    for (THeldRow &row : m_held)
+        rows.push_back(std::move(row.Values));
+    std::vector<TDacRowOutcome> outcomes;
+    try {
+        Query->ExecRows(rows, outcomes);
+    } catch (const Exception &e) {
+        // The call itself failed (the connection was lost): every row of it fails so.
+        outcomes.assign(rows.size(), TDacRowOutcome());
+        for (TDacRowOutcome &outcome : outcomes)
+            outcome.Error = e.Message();
+    }
+    for (std::size_t i = 0; i < m_held.size(); ++i) {
+        THeldRow &row = m_held[i];
+        row.Outcome = i < outcomes.size() ? outcomes[i] : TDacRowOutcome();
+        if (row.Outcome.Error.isEmpty()) {
+            ++m_pendingRows;
+            m_sinceCommit.push_back(std::move(rows[i]));
+        }
+        m_sent.push_back(std::move(row));
+    }
+    m_held.clear();
+}
+
+void TOneByOneExecutor::SettleRow()
+{
+    if (m_sent.empty())
+        throw Exception(QStringLiteral("TOneByOneExecutor.SettleRow: no row was sent"));
+    THeldRow row = std::move(m_sent.front());
+    m_sent.pop_front();
+    // A failed row commits nothing, as Write raises before its commit.
+    if (!row.Outcome.Error.isEmpty())
+        RaiseWrite(row.RowIndex, row.ValuesLog, row.Outcome.Error);
+    if (m_isUpdate && row.Outcome.RowsAffected == 0)
+        ++UnmatchedRows;
+    if (row.CommitAfter)
+        Commit(true);
+}
+
+void TOneByOneExecutor::DropUnsettledRows()
+{
+    std::size_t written = 0;
+    for (const THeldRow &row : m_sent)
+        written += row.Outcome.Error.isEmpty() ? 1 : 0;
+    m_held.clear();
+    m_sent.clear();
+    if (written == 0)
+        return;
+    m_sinceCommit.resize(m_sinceCommit.size() - qMin(written, m_sinceCommit.size()));
+    // Nothing was committed since the rows settled last: the transaction is undone and the
+    // settled rows are written again, which gives them the outcomes they had.
+    TDacConnection *connection = Query->Connection();
+    connection->Rollback();
+    connection->StartTransaction();
+    m_pendingRows = 0;
+    if (m_sinceCommit.empty())
+        return;
+    std::vector<TDacRowOutcome> outcomes;
+    Query->ExecRows(m_sinceCommit, outcomes);
+    for (const TDacRowOutcome &outcome : outcomes)
+        m_pendingRows += outcome.Error.isEmpty() ? 1 : 0;
+}
