@@ -11,6 +11,16 @@ source row.
 
 Build first:  cmake --build build --target quillmere-testkind sqlite-copy
 Run:          python3 bench/run_bench.py [--build build] [--rows 1000000]
+
+With --oracle it copies a 100,000-row, 10-column Oracle table (numbers, texts, a decimal, a
+date, timestamps, NULLs) into another by the program itself (quillmere from the command
+line), on the client-library double with its databases in files and 1 ms per round trip
+(--latency): in blocks, then row by row. Wall, CPU, peak memory and the round trips per
+1,000 rows of every session (QUILLMERE_OCI_DOUBLE_STATS) are reported; every copied row is
+compared with its source row. --memory copies ten times the rows in blocks as well.
+
+Build first:  cmake --build build --target quillmere oracle-bench qm_ocidouble
+Run:          python3 bench/run_bench.py --oracle [--rows 100000] [--memory]
 """
 
 import argparse
@@ -91,11 +101,11 @@ def compare(source, target, rows, who):
         sys.exit(f"{who}: {copied} rows copied of {rows}, {differing} differ from the source")
 
 
-def run_copy(command):
+def run_copy(command, env=None):
     """Runs one copy in a process of its own: wall, user and system CPU seconds, peak kB."""
     with tempfile.TemporaryFile() as out:
         started = time.perf_counter()
-        child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
+        child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env)
         _, status, usage = os.wait4(child.pid, 0)
         seconds = time.perf_counter() - started
         child.returncode = os.waitstatus_to_exitcode(status)
@@ -186,15 +196,82 @@ def copy_in_this_process(kind, source, target):
     COPIES[kind](source, target)
 
 
+def oracle_copy(programs, folder, rows, latency, block_rows=None):
+    """One Oracle-to-Oracle copy by the program itself, on the client-library double whose
+    databases lie in files, with latency milliseconds per round trip: the program's figures
+    and the round trips of all its sessions."""
+    env = dict(os.environ, QUILLMERE_OCI_LIBRARY=programs["double"],
+               QUILLMERE_OCI_DOUBLE_DIR=os.path.join(folder, "databases"))
+    subprocess.run([programs["helper"], "empty"], env=env, check=True)
+    stats = os.path.join(folder, "stats.txt")
+    if os.path.exists(stats):
+        os.remove(stats)
+    copy_env = dict(env, QUILLMERE_OCI_DOUBLE_LATENCY_MS=str(latency), QUILLMERE_OCI_DOUBLE_STATS=stats)
+    if block_rows is not None:
+        copy_env["QUILLMERE_WRITE_BLOCK_ROWS"] = str(block_rows)
+    figures = run_copy([programs["quillmere"], f"session={os.path.join(folder, 'oracle.uld')}",
+                        f"logfile={os.path.join(folder, 'oracle.log')}"], copy_env)
+    with open(stats) as file:
+        trips = [int(line.split("=")[1]) for line in file if line.startswith("round_trips=")]
+    compared = subprocess.run([programs["helper"], "compare", str(rows)], env=env, capture_output=True, text=True)
+    if compared.returncode != 0:
+        sys.exit(f"oracle copy: {compared.stdout}{compared.stderr}")
+    return figures, trips
+
+
+def oracle_main(args):
+    programs = {"quillmere": os.path.join(args.build, "app", "quillmere"),
+                "helper": os.path.join(args.build, "bench", "oracle-bench"),
+                "double": os.path.join(args.build, "tests", "platform", "oci", "ocidouble", "libqm_ocidouble.so")}
+    for program in programs.values():
+        if not os.path.exists(program):
+            sys.exit(f"{program} not found: cmake --build {args.build} --target quillmere oracle-bench qm_ocidouble")
+    results = []
+    with tempfile.TemporaryDirectory() as folder:
+        os.makedirs(os.path.join(folder, "databases"))
+        env = dict(os.environ, QUILLMERE_OCI_LIBRARY=programs["double"],
+                   QUILLMERE_OCI_DOUBLE_DIR=os.path.join(folder, "databases"))
+        sizes = [args.rows] + ([args.rows * 10] if args.memory else [])
+        for rows in sizes:
+            print(f"building the source table ({rows} rows) ...", flush=True)
+            subprocess.run([programs["helper"], "prepare", str(rows), os.path.join(folder, "oracle.uld")],
+                           env=env, check=True)
+            results.append((f"blocks, {rows} rows", rows, *oracle_copy(programs, folder, rows, args.latency)))
+            if rows == args.rows:
+                results.append((f"row by row, {rows} rows", rows,
+                                *oracle_copy(programs, folder, rows, args.latency, block_rows=1)))
+    load = os.getloadavg()
+    print(f"Oracle on the double, {args.latency} ms per round trip, {os.cpu_count()} cores, load average "
+          f"{load[0]:.1f} {load[1]:.1f} {load[2]:.1f}; every copied row compared with its source")
+    for name, rows, (seconds, user, system, peak), trips in results:
+        print(f"{name:28} {seconds:8.2f} s  {rows / seconds:9.0f} rows/s  CPU {user + system:6.2f} s "
+              f"(user {user:5.2f}, system {system:5.2f})  peak {peak / 1024:6.1f} MB  "
+              f"round trips {sum(trips)} ({sum(trips) * 1000 / rows:.2f} per 1,000 rows; sessions {trips})")
+    blocks, by_row = results[0], results[1]
+    print(f"row by row wall / blocks wall {by_row[2][0] / blocks[2][0]:10.1f}   (goal >= 50)")
+    if args.memory:
+        print(f"peak memory growth, {args.rows * 10} against {args.rows} rows "
+              f"{(results[2][2][3] / blocks[2][3] - 1) * 100:6.1f} %   (goal <= 10 %)")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
-    parser.add_argument("--rows", type=int, default=1000000)
+    parser.add_argument("--rows", type=int, default=None)
+    parser.add_argument("--oracle", action="store_true",
+                        help="the Oracle comparison on the client-library double (default 100,000 rows)")
+    parser.add_argument("--latency", type=int, default=1, help="milliseconds per round trip (--oracle)")
+    parser.add_argument("--memory", action="store_true", help="also copy ten times the rows in blocks (--oracle)")
     parser.add_argument("--copy", nargs=3, metavar=("KIND", "SOURCE", "TARGET"), help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.copy:
         copy_in_this_process(*args.copy)
         return
+    if args.oracle:
+        args.rows = args.rows or 100000
+        oracle_main(args)
+        return
+    args.rows = args.rows or 1000000
     programs = {"engine": os.path.join(args.build, "tests", "app", "quillmere-testkind"),
                 "api": os.path.join(args.build, "bench", "sqlite-copy")}
     for program in programs.values():

@@ -1,0 +1,200 @@
+// The Oracle side of the benchmark, on the client-library double with its databases in
+// files (QUILLMERE_OCI_DOUBLE_DIR), so that the program under test, run in a process of its
+// own, sees the rows this one prepared:
+//   oracle-bench prepare ROWS SESSION   the source table with ROWS rows, an empty target
+//                                       table, and the session file whose logons reach both
+//   oracle-bench empty                  empties the target table again
+//   oracle-bench compare ROWS           every target row equals its source row
+// The source and target databases are BENCHSOURCE and BENCHTARGET, user scott.
+
+#include "OracleUniProvider.h"
+#include "UDacConnection.h"
+#include "UDacQuery.h"
+#include "UException.h"
+#include "UMyIniFile.h"
+#include "UOracleDBLogonOption.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString SourceDatabase = QStringLiteral("BENCHSOURCE");
+const QString TargetDatabase = QStringLiteral("BENCHTARGET");
+// Numbers, texts, a decimal, a date, timestamps and NULLs.
+const QString Columns =
+    QStringLiteral("(ID NUMBER(9) PRIMARY KEY, QTY NUMBER(6), BIG NUMBER(15), NAME VARCHAR2(40), NOTE VARCHAR2(100), "
+                   "PRICE BINARY_DOUBLE, AMOUNT NUMBER(12,2), DAY DATE, CREATED TIMESTAMP(6), UPDATED TIMESTAMP(6))");
+const QString Names = QStringLiteral("ID, QTY, BIG, NAME, NOTE, PRICE, AMOUNT, DAY, CREATED, UPDATED");
+
+std::unique_ptr<TDacConnection> Connect(const QString &database)
+{
+    OracleUniProvider::RegisterProvider();
+    auto connection = std::make_unique<TDacConnection>();
+    connection->ProviderName = QStringLiteral("Oracle");
+    connection->Server = database;
+    connection->Username = QStringLiteral("scott");
+    connection->Password = QStringLiteral("tiger");
+    connection->SpecificOptions.SetValues(QStringLiteral("UseUnicode"), QStringLiteral("True"));
+    connection->Connect();
+    return connection;
+}
+
+void Recreate(TDacConnection &connection)
+{
+    try {
+        connection.ExecSQL(QStringLiteral("DROP TABLE T"));
+    } catch (const Exception &) {
+    }
+    connection.ExecSQL(QStringLiteral("CREATE TABLE T ") + Columns);
+}
+
+void Fill(TDacConnection &connection, int rows)
+{
+    QRandomGenerator random(7);
+    const QStringList words{QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
+                            QStringLiteral("delta"), QStringLiteral("echo"), QStringLiteral("foxtrot")};
+    TDacQuery insert(&connection);
+    insert.SetSQL(QStringLiteral("INSERT INTO T (") + Names +
+                  QStringLiteral(") VALUES (:ID, :QTY, :BIG, :NAME, :NOTE, :PRICE, :AMOUNT, :DAY, :CREATED, :UPDATED)"));
+    const auto param = [&insert](const char *name) -> TDacParam & { return insert.ParamByName(QLatin1String(name)); };
+    connection.StartTransaction();
+    std::vector<std::vector<TDacBindValue>> block;
+    std::vector<TDacRowOutcome> outcomes;
+    for (int id = 1; id <= rows; ++id) {
+        param("ID").AsInteger(id);
+        if (id % 10 == 0)
+            param("QTY").SetNull(ftInteger);
+        else
+            param("QTY").AsInteger(static_cast<qint32>(random.bounded(1000)));
+        param("BIG").AsLargeInt(static_cast<qint64>(random.bounded(1000000)) * 1000000 + id);
+        param("NAME").AsString(words[static_cast<int>(random.bounded(6))] + QString::number(id));
+        if (id % 7 == 0) {
+            param("NOTE").SetNull(ftString);
+        } else {
+            QStringList note;
+            for (int i = 0; i < 5; ++i)
+                note << words[static_cast<int>(random.bounded(6))];
+            param("NOTE").AsString(note.join(QLatin1Char(' ')));
+        }
+        param("PRICE").AsFloat(random.generateDouble() * 1000);
+        param("AMOUNT").AsDecimal(QString::number(random.bounded(100000000) / 100.0, 'f', 2));
+        const QDateTime day(QDate(2024, 1 + static_cast<int>(random.bounded(12)), 1 + static_cast<int>(random.bounded(28))),
+                            QTime(static_cast<int>(random.bounded(24)), static_cast<int>(random.bounded(60)),
+                                  static_cast<int>(random.bounded(60))));
+        param("DAY").AsDateTime(day);
+        TSQLTimeStamp created;
+        created.Year = 2023;
+        created.Month = 6;
+        created.Day = static_cast<std::uint16_t>(1 + random.bounded(28));
+        created.Hour = 12;
+        created.Minute = static_cast<std::uint16_t>(random.bounded(60));
+        created.Second = 30;
+        created.Fractions = static_cast<std::uint32_t>(random.bounded(1000000)) * 1000;
+        param("CREATED").AsTimeStamp(created);
+        if (id % 5 == 0)
+            param("UPDATED").SetNull(ftTimeStamp);
+        else
+            param("UPDATED").AsTimeStamp(created);
+        block.push_back(insert.RowValues());
+        if (block.size() == 1000 || id == rows) {
+            insert.ExecRows(block, outcomes);
+            for (const TDacRowOutcome &outcome : outcomes)
+                if (!outcome.Error.isEmpty())
+                    throw Exception(outcome.Error);
+            block.clear();
+        }
+    }
+    connection.Commit();
+}
+
+void WriteSession(const QString &file)
+{
+    TMyIniFile session(file);
+    const QStringList lines{QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
+                            QStringLiteral("DestType=Table"), QStringLiteral("SourceSchema=SCOTT"),
+                            QStringLiteral("SourceTable=T"), QStringLiteral("DestSchema=SCOTT"),
+                            QStringLiteral("DestTable=T"), QStringLiteral("LoadType=Append"),
+                            QStringLiteral("LoadRowsType=All")};
+    for (const QString &line : lines)
+        session.WriteString(QStringLiteral("Load"), line.section(QLatin1Char('='), 0, 0),
+                            line.section(QLatin1Char('='), 1));
+    for (const auto &[section, database] :
+         {std::pair{QStringLiteral("SourceDB"), SourceDatabase}, std::pair{QStringLiteral("TargetDB"), TargetDatabase}}) {
+        TOracleDBLogonOption logon;
+        logon.Protocol = TOracleDBLogonOption::OCIConnect();
+        logon.Database = database;
+        logon.Username = QStringLiteral("scott");
+        logon.Password = QStringLiteral("tiger");
+        logon.SavePassword = true;
+        logon.UseUnicode = QStringLiteral("True");
+        logon.SaveToIni(session, section);
+    }
+    session.UpdateFile();
+}
+
+// Both tables in key order, every value as the data layer reads it.
+int Compare(int rows)
+{
+    std::unique_ptr<TDacConnection> source = Connect(SourceDatabase);
+    std::unique_ptr<TDacConnection> target = Connect(TargetDatabase);
+    TDacQuery left(source.get());
+    TDacQuery right(target.get());
+    for (TDacQuery *query : {&left, &right}) {
+        query->FetchRows = 1000;
+        query->SetSQL(QStringLiteral("SELECT ") + Names + QStringLiteral(" FROM T ORDER BY ID"));
+        query->Open();
+    }
+    int count = 0;
+    int differing = 0;
+    while (!left.Eof() && !right.Eof()) {
+        for (int i = 0; i < left.FieldCount(); ++i)
+            if (left.Fields(i).IsNull() != right.Fields(i).IsNull() ||
+                left.Fields(i).AsString() != right.Fields(i).AsString()) {
+                ++differing;
+                break;
+            }
+        ++count;
+        left.Next();
+        right.Next();
+    }
+    const bool sameLength = left.Eof() && right.Eof();
+    std::printf("compared %d rows, %d differ%s\n", count, differing, sameLength ? "" : ", and the counts differ");
+    return count == rows && differing == 0 && sameLength ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    try {
+        const QString command = arguments.value(1);
+        if (command == QLatin1String("prepare") && arguments.size() == 4) {
+            std::unique_ptr<TDacConnection> source = Connect(SourceDatabase);
+            Recreate(*source);
+            Fill(*source, arguments[2].toInt());
+            std::unique_ptr<TDacConnection> target = Connect(TargetDatabase);
+            Recreate(*target);
+            WriteSession(arguments[3]);
+            return 0;
+        }
+        if (command == QLatin1String("empty") && arguments.size() == 2) {
+            std::unique_ptr<TDacConnection> target = Connect(TargetDatabase);
+            Recreate(*target);
+            return 0;
+        }
+        if (command == QLatin1String("compare") && arguments.size() == 3)
+            return Compare(arguments[2].toInt());
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        return 2;
+    }
+    std::fprintf(stderr, "usage: oracle-bench prepare ROWS SESSION | empty | compare ROWS\n");
+    return 2;
+}
