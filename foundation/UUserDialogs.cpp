@@ -25,10 +25,24 @@ void UUserDialogs::ShowMessage(const QString &text, TMsgDlgType type)
         TLog::Global()->Info(text);
 }
 
+namespace {
+bool Unanswered(const QString &text)
+{
+    TLog::Global()->Error(QStringLiteral("No one to answer, taken as No: ") + text);
+    return false;
+}
+} // namespace
+
 bool UUserDialogs::Confirm(const QString &text)
 {
     if (IUserDialogs *dialogs = g_dialogs.load())
         return dialogs->Confirm(text);
-    TLog::Global()->Error(QStringLiteral("No one to answer, taken as No: ") + text);
-    return false;
+    return Unanswered(text);
+}
+
+bool UUserDialogs::ConfirmOkCancel(const QString &text)
+{
+    if (IUserDialogs *dialogs = g_dialogs.load())
+        return dialogs->ConfirmOkCancel(text);
+    return Unanswered(text);
 }

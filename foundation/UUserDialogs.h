@@ -20,6 +20,9 @@ public:
     virtual void ShowMessage(const QString &text, TMsgDlgType type) = 0;
     // Yes/no question; true for yes.
     virtual bool Confirm(const QString &text) = 0;
+    // A question whose yes carries out what the text names (a drop): OK and Cancel, true for
+    // OK. An answerer without such a box answers it as a yes/no question.
+    virtual bool ConfirmOkCancel(const QString &text) { return Confirm(text); }
 };
 
 namespace UUserDialogs {
@@ -28,4 +31,5 @@ void Install(IUserDialogs *dialogs);
 IUserDialogs *Installed();
 void ShowMessage(const QString &text, TMsgDlgType type = mtInformation);
 bool Confirm(const QString &text);
+bool ConfirmOkCancel(const QString &text);
 } // namespace UUserDialogs

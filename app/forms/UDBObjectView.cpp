@@ -256,7 +256,7 @@ void TDBObjectView::DropTable()
         UUserDialogs::ShowMessage(NoTableSelected, mtInformation);
         return;
     }
-    if (!UUserDialogs::Confirm(QStringLiteral("Drop table ") + table + QLatin1Char('?')))
+    if (!UUserDialogs::ConfirmOkCancel(QStringLiteral("Drop table ") + table + QLatin1Char('?')))
         return;
     m_sqlExecutor->ExecuteStatement(m_dictionary->GetDropTableSql(GetSchema(), table));
     Refresh();

@@ -48,13 +48,25 @@ void TWidgetUserDialogs::ShowMessage(const QString &text, TMsgDlgType type)
     box.exec();
 }
 
+namespace {
+// The question box; true when the person pressed `yes`.
+bool Ask(const QString &text, QMessageBox::StandardButton yes, QMessageBox::StandardButton no)
+{
+    QMessageBox box(QMessageBox::Question, Caption(), text, yes | no, UWidgetDialogs::ParentWindow());
+    box.setObjectName(QStringLiteral("UserQuestion"));
+    box.setDefaultButton(yes);
+    return box.exec() == yes;
+}
+} // namespace
+
 bool TWidgetUserDialogs::Confirm(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, Caption(), text, QMessageBox::Yes | QMessageBox::No,
-                    UWidgetDialogs::ParentWindow());
-    box.setObjectName(QStringLiteral("UserQuestion"));
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return Ask(text, QMessageBox::Yes, QMessageBox::No);
+}
+
+bool TWidgetUserDialogs::ConfirmOkCancel(const QString &text)
+{
+    return Ask(text, QMessageBox::Ok, QMessageBox::Cancel);
 }
 
 QString TWidgetFileDialogs::OpenFileName(const QString &caption, const QString &dir, const QString &filter)

@@ -12,6 +12,7 @@ class TWidgetUserDialogs : public IUserDialogs
 public:
     void ShowMessage(const QString &text, TMsgDlgType type) override;
     bool Confirm(const QString &text) override;
+    bool ConfirmOkCancel(const QString &text) override;
 };
 
 class TWidgetFileDialogs : public IFileDialogs

@@ -23,13 +23,16 @@
 #include "UStringList.h"
 #include "UTestKind.h"
 #include "UTestKindEngine.h"
+#include "UWidgetDialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -283,6 +286,43 @@ private slots:
         QCOMPARE(shown, expected);
         QCOMPARE(Texts(Folder(QStringLiteral("Views"))), QStringList{QStringLiteral("v_alpha")});
         QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    // The question a person meets is Qt's own box with OK and Cancel, and the button pressed
+    // decides.
+    void dropQuestionOffersOkAndCancel_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("cancel keeps the table") << int(QMessageBox::Cancel);
+        QTest::newRow("ok drops it") << int(QMessageBox::Ok);
+    }
+    void dropQuestionOffersOkAndCancel()
+    {
+        QFETCH(int, button);
+        LogOn(false);
+        TWidgetUserDialogs dialogs;
+        UUserDialogs::Install(&dialogs);
+        const auto uninstall = qScopeGuard([] { UUserDialogs::Install(nullptr); });
+        Select(QStringLiteral("Tables"), QStringLiteral("alpha"));
+        QMessageBox::StandardButtons offered;
+        QString question;
+        TModalDriver::OnNextModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box != nullptr);
+            UScreenshot::Save(box, QStringLiteral("DropQuestion"));
+            offered = box->standardButtons();
+            question = box->text();
+            if (QAbstractButton *pressed = box->button(QMessageBox::StandardButton(button)))
+                QTest::mouseClick(pressed, Qt::LeftButton);
+            else
+                box->done(QMessageBox::NoButton);
+        });
+        MenuItem("pmiDropTable")->trigger();
+        QCOMPARE(offered, QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel));
+        QCOMPARE(question, QStringLiteral("Drop table alpha?"));
+        QCOMPARE(TablesInDatabase().contains(QStringLiteral("alpha")), button == QMessageBox::Cancel);
+        QCOMPARE(Texts(Folder(QStringLiteral("Tables"))).contains(QStringLiteral("alpha")),
+                 button == QMessageBox::Cancel);
     }
 
     void failedDropRaisesAndLeavesTree()

@@ -26,7 +26,10 @@ void PressWhenShown(QMessageBox::StandardButton button, QMessageBox::Icon *icon 
         if (text != nullptr)
             *text = box->text();
         QAbstractButton *pressed = box->button(button);
-        QVERIFY(pressed != nullptr);
+        if (pressed == nullptr) {
+            box->done(QMessageBox::NoButton);
+            QFAIL("the box does not offer that button");
+        }
         QTest::mouseClick(pressed, Qt::LeftButton);
     });
 }
@@ -48,22 +51,27 @@ private slots:
 
     void confirmAnswersTheButtonPressed_data()
     {
+        QTest::addColumn<bool>("okCancel");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("answer");
-        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
-        QTest::newRow("no") << int(QMessageBox::No) << false;
+        QTest::newRow("yes") << false << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << false << int(QMessageBox::No) << false;
+        QTest::newRow("ok") << true << int(QMessageBox::Ok) << true;
+        QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << false;
     }
     void confirmAnswersTheButtonPressed()
     {
+        QFETCH(bool, okCancel);
         QFETCH(int, button);
         QFETCH(bool, answer);
         TWidgetUserDialogs dialogs;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString text;
         PressWhenShown(QMessageBox::StandardButton(button), &icon, &text);
-        QCOMPARE(dialogs.Confirm(QStringLiteral("Close without saving?")), answer);
+        const QString question = QStringLiteral("Close without saving?");
+        QCOMPARE(okCancel ? dialogs.ConfirmOkCancel(question) : dialogs.Confirm(question), answer);
         QCOMPARE(icon, QMessageBox::Question);
-        QCOMPARE(text, QStringLiteral("Close without saving?"));
+        QCOMPARE(text, question);
     }
 
     void messageBoxIconFollowsType_data()
