@@ -150,6 +150,7 @@ void TApp::StartLogs()
     m_errorLogAppender = std::move(appender);
     TExceptionStat::Start();
     UAppServices::SetErrorReporter([](const QString &message) { TExceptionStat::ReportIfErrors(message); });
+    UAppServices::SetErrorForgetter([] { TExceptionStat::Clear(); });
 }
 
 void TApp::StopLogs()
@@ -157,6 +158,7 @@ void TApp::StopLogs()
     if (!m_errorLogAppender)
         return;
     UAppServices::SetErrorReporter(nullptr);
+    UAppServices::SetErrorForgetter(nullptr);
     TLog::Global()->RemoveAppender(m_errorLogAppender.get());
     m_errorLogAppender.reset();
     TExceptionStat::Stop();

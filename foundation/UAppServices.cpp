@@ -9,6 +9,7 @@ std::function<void()> g_pump;
 int g_pumpInterval = 0;
 QElapsedTimer g_sincePump;
 std::function<void(const QString &)> g_reporter;
+std::function<void()> g_forgetter;
 } // namespace
 
 bool UAppServices::IsGUI() { return g_gui; }
@@ -47,4 +48,15 @@ void UAppServices::ReportCapturedErrors(const QString &message)
 {
     if (g_reporter)
         g_reporter(message);
+}
+
+void UAppServices::SetErrorForgetter(std::function<void()> forgetter)
+{
+    g_forgetter = std::move(forgetter);
+}
+
+void UAppServices::ForgetCapturedErrors()
+{
+    if (g_forgetter)
+        g_forgetter();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Services of the application object that lower layers reach upward through: whether the
-// program runs with windows, the message pump the record loop calls after each row, and
-// the error capture's report after a run. The application object installs them; with
-// nothing installed (tests, the command line) the program is unattended: no pump, no
-// report, no window.
+// program runs with windows, the message pump the record loop calls after each row, the
+// error capture's report after a run, and its emptying once an error has been shown. The
+// application object installs them; with nothing installed (tests, the command line) the
+// program is unattended: no pump, no report, no window.
 
 #include <QString>
 
@@ -29,4 +29,8 @@ void ProcessMessages();
 // clears the capture; nothing when no reporter is installed.
 void SetErrorReporter(std::function<void(const QString &message)> reporter);
 void ReportCapturedErrors(const QString &message);
+// Empties the error capture: what it holds has been shown to the person, and the work goes
+// on, so it is no fault of the next run. Nothing when none installed.
+void SetErrorForgetter(std::function<void()> forgetter);
+void ForgetCapturedErrors();
 } // namespace UAppServices

@@ -1,5 +1,6 @@
 #include "UUserDialogs.h"
 
+#include "UAppServices.h"
 #include "ULog.h"
 #include "ULogger.h"
 
@@ -17,6 +18,10 @@ void UUserDialogs::ShowMessage(const QString &text, TMsgDlgType type)
 {
     if (IUserDialogs *dialogs = g_dialogs.load()) {
         dialogs->ShowMessage(text, type);
+        // The person has seen the error and goes on: it was handled, and the report after
+        // the next run is for that run's own failures.
+        if (type == mtError)
+            UAppServices::ForgetCapturedErrors();
         return;
     }
     if (type == mtError)

@@ -10,12 +10,15 @@
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
 #include "TWizardWalk.h"
+#include "UApp.h"
+#include "UExceptionStat.h"
 #include "UItemMapColumnViews.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "UMemoryLogAppender.h"
 #include "UScreenshot.h"
 #include "USessionManager.h"
+#include "USqlEditor.h"
 #include "UStartTaskDlg.h"
 #include "UWizardDlg.h"
 
@@ -25,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -104,36 +108,43 @@ private:
     // From the first page to the run page of a new wizard; the run starts with the last Next.
     static void WalkToTheRun(TWizardHost *host, bool allTables)
     {
+        TWizardDlg *source = host->CurrentPage();
         if (!allTables) {
-            TWizardDlg *source = host->CurrentPage();
             Choose(Find<QComboBox>(source, "cbbSourceTable"), QStringLiteral("ORDERS"));
             Next(source);
-            TWizardDlg *dest = host->CurrentPage();
-            QVERIFY(dest != source);
-            Choose(Find<QComboBox>(dest, "cbbDestTable"), QStringLiteral("ORDERS_COPY"));
-            Choose(Find<QComboBox>(dest, "cbbLoadType"), QStringLiteral("Replace"));
-            Next(dest);
-        } else {
-            TWizardDlg *source = host->CurrentPage();
-            auto *tables = Find<QTableWidget>(source, "grdTableList");
-            QTest::mouseClick(Find<QPushButton>(source, "btnSelectNone"), Qt::LeftButton);
-            for (const char *name : {"EMP", "DEPT"})
-                ClickBox(*tables, RowOf(*tables, 1, QLatin1String(name)));
-            Next(source);
-            TWizardDlg *dest = host->CurrentPage();
-            QVERIFY(dest != source);
-            QTest::mouseClick(Find<QRadioButton>(dest, "rbReplace"), Qt::LeftButton);
-            Next(dest);
-            TWizardDlg *itemMap = host->CurrentPage();
-            QVERIFY(itemMap != dest);
-            auto *map = Find<QTableWidget>(itemMap, "grdTables");
-            QCOMPARE(map->rowCount(), 2);
-            QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("EMP"))),
-                     QStringLiteral("EMP"));
-            QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("DEPT"))),
-                     QStringLiteral("To Be Created"));
-            Next(itemMap);
+            ReplaceOrdersCopyAndRun(host, source);
+            return;
         }
+        auto *tables = Find<QTableWidget>(source, "grdTableList");
+        QTest::mouseClick(Find<QPushButton>(source, "btnSelectNone"), Qt::LeftButton);
+        for (const char *name : {"EMP", "DEPT"})
+            ClickBox(*tables, RowOf(*tables, 1, QLatin1String(name)));
+        Next(source);
+        TWizardDlg *dest = host->CurrentPage();
+        QVERIFY(dest != source);
+        QTest::mouseClick(Find<QRadioButton>(dest, "rbReplace"), Qt::LeftButton);
+        Next(dest);
+        TWizardDlg *itemMap = host->CurrentPage();
+        QVERIFY(itemMap != dest);
+        auto *map = Find<QTableWidget>(itemMap, "grdTables");
+        QCOMPARE(map->rowCount(), 2);
+        QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("EMP"))), QStringLiteral("EMP"));
+        QCOMPARE(UItemMapGrid::DestNameAt(*map, RowOf(*map, 1, QStringLiteral("DEPT"))),
+                 QStringLiteral("To Be Created"));
+        Next(itemMap);
+        TWizardDlg *summary = host->CurrentPage();
+        QVERIFY(qobject_cast<TSummaryDlg *>(summary) != nullptr);
+        Next(summary);
+    }
+
+    // From the one-item source page just left: ORDERS_COPY replaced, then the summary's Next.
+    static void ReplaceOrdersCopyAndRun(TWizardHost *host, const TWizardDlg *source)
+    {
+        TWizardDlg *dest = host->CurrentPage();
+        QVERIFY(dest != source);
+        Choose(Find<QComboBox>(dest, "cbbDestTable"), QStringLiteral("ORDERS_COPY"));
+        Choose(Find<QComboBox>(dest, "cbbLoadType"), QStringLiteral("Replace"));
+        Next(dest);
         TWizardDlg *summary = host->CurrentPage();
         QVERIFY(qobject_cast<TSummaryDlg *>(summary) != nullptr);
         Next(summary);
@@ -279,6 +290,52 @@ private slots:
 
         // Nothing went wrong on the way.
         QVERIFY2(messages.Messages().isEmpty(), qPrintable(messages.MessageTexts().join(QLatin1Char('\n'))));
+    }
+
+    // A query the database refuses is shown on its page in an error box, and the person goes
+    // on: the clean run that follows opens no exception report.
+    void handledErrorIsNoFaultOfALaterCleanRun()
+    {
+        MakeTables(false);
+        TScriptedUserDialogs messages;
+        QStringList reports;
+        TExceptionStat::SetReportDialog([&reports](const QString &message) { reports << message; });
+        TApp::Instance()->StartLogs();
+        const auto stopLogs = qScopeGuard([] {
+            TApp::Instance()->StopLogs();
+            TExceptionStat::SetReportDialog(nullptr);
+        });
+        TMainForm form;
+        m_fixture->LogOnWhenAsked();
+        TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"),
+                                [](QWidget *dialog) { Click(dialog, "btnClose"); });
+        form.show();
+        QTRY_VERIFY(form.actLogoff->isEnabled());
+
+        QList<TScriptedUserDialogs::TMessage> refused;
+        QStringList rows;
+        WhenWizardShown([&](TWizardHost *host) {
+            TWizardDlg *source = host->CurrentPage();
+            auto *editor = Find<TSqlEditor>(source, "edtSql");
+            editor->setFocus();
+            QTest::keyClicks(editor, QStringLiteral("select NOPE from ORDERS"));
+            Next(source);
+            QCOMPARE(host->CurrentPage(), source);
+            refused = messages.Messages();
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("select ID, CODE, PRICE from ORDERS"));
+            Next(source);
+            ReplaceOrdersCopyAndRun(host, source);
+            QVERIFY(qobject_cast<TConvertDlg *>(host->CurrentPage()) != nullptr);
+            rows = TargetRows(false);
+            CloseFromRunPage(host, messages);
+        });
+        Action(&form, QStringLiteral("actWizardQuery"))->trigger();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().type, mtError);
+        QVERIFY2(refused.first().text.contains(QStringLiteral("NOPE")), qPrintable(refused.first().text));
+        QCOMPARE(rows, ExpectedRows(false));
+        QCOMPARE(reports, QStringList());
     }
 
     // A file of the kind that does not load, and one that is gone (a recent file since moved):
