@@ -61,15 +61,23 @@ void TGUIProgressMonitor::SetTotal(int total)
     m_total = total;
 }
 
-void TGUIProgressMonitor::MoveBar(int position)
+void TGUIProgressMonitor::ShowPosition(int done)
 {
-    // The bar repaints itself at once whenever its value shows a change: between paints
-    // it keeps its value, and the next due change brings it up to date.
-    if (m_progressBar == nullptr || !m_paintNow)
+    // The bar repaints itself at once whenever its value shows a change: between paints it
+    // keeps its value, and the next due change brings it up to date. The percent label goes
+    // with it, and the bar shows the label's text rather than its own truncated percentage,
+    // so the two never read different numbers.
+    if (!m_paintNow)
         return;
-    if (m_indeterminate)
-        m_progressBar->setMaximum(position + 1);
-    m_progressBar->setValue(qBound(0, position, m_progressBar->maximum()));
+    const QString percent = m_total > 0 ? PercentText(done, m_total) : QString();
+    if (m_progressBar != nullptr) {
+        if (m_indeterminate)
+            m_progressBar->setMaximum(done + 1);
+        m_progressBar->setFormat(percent);
+        m_progressBar->setValue(qBound(0, done, m_progressBar->maximum()));
+    }
+    if (m_total > 0)
+        SetLabel(m_percentLabel, percent, false);
 }
 
 void TGUIProgressMonitor::Progress(int done)
@@ -77,29 +85,27 @@ void TGUIProgressMonitor::Progress(int done)
     if (done % Step != 0)
         return;
     BeginChange(done == 0);
-    MoveBar(done);
-    if (m_total > 0)
-        SetLabel(m_percentLabel, PercentText(done, m_total), false);
+    ShowPosition(done);
     SetLabel(m_messageLabel, ProgressLine(done, m_total, UnitWord, TConvertStatus::Tick() - StartTick), true);
 }
 
 void TGUIProgressMonitor::Done(int done)
 {
     BeginChange(true);
-    MoveBar(done);
+    ShowPosition(done);
     if (m_indeterminate && m_progressBar != nullptr) {
         m_progressBar->setMaximum(done);
         m_progressBar->setValue(done);
     }
-    if (m_total > 0)
-        SetLabel(m_percentLabel, PercentText(done, m_total), false);
 }
 
 void TGUIProgressMonitor::Reset()
 {
     BeginChange(true);
-    if (m_progressBar != nullptr)
+    if (m_progressBar != nullptr) {
+        m_progressBar->setFormat(QString());
         m_progressBar->setValue(0);
+    }
     SetLabel(m_messageLabel, QString(), true);
     SetLabel(m_percentLabel, QString(), false);
     SetLabel(m_notifyLabel, QString(), true);

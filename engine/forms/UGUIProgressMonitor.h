@@ -36,7 +36,8 @@ public:
     bool IsIndeterminate() const { return m_indeterminate; }
 
 private:
-    void MoveBar(int position);
+    // The bar and the percent label at `done`, when the change is due to paint.
+    void ShowPosition(int done);
     void SetLabel(QLabel *label, const QString &text, bool asHint);
     void Refresh(QWidget *widget);
     // Whether the changes that follow repaint at once.

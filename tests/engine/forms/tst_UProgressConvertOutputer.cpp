@@ -34,6 +34,16 @@ struct TRunPage
 
     QWidget Form;
 };
+
+// The outputer on the page and the status, and the run started with `total` rows.
+void StartRun(TRunPage &page, TConvertStatus &status, TProgressConvertOutputer &outputer, int total)
+{
+    page.Bind(outputer);
+    outputer.SetStatus(&status);
+    outputer.Attach();
+    status.Total = total;
+    status.Start();
+}
 } // namespace
 
 class TestProgressConvertOutputer : public QObject
@@ -57,11 +67,7 @@ private slots:
         TRunPage page;
         TConvertStatus status;
         TProgressConvertOutputer outputer;
-        page.Bind(outputer);
-        outputer.SetStatus(&status);
-        outputer.Attach();
-        status.Total = total;
-        status.Start();
+        StartRun(page, status, outputer, total);
         QCOMPARE(outputer.Monitor()->Step, step);
         QVERIFY(page.Message()->text().startsWith(QStringLiteral("0 records / %1 records").arg(total)));
         QStringList shown;
@@ -79,16 +85,41 @@ private slots:
         QCOMPARE(page.Message()->toolTip(), page.Message()->text());
     }
 
+    // The bar's own text would truncate (66 % of 2 of 3) where the label rounds (67 %): the
+    // bar shows the label's text.
+    void barAndLabelReadOneNumber_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("2 of 3") << 3 << 2 << QStringLiteral("67 %");
+        QTest::newRow("8 of 9") << 9 << 8 << QStringLiteral("89 %");
+        QTest::newRow("all") << 3 << 3 << QStringLiteral("100 %");
+    }
+    void barAndLabelReadOneNumber()
+    {
+        QFETCH(int, total);
+        QFETCH(int, done);
+        QFETCH(QString, percent);
+        TRunPage page;
+        TConvertStatus status;
+        TProgressConvertOutputer outputer;
+        StartRun(page, status, outputer, total);
+        QCOMPARE(page.Bar()->text(), page.Percent()->text());
+        QTest::qSleep(TGUIProgressMonitor::PaintIntervalMs);
+        status.Converted = done;
+        status.FireProgress();
+        QCOMPARE(page.Percent()->text(), percent);
+        QCOMPARE(page.Bar()->text(), percent);
+        QCOMPARE(page.Bar()->value(), done);
+    }
+
     void unknownTotalGrowsTheBar()
     {
         TRunPage page;
         TConvertStatus status;
         TProgressConvertOutputer outputer;
-        page.Bind(outputer);
-        outputer.SetStatus(&status);
-        outputer.Attach();
-        status.Total = -1;
-        status.Start();
+        StartRun(page, status, outputer, -1);
         for (int n = 1; n <= 7; ++n) {
             // The bar moves at most once per paint interval.
             if (n == 7)
@@ -101,6 +132,7 @@ private slots:
         QVERIFY2(page.Message()->text().startsWith(QStringLiteral("7 records / > 7 records")),
                  qPrintable(page.Message()->text()));
         QCOMPARE(page.Percent()->text(), QString());
+        QCOMPARE(page.Bar()->text(), QString());
         status.End();
         QCOMPARE(page.Bar()->maximum(), 7);
         QCOMPARE(page.Bar()->value(), 7);
