@@ -34,6 +34,9 @@ public:
     QTableWidget *grdFields = nullptr;
     QAbstractButton *btnSelectAll = nullptr;
     QAbstractButton *btnSelectNone = nullptr;
+    // False for a form whose map has no NULLIF text (the "Map Fields" dialog): the view then
+    // hides the column and gives its room to the others, whatever the product offers.
+    bool OffersNullIf = true;
 };
 
 class TFieldMapView : public TDataConvertView

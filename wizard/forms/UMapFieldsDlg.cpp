@@ -4,6 +4,7 @@
 #include "ui_UMapFieldsDlg.h"
 
 #include <QHeaderView>
+#include <utility>
 
 TMapFieldsDlg::TMapFieldsDlg(QWidget *parent) : QDialog(parent), m_form(std::make_unique<Ui::MapFieldsDlg>())
 {
@@ -11,10 +12,11 @@ TMapFieldsDlg::TMapFieldsDlg(QWidget *parent) : QDialog(parent), m_form(std::mak
     setObjectName(QStringLiteral("MapFieldsDlg"));
     setFixedSize(size());
     UWizardPages::SetUpGrid(m_form->grdFields);
-    m_form->grdFields->setColumnWidth(0, 52);
+    // Widths that show every header whole in the dialog's width once the hidden NULLIF
+    // column has given its room to the source, destination and format columns.
+    for (const auto &[column, width] : {std::pair{0, 52}, {1, 90}, {2, 110}, {3, 84}, {4, 60}})
+        m_form->grdFields->setColumnWidth(column, width);
     m_form->grdFields->horizontalHeader()->setStretchLastSection(true);
-    // A map of a whole table carries no NULLIF text: the column stays out of sight.
-    m_form->grdFields->setColumnHidden(4, true);
     connect(m_form->OKBtn, &QPushButton::clicked, this, &TMapFieldsDlg::OKBtnClick);
     connect(m_form->CancelBtn, &QPushButton::clicked, this, &TMapFieldsDlg::CancelBtnClick);
 }

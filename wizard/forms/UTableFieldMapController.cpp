@@ -43,7 +43,8 @@ void TTableFieldMapView::DestFieldPicked(int row, const QString &name)
 void TTableFieldMapController::BindUIPackage()
 {
     const auto *package = PackageAs<TFieldMapUIPackage>();
-    const bool showNullIf = SessionObjectFactory == nullptr || SessionObjectFactory->ShowsNullIfColumn();
+    const bool showNullIf = package->OffersNullIf &&
+                            (SessionObjectFactory == nullptr || SessionObjectFactory->ShowsNullIfColumn());
     m_tableView = SetView(std::make_unique<TTableFieldMapView>(*package, showNullIf));
     SetFieldMapView(m_tableView);
     m_tableView->OnDestFieldSelect = [this](QObject *sender) { DestFieldSelected(sender); };

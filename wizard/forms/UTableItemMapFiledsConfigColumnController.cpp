@@ -110,6 +110,8 @@ TFieldsMapper::TFieldsMapper()
     : m_package(std::make_unique<TFieldMapUIPackage>()), m_dialog(std::make_unique<TMapFieldsDlg>())
 {
     m_package->Bind(m_dialog.get());
+    // A map of a whole table carries no NULLIF text: the column stays out of sight.
+    m_package->OffersNullIf = false;
 }
 
 TFieldsMapper::~TFieldsMapper() = default;

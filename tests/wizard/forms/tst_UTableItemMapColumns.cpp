@@ -9,6 +9,7 @@
 #include "TScriptedUserDialogs.h"
 #include "TSetsFixture.h"
 #include "UDacGridModel.h"
+#include "UFieldMapController.h"
 #include "UGridCells.h"
 #include "UItemMapColumnViews.h"
 #include "UItemMapController.h"
@@ -28,6 +29,7 @@
 #include "UWizardPages.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -277,6 +279,15 @@ private slots:
             auto *fields = modal->findChild<QTableWidget *>(QStringLiteral("grdFields"));
             QCOMPARE(fields->rowCount(), 3);
             QCOMPARE(UGridCells::Text(*fields, 2, 1), QStringLiteral("NOTE"));
+            // The hidden NULLIF column's room goes to the others: every header shows whole,
+            // with no need to scroll.
+            QVERIFY(fields->isColumnHidden(TFieldMapView::NullIfColumn));
+            const QHeaderView *header = fields->horizontalHeader();
+            QVERIFY2(header->length() <= fields->viewport()->width(), qPrintable(QString::number(header->length())));
+            for (int column = TFieldMapView::SourceColumn; column < TFieldMapView::NullIfColumn; ++column) {
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                         qPrintable(fields->horizontalHeaderItem(column)->text()));
+            }
             const QRect box = fields->visualItemRect(fields->item(2, 0));
             QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
                               QPoint(box.left() + 10, box.center().y()));
