@@ -25,6 +25,8 @@ bool TUniSqlExecutor::Execute(const QString &sqlText)
     TLog::Global()->Debug(sqlText);
     m_success = true;
     m_errorMessage.clear();
+    if (m_connection != nullptr)
+        m_connection->EndOpenReads();
     m_script->SetConnection(m_connection);
     m_script->SetSQL(sqlText);
     m_script->Execute();
@@ -39,6 +41,7 @@ bool TUniSqlExecutor::ExecuteStatement(const QString &statement)
     TLog::Global()->Debug(statement);
     if (m_connection == nullptr)
         throw EDatabaseError(QStringLiteral("TUniSqlExecutor.ExecuteStatement: no connection"));
+    m_connection->EndOpenReads();
     m_connection->ExecSQL(statement);
     UDBUtil::ReopenIfDBF(*m_connection);
     return true;

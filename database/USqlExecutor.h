@@ -36,9 +36,10 @@ public:
     void SetConnection(TDacConnection *connection) { m_connection = connection; }
     TDacConnection *Connection() const { return m_connection; }
 
-    // Statements run one after the other; the first that fails ends the run, and its error
-    // leaves here as EDatabaseError with the database's message: the statements before it
-    // stay done, none after it runs.
+    // Both first end the connection's open reads that may be ended (a window's pending
+    // result would block a drop). Statements run one after the other; the first that fails
+    // ends the run, and its error leaves here as EDatabaseError with the database's message:
+    // the statements before it stay done, none after it runs.
     bool Execute(const QString &sqlText) override;
     // Raises EDatabaseError with the database's message.
     bool ExecuteStatement(const QString &statement) override;

@@ -104,6 +104,12 @@ TSqlForm::TSqlForm(QWidget *parent)
     // The grid keeps the rows it has read, so the query itself need not.
     m_query->UniDirectional = true;
     m_query->FetchRows = 100;
+    // A drop or a create on this connection would be blocked by the pending result (SQLite:
+    // "database table is locked"): the grid then reads the rest first, keeping every row.
+    m_query->OnEndRead = [this] {
+        m_model->FetchAll();
+        m_query->Close();
+    };
     m_script->SetDataSet(m_query.get());
     CreateActions();
     ShowGrid(false);

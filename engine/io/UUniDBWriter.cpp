@@ -82,7 +82,9 @@ void TUniDBWriter::EmptyTarget()
 {
     if (LoadType().toLower() != QLatin1String("replace"))
         return;
-    // Its own statement: the writer's query holds the prepared write statement by now.
+    // Its own statement: the writer's query holds the prepared write statement by now. A
+    // window's pending read of the table would block the emptying.
+    m_connection->EndOpenReads();
     TDacQuery query(m_connection);
     try {
         query.SetSQL(SqlCreator->GetTruncateSql());

@@ -136,6 +136,16 @@ IDacDriverConnection &TDacConnection::Driver()
     return *m_driver;
 }
 
+void TDacConnection::EndOpenReads()
+{
+    // A handler may close, free or open other queries: each is looked up again first.
+    const std::vector<TDacQuery *> queries = m_queries;
+    for (TDacQuery *query : queries)
+        if (std::find(m_queries.begin(), m_queries.end(), query) != m_queries.end() && query->ReadPending() &&
+            query->OnEndRead)
+            query->OnEndRead();
+}
+
 void TDacConnection::AttachQuery(TDacQuery *query) { m_queries.push_back(query); }
 
 void TDacConnection::DetachQuery(TDacQuery *query)

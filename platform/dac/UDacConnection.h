@@ -66,6 +66,10 @@ public:
     // Runs one statement without a result, as written (no parameters); returns the rows
     // affected.
     qint64 ExecSQL(const QString &sql);
+    // Before a statement that changes what the database holds or how (a drop, a create, the
+    // emptying of a table): the pending reads whose queries say how to end them
+    // (TDacQuery::OnEndRead) end, so none of them blocks the statement.
+    void EndOpenReads();
     QString ServerVersion() const;
 
     void SetTraceHook(std::function<void(const TDacTraceEvent &)> hook) { m_trace = std::move(hook); }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -132,6 +133,11 @@ public:
     // Off: the text has no parameters (scripts, DDL holding ":new"); read by SetSQL.
     bool ParamCheck = true;
     TStringList SpecificOptions; // "FetchAll" and whatever the callers set
+    // For a result read as a person scrolls (a window's grid): how its read ends when the
+    // connection must run a statement that a pending read would block (SQLite refuses a drop
+    // while any read is pending: "database table is locked"). The handler keeps what it needs
+    // of the rest and closes the query. Without one the read is its owner's and stays open.
+    std::function<void()> OnEndRead;
 
     // Parameters: one per distinct ":name" outside literals and comments.
     int ParamCount() const { return static_cast<int>(m_params.size()); }
@@ -159,6 +165,9 @@ public:
     void Close();
     bool Active() const { return m_active; }
     qint64 RowsAffected() const { return m_rowsAffected; }
+
+    // True while the database still has rows of the open result to give.
+    bool ReadPending() const { return m_active && !m_exhausted; }
 
     // Cursor.
     bool Eof() const { return m_eof; }

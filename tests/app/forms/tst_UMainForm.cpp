@@ -538,6 +538,45 @@ private slots:
             QCOMPARE(Control<QTreeWidget>(&form, treeName)->topLevelItemCount(), 0);
     }
 
+    // A data tab whose rows are still being read keeps a statement open on its side's
+    // connection, which SQLite lets no drop pass ("database table is locked"). The browser's
+    // drop goes through all the same, and the tab keeps every row of its result.
+    void dropWhileADataTabReadsTheSameSide_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("another table") << "CUSTOMERS";
+        QTest::newRow("the table the tab reads") << "BIG";
+    }
+    void dropWhileADataTabReadsTheSameSide()
+    {
+        QFETCH(QString, dropped);
+        MakeBrowsedObjects();
+        m_fixture->Source->Exec(QStringLiteral("create table BIG (ID integer)"));
+        m_fixture->Source->Exec(QStringLiteral("with recursive N(I) as (select 1 union all select I + 1 from N "
+                                               "where I < 1000) insert into BIG select I from N"));
+        TMainForm form;
+        m_fixture->ShowLoggedOn(form);
+        auto *tree = Control<QTreeWidget>(&form, "tvSourceDB");
+        ClickNode(tree, QStringLiteral("Tables"), QStringLiteral("BIG"));
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                           tree->visualRect(tree->currentIndex()).center());
+        QCOMPARE(form.ChildTabs()->count(), 1);
+        const TSqlResultModel *rows = TMainFormFixture::SqlWindowOfTab(form, 0)->ResultModel();
+        QVERIFY2(rows->rowCount() > 0 && rows->canFetchMore(), "the tab's read is not pending");
+
+        TScriptedUserDialogs dialogs{true};
+        ClickNode(tree, QStringLiteral("Tables"), dropped);
+        form.findChild<QMenu *>(QStringLiteral("pmSourceDBTree"))
+            ->findChild<QAction *>(QStringLiteral("pmiDropTable"))
+            ->trigger();
+        QCOMPARE(dialogs.Questions(), QStringList{QStringLiteral("Drop table ") + dropped + QLatin1Char('?')});
+        QVERIFY(!m_fixture->Source->HasTable(dropped));
+        QVERIFY(tree->findItems(dropped, Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+        QCOMPARE(rows->rowCount(), 1000);
+        QVERIFY(dialogs.Messages().isEmpty());
+        UScreenshot::Save(&form, QStringLiteral("MainForm-DropBesideDataTab"));
+    }
+
     void databaseInformationShowsBothDatabases()
     {
         TMainForm form;
