@@ -9,6 +9,7 @@
 #include "TScriptedUserDialogs.h"
 #include "UConvertWizard.h"
 #include "UConvertWizards.h"
+#include "UElidedLabel.h"
 #include "UFieldMapController.h"
 #include "UGridCells.h"
 #include "USessionSaveDlg.h"
@@ -18,11 +19,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace UWizardWalk {
@@ -101,6 +104,34 @@ inline void AnswerSaveDialog(const QString &fileName)
         if (dialog->isVisible())
             QTest::mouseClick(Find<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
     });
+}
+
+// The run page as a person sees it: in the frame of every page (its buttons inside it), the
+// percent and the message each on a row of their own, and a message longer than its row cut
+// with "…" on screen but whole in its hint and in the output.
+inline void VerifyRunPageFits(TWizardHost *host)
+{
+    QCOMPARE(host->size(), QSize(624, 442));
+    TWizardDlg *page = host->CurrentPage();
+    for (const char *name : {"btnBack", "btnClose", "btnSaveConfig", "btnView"}) {
+        auto *button = Find<QPushButton>(page, name);
+        QVERIFY2(button->isVisible(), name);
+        QVERIFY2(host->rect().contains(QRect(button->mapTo(host, QPoint()), button->size())), name);
+    }
+    const QString output = Find<QPlainTextEdit>(page, "memOutput")->toPlainText();
+    for (const auto &[upper, lower] : {std::pair{"lblNotify", "pbConvert"}, {"lblPercent", "lblMessage"},
+                                       {"pbConvert", "lblPercent"}}) {
+        const QWidget *above = Find<QWidget>(page, upper);
+        QVERIFY2(Find<QWidget>(page, lower)->geometry().top() > above->geometry().bottom(), lower);
+    }
+    auto *message = Find<TElidedLabel>(page, "lblMessage");
+    QVERIFY(!message->text().isEmpty());
+    QCOMPARE(message->toolTip(), message->text());
+    QVERIFY2(output.contains(message->text()), qPrintable(message->text()));
+    const bool fits = message->fontMetrics().horizontalAdvance(message->text()) <= message->contentsRect().width();
+    QCOMPARE(message->ShownText() == message->text(), fits);
+    if (!fits)
+        QVERIFY(message->ShownText().endsWith(QChar(0x2026)));
 }
 
 // Runs the walk on the wizard once the main window shows it. The window is closed afterwards

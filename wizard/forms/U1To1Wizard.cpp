@@ -71,7 +71,9 @@ void T1To1Wizard::UrlNext(TWizardDlg *page)
 
 void T1To1Wizard::SourceNext(TWizardDlg *page)
 {
-    if (ViewConfiguration()->SourceSetController()->ValidateSessionOptions())
+    TSourceSetController *source = ViewConfiguration()->SourceSetController();
+    source->ApplyPendingEdits();
+    if (source->ValidateSessionOptions())
         ShowNext(page);
 }
 

@@ -16,6 +16,12 @@ void TDataConvertController::InitUIForSubControllers()
         throw Exception(QStringLiteral("Should inherited InitUIForSubControllers for ") + ClassName());
 }
 
+void TDataConvertController::ApplyPendingEdits()
+{
+    for (TDataConvertController *controller : m_subControllers)
+        controller->ApplyPendingEdits();
+}
+
 void TDataConvertController::SetModel(TDataConvertModel *model)
 {
     m_model = model;

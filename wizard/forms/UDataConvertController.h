@@ -35,6 +35,10 @@ public:
     // raises "Should inherited InitUIForSubControllers for <class>" when it has children.
     virtual void InitUIForSubControllers();
     virtual bool DoValidate() { return true; }
+    // An edit that no change event has carried yet (an SQL editor reports nothing while a
+    // person types) reaches the model and the parts that depend on it, as its event would
+    // have; the base walks the children. A page's Next calls it before validating.
+    virtual void ApplyPendingEdits();
     // Overrides call this first, then cast the model to their class and hand its parts on.
     virtual void SetModel(TDataConvertModel *model);
 

@@ -45,13 +45,30 @@ void TSourceQueryController::BindUIPackage()
     m_view = SetView(std::make_unique<TSourceQueryView>(*PackageAs<TSourceQueryUIPackage>()));
 }
 
+namespace {
+// The editor keeps its lines apart with its own break; a session read from a file has CR LF.
+QString EditorText(QString sql)
+{
+    return sql.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+} // namespace
+
 void TSourceQueryController::DoLoadSessionOptions()
 {
     TEventGate::TDetached detached(m_view->Gate());
-    // The editor keeps its lines apart with its own break; the session reads CR LF.
-    QString text = m_options->Sql;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_view->Package().edtSql->setPlainText(text);
+    m_view->Package().edtSql->setPlainText(EditorText(m_options->Sql));
+}
+
+void TSourceQueryController::ApplyPendingEdits()
+{
+    TDataConvertController::ApplyPendingEdits();
+    if (m_view == nullptr || m_view->Detached())
+        return;
+    TSqlEditor *editor = m_view->Package().edtSql;
+    const QString text = editor->toPlainText();
+    if (text.trimmed().isEmpty() || text == EditorText(m_options->Sql))
+        return;
+    m_view->DoChange(editor);
 }
 
 void TSourceQueryController::DoSaveSessionOptions()

@@ -1,7 +1,7 @@
 #pragma once
 // The query source part's view and controllers. Typing in the editor is no change by
-// itself: the person asks for the data ("Show Data"), and only then does the text reach the
-// model and the parts that depend on it.
+// itself: the text reaches the model and the parts that depend on it when the person asks
+// for the data ("Show Data"), or, for a text typed since, when the page's Next applies it.
 
 #include "USourceController.h"
 
@@ -34,6 +34,9 @@ public:
     void DoLoadSessionOptions() override;
     void BindUIPackage() override;
     void SetModel(TDataConvertModel *model) override;
+    // A text that differs from the stored query goes the way of "Show Data". A blank one is
+    // left to validation, which refuses it.
+    void ApplyPendingEdits() override;
     TSourceQueryOptions *Options() const { return m_options; }
     TSourceQueryView *QueryView() const { return m_view; }
 

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -144,6 +145,7 @@ private slots:
 
         Next(*wizard, QStringLiteral("PreviewSummary"));
         UScreenshot::Save(wizard->Host(), QStringLiteral("Output"));
+        VerifyRunPageFits(wizard->Host());
         QCOMPARE(fixture.Program.Target->Rows(targetRows), expected);
 
         const QString session = fixture.SaveFromRunPage(*wizard, QStringLiteral("orders.uld"));
@@ -155,12 +157,30 @@ private slots:
         QCOMPARE(fixture.Program.Target->Rows(targetRows), expected);
     }
 
+    // The typed query is the one the next pages and the run see, whether or not the person
+    // asked for its data: Next applies it, also over a query shown before.
+    // A query longer than the page is wide keeps the run page in its frame.
+    void queryIntoTableMadeFromTheQuery_data()
+    {
+        QTest::addColumn<QString>("shownFirst");
+        QTest::addColumn<QString>("query");
+        const QString query = QStringLiteral("select ID, CODE, PRICE * 2 as DOUBLED from ORDERS where ID <> 2");
+        QStringList codes;
+        for (int i = 0; i < 40; ++i)
+            codes << QStringLiteral("'NOT A CODE %1'").arg(i);
+        QTest::newRow("typed, then Next") << QString() << query;
+        QTest::newRow("another shown, then retyped") << QStringLiteral("select ID from ORDERS") << query;
+        QTest::newRow("long query") << QString()
+                                    << query + QStringLiteral(" and CODE not in (") +
+                                           codes.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
     void queryIntoTableMadeFromTheQuery()
     {
+        QFETCH(QString, shownFirst);
+        QFETCH(QString, query);
         TScriptedUserDialogs dialogs;
         TWalkFixture fixture;
-        const QString query =
-            QStringLiteral("select ID, CODE, PRICE * 2 as DOUBLED from ORDERS where ID <> 2");
         const std::vector<QStringList> expected =
             fixture.Program.Source->Rows(query + QStringLiteral(" order by ID"));
         QCOMPARE(expected.size(), size_t(2));
@@ -170,9 +190,13 @@ private slots:
         QWidget *source = Current(*wizard);
         auto *editor = Find<TSqlEditor>(source, "edtSql");
         editor->setFocus();
+        if (!shownFirst.isEmpty()) {
+            QTest::keyClicks(editor, shownFirst);
+            QTest::mouseClick(Find<QPushButton>(source, "btnGetFields"), Qt::LeftButton);
+            QVERIFY(Find<QTableWidget>(source, "grdData")->rowCount() > 0);
+            editor->selectAll();
+        }
         QTest::keyClicks(editor, query);
-        QTest::mouseClick(Find<QPushButton>(source, "btnGetFields"), Qt::LeftButton);
-        QCOMPARE(Find<QTableWidget>(source, "grdData")->rowCount() > 0, true);
         Next(*wizard, QStringLiteral("OpenQuery"));
 
         QWidget *dest = Current(*wizard);
@@ -202,9 +226,12 @@ private slots:
         QCOMPARE(fields->item(2, TFieldMapView::DestColumn)->text(), QStringLiteral("DOUBLED"));
         Next(*wizard, QStringLiteral("SetTable"));
         QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.MessageTexts().join(QLatin1Char('|'))));
+        // A long query is named by its first 80 characters.
+        QVERIFY(Find<QPlainTextEdit>(Current(*wizard), "memSummary")->toPlainText().contains(query.left(80)));
 
         Next(*wizard, QStringLiteral("PreviewSummary"));
-        UScreenshot::Save(wizard->Host(), QStringLiteral("Output"));
+        UScreenshot::Save(wizard->Host(), QStringLiteral("Output-") + QLatin1String(QTest::currentDataTag()));
+        VerifyRunPageFits(wizard->Host());
         QCOMPARE(fixture.Program.Target->Rows(targetRows), expected);
 
         const QString session = fixture.SaveFromRunPage(*wizard, QStringLiteral("query.ulq"));

@@ -166,6 +166,7 @@ private slots:
         Next(pages[2]);
         QCOMPARE(wizard->Host()->CurrentPage(), pages[3]);
         UScreenshot::Save(wizard->Host(), QStringLiteral("SimilarTables-Run"));
+        VerifyRunPageFits(wizard->Host());
 
         QCOMPARE(Target(QStringLiteral("select * from ALL_SALES order by ID")),
                  Source(QStringLiteral("select * from SALES1 union all select * from SALES2 union all "
@@ -231,6 +232,7 @@ private slots:
         Next(pages[3]);
         QCOMPARE(wizard->Host()->CurrentPage(), pages[4]);
         UScreenshot::Save(wizard->Host(), QStringLiteral("AllTables-Run"));
+        VerifyRunPageFits(wizard->Host());
 
         const auto compareEveryTable = [this] {
             QCOMPARE(Target(QStringLiteral("select EMPNO, ENAME, REMARK from EMP order by EMPNO")),
