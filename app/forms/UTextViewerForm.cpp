@@ -1,14 +1,13 @@
 #include "UTextViewerForm.h"
 
+#include "UFixedPitchFont.h"
 #include "ui_UTextViewerForm.h"
-
-#include <QFontDatabase>
 
 TTextViewerForm::TTextViewerForm(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TTextViewerForm>())
 {
     m_ui->setupUi(this);
-    m_ui->memLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_ui->memLog->setFont(UFixedPitchFont::Font());
 }
 
 TTextViewerForm::~TTextViewerForm() = default;

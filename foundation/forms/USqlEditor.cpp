@@ -1,7 +1,8 @@
 #include "USqlEditor.h"
 
+#include "UFixedPitchFont.h"
+
 #include <QContextMenuEvent>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QStringList>
 #include <memory>
@@ -149,7 +150,7 @@ void TSqlHighlighter::highlightBlock(const QString &text)
 TSqlEditor::TSqlEditor(QWidget *parent)
     : QPlainTextEdit(parent), m_highlighter(new TSqlHighlighter(document()))
 {
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(UFixedPitchFont::Font());
     SetWordWrap(false);
 }
 

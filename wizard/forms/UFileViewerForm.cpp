@@ -2,10 +2,10 @@
 
 #include "UException.h"
 #include "UFileUtil.h"
+#include "UFixedPitchFont.h"
 #include "USqlEditor.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,7 +45,7 @@ TFileViewerForm::TFileViewerForm(QWidget *parent)
     m_editor->setObjectName(QStringLiteral("edtFileContent"));
     m_editor->setReadOnly(true);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_editor->setFont(UFixedPitchFont::Font());
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
