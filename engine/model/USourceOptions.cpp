@@ -93,6 +93,7 @@ void TSourceOptions::AfterLoad()
 {
     m_originColumnNames->Clear();
     m_sampleRows.clear();
+    m_sampleTexts.clear();
     m_sampleError.clear();
     m_tableStruct->Clear();
     ConfigSampleReader();
@@ -107,9 +108,15 @@ void TSourceOptions::AfterLoad()
         // The count may be older than the rows: a reader that ends early ends the sample.
         for (int r = 0; r < rowCount && reader.HasNext(); ++r) {
             TStringList row;
+            TStringList texts;
             for (int i = 0; i < fieldCount && m_sampleError.isEmpty(); ++i) {
                 try {
-                    row.Add(reader.Value(i));
+                    const QString value = reader.Value(i);
+                    row.Add(value);
+                    // A binary value is one character per byte: unreadable as it is.
+                    texts.Add(reader.CellKind(i) == TCellKind::Bytes
+                                  ? UStringUtil::BytesToHex(value.toLatin1())
+                                  : value);
                 } catch (const Exception &e) {
                     m_sampleError = QStringLiteral("Can not read the sample rows ") +
                                     reader.SourceDescription() + QStringLiteral(", column ") +
@@ -121,6 +128,7 @@ void TSourceOptions::AfterLoad()
             if (!m_sampleError.isEmpty())
                 break;
             m_sampleRows.push_back(row);
+            m_sampleTexts.push_back(texts);
             if (r + 1 < rowCount)
                 reader.Next();
         }

@@ -99,6 +99,9 @@ public:
     const QString &SourceTitle() const { return m_sourceTitle; }
     const TStringList &OriginColumnNames() const { return *m_originColumnNames; }
     const TSampleRows &SampleRows() const { return m_sampleRows; }
+    // The sample as the previews show it: binary cells in hexadecimal, as the SQL window
+    // shows them; every other cell as in SampleRows.
+    const TSampleRows &SampleTexts() const { return m_sampleTexts; }
     TDataReader *Reader() const { return m_reader.get(); }
     TTableStruct *TableStruct() const { return m_tableStruct.get(); }
 
@@ -122,6 +125,7 @@ private:
     QString m_sourceTitle;
     std::unique_ptr<TStringList> m_originColumnNames;
     TSampleRows m_sampleRows;
+    TSampleRows m_sampleTexts;
     QString m_sampleError;
     std::unique_ptr<TDataReader> m_reader;
     std::unique_ptr<TTableStruct> m_tableStruct;

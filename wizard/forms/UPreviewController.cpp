@@ -76,7 +76,7 @@ void TGridPreviewController::FillData()
             SetCell(m_grid, c, 1, QString());
         }
     }
-    const TSampleRows &rows = source.SampleRows();
+    const TSampleRows &rows = source.SampleTexts();
     for (int r = 0; r < static_cast<int>(rows.size()) && r < TSourceOptions::SampleRowCount; ++r) {
         SetRowCount(m_grid, r + 2);
         m_grid->setColumnWidth(0, 20);

@@ -14,7 +14,7 @@ void TSourceDataGridMapper::Fill()
     if (Grid == nullptr || SourceOptions == nullptr)
         return;
     const int columns = SourceOptions->OriginColumnCount();
-    const TSampleRows &rows = SourceOptions->SampleRows();
+    const TSampleRows &rows = SourceOptions->SampleTexts();
     const int rowCount = static_cast<int>(rows.size());
     // Rows of an earlier source must not show under the new one's names.
     Grid->clearContents();

@@ -6,6 +6,7 @@
 #include "TPartsFixture.h"
 #include "TPartsSession.h"
 #include "TScriptedUserDialogs.h"
+#include "TWizardWalk.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UDestOptions.h"
 #include "UPreviewController.h"
@@ -250,6 +251,38 @@ private slots:
         QCOMPARE(Headers(grid), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
         QCOMPARE(Column(grid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(Column(grid, 2), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    // The SQL window shows a binary cell as upper-case hexadecimal; both row grids of the
+    // wizard show the same text for it, and a text cell as it is.
+    void binaryCellsShowInHexadecimal()
+    {
+        TScriptedUserDialogs dialogs;
+        m_parts->Source->Exec(QStringLiteral("create table pics (id integer, img blob, note text)"));
+        m_parts->Source->Exec(QStringLiteral(
+            "insert into pics values (1, x'00FF7F80', 'zero'), (2, x'', 'empty'), (3, null, 'none')"));
+        auto options = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=beta")});
+        TShowDataPage<TOpenTableDlg> page(*m_factory, QStringLiteral("Table"), *options);
+        page.Page.show();
+        QComboBox *tables = page.Find<QComboBox>("cbbSourceTable");
+        UWizardWalk::PickByKeys(*tables, QStringLiteral("pics"));
+        UScreenshot::Save(&page.Page, QStringLiteral("OpenTableBinary"));
+        const QStringList shown{QStringLiteral("00FF7F80"), QString(), QString()};
+        QTableWidget *grid = page.Find<QTableWidget>("grdData");
+        QCOMPARE(Headers(grid),
+                 (QStringList{QStringLiteral("id"), QStringLiteral("img"), QStringLiteral("note")}));
+        QCOMPARE(Column(grid, 2), shown);
+        QCOMPARE(Column(grid, 3),
+                 (QStringList{QStringLiteral("zero"), QStringLiteral("empty"), QStringLiteral("none")}));
+        // The rows the run and the detection read keep the bytes themselves.
+        QCOMPARE(options->SampleRows().at(0)[1].toLatin1(), QByteArray::fromHex("00FF7F80"));
+
+        auto dest = Loaded<TTableDestOptions>({QStringLiteral("DestTable=target")});
+        TPreviewPage preview(*options, *dest);
+        preview.Page.show();
+        UScreenshot::Save(&preview.Page, QStringLiteral("PreviewSummaryBinary"));
+        QCOMPARE(Column(preview.Package.grdPreview, 2), shown);
         QVERIFY(dialogs.Messages().isEmpty());
     }
 
