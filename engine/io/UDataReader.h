@@ -51,6 +51,9 @@ public:
     virtual void Reopen() { Open(); }
     // Opens for at most count rows (sample rows).
     virtual void OpenFirst(int count) { Open(); }
+    // The error a reader's OpenFirst kept to itself (a preview that cannot be opened leaves
+    // the reader closed instead of raising); empty after an OpenFirst that opened.
+    virtual QString OpenFirstError() const { return QString(); }
     virtual void GotoIndex(int index) = 0;
     virtual bool HasNext() const = 0;
     virtual void Next() = 0;

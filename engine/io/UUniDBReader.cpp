@@ -94,6 +94,7 @@ void TUniDBReader::Open()
 
 void TUniDBReader::OpenFirst(int count)
 {
+    m_openFirstError.clear();
     if (Kind == QLatin1String("Query")) {
         Open();
         return;
@@ -114,8 +115,10 @@ void TUniDBReader::OpenFirst(int count)
             m_query->Open();
         }
     } catch (const Exception &e) {
-        // Sample rows are a preview: a source that cannot show them stays closed.
+        // Sample rows are a preview: a source that cannot show them stays closed, and the
+        // page that shows them says why.
         Debug(QStringLiteral("TUniDBReader.OpenFirst error: ") + e.Message());
+        m_openFirstError = e.Message();
         return;
     }
     ReadColumnKinds();

@@ -34,8 +34,9 @@ public:
     void Open() override;
     void Close() override;
     // A table source reads its first rows through the dialect's row limit, which stays in
-    // SqlText; a failure leaves the reader closed.
+    // SqlText; a failure leaves the reader closed, its message kept for OpenFirstError.
     void OpenFirst(int count) override;
+    QString OpenFirstError() const override { return m_openFirstError; }
     void GotoIndex(int index) override;
     bool HasNext() const override;
     void Next() override;
@@ -91,4 +92,5 @@ private:
     // Per date column, the value kind whose fixed date text is its own text (timestamps in a
     // timestamp column); vkNull where none is.
     std::vector<TDacValue::Kind> m_fixedTextKinds;
+    QString m_openFirstError;
 };

@@ -95,10 +95,12 @@ void TSourceOptions::AfterLoad()
     m_sampleRows.clear();
     m_sampleTexts.clear();
     m_sampleError.clear();
+    m_sampleOpenError.clear();
     m_tableStruct->Clear();
     ConfigSampleReader();
     TDataReader &reader = *m_reader;
     reader.OpenFirst(SampleRowCount);
+    m_sampleOpenError = reader.OpenFirstError();
     try {
         const int recordCount = reader.RecordCount();
         const int fieldCount = reader.FieldCount();

@@ -49,6 +49,10 @@ public:
     void AfterLoad() override;
     // Empty when the last sample read went through.
     const QString &SampleError() const { return m_sampleError; }
+    // The database's message when the last sample could not be opened at all (the reader
+    // then shows no rows, and the run meets the same error when it opens the source);
+    // empty when it opened.
+    const QString &SampleOpenError() const { return m_sampleOpenError; }
     QString Description() const override;
 
     virtual std::unique_ptr<TTableStruct> NewTableStruct();
@@ -127,6 +131,7 @@ private:
     TSampleRows m_sampleRows;
     TSampleRows m_sampleTexts;
     QString m_sampleError;
+    QString m_sampleOpenError;
     std::unique_ptr<TDataReader> m_reader;
     std::unique_ptr<TTableStruct> m_tableStruct;
     std::unique_ptr<TPartColumnDataReaderAdapter> m_columnAdapter;

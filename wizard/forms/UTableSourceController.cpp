@@ -2,6 +2,8 @@
 
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
+#include "ULog.h"
+#include "ULogger.h"
 #include "UNameLookup.h"
 #include "UPartObjects.h"
 #include "USourceSchemaOptions.h"
@@ -145,6 +147,16 @@ void TSourceTableView::ShowData()
     USourceSqlRunner::RunSourceSql(m_dictionary.GetSelectSql(m_schemaName, table));
 }
 
+void TSourceTableView::ShowReadError(const QString &message)
+{
+    QLabel *line = m_package.lblSourceTableError;
+    if (line == nullptr)
+        return;
+    line->setText(message);
+    line->setToolTip(message);
+    line->setVisible(!message.isEmpty());
+}
+
 void TSourceTableView::FillTableList()
 {
     QComboBox &combo = *m_package.cbbSourceTable;
@@ -251,6 +263,23 @@ void TTableSourceController::TableChanged(QObject *sender)
 {
     m_options->SetSourceName(m_options->TableOptions()->TableName);
     NotifyChange(sender);
+    ShowReadError();
+}
+
+void TTableSourceController::DoLoadSessionOptions()
+{
+    ShowReadError();
+}
+
+void TTableSourceController::ShowReadError()
+{
+    QString failure = m_options->SampleError();
+    if (!m_options->SampleOpenError().isEmpty())
+        failure = QStringLiteral("Can not read table ") + m_options->GetTableText() + QStringLiteral(": ") +
+                  m_options->SampleOpenError();
+    if (!failure.isEmpty())
+        TLog::Global()->Info(failure);
+    m_tableController->TableView()->ShowReadError(failure);
 }
 
 void TTableSourceController::SetSourceItem(const QString &itemName)

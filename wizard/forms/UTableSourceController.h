@@ -48,6 +48,9 @@ public:
     void SelectTable(const QString &name);
     // The table's rows in a new source SQL window of the main window.
     void ShowData();
+    // The page's line under the table names why the table's rows cannot be shown; empty
+    // hides it. A page without that line shows nothing.
+    void ShowReadError(const QString &message);
 
     const QString &SchemaName() const { return m_schemaName; }
     bool ShowViews() const { return m_showViews; }
@@ -107,6 +110,8 @@ public:
     void SetSourceItem(const QString &itemName) override;
     // The chosen table names the source; then the part reports its change.
     virtual void TableChanged(QObject *sender);
+    // A loaded session whose table cannot be read says so on the page too.
+    void DoLoadSessionOptions() override;
 
     TTableSourceOptions *Options() const { return m_options; }
     TSourceSchemaController *SchemaController() const { return m_schemaController.get(); }
@@ -115,6 +120,9 @@ public:
 private:
     // The table list follows the schema; the schema alone changes no source.
     void SchemaChanged();
+    // A table whose rows cannot be read (dropped since the list was read, a view on a
+    // missing table, no right to select) stays chosen: the page says why it shows no rows.
+    void ShowReadError();
 
     TTableSourceOptions *m_options = nullptr;
     std::unique_ptr<TSourceSchemaController> m_schemaController;

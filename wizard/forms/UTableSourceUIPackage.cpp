@@ -20,6 +20,7 @@ void TSourceTableUIPackage::Bind(QWidget *form)
     lblSourceTable = GetControl<QLabel>(form, QStringLiteral("lblSourceTable"));
     cbbSourceTable = GetControl<QComboBox>(form, QStringLiteral("cbbSourceTable"));
     btnShowSourceTableData = FindControl<QAbstractButton>(form, QStringLiteral("btnShowSourceTableData"));
+    lblSourceTableError = FindControl<QLabel>(form, QStringLiteral("lblSourceTableError"));
 }
 
 TTableSourceUIPackage::TTableSourceUIPackage()

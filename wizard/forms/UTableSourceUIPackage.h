@@ -31,6 +31,9 @@ public:
     QComboBox *cbbSourceTable = nullptr;
     // nullptr on a page without it.
     QAbstractButton *btnShowSourceTableData = nullptr;
+    // The line that says why the chosen table's rows cannot be read; nullptr on a page
+    // without it.
+    QLabel *lblSourceTableError = nullptr;
 };
 
 class TTableSourceUIPackage : public TSourceUIPackage

@@ -158,10 +158,15 @@ QString TTableSourceOptions::QualifiedTableName() const
 
 QString TTableSourceOptions::GetSourceText() const
 {
+    return QStringLiteral("DB: ") + UPartObjects::SourceDB().GetDBLogon()->GetConnectionText() +
+           QStringLiteral(", Table: ") + GetTableText();
+}
+
+QString TTableSourceOptions::GetTableText() const
+{
     const QString schema = UStringUtil::Trim(GetSourceSchema());
     const QString table = UStringUtil::Trim(GetSourceTable());
-    return QStringLiteral("DB: ") + UPartObjects::SourceDB().GetDBLogon()->GetConnectionText() +
-           QStringLiteral(", Table: ") + (schema.isEmpty() ? table : schema + QLatin1Char('.') + table);
+    return schema.isEmpty() ? table : schema + QLatin1Char('.') + table;
 }
 
 QString TTableSourceOptions::GetItemName() const

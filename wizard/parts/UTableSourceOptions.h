@@ -45,6 +45,8 @@ public:
     std::unique_ptr<TStringList> GetSelectedColumnNames() const override;
     // "DB: " + the source connection + ", Table: " + [schema "."] table.
     QString GetSourceText() const override;
+    // The trimmed table name, after the trimmed schema and "." when there is a schema.
+    QString GetTableText() const;
     QString GetItemName() const override;
     void SetSourceName(const QString &name) override;
     // A table source has no named settings.

@@ -7,6 +7,7 @@
 #include "TPartsFixture.h"
 #include "TRecordingSqlRunners.h"
 #include "TScriptedUserDialogs.h"
+#include "TWizardWalk.h"
 #include "ULog.h"
 #include "ULogger.h"
 #include "UMemoryLogAppender.h"
@@ -123,6 +124,48 @@ private slots:
                  (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
         QCOMPARE(options->SampleRows().size(), size_t(2));
         QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void unreadableTableSaysWhyOnThePage_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("showViews");
+        QTest::newRow("table dropped since it was listed") << "alpha" << false;
+        QTest::newRow("view of a dropped table") << "v_alpha" << true;
+    }
+    void unreadableTableSaysWhyOnThePage()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, showViews);
+        TScriptedUserDialogs dialogs;
+        auto options = Loaded({QStringLiteral("SourceTable=beta")});
+        TTablePage page(*options);
+        page.Page.show();
+        if (showViews)
+            QTest::mouseClick(page.Find<QCheckBox>("chkShowViews"), Qt::LeftButton);
+        QLabel *error = page.Find<QLabel>("lblSourceTableError");
+        QVERIFY(error != nullptr);
+        QVERIFY(!error->isVisible());
+        m_parts->Source->Exec(QStringLiteral("drop table alpha"));
+
+        QComboBox *tables = page.Find<QComboBox>("cbbSourceTable");
+        UWizardWalk::PickByKeys(*tables, table);
+        UScreenshot::Save(&page.Page, QStringLiteral("OpenTableUnreadable"));
+        QVERIFY(error->isVisible());
+        QVERIFY(options->GetTableText().endsWith(table));
+        const QString named =
+            QStringLiteral("Can not read table ") + options->GetTableText() + QStringLiteral(": ");
+        QVERIFY2(error->text().startsWith(named), qPrintable(error->text()));
+        QVERIFY2(error->text().contains(QStringLiteral("no such table")), qPrintable(error->text()));
+        // The choice stays; there is simply nothing to show.
+        QCOMPARE(options->GetSourceTable(), table);
+        QCOMPARE(options->OriginColumnCount(), 0);
+        QVERIFY(dialogs.Messages().isEmpty());
+
+        // A table that reads takes the line away.
+        UWizardWalk::PickByKeys(*tables, QStringLiteral("beta"));
+        QVERIFY(!error->isVisible());
+        QCOMPARE(options->OriginColumnCount(), 1);
     }
 
     void showViewsAddsViewsAndKeepsChoice()
