@@ -34,6 +34,10 @@ public:
 
     // The success text when the connection is connected, else the not-connected text.
     void RefreshStatus();
+    // Fills the recent-databases box with the saved logons and loads the one last used on
+    // this form's side (else the first). A kind's ConnectionChanged calls it, and the
+    // two-tab window each time it shows a side that is not connected.
+    void LoadRecentDatabases();
     // "Source" or "Dest" when both database objects exist, differ and one of them holds
     // this form's connection; empty otherwise.
     QString Side() const;
@@ -59,9 +63,6 @@ protected:
     // Added to the database's message when a connect fails.
     virtual QString GetConnectFailHint() { return QString(); }
 
-    // Fills the recent-databases box with the saved logons and loads the one last used on
-    // this form's side (else the first). A kind's ConnectionChanged calls it.
-    void LoadRecentDatabases();
     // The control the person edits; only these signals count as the person's changes.
     TEventGate &EventGate() { return m_eventGate; }
 

@@ -64,6 +64,12 @@ void TDBToDBLogonForm::FormCreate()
 void TDBToDBLogonForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window lives as long as the main window: a logon saved since it was made (the
+    // first of this run) is offered from the second opening on, not only after a restart.
+    // A connected side keeps what it connected with (its option holds the typed password).
+    for (TDBLogonForm *form : {m_sourceForm, m_targetForm})
+        if (form->Connection() != nullptr && !form->Connection()->Connected())
+            form->LoadRecentDatabases();
     m_sourceForm->RefreshStatus();
     m_targetForm->RefreshStatus();
 }

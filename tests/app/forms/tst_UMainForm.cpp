@@ -17,6 +17,7 @@
 #include "USystemUtil.h"
 #include "UWizardDlg.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -179,6 +180,50 @@ private slots:
         m_fixture->LogOnWhenAsked();
         form.actLogon->trigger();
         VerifyStates(form, true);
+        QCOMPARE(form.windowTitle(), LoggedOnCaption());
+    }
+
+    // Each logon through the window is kept under its display text; the window offers both
+    // when it opens again in the same run, each tab on its own side's last one, and those
+    // entries alone log on again.
+    void logonsThroughTheWindowAreOfferedNextTime()
+    {
+        TMainForm form;
+        m_fixture->ShowLoggedOn(form);
+        form.actLogoff->trigger();
+        QVERIFY(!form.actLogoff->isEnabled());
+
+        QStringList offered[2];
+        QString chosen[2];
+        QString files[2];
+        TModalDriver::WhenShown(QStringLiteral("DBToDBLogonForm"), [&](QWidget *window) {
+            auto *logon = qobject_cast<TDBToDBLogonForm *>(window);
+            QTabWidget *tabs = Control<QTabWidget>(window, "pgcDB");
+            TDBLogonForm *sides[2] = {logon->SourceForm(), logon->TargetForm()};
+            for (int side = 0; side < 2; ++side) {
+                tabs->setCurrentIndex(side);
+                auto *recent = Control<QComboBox>(sides[side], "cbbRecentDatabases");
+                for (int i = 0; i < recent->count(); ++i)
+                    offered[side] << recent->itemText(i);
+                chosen[side] = recent->currentText();
+                files[side] = Control<QLineEdit>(sides[side], "edtDatabase")->text();
+                if (side == 0)
+                    UScreenshot::Save(window, QStringLiteral("DBToDBLogonForm-Recent"));
+                QTest::mouseClick(Control<QPushButton>(sides[side], "btnConnect"), Qt::LeftButton);
+            }
+            Click(window, "btConnect");
+        });
+        form.actLogon->trigger();
+
+        for (int side = 0; side < 2; ++side) {
+            QCOMPARE(offered[side].size(), 2);
+            QVERIFY2(offered[side].contains(chosen[side]), qPrintable(offered[side].join(QLatin1Char('|'))));
+        }
+        QVERIFY2(chosen[0].contains(m_fixture->Source->Path), qPrintable(chosen[0]));
+        QVERIFY2(chosen[1].contains(m_fixture->Target->Path), qPrintable(chosen[1]));
+        QCOMPARE(files[0], m_fixture->Source->Path);
+        QCOMPARE(files[1], m_fixture->Target->Path);
+        QVERIFY(form.actLogoff->isEnabled());
         QCOMPARE(form.windowTitle(), LoggedOnCaption());
     }
 
