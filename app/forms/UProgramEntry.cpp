@@ -7,6 +7,7 @@
 #include "UException.h"
 #include "UExceptionReportDlg.h"
 #include "UExceptionStat.h"
+#include "UFileDialogs.h"
 #include "UHarrowgate.h"
 #include "ULog.h"
 #include "ULogger.h"
@@ -16,12 +17,12 @@
 #include "UNotifyUpdateDlg.h"
 #include "URttiUtil.h"
 #include "USessionManager.h"
+#include "UUserDialogs.h"
 #include "UWidgetDialogs.h"
 #include "UWizardFormsClassInit.h"
 #include "UWizardPagesClassInit.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cstdio>
@@ -72,32 +73,52 @@ bool HasDisplay()
 
 #ifdef Q_OS_UNIX
 // A stop asked of the process (SIGTERM from a session's end or a service manager, SIGINT
-// from a terminal) closes the windows as the person would, so the program ends through its
-// normal end: logs closed, connections logged off. The handler only writes to a socket.
+// from a terminal) ends the program within a second, with exit code 0, whatever window is
+// open: no question is asked (nobody is there to answer it) and no unsaved edit is saved.
+// Every event loop ends, an open question's among them, so the program still leaves through
+// its normal end (logs closed, connections logged off) when it can; a second after the
+// signal the process ends anyway, should a copy or a database call hold the window's thread.
+// The handlers do only what a signal handler may: write a byte, set the alarm, end.
+constexpr unsigned StopDeadlineSeconds = 1;
 int g_stopPipe[2] = {-1, -1};
+
+void StopDeadlineHandler(int)
+{
+    ::_exit(0);
+}
 
 void StopSignalHandler(int)
 {
+    ::alarm(StopDeadlineSeconds);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
 }
 
-std::unique_ptr<QSocketNotifier> WatchStopSignals(QWidget *mainForm)
+void Stop()
+{
+    char byte = 0;
+    [[maybe_unused]] const ssize_t read = ::read(g_stopPipe[0], &byte, 1);
+    TLog::Global()->Info(
+        QStringLiteral("Stop requested: ending without questions, unsaved edits are not saved."));
+    // From here on the program is unattended: a question that the unwinding code asks is
+    // answered No without a window, a message goes to the log, no file is chosen.
+    UUserDialogs::Install(nullptr);
+    UFileDialogs::Install(nullptr);
+    // Ends every running loop (a dialog's, a question's, the main window's) and makes any
+    // loop opened later return at once. Nothing is closed: closing asks whether to save.
+    QCoreApplication::exit(0);
+}
+
+std::unique_ptr<QSocketNotifier> WatchStopSignals()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopPipe) != 0)
         return nullptr;
     auto notifier = std::make_unique<QSocketNotifier>(g_stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, mainForm, [mainForm] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t read = ::read(g_stopPipe[0], &byte, 1);
-        TLog::Global()->Info(QStringLiteral("Stop requested: closing the windows."));
-        // Open dialogs first: their own loops must end before the main window's can.
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(window); dialog != nullptr && dialog->isVisible())
-                dialog->reject();
-        mainForm->close();
-        QCoreApplication::exit(0);
-    });
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), &Stop);
+    struct sigaction deadline = {};
+    deadline.sa_handler = StopDeadlineHandler;
+    sigemptyset(&deadline.sa_mask);
+    sigaction(SIGALRM, &deadline, nullptr);
     struct sigaction action = {};
     action.sa_handler = StopSignalHandler;
     sigemptyset(&action.sa_mask);
@@ -107,6 +128,7 @@ std::unique_ptr<QSocketNotifier> WatchStopSignals(QWidget *mainForm)
     return notifier;
 }
 
+// The deadline stays set when a stop was asked: the rest of the end must keep to it too.
 void StopWatchingStopSignals()
 {
     std::signal(SIGTERM, SIG_DFL);
@@ -155,7 +177,7 @@ int RunMainWindow()
         return 1;
     }
 #ifdef Q_OS_UNIX
-    std::unique_ptr<QSocketNotifier> stopWatch = WatchStopSignals(mainForm.get());
+    std::unique_ptr<QSocketNotifier> stopWatch = WatchStopSignals();
 #endif
     mainForm->show();
     const int exitCode = QApplication::exec();
