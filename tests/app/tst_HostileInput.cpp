@@ -103,6 +103,19 @@ private:
         return true;
     }
 
+private:
+    // Runs the copy whose bad rows meet the full disk; the run fails and names the disk's cause.
+    void RunIntoAFullDisk(TProgramResult &result)
+    {
+        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        result = m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("bad file error: ")) &&
+                     result.StdErr.contains(QStringLiteral("No space left on device")),
+                 qPrintable(result.StdErr));
+    }
+
 private slots:
     void init() { m_fixture = std::make_unique<TProgramFixture>(); }
     void cleanup()
@@ -184,14 +197,10 @@ private slots:
         // The third row's NULL price is rejected.
         m_fixture->Target->Exec(QStringLiteral(
             "create table ORDERS_COPY (ID integer primary key, CODE varchar(10), PRICE real not null)"));
-        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
-        const TProgramResult result =
-            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
-        QVERIFY(result.Finished);
-        QCOMPARE(result.ExitCode, 1);
-        QVERIFY2(result.StdErr.contains(QStringLiteral("bad file error: ")) &&
-                     result.StdErr.contains(QStringLiteral("No space left on device")),
-                 qPrintable(result.StdErr));
+        TProgramResult result;
+        RunIntoAFullDisk(result);
+        if (QTest::currentTestFailed())
+            return;
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
         QVERIFY2(log.contains(QStringLiteral("bad file error: ")), qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("Please see the Bad File")), qPrintable(log));
@@ -211,14 +220,10 @@ private slots:
             "select x, printf('%050d', x), null from n"));
         m_fixture->Target->Exec(QStringLiteral(
             "create table ORDERS_COPY (ID integer primary key, CODE varchar(60), PRICE real not null)"));
-        m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
-        const TProgramResult result =
-            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
-        QVERIFY(result.Finished);
-        QCOMPARE(result.ExitCode, 1);
-        QVERIFY2(result.StdErr.contains(QStringLiteral("bad file error: ")) &&
-                     result.StdErr.contains(QStringLiteral("No space left on device")),
-                 qPrintable(result.StdErr));
+        TProgramResult result;
+        RunIntoAFullDisk(result);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(!result.StdErr.contains(QStringLiteral("Unknown error")), qPrintable(result.StdErr));
         QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
     }
