@@ -3,6 +3,7 @@
 // is filled in counted round trips.
 
 #include "OciDoubleCore.h"
+#include "OciDoubleTranslate.h"
 
 #include "OciDoubleCatalog.h"
 
@@ -226,14 +227,20 @@ sword RoundTrip(TStmt &stmt, std::size_t count, OCIError *error)
     return OCI_SUCCESS;
 }
 
-void Describe(TStmt &stmt)
+// The columns as the translation typed them; one it could not type has SQLite's declared
+// type, or none.
+void Describe(TStmt &stmt, const std::vector<TColumn> &typed)
 {
     const int count = sqlite3_column_count(stmt.Cursor);
     for (int i = 0; i < count; ++i) {
-        TColumn column;
-        column.Name = Upper(sqlite3_column_name(stmt.Cursor, i));
-        const char *declared = sqlite3_column_decltype(stmt.Cursor, i);
-        column.Type = ParseOracleType(declared != nullptr ? declared : "");
+        const auto index = static_cast<std::size_t>(i);
+        TColumn column = index < typed.size() ? typed[index] : TColumn();
+        if (index >= typed.size())
+            column.Name = Upper(sqlite3_column_name(stmt.Cursor, i));
+        if (!column.Type.Known) {
+            const char *declared = sqlite3_column_decltype(stmt.Cursor, i);
+            column.Type = ParseOracleType(declared != nullptr ? declared : "");
+        }
         stmt.Columns.push_back(column);
     }
 }
@@ -452,6 +459,33 @@ sword RunCommand(sqlite3 *db, const char *command, OCIError *error)
     return OCI_SUCCESS;
 }
 
+// Prepares one statement of a translation and binds its placeholders by name.
+sword Prepare(sqlite3 *db, const std::string &sql, TStmt &stmt, TSvcCtx *svc, sqlite3_stmt *&cursor,
+              OCIError *error)
+{
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &cursor, nullptr) != SQLITE_OK) {
+        const sword failed = FailFromSqlite(error, db);
+        sqlite3_finalize(cursor);
+        cursor = nullptr;
+        return failed;
+    }
+    const int parameters = sqlite3_bind_parameter_count(cursor);
+    for (int index = 1; index <= parameters; ++index) {
+        const char *parameterName = sqlite3_bind_parameter_name(cursor, index);
+        const std::string name = Upper(parameterName != nullptr ? parameterName + 1 : "");
+        auto bind = stmt.Binds.find(name);
+        const sword bound = bind == stmt.Binds.end()
+                                ? Fail(error, 1008, "not all variables bound")
+                                : BindValue(cursor, index, *bind->second, SingleByteDatabase(svc), error);
+        if (bound != OCI_SUCCESS) {
+            sqlite3_finalize(cursor);
+            cursor = nullptr;
+            return bound;
+        }
+    }
+    return OCI_SUCCESS;
+}
+
 } // namespace
 
 QM_OCI_EXPORT sword OCIStmtPrepare2(OCISvcCtx *svchp, OCIStmt **stmthp, OCIError *errhp,
@@ -604,10 +638,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     if (!query && iters != 1)
         return Fail(errhp, 20000, "the test double runs no array DML");
 
-    std::string text = WithoutOwnQualifier(
-        Trimmed(stmt->Sql), svc->Session->User.empty() ? "OPS$USER" : Upper(svc->Session->User));
-    if (query)
-        text = WithRowLimit(text);
+    const std::string text = Trimmed(stmt->Sql);
     const std::string upper = Upper(text);
     // A ";" ends a statement only for a client tool; the server sees a stray character. Only
     // PL/SQL ends with one of its own.
@@ -628,18 +659,24 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         stmt->Executed = true;
         return sqlite3_get_autocommit(db) == 0 ? RunCommand(db, upper.c_str(), errhp) : OCI_SUCCESS;
     }
-    if (stmt->StatementType == OCI_STMT_BEGIN || stmt->StatementType == OCI_STMT_DECLARE)
+    if (plsql)
         return Fail(errhp, 6550, "line 1, column 1:\nPLS-00103: PL/SQL blocks do not run in the test double");
-    bool definition = stmt->StatementType == OCI_STMT_CREATE || stmt->StatementType == OCI_STMT_DROP ||
-                      stmt->StatementType == OCI_STMT_ALTER;
-    if (upper.rfind("TRUNCATE TABLE ", 0) == 0) {
-        text = "DELETE FROM " + text.substr(std::strlen("TRUNCATE TABLE "));
-        definition = true;
+
+    TTranslation translation;
+    try {
+        TTranslateContext context;
+        context.Db = db;
+        context.User = svc->Session->User.empty() ? "OPS$USER" : Upper(svc->Session->User);
+        for (const auto &[name, bind] : stmt->Binds)
+            context.BindKinds[name] = BindKind(bind->ExternalType);
+        translation = Translate(text, context);
+    } catch (const EOracle &refusal) {
+        return Fail(errhp, refusal.Code, refusal.Text);
     }
+    const bool definition = translation.Kind == TTranslation::Definition;
     if (definition) {
         if (!stmt->Binds.empty())
             return Fail(errhp, 1027, "bind variables not allowed for data definition operations");
-        text = RewriteDefinition(text);
         // Definitions commit what was open, as on a server.
         if (sqlite3_get_autocommit(db) == 0 && RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
             return OCI_ERROR;
@@ -649,30 +686,13 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
                 return Fail(errhp, 1008, "not all variables bound");
     }
 
-    sqlite3_stmt *cursor = nullptr;
-    if (sqlite3_prepare_v2(db, text.c_str(), -1, &cursor, nullptr) != SQLITE_OK) {
-        const sword failed = FailFromSqlite(errhp, db);
-        sqlite3_finalize(cursor);
-        return failed;
-    }
-    const int parameters = sqlite3_bind_parameter_count(cursor);
-    for (int index = 1; index <= parameters; ++index) {
-        const char *parameterName = sqlite3_bind_parameter_name(cursor, index);
-        const std::string name = Upper(parameterName != nullptr ? parameterName + 1 : "");
-        auto bind = stmt->Binds.find(name);
-        const sword bound = bind == stmt->Binds.end()
-                                ? Fail(errhp, 1008, "not all variables bound")
-                                : BindValue(cursor, index, *bind->second, SingleByteDatabase(svc), errhp);
-        if (bound != OCI_SUCCESS) {
-            sqlite3_finalize(cursor);
-            return bound;
-        }
-    }
-
     if (query) {
+        sqlite3_stmt *cursor = nullptr;
+        if (Prepare(db, translation.Statements.front(), *stmt, svc, cursor, errhp) != OCI_SUCCESS)
+            return OCI_ERROR;
         stmt->Cursor = cursor;
         stmt->CursorDone = false;
-        Describe(*stmt);
+        Describe(*stmt, translation.Columns);
         // The execution's own round trip brings the first rows along.
         if (RoundTrip(*stmt, std::max<ub4>(stmt->PrefetchRows, 1), errhp) != OCI_SUCCESS)
             return OCI_ERROR;
@@ -681,21 +701,37 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         return OCI_SUCCESS;
     }
 
-    if (!definition && sqlite3_get_autocommit(db) != 0 && RunCommand(db, "BEGIN", errhp) != OCI_SUCCESS) {
-        sqlite3_finalize(cursor);
+    if (!definition && sqlite3_get_autocommit(db) != 0 && RunCommand(db, "BEGIN", errhp) != OCI_SUCCESS)
         return OCI_ERROR;
-    }
     if (!definition)
         svc->Session->TransactionBegun = true;
-    int status = sqlite3_step(cursor);
-    while (status == SQLITE_ROW)
-        status = sqlite3_step(cursor);
-    if (status != SQLITE_DONE) {
-        const sword failed = FailFromSqlite(errhp, db);
-        sqlite3_finalize(cursor);
-        return failed;
+    // A statement the double runs in parts succeeds or fails as one, as every statement does.
+    const bool parts = translation.Statements.size() > 1;
+    if (parts && RunCommand(db, "SAVEPOINT qm_statement", errhp) != OCI_SUCCESS)
+        return OCI_ERROR;
+    ub4 changes = 0;
+    for (const std::string &sql : translation.Statements) {
+        sqlite3_stmt *cursor = nullptr;
+        sword result = Prepare(db, sql, *stmt, svc, cursor, errhp);
+        if (result == OCI_SUCCESS) {
+            int status = sqlite3_step(cursor);
+            while (status == SQLITE_ROW)
+                status = sqlite3_step(cursor);
+            if (status != SQLITE_DONE)
+                result = FailFromSqlite(errhp, db);
+            sqlite3_finalize(cursor);
+        }
+        if (result != OCI_SUCCESS) {
+            if (parts) {
+                sqlite3_exec(db, "ROLLBACK TO qm_statement", nullptr, nullptr, nullptr);
+                sqlite3_exec(db, "RELEASE qm_statement", nullptr, nullptr, nullptr);
+            }
+            return result;
+        }
+        changes += static_cast<ub4>(sqlite3_changes(db));
     }
-    sqlite3_finalize(cursor);
+    if (parts && RunCommand(db, "RELEASE qm_statement", errhp) != OCI_SUCCESS)
+        return OCI_ERROR;
     std::string failure;
     if (definition && !InstallLengthChecks(db, Upper(svc->Session->User), failure))
         return Fail(errhp, 20000, "length checks: " + failure);
@@ -704,7 +740,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     const ub2 type = stmt->StatementType;
     if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE ||
         type == OCI_STMT_MERGE)
-        stmt->RowCount = static_cast<ub4>(sqlite3_changes(db));
+        stmt->RowCount = changes;
     if ((mode & OCI_COMMIT_ON_SUCCESS) != 0 && sqlite3_get_autocommit(db) == 0 &&
         RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
         return OCI_ERROR;
