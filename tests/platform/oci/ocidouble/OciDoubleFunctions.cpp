@@ -50,6 +50,13 @@ TEmitted TEmitter::Function(const TExpr &expr, const TScope &scope)
         return TEmitted{sqlText, TypeOfKind(kind)};
     };
     const std::string distinct = expr.Distinct ? "DISTINCT " : "";
+    // COALESCE, GREATEST and LEAST convert every argument to the type of the first.
+    const auto alikeToFirst = [&](const std::vector<TEmitted> &values) {
+        std::vector<std::string> parts;
+        for (const TEmitted &value : values)
+            parts.push_back(values[0].Type.Known ? AsKind(value, values[0].Type.Kind) : value.Sql);
+        return parts;
+    };
 
     if (name == "COUNT") {
         if (!expr.Star)
@@ -76,13 +83,7 @@ TEmitted TEmitter::Function(const TExpr &expr, const TScope &scope)
     if (name == "COALESCE") {
         if (args.size() < 2)
             Refuse(909, "invalid number of arguments");
-        std::vector<std::string> parts;
-        for (const TEmitted &arg : args)
-            parts.push_back(args[0].Type.Known ? AsKind(arg, args[0].Type.Kind) : arg.Sql);
-        std::string joined;
-        for (const std::string &part : parts)
-            joined += (joined.empty() ? "" : ", ") + part;
-        return TEmitted{"coalesce(" + joined + ")", args[0].Type};
+        return TEmitted{"coalesce(" + Joined(alikeToFirst(args)) + ")", args[0].Type};
     }
     if (name == "DECODE") {
         if (args.size() < 3)
@@ -152,13 +153,10 @@ TEmitted TEmitter::Function(const TExpr &expr, const TScope &scope)
     if (name == "GREATEST" || name == "LEAST") {
         if (args.empty())
             Refuse(938, "not enough arguments for function");
-        std::string joined;
-        for (const TEmitted &arg : args)
-            joined += (joined.empty() ? "" : ", ") + (args[0].Type.Known ? AsKind(arg, args[0].Type.Kind) : arg.Sql);
         // SQLite's max and min of one argument are aggregates.
         if (args.size() == 1)
             return args[0];
-        return TEmitted{(name == "GREATEST" ? "max(" : "min(") + joined + ")", args[0].Type};
+        return TEmitted{(name == "GREATEST" ? "max(" : "min(") + Joined(alikeToFirst(args)) + ")", args[0].Type};
     }
     if (name == "TO_CHAR") {
         Arity(expr, 1, 3);

@@ -130,6 +130,14 @@ std::string QuoteName(const std::string &name)
     return result + "\"";
 }
 
+std::string Joined(const std::vector<std::string> &parts, const char *separator)
+{
+    std::string result;
+    for (const std::string &part : parts)
+        result += (result.empty() ? "" : separator) + part;
+    return result;
+}
+
 std::string QuoteText(const std::string &text)
 {
     std::string result = "'";

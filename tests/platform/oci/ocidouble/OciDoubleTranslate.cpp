@@ -12,14 +12,6 @@ namespace OciDouble {
 
 namespace {
 
-std::string Joined(const std::vector<std::string> &parts, const char *separator = ", ")
-{
-    std::string result;
-    for (const std::string &part : parts)
-        result += (result.empty() ? "" : separator) + part;
-    return result;
-}
-
 std::string QualifiedText(const std::vector<TName> &names)
 {
     std::vector<std::string> quoted;

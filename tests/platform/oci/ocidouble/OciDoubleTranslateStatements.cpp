@@ -14,14 +14,6 @@ namespace {
 
 constexpr const char *ViewColumnsTable = "\"QM$VIEW_COLUMNS\"";
 
-std::string Joined(const std::vector<std::string> &parts, const char *separator = ", ")
-{
-    std::string result;
-    for (const std::string &part : parts)
-        result += (result.empty() ? "" : separator) + part;
-    return result;
-}
-
 // A value of INSERT ... VALUES or of a DEFAULT names no column.
 void NoColumns(const TExpr &expr)
 {
@@ -389,9 +381,7 @@ TTranslation TEmitter::CreateIndex(const TStatement &statement)
     scope.Sources.push_back(own);
     std::vector<std::string> keys;
     for (const TOrderItem &key : statement.IndexKeys) {
-        const TEmitted value = Value(*key.Expr, scope);
-        const std::string sql = key.Expr->Kind == EExpr::Column ? value.Sql : "(" + value.Sql + ")";
-        keys.push_back(sql + (key.Descending ? " DESC" : ""));
+        keys.push_back(Value(*key.Expr, scope).Sql + (key.Descending ? " DESC" : ""));
     }
     return Of(TTranslation::Definition, {std::string("CREATE ") + (statement.Unique ? "UNIQUE " : "") + "INDEX " +
                                          QuoteName(name) + " ON " + QuoteName(table.Name) + " (" + Joined(keys) +
