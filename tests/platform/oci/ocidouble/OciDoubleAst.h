@@ -142,6 +142,7 @@ struct TConstraint
     bool Named = false;
     std::vector<TName> Columns;
     TExprPtr Check;
+    std::string CheckText; // as written
     std::vector<TName> References;
     std::vector<TName> ReferencedColumns;
     bool CascadeDelete = false;
@@ -152,6 +153,7 @@ struct TColumnDefinition
     TName Name;
     std::string Type; // the declared type SQLite keeps ("VARCHAR2 QM_CHAR_SEMANTICS(20)")
     TExprPtr Default;
+    std::string DefaultText; // as written
     std::vector<TConstraint> Constraints;
 };
 
@@ -190,6 +192,7 @@ struct TStatement
     std::string Setting;                        // ALTER SESSION: the text after SET
     TName CommentColumn;
     std::string CommentText;
+    std::string QueryText; // CREATE VIEW's query as written
 };
 
 // Reads one statement. Faults are refused with the error a server gives (ORA-00900 ...).

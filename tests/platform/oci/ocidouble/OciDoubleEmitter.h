@@ -36,9 +36,7 @@ struct TObject
     std::vector<TObjectColumn> Columns;
 };
 
-std::string QuoteName(const std::string &name);
 std::string Joined(const std::vector<std::string> &parts, const char *separator = ", ");
-std::string QuoteText(const std::string &text);
 // How the emitted text names an object: main's objects unqualified, others with their database.
 std::string ObjectSql(const TObject &object);
 

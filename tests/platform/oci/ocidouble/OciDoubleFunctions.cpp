@@ -162,7 +162,7 @@ TEmitted TEmitter::Function(const TExpr &expr, const TScope &scope)
         Arity(expr, 1, 3);
         if (args[0].Type.Kind == "CHAR" || args[0].Type.Kind == "CLOB" || args[0].Type.Kind == "NULL")
             return typed(sql(0), "CHAR");
-        std::vector<std::string> parts{sql(0), QuoteText(KindText(args[0].Type))};
+        std::vector<std::string> parts{sql(0), Quoted(KindText(args[0].Type))};
         if (args.size() > 1)
             parts.push_back(text(1));
         return typed(Call("QM_TO_CHAR", parts), "CHAR");

@@ -181,10 +181,12 @@ std::vector<TToken> Lex(const std::string &sql)
                 token.Text = "<>";
             i += token.Text.size() == 1 ? 1 : 2;
         }
+        token.End = i;
         tokens.push_back(std::move(token));
     }
     TToken end;
     end.Position = sql.size();
+    end.End = sql.size();
     tokens.push_back(end);
     return tokens;
 }

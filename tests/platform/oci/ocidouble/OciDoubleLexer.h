@@ -34,6 +34,7 @@ struct TToken
     std::string Text;
     bool National = false; // N'...'
     std::size_t Position = 0;
+    std::size_t End = 0; // just after the token's last character
 };
 
 // The statement's words; a text or quoted name left open is refused as a server refuses it.

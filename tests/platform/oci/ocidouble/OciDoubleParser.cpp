@@ -166,6 +166,14 @@ std::string TParser::Heading(std::size_t first, std::size_t last) const
     return heading.size() > 128 ? heading.substr(0, 128) : heading;
 }
 
+std::string TParser::SourceSince(std::size_t first) const
+{
+    if (m_at <= first)
+        return std::string();
+    const std::size_t begin = m_tokens[first].Position;
+    return m_sql.substr(begin, m_tokens[m_at - 1].End - begin);
+}
+
 bool TParser::AtQuery() const
 {
     if (IsWord("SELECT") || IsWord("WITH"))

@@ -30,6 +30,8 @@ private:
     bool AtAlias() const;
     std::vector<TName> DottedName(int code, const char *text);
     std::string Heading(std::size_t first, std::size_t last) const;
+    // The statement's own text of the tokens from first up to the current one.
+    std::string SourceSince(std::size_t first) const;
 
     // Queries
     std::unique_ptr<TQuery> Query();

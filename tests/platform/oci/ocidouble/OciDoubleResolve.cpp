@@ -122,14 +122,6 @@ bool IsDateKind(const std::string &kind)
     return kind == "DATE" || kind == "TIMESTAMP" || kind == "TIMESTAMP_TZ";
 }
 
-std::string QuoteName(const std::string &name)
-{
-    std::string result = "\"";
-    for (char c : name)
-        result += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return result + "\"";
-}
-
 std::string Joined(const std::vector<std::string> &parts, const char *separator)
 {
     std::string result;
@@ -138,18 +130,10 @@ std::string Joined(const std::vector<std::string> &parts, const char *separator)
     return result;
 }
 
-std::string QuoteText(const std::string &text)
-{
-    std::string result = "'";
-    for (char c : text)
-        result += c == '\'' ? std::string("''") : std::string(1, c);
-    return result + "'";
-}
-
 std::string ObjectSql(const TObject &object)
 {
-    return object.Database == "main" ? QuoteName(object.Name)
-                                     : QuoteName(object.Database) + "." + QuoteName(object.Name);
+    return object.Database == "main" ? QuotedName(object.Name)
+                                     : QuotedName(object.Database) + "." + QuotedName(object.Name);
 }
 
 std::string BindKind(ub2 externalType)
@@ -204,7 +188,7 @@ TObject TEmitter::Find(const std::vector<TName> &name) const
         databases.clear();
     for (const std::string &database : databases) {
         TStatementGuard query;
-        const std::string sql = "SELECT type FROM " + QuoteName(database) +
+        const std::string sql = "SELECT type FROM " + QuotedName(database) +
                                 ".sqlite_master WHERE name = ?1 AND type IN ('table', 'view')";
         if (sqlite3_prepare_v2(m_context.Db, sql.c_str(), -1, &query.Statement, nullptr) != SQLITE_OK)
             continue;
@@ -216,7 +200,7 @@ TObject TEmitter::Find(const std::vector<TName> &name) const
         object.Name = table;
         object.View = ColumnText(query.Statement, 0) == "view";
         TStatementGuard columns;
-        const std::string pragma = "PRAGMA " + QuoteName(database) + ".table_info(" + QuoteName(table) + ")";
+        const std::string pragma = "PRAGMA " + QuotedName(database) + ".table_info(" + QuotedName(table) + ")";
         if (sqlite3_prepare_v2(m_context.Db, pragma.c_str(), -1, &columns.Statement, nullptr) != SQLITE_OK)
             Refuse(20000, sqlite3_errmsg(m_context.Db));
         while (sqlite3_step(columns.Statement) == SQLITE_ROW) {
@@ -240,7 +224,7 @@ TSource TEmitter::SourceOf(const TObject &object, const TName &exposed, bool has
     source.Exposed = exposed;
     source.HasAlias = hasAlias;
     source.Schema = m_context.User;
-    source.Sql = QuoteName(Alias());
+    source.Sql = QuotedName(Alias());
     source.Columns = object.Columns;
     return source;
 }

@@ -513,8 +513,6 @@ std::vector<std::string> ScanPlaceholders(const std::string &sql)
     return result;
 }
 
-namespace {
-
 std::string QuotedName(const std::string &name)
 {
     std::string result = "\"";
@@ -522,8 +520,6 @@ std::string QuotedName(const std::string &name)
         result += c == '"' ? std::string("\"\"") : std::string(1, c);
     return result + "\"";
 }
-
-} // namespace
 
 bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &failure)
 {

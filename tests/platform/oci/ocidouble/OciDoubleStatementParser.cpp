@@ -325,7 +325,9 @@ bool TParser::Constraint(std::vector<TConstraint> &constraints, bool inline_)
     } else if (AcceptWord("CHECK")) {
         constraint.Kind = "CHECK";
         ExpectSign("(", 906, "missing left parenthesis");
+        const std::size_t first = m_at;
         constraint.Check = Condition();
+        constraint.CheckText = SourceSince(first);
         ExpectSign(")", MissingRightParenthesis, "missing right parenthesis");
     } else if (!inline_ && AcceptWord("FOREIGN")) {
         ExpectWord("KEY", 905, "missing keyword");
@@ -372,8 +374,11 @@ TColumnDefinition TParser::ColumnDefinition()
     column.Name = Name();
     bool known = false;
     column.Type = DataType(known);
-    if (AcceptWord("DEFAULT"))
+    if (AcceptWord("DEFAULT")) {
+        const std::size_t first = m_at;
         column.Default = Additive();
+        column.DefaultText = SourceSince(first);
+    }
     while (Constraint(column.Constraints, true))
         ;
     return column;
@@ -424,7 +429,9 @@ void TParser::CreateView(TStatement &statement)
     if (AcceptSign("("))
         statement.Columns = NameList();
     ExpectWord("AS", 905, "missing keyword");
+    const std::size_t first = m_at;
     statement.Query = Query();
+    statement.QueryText = SourceSince(first);
     if (AcceptWord("WITH")) {
         if (AcceptWord("READ"))
             ExpectWord("ONLY", 905, "missing keyword");

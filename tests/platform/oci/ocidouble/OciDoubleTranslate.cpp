@@ -80,7 +80,7 @@ std::string KindClass(const std::string &kind)
 // A column of a source; the sources of a definition's checks and keys go unqualified.
 std::string Qualified(const TSource &source, const std::string &column)
 {
-    return source.Sql.empty() ? QuoteName(column) : source.Sql + "." + QuoteName(column);
+    return source.Sql.empty() ? QuotedName(column) : source.Sql + "." + QuotedName(column);
 }
 
 const char *OrderSql(const TOrderItem &item)
@@ -103,7 +103,7 @@ TEmitted TEmitter::Column(const TExpr &expr, const TScope &scope)
         if (names.size() == 1) {
             const auto output = std::find(level->OutputNames.begin(), level->OutputNames.end(), column);
             if (level == &scope && output != level->OutputNames.end()) {
-                TEmitted result{QuoteName(column), TType()};
+                TEmitted result{QuotedName(column), TType()};
                 result.Type.Known = false;
                 return result;
             }
@@ -148,7 +148,7 @@ std::string TEmitter::AsChar(const TEmitted &value) const
     if (kind == "LONG")
         Refuse(932, "inconsistent datatypes: expected CHAR got LONG");
     if (kind == "NUMBER" || IsDateKind(kind))
-        return Call("QM_TO_CHAR", {value.Sql, QuoteText(KindText(value.Type))});
+        return Call("QM_TO_CHAR", {value.Sql, Quoted(KindText(value.Type))});
     if (kind == "RAW" || kind == "BLOB")
         return "hex(" + value.Sql + ")";
     return value.Sql;
@@ -176,8 +176,8 @@ std::string TEmitter::AsKind(const TEmitted &value, const std::string &kind) con
 
 std::string TEmitter::Store(const TType &column, const TEmitted &value)
 {
-    return Call("QM_STORE", {QuoteText(column.Declared), value.Sql,
-                             QuoteText(value.Sql == "NULL" ? std::string("NULL") : KindText(value.Type))});
+    return Call("QM_STORE", {Quoted(column.Declared), value.Sql,
+                             Quoted(value.Sql == "NULL" ? std::string("NULL") : KindText(value.Type))});
 }
 
 TEmitted TEmitter::Value(const TExpr &expr, const TScope &scope)
@@ -233,7 +233,7 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
         return Column(expr, scope);
     case EExpr::String:
         // The empty text is NULL.
-        return TEmitted{expr.Text.empty() ? "NULL" : QuoteText(expr.Text), TypeOfKind("CHAR")};
+        return TEmitted{expr.Text.empty() ? "NULL" : Quoted(expr.Text), TypeOfKind("CHAR")};
     case EExpr::Number:
         return TEmitted{expr.Text, TypeOfKind("NUMBER")};
     case EExpr::Null:
@@ -370,7 +370,7 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
         if (name == "SYSTIMESTAMP" || name == "CURRENT_TIMESTAMP" || name == "LOCALTIMESTAMP")
             return TEmitted{Call("QM_SYSTIMESTAMP", {}), TypeOfKind("TIMESTAMP_TZ")};
         if (name == "USER")
-            return TEmitted{QuoteText(m_context.User), TypeOfKind("CHAR")};
+            return TEmitted{Quoted(m_context.User), TypeOfKind("CHAR")};
         if (name == "UID")
             return TEmitted{"100", TypeOfKind("NUMBER")};
         if (name == "ROWID") {
@@ -387,7 +387,7 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
         const bool date = expr.Op == "DATE";
         if (!ParseDateText(expr.Text, value) || (date && expr.Text.size() != 10))
             Refuse(1861, "literal does not match format string");
-        return TEmitted{QuoteText(DateText(value, !date, false)), TypeOfKind(date ? "DATE" : "TIMESTAMP")};
+        return TEmitted{Quoted(DateText(value, !date, false)), TypeOfKind(date ? "DATE" : "TIMESTAMP")};
     }
     case EExpr::List: {
         std::vector<std::string> parts;
@@ -417,7 +417,7 @@ void TEmitter::AddSource(const TFromItem &item, TScope &scope, std::string &sql,
         TSource source;
         source.Exposed = item.HasAlias ? item.Alias : TName();
         source.HasAlias = item.HasAlias;
-        source.Sql = QuoteName(Alias());
+        source.Sql = QuotedName(Alias());
         for (std::size_t i = 0; i < query.Names.size(); ++i)
             source.Columns.push_back(TObjectColumn{query.Names[i], query.Types[i]});
         sql = "(" + query.Sql + ") AS " + source.Sql;
@@ -563,7 +563,7 @@ TQuerySql TEmitter::Block(const TSelectBlock &block, const TScope *outer, const 
                     continue;
                 matched = true;
                 for (const TObjectColumn &column : source.Columns) {
-                    items.push_back(source.Sql + "." + QuoteName(column.Name) + " AS " + QuoteName(column.Name));
+                    items.push_back(source.Sql + "." + QuotedName(column.Name) + " AS " + QuotedName(column.Name));
                     result.Names.push_back(column.Name);
                     result.Types.push_back(column.Type);
                     result.Named.push_back(true);
@@ -578,7 +578,7 @@ TQuerySql TEmitter::Block(const TSelectBlock &block, const TScope *outer, const 
         if (value.Type.Kind == "LONG" && (block.Distinct || inCompound))
             Refuse(997, "illegal use of LONG datatype");
         const std::string name = item.HasAlias ? item.Alias.Text : item.Expr->Heading;
-        items.push_back(value.Sql + " AS " + QuoteName(name));
+        items.push_back(value.Sql + " AS " + QuotedName(name));
         result.Names.push_back(name);
         result.Types.push_back(value.Type);
         result.Named.push_back(item.HasAlias || item.Expr->Kind == EExpr::Column);

@@ -13,6 +13,57 @@ namespace OciDouble {
 namespace {
 
 constexpr const char *ViewColumnsTable = "\"QM$VIEW_COLUMNS\"";
+// Oracle's own text of a view's query and of a column's default, which the catalog shows
+// where SQLite keeps their translation.
+constexpr const char *OracleTextTable = "\"QM$ORACLE_TEXT\"";
+
+std::string OracleTextRow(const std::string &object, const std::string &column, const std::string &text)
+{
+    return std::string("INSERT INTO ") + OracleTextTable + " VALUES (" + Quoted(object) + ", " + Quoted(column) +
+           ", " + Quoted(text) + ")";
+}
+
+// The kind ("NUMBER" or "CHAR") of a condition SQLite runs as Oracle writes it: names,
+// literals and tests of numbers against numbers or texts against texts; empty for any other.
+std::string PlainKind(const TExpr &expr, const TSource &table)
+{
+    switch (expr.Kind) {
+    case EExpr::Number:
+        return "NUMBER";
+    case EExpr::String:
+        return expr.Text.empty() ? "" : "CHAR";
+    case EExpr::Column:
+        for (const TObjectColumn &column : table.Columns)
+            if (expr.Names.size() == 1 && column.Name == expr.Names[0].Text &&
+                (column.Type.Kind == "NUMBER" || column.Type.Kind == "CHAR"))
+                return column.Type.Kind;
+        return "";
+    case EExpr::Compare:
+    case EExpr::Between:
+    case EExpr::InList:
+    case EExpr::Like:
+    case EExpr::IsNull:
+    case EExpr::And:
+    case EExpr::Or:
+    case EExpr::Not: {
+        if (!expr.Op.empty())
+            return "";
+        std::string kind;
+        for (const TExprPtr &arg : expr.Args) {
+            const std::string argument = PlainKind(*arg, table);
+            if (argument.empty())
+                return "";
+            const bool logical = expr.Kind == EExpr::And || expr.Kind == EExpr::Or || expr.Kind == EExpr::Not;
+            if (!logical && !kind.empty() && kind != argument)
+                return "";
+            kind = argument;
+        }
+        return "NUMBER";
+    }
+    default:
+        return "";
+    }
+}
 
 // A value of INSERT ... VALUES or of a DEFAULT names no column.
 void NoColumns(const TExpr &expr)
@@ -141,7 +192,7 @@ TTranslation TEmitter::Insert(const TStatement &statement)
     for (const TName &name : statement.Columns)
         columns.push_back(&TargetColumn(target, name));
     for (const TObjectColumn *column : columns)
-        names.push_back(QuoteName(column->Name));
+        names.push_back(QuotedName(column->Name));
     Distinct(names);
     const std::string into = "INSERT INTO " + ObjectSql(table) + " (" + Joined(names) + ")";
     if (!statement.Query) {
@@ -160,7 +211,7 @@ TTranslation TEmitter::Insert(const TStatement &statement)
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (query.Types[i].Kind == "LONG")
             Refuse(997, "illegal use of LONG datatype");
-        rowNames.push_back(QuoteName("c" + std::to_string(i + 1)));
+        rowNames.push_back(QuotedName("c" + std::to_string(i + 1)));
         values.push_back(Store(columns[i]->Type, TEmitted{rowNames.back(), query.Types[i]}));
     }
     return Of(TTranslation::Dml, {"WITH qm_rows (" + Joined(rowNames) + ") AS (" + query.Sql + ") " + into +
@@ -177,7 +228,7 @@ TTranslation TEmitter::Update(const TStatement &statement)
     std::vector<std::string> assignments;
     for (const TAssignment &assignment : statement.Assignments) {
         const TObjectColumn &column = TargetColumn(scope.Sources.front(), assignment.Column);
-        assignments.push_back(QuoteName(column.Name) + " = " + Store(column.Type, Expr(*assignment.Value, scope)));
+        assignments.push_back(QuotedName(column.Name) + " = " + Store(column.Type, Expr(*assignment.Value, scope)));
     }
     std::string sql = "UPDATE " + ObjectSql(table) + " AS " + scope.Sources.front().Sql + " SET " + Joined(assignments);
     if (statement.Where)
@@ -228,7 +279,7 @@ TTranslation TEmitter::Merge(const TStatement &statement)
             if (onColumns.count(column.Name) != 0)
                 Refuse(38104, "Columns referenced in the ON Clause cannot be updated: \"" + target.Exposed.Text +
                                   "\".\"" + column.Name + "\"");
-            assignments.push_back(QuoteName(column.Name) + " = " + Store(column.Type, Expr(*assignment.Value, scope)));
+            assignments.push_back(QuotedName(column.Name) + " = " + Store(column.Type, Expr(*assignment.Value, scope)));
         }
         std::string sql = "UPDATE " + ObjectSql(table) + " AS " + target.Sql + " SET " + Joined(assignments) +
                           " FROM " + sourceSql + " WHERE " + on;
@@ -245,7 +296,7 @@ TTranslation TEmitter::Merge(const TStatement &statement)
             columns.push_back(&TargetColumn(target, name));
         std::vector<std::string> names, values;
         for (const TObjectColumn *column : columns)
-            names.push_back(QuoteName(column->Name));
+            names.push_back(QuotedName(column->Name));
         Distinct(names);
         CountValues(columns.size(), statement.InsertValues.size());
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -270,25 +321,28 @@ TTranslation TEmitter::Merge(const TStatement &statement)
 
 std::string TEmitter::ConstraintSql(const TConstraint &constraint, const TScope &scope)
 {
-    std::string sql = constraint.Named ? "CONSTRAINT " + QuoteName(constraint.Name.Text) + " " : std::string();
+    std::string sql = constraint.Named ? "CONSTRAINT " + QuotedName(constraint.Name.Text) + " " : std::string();
     const auto columnList = [&](const std::vector<TName> &names, const TSource *table) {
         std::vector<std::string> quoted;
         for (const TName &name : names)
-            quoted.push_back(QuoteName(table != nullptr ? TargetColumn(*table, name).Name : name.Text));
+            quoted.push_back(QuotedName(table != nullptr ? TargetColumn(*table, name).Name : name.Text));
         return "(" + Joined(quoted) + ")";
     };
     if (constraint.Kind == "NOT NULL")
         return sql + "NOT NULL";
     if (constraint.Kind == "NULL")
         return std::string();
-    if (constraint.Kind == "CHECK")
-        return sql + "CHECK (" + Condition(*constraint.Check, scope) + ")";
+    if (constraint.Kind == "CHECK") {
+        const std::string translated = Condition(*constraint.Check, scope);
+        return sql + "CHECK (" +
+               (PlainKind(*constraint.Check, scope.Sources.front()).empty() ? translated : constraint.CheckText) + ")";
+    }
     if (constraint.Kind == "FOREIGN KEY") {
         const TObject referenced = Find(constraint.References);
         const TSource parent = SourceOf(referenced, TName{referenced.Name, false}, false);
         if (!constraint.Columns.empty())
             sql += "FOREIGN KEY " + columnList(constraint.Columns, &scope.Sources.front()) + " ";
-        sql += "REFERENCES " + QuoteName(referenced.Name);
+        sql += "REFERENCES " + QuotedName(referenced.Name);
         if (!constraint.ReferencedColumns.empty())
             sql += " " + columnList(constraint.ReferencedColumns, &parent);
         return sql + (constraint.CascadeDelete ? " ON DELETE CASCADE" : "");
@@ -301,7 +355,7 @@ std::string TEmitter::ConstraintSql(const TConstraint &constraint, const TScope 
 
 std::string TEmitter::ColumnSql(const TColumnDefinition &column, const TScope &scope)
 {
-    std::string sql = QuoteName(column.Name.Text) + " " + column.Type;
+    std::string sql = QuotedName(column.Name.Text) + " " + column.Type;
     if (column.Default) {
         NoColumns(*column.Default);
         const TEmitted value = Value(*column.Default, TScope());
@@ -324,7 +378,7 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
         Refuse(1031, "insufficient privileges");
     if (Exists(name, "table") || Exists(name, "view"))
         Refuse(955, "name is already used by an existing object");
-    const std::string table = QuoteName(name);
+    const std::string table = QuotedName(name);
     if (statement.Query) {
         const TQuerySql query = Query(*statement.Query, nullptr);
         std::vector<std::string> columns, names;
@@ -334,7 +388,7 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
             if (query.Types[i].Kind == "LONG")
                 Refuse(997, "illegal use of LONG datatype");
             const TType type = query.Types[i].Known ? query.Types[i] : TypeOfKind("CHAR");
-            names.push_back(QuoteName(query.Names[i]));
+            names.push_back(QuotedName(query.Names[i]));
             columns.push_back(names.back() + " " + type.Declared);
         }
         Distinct(names);
@@ -360,12 +414,18 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
     if (primaryKeys > 1)
         Refuse(2260, "table can have only one primary key");
     scope.Sources.push_back(own);
-    std::vector<std::string> parts;
-    for (const TColumnDefinition &column : statement.Definitions)
+    std::vector<std::string> parts, texts;
+    for (const TColumnDefinition &column : statement.Definitions) {
         parts.push_back(ColumnSql(column, scope));
+        const EExpr kind = column.Default ? column.Default->Kind : EExpr::Null;
+        if (kind != EExpr::Null && kind != EExpr::Number && kind != EExpr::String)
+            texts.push_back(OracleTextRow(name, column.Name.Text, column.DefaultText));
+    }
     for (const TConstraint &constraint : statement.TableConstraints)
         parts.push_back(ConstraintSql(constraint, scope));
-    return Of(TTranslation::Definition, {"CREATE TABLE " + table + " (" + Joined(parts) + ")"});
+    std::vector<std::string> statements{"CREATE TABLE " + table + " (" + Joined(parts) + ")"};
+    statements.insert(statements.end(), texts.begin(), texts.end());
+    return Of(TTranslation::Definition, statements);
 }
 
 TTranslation TEmitter::CreateIndex(const TStatement &statement)
@@ -384,7 +444,7 @@ TTranslation TEmitter::CreateIndex(const TStatement &statement)
         keys.push_back(Value(*key.Expr, scope).Sql + (key.Descending ? " DESC" : ""));
     }
     return Of(TTranslation::Definition, {std::string("CREATE ") + (statement.Unique ? "UNIQUE " : "") + "INDEX " +
-                                         QuoteName(name) + " ON " + QuoteName(table.Name) + " (" + Joined(keys) +
+                                         QuotedName(name) + " ON " + QuotedName(table.Name) + " (" + Joined(keys) +
                                          ")"});
 }
 
@@ -410,20 +470,22 @@ TTranslation TEmitter::CreateView(const TStatement &statement)
     Distinct(names);
     std::vector<std::string> quoted, rows;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        quoted.push_back(QuoteName(names[i]));
+        quoted.push_back(QuotedName(names[i]));
         if (query.Types[i].Known)
-            rows.push_back("(" + QuoteText(name) + ", " + std::to_string(i + 1) + ", " + QuoteText(names[i]) + ", " +
-                           QuoteText(query.Types[i].Declared) + ")");
+            rows.push_back("(" + Quoted(name) + ", " + std::to_string(i + 1) + ", " + Quoted(names[i]) + ", " +
+                           Quoted(query.Types[i].Declared) + ")");
     }
     std::vector<std::string> statements;
     if (statement.OrReplace)
-        statements.push_back("DROP VIEW IF EXISTS " + QuoteName(name));
-    statements.push_back("CREATE VIEW " + QuoteName(name) + " (" + Joined(quoted) + ") AS " + query.Sql);
+        statements.push_back("DROP VIEW IF EXISTS " + QuotedName(name));
+    statements.push_back("CREATE VIEW " + QuotedName(name) + " (" + Joined(quoted) + ") AS " + query.Sql);
     statements.push_back(std::string("CREATE TABLE IF NOT EXISTS ") + ViewColumnsTable +
                          " (VIEW_NAME TEXT, COLUMN_ID INTEGER, COLUMN_NAME TEXT, DATA_TYPE TEXT)");
-    statements.push_back(std::string("DELETE FROM ") + ViewColumnsTable + " WHERE VIEW_NAME = " + QuoteText(name));
+    statements.push_back(std::string("DELETE FROM ") + ViewColumnsTable + " WHERE VIEW_NAME = " + Quoted(name));
     if (!rows.empty())
         statements.push_back(std::string("INSERT INTO ") + ViewColumnsTable + " VALUES " + Joined(rows));
+    statements.push_back(std::string("DELETE FROM ") + OracleTextTable + " WHERE OBJECT_NAME = " + Quoted(name));
+    statements.push_back(OracleTextRow(name, "", statement.QueryText));
     return Of(TTranslation::Definition, statements);
 }
 
@@ -437,14 +499,16 @@ TTranslation TEmitter::Drop(const TStatement &statement)
     if (statement.ObjectKind == "INDEX") {
         if (!Exists(name, "index"))
             Refuse(1418, "specified index does not exist");
-        return Of(TTranslation::Definition, {"DROP INDEX " + QuoteName(name)});
+        return Of(TTranslation::Definition, {"DROP INDEX " + QuotedName(name)});
     }
     const bool view = statement.ObjectKind == "VIEW";
     if (name.rfind("QM$", 0) == 0 || !Exists(name, view ? "view" : "table"))
         Refuse(942, "table or view does not exist");
-    std::vector<std::string> statements{(view ? "DROP VIEW " : "DROP TABLE ") + QuoteName(name)};
+    std::vector<std::string> statements{(view ? "DROP VIEW " : "DROP TABLE ") + QuotedName(name)};
     if (view && Exists("QM$VIEW_COLUMNS", "table"))
-        statements.push_back(std::string("DELETE FROM ") + ViewColumnsTable + " WHERE VIEW_NAME = " + QuoteText(name));
+        statements.push_back(std::string("DELETE FROM ") + ViewColumnsTable + " WHERE VIEW_NAME = " + Quoted(name));
+    if (Exists("QM$ORACLE_TEXT", "table"))
+        statements.push_back(std::string("DELETE FROM ") + OracleTextTable + " WHERE OBJECT_NAME = " + Quoted(name));
     return Of(TTranslation::Definition, statements);
 }
 
@@ -452,7 +516,7 @@ TTranslation TEmitter::AlterTable(const TStatement &statement)
 {
     const TObject table = Find(statement.Target.Name);
     Writable(table);
-    const std::string alter = "ALTER TABLE " + QuoteName(table.Name) + " ";
+    const std::string alter = "ALTER TABLE " + QuotedName(table.Name) + " ";
     TScope scope;
     TSource own = SourceOf(table, TName{table.Name, false}, false);
     own.Sql.clear();
@@ -472,20 +536,20 @@ TTranslation TEmitter::AlterTable(const TStatement &statement)
             Refuse(20000, "ALTER TABLE ADD " + constraint.Kind + " does not run in the test double");
         std::vector<std::string> columns;
         for (const TName &name : constraint.Columns)
-            columns.push_back(QuoteName(TargetColumn(own, name).Name));
+            columns.push_back(QuotedName(TargetColumn(own, name).Name));
         const std::string index = constraint.Named ? constraint.Name.Text : table.Name + "_" + Joined(columns, "_");
-        statements.push_back("CREATE UNIQUE INDEX " + QuoteName(index) + " ON " + QuoteName(table.Name) + " (" +
+        statements.push_back("CREATE UNIQUE INDEX " + QuotedName(index) + " ON " + QuotedName(table.Name) + " (" +
                              Joined(columns) + ")");
     } else if (action == "DROP COLUMN") {
         for (const TName &name : statement.AlterNames)
-            statements.push_back(alter + "DROP COLUMN " + QuoteName(TargetColumn(own, name).Name));
+            statements.push_back(alter + "DROP COLUMN " + QuotedName(TargetColumn(own, name).Name));
     } else if (action == "RENAME COLUMN") {
-        statements.push_back(alter + "RENAME COLUMN " + QuoteName(TargetColumn(own, statement.AlterNames[0]).Name) +
-                             " TO " + QuoteName(statement.AlterNames[1].Text));
+        statements.push_back(alter + "RENAME COLUMN " + QuotedName(TargetColumn(own, statement.AlterNames[0]).Name) +
+                             " TO " + QuotedName(statement.AlterNames[1].Text));
     } else {
         if (Exists(statement.AlterNames[0].Text, "table") || Exists(statement.AlterNames[0].Text, "view"))
             Refuse(955, "name is already used by an existing object");
-        statements.push_back(alter + "RENAME TO " + QuoteName(statement.AlterNames[0].Text));
+        statements.push_back(alter + "RENAME TO " + QuotedName(statement.AlterNames[0].Text));
     }
     return Of(TTranslation::Definition, statements);
 }
