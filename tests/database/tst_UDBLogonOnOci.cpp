@@ -62,6 +62,21 @@ private slots:
 
     void cleanup() { m_logon.reset(); }
 
+    void liveConnectionIsKept()
+    {
+        TDacConnection &connection = *m_logon->GetConnection();
+        connection.ExecSQL(QStringLiteral("CREATE TABLE KEPT (X NUMBER)"));
+        // Work not yet committed belongs to this session: a reconnection would lose it.
+        connection.ExecSQL(QStringLiteral("INSERT INTO KEPT VALUES (1)"));
+        TLogCapture log;
+        QVERIFY(m_logon->CheckConnection());
+        QCOMPARE(m_connects, 0);
+        QCOMPARE(Count(connection, QStringLiteral("KEPT")), 1);
+        QVERIFY2(log.Matching(QStringLiteral("TDBLogon.CheckConnection")).isEmpty(),
+                 qPrintable(log.Lines().join('\n')));
+        connection.ExecSQL(QStringLiteral("DROP TABLE KEPT"));
+    }
+
     void droppedConnectionIsOpenedAgain()
     {
         TDacConnection &connection = *m_logon->GetConnection();

@@ -224,6 +224,24 @@ private slots:
                  Cells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))));
     }
 
+    void tableIsUpsertedByItsKey()
+    {
+        // Row 1 is there with other values and is updated; row 9 is the target's own and stays.
+        MakeTable(*m_target, QStringLiteral("EVERY_TYPE_MERGED"));
+        m_target->ExecSQL(QStringLiteral("INSERT INTO EVERY_TYPE_MERGED (ID, NAME, BODY) VALUES (1, 'old', 'old')"));
+        m_target->ExecSQL(QStringLiteral("INSERT INTO EVERY_TYPE_MERGED (ID, NAME) VALUES (9, 'own')"));
+        m_target->Commit();
+        const TRun run = RunLauncher(WriteSession(
+            QStringLiteral("upsert.uld"),
+            TableLines(QStringLiteral("EVERY_TYPE"), QStringLiteral("EVERY_TYPE_MERGED"), QStringLiteral("Upsert"))
+                << QStringLiteral("UpdateKey=ID")));
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
+        QVERIFY2(run.Log.contains(QStringLiteral("Total Convert Records: 3\r\n")), qPrintable(run.Log));
+        QStringList expected = Cells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE")));
+        expected << QStringLiteral("9|<null>|own|<null>|<null>|<null>|<null>|<null>|<null>|<null>");
+        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), SelectAll(QStringLiteral("EVERY_TYPE_MERGED"))), expected);
+    }
+
     void queryIsCopiedIntoATable()
     {
         MakeTable(*m_target, QStringLiteral("EVERY_TYPE_QUERIED"));

@@ -314,13 +314,6 @@ std::string QuotedName(const std::string &name);
 sqlite3 *OpenSession(const std::string &database, const std::string &owner, std::string &failure);
 void CloseSession(sqlite3 *db);
 std::vector<std::string> ScanPlaceholders(const std::string &sql);
-std::string RewriteDefinition(const std::string &sql);
-// The double keeps one schema per database, the session user's: a name qualified by that
-// user ("SCOTT"."ORDERS", scott.orders) loses its qualifier. Text in quotes stays.
-std::string WithoutOwnQualifier(const std::string &sql, const std::string &owner);
-// A query ending in "WHERE ROWNUM <= n" or "AND ROWNUM <= n", as a row limit is written for
-// Oracle, ends in "LIMIT n" instead: SQLite has no ROWNUM. Other uses of ROWNUM stay.
-std::string WithRowLimit(const std::string &sql);
 // After a definition: every table's sized character columns refuse a value longer than the
 // column holds, with ORA-12899 as on a server.
 bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &failure);

@@ -210,7 +210,8 @@ TOracleType ParseOracleType(const std::string &declared)
     const std::vector<int> args = Arguments(Upper(declared), base);
     const int first = args.empty() ? -1 : args[0];
     type.Known = true;
-    // The semantics a definition gave are kept in the declared type (see RewriteDefinition).
+    // The semantics a definition gave are kept in the declared type, as the translation of
+    // CREATE TABLE writes them.
     char semantics = 'B';
     for (const auto &[marker, kind] : {std::pair{" " + std::string(CharSemanticsMarker), 'C'},
                                        std::pair{" " + std::string(ByteSemanticsMarker), 'B'}}) {
@@ -463,6 +464,11 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
     sqlite3 *db = OpenConnection(location, failure);
     if (db == nullptr)
         return nullptr;
+    // Oracle's LIKE tells upper from lower case.
+    if (!Exec(db, "PRAGMA case_sensitive_like = ON", failure)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
     sqlite3_create_function(db, "NVL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, NvlFunction, nullptr,
                             nullptr);
     sqlite3_create_function(db, "qm_ora_fits", 7, SQLITE_UTF8, &entry, FitsFunction, nullptr, nullptr);
@@ -507,164 +513,12 @@ std::vector<std::string> ScanPlaceholders(const std::string &sql)
     return result;
 }
 
-namespace {
-
-std::size_t SkipSpaces(const std::string &text, std::size_t position)
-{
-    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])))
-        ++position;
-    return position;
-}
-
-// The word at position in the upper-case text, or npos when another one stands there.
-std::size_t AfterWord(const std::string &upper, std::size_t position, const char *word)
-{
-    const std::size_t length = std::strlen(word);
-    if (upper.compare(position, length, word) != 0)
-        return std::string::npos;
-    return position + length;
-}
-
-} // namespace
-
-std::string RewriteDefinition(const std::string &sql)
-{
-    // SQLite takes a type's size only at its end and knows no length semantics:
-    // "TIMESTAMP(9) WITH TIME ZONE" becomes "TIMESTAMP WITH TIME ZONE(9)", and the semantics
-    // go into the type's name: "VARCHAR2(20 CHAR)" becomes "VARCHAR2 QM_CHAR_SEMANTICS(20)".
-    std::string result;
-    const std::string upper = Upper(sql);
-    std::size_t i = 0;
-    while (i < sql.size()) {
-        if (sql[i] == '(') {
-            std::size_t digitsEnd = SkipSpaces(upper, i + 1);
-            const std::size_t digitsStart = digitsEnd;
-            while (digitsEnd < upper.size() && std::isdigit(static_cast<unsigned char>(upper[digitsEnd])))
-                ++digitsEnd;
-            std::size_t word = SkipSpaces(upper, digitsEnd);
-            std::size_t afterWord = AfterWord(upper, word, "CHAR");
-            if (afterWord == std::string::npos)
-                afterWord = AfterWord(upper, word, "BYTE");
-            if (digitsEnd > digitsStart && word > digitsEnd && afterWord != std::string::npos) {
-                const std::size_t close = SkipSpaces(upper, afterWord);
-                if (close < upper.size() && upper[close] == ')') {
-                    const bool characters = upper.compare(word, 4, "CHAR") == 0;
-                    result += std::string(" ") + (characters ? CharSemanticsMarker : ByteSemanticsMarker) +
-                              "(" + sql.substr(digitsStart, digitsEnd - digitsStart) + ")";
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        const std::size_t afterTimestamp = AfterWord(upper, i, "TIMESTAMP");
-        if (afterTimestamp != std::string::npos) {
-            std::size_t open = SkipSpaces(upper, afterTimestamp);
-            if (open < upper.size() && upper[open] == '(') {
-                const std::size_t digit = SkipSpaces(upper, open + 1);
-                const std::size_t close = SkipSpaces(upper, digit + 1);
-                if (digit < upper.size() && std::isdigit(static_cast<unsigned char>(upper[digit])) &&
-                    close < upper.size() && upper[close] == ')') {
-                    std::size_t at = AfterWord(upper, SkipSpaces(upper, close + 1), "WITH");
-                    std::string local;
-                    if (at != std::string::npos) {
-                        const std::size_t afterLocal = AfterWord(upper, SkipSpaces(upper, at), "LOCAL");
-                        if (afterLocal != std::string::npos) {
-                            local = "LOCAL ";
-                            at = afterLocal;
-                        }
-                        at = AfterWord(upper, SkipSpaces(upper, at), "TIME");
-                    }
-                    if (at != std::string::npos)
-                        at = AfterWord(upper, SkipSpaces(upper, at), "ZONE");
-                    if (at != std::string::npos) {
-                        result +=
-                            "TIMESTAMP WITH " + local + "TIME ZONE(" + std::string(1, upper[digit]) + ")";
-                        i = at;
-                        continue;
-                    }
-                }
-            }
-        }
-        result += sql[i];
-        ++i;
-    }
-    return result;
-}
-
 std::string QuotedName(const std::string &name)
 {
     std::string result = "\"";
     for (char c : name)
         result += c == '"' ? std::string("\"\"") : std::string(1, c);
     return result + "\"";
-}
-
-std::string WithoutOwnQualifier(const std::string &sql, const std::string &owner)
-{
-    const std::string quoted = "\"" + owner + "\".";
-    const std::string plain = owner + ".";
-    const auto partOfName = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' || c == '"' ||
-               c == '.';
-    };
-    std::string result;
-    for (std::size_t i = 0; i < sql.size();) {
-        if (sql[i] == '\'') {
-            const auto end = sql.find('\'', i + 1);
-            const std::size_t stop = end == std::string::npos ? sql.size() : end + 1;
-            result.append(sql, i, stop - i);
-            i = stop;
-            continue;
-        }
-        if (i == 0 || !partOfName(sql[i - 1])) {
-            if (sql.compare(i, quoted.size(), quoted) == 0) {
-                i += quoted.size();
-                continue;
-            }
-            if (Upper(sql.substr(i, plain.size())) == plain) {
-                i += plain.size();
-                continue;
-            }
-        }
-        result += sql[i++];
-    }
-    return result;
-}
-
-std::string WithRowLimit(const std::string &sql)
-{
-    const std::string upper = Upper(sql);
-    const auto space = [&upper](std::size_t at) {
-        return std::isspace(static_cast<unsigned char>(upper[at]));
-    };
-    const auto spacesBefore = [&](std::size_t at) {
-        while (at > 0 && space(at - 1))
-            --at;
-        return at;
-    };
-    // The text read backwards: the count, "<=", ROWNUM, then WHERE or AND as a word of its own.
-    const std::size_t end = spacesBefore(upper.size());
-    std::size_t at = end;
-    while (at > 0 && std::isdigit(static_cast<unsigned char>(upper[at - 1])))
-        --at;
-    const std::size_t digits = at;
-    at = spacesBefore(at);
-    if (digits == end || at < 2 || upper.compare(at - 2, 2, "<=") != 0)
-        return sql;
-    at = spacesBefore(at - 2);
-    if (at < 6 || upper.compare(at - 6, 6, "ROWNUM") != 0)
-        return sql;
-    const std::size_t beforeRownum = spacesBefore(at - 6);
-    if (beforeRownum == at - 6)
-        return sql;
-    for (const std::string word : {"WHERE", "AND"}) {
-        if (beforeRownum < word.size() + 1)
-            continue;
-        const std::size_t start = beforeRownum - word.size();
-        if (upper.compare(start, word.size(), word) == 0 && space(start - 1))
-            return sql.substr(0, spacesBefore(start)) + " LIMIT " + sql.substr(digits, end - digits);
-    }
-    return sql;
 }
 
 bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &failure)

@@ -3,6 +3,7 @@
 // is filled in counted round trips.
 
 #include "OciDoubleCore.h"
+#include "OciDoubleTranslate.h"
 
 #include "OciDoubleCatalog.h"
 
@@ -225,14 +226,20 @@ sword RoundTrip(TStmt &stmt, std::size_t count, OCIError *error)
     return OCI_SUCCESS;
 }
 
-void Describe(TStmt &stmt)
+// The columns as the translation typed them; one it could not type has SQLite's declared
+// type, or none.
+void Describe(TStmt &stmt, const std::vector<TColumn> &typed)
 {
     const int count = sqlite3_column_count(stmt.Cursor);
     for (int i = 0; i < count; ++i) {
-        TColumn column;
-        column.Name = Upper(sqlite3_column_name(stmt.Cursor, i));
-        const char *declared = sqlite3_column_decltype(stmt.Cursor, i);
-        column.Type = ParseOracleType(declared != nullptr ? declared : "");
+        const auto index = static_cast<std::size_t>(i);
+        TColumn column = index < typed.size() ? typed[index] : TColumn();
+        if (index >= typed.size())
+            column.Name = Upper(sqlite3_column_name(stmt.Cursor, i));
+        if (!column.Type.Known) {
+            const char *declared = sqlite3_column_decltype(stmt.Cursor, i);
+            column.Type = ParseOracleType(declared != nullptr ? declared : "");
+        }
         stmt.Columns.push_back(column);
     }
 }
@@ -464,27 +471,52 @@ sword BindRow(TStmt &stmt, sqlite3_stmt *cursor, ub4 row, OCIError *error)
     return OCI_SUCCESS;
 }
 
-// One iteration of a DML statement on its prepared cursor.
+// One iteration of a DML statement on its prepared cursors: the double runs some statements
+// (a MERGE) in parts, and they succeed or fail as one, as every statement does.
 struct TDmlRun
 {
     TStmt *Stmt;
-    sqlite3_stmt *Cursor;
+    std::vector<sqlite3_stmt *> Cursors;
+    ~TDmlRun()
+    {
+        for (sqlite3_stmt *cursor : Cursors)
+            sqlite3_finalize(cursor);
+    }
 };
+
+sword StepToEnd(sqlite3_stmt *cursor, sqlite3 *db, OCIError *error)
+{
+    int status = sqlite3_step(cursor);
+    while (status == SQLITE_ROW)
+        status = sqlite3_step(cursor);
+    return status == SQLITE_DONE ? OCI_SUCCESS : FailFromSqlite(error, db);
+}
 
 sword RunDmlRow(void *context, ub4 row, OCIError *error, ub8 &changed)
 {
     auto *run = static_cast<TDmlRun *>(context);
     sqlite3 *db = run->Stmt->SvcCtx->Session->Db;
-    sqlite3_reset(run->Cursor);
-    sqlite3_clear_bindings(run->Cursor);
-    if (const sword bound = BindRow(*run->Stmt, run->Cursor, row, error); bound != OCI_SUCCESS)
-        return bound;
-    int status = sqlite3_step(run->Cursor);
-    while (status == SQLITE_ROW)
-        status = sqlite3_step(run->Cursor);
-    if (status != SQLITE_DONE)
+    const bool parts = run->Cursors.size() > 1;
+    if (parts && sqlite3_exec(db, "SAVEPOINT qm_statement", nullptr, nullptr, nullptr) != SQLITE_OK)
         return FailFromSqlite(error, db);
-    changed = static_cast<ub8>(sqlite3_changes(db));
+    changed = 0;
+    for (sqlite3_stmt *cursor : run->Cursors) {
+        sqlite3_reset(cursor);
+        sqlite3_clear_bindings(cursor);
+        sword result = BindRow(*run->Stmt, cursor, row, error);
+        if (result == OCI_SUCCESS)
+            result = StepToEnd(cursor, db, error);
+        if (result != OCI_SUCCESS) {
+            if (parts) {
+                sqlite3_exec(db, "ROLLBACK TO qm_statement", nullptr, nullptr, nullptr);
+                sqlite3_exec(db, "RELEASE qm_statement", nullptr, nullptr, nullptr);
+            }
+            return result;
+        }
+        changed += static_cast<ub8>(sqlite3_changes(db));
+    }
+    if (parts && sqlite3_exec(db, "RELEASE qm_statement", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return FailFromSqlite(error, db);
     return OCI_SUCCESS;
 }
 
@@ -492,6 +524,23 @@ sword RunCommand(sqlite3 *db, const char *command, OCIError *error)
 {
     if (sqlite3_exec(db, command, nullptr, nullptr, nullptr) != SQLITE_OK)
         return FailFromSqlite(error, db);
+    return OCI_SUCCESS;
+}
+
+// Prepares one statement of a translation with the values of the first iteration.
+sword Prepare(sqlite3 *db, const std::string &sql, TStmt &stmt, sqlite3_stmt *&cursor, OCIError *error)
+{
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &cursor, nullptr) != SQLITE_OK) {
+        const sword failed = FailFromSqlite(error, db);
+        sqlite3_finalize(cursor);
+        cursor = nullptr;
+        return failed;
+    }
+    if (const sword bound = BindRow(stmt, cursor, 0, error); bound != OCI_SUCCESS) {
+        sqlite3_finalize(cursor);
+        cursor = nullptr;
+        return bound;
+    }
     return OCI_SUCCESS;
 }
 
@@ -653,10 +702,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
                                  stmt->StatementType == OCI_STMT_DECLARE))
         return Fail(errhp, 20000, "the test double runs arrays of DML only");
 
-    std::string text = WithoutOwnQualifier(
-        Trimmed(stmt->Sql), svc->Session->User.empty() ? "OPS$USER" : Upper(svc->Session->User));
-    if (query)
-        text = WithRowLimit(text);
+    const std::string text = Trimmed(stmt->Sql);
     const std::string upper = Upper(text);
     // A ";" ends a statement only for a client tool; the server sees a stray character. Only
     // PL/SQL ends with one of its own.
@@ -677,18 +723,24 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         stmt->Executed = true;
         return sqlite3_get_autocommit(db) == 0 ? RunCommand(db, upper.c_str(), errhp) : OCI_SUCCESS;
     }
-    if (stmt->StatementType == OCI_STMT_BEGIN || stmt->StatementType == OCI_STMT_DECLARE)
+    if (plsql)
         return Fail(errhp, 6550, "line 1, column 1:\nPLS-00103: PL/SQL blocks do not run in the test double");
-    bool definition = stmt->StatementType == OCI_STMT_CREATE || stmt->StatementType == OCI_STMT_DROP ||
-                      stmt->StatementType == OCI_STMT_ALTER;
-    if (upper.rfind("TRUNCATE TABLE ", 0) == 0) {
-        text = "DELETE FROM " + text.substr(std::strlen("TRUNCATE TABLE "));
-        definition = true;
+
+    TTranslation translation;
+    try {
+        TTranslateContext context;
+        context.Db = db;
+        context.User = svc->Session->User.empty() ? "OPS$USER" : Upper(svc->Session->User);
+        for (const auto &[name, bind] : stmt->Binds)
+            context.BindKinds[name] = BindKind(bind->ExternalType);
+        translation = Translate(text, context);
+    } catch (const EOracle &refusal) {
+        return Fail(errhp, refusal.Code, refusal.Text);
     }
+    const bool definition = translation.Kind == TTranslation::Definition;
     if (definition) {
         if (!stmt->Binds.empty())
             return Fail(errhp, 1027, "bind variables not allowed for data definition operations");
-        text = RewriteDefinition(text);
         // Definitions commit what was open, as on a server.
         if (sqlite3_get_autocommit(db) == 0 && RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
             return OCI_ERROR;
@@ -698,24 +750,13 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
                 return Fail(errhp, 1008, "not all variables bound");
     }
 
-    sqlite3_stmt *cursor = nullptr;
-    if (sqlite3_prepare_v2(db, text.c_str(), -1, &cursor, nullptr) != SQLITE_OK) {
-        const sword failed = FailFromSqlite(errhp, db);
-        sqlite3_finalize(cursor);
-        return failed;
-    }
-    if (query || definition) {
-        const sword bound = BindRow(*stmt, cursor, 0, errhp);
-        if (bound != OCI_SUCCESS) {
-            sqlite3_finalize(cursor);
-            return bound;
-        }
-    }
-
     if (query) {
+        sqlite3_stmt *cursor = nullptr;
+        if (Prepare(db, translation.Statements.front(), *stmt, cursor, errhp) != OCI_SUCCESS)
+            return OCI_ERROR;
         stmt->Cursor = cursor;
         stmt->CursorDone = false;
-        Describe(*stmt);
+        Describe(*stmt, translation.Columns);
         // The execution's own round trip brings the first rows along.
         if (RoundTrip(*stmt, std::max<ub4>(stmt->PrefetchRows, 1), errhp) != OCI_SUCCESS)
             return OCI_ERROR;
@@ -724,47 +765,46 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         return OCI_SUCCESS;
     }
 
-    if (!definition && sqlite3_get_autocommit(db) != 0 && RunCommand(db, "BEGIN", errhp) != OCI_SUCCESS) {
-        sqlite3_finalize(cursor);
-        return OCI_ERROR;
-    }
-    if (!definition)
-        svc->Session->TransactionBegun = true;
-    if (!definition) {
-        TDmlRun run{stmt, cursor};
-        const sword executed = ExecuteArrayDml(*stmt, iters, mode, errhp, RunDmlRow, &run);
-        sqlite3_finalize(cursor);
-        if (executed != OCI_SUCCESS && executed != OCI_SUCCESS_WITH_INFO)
-            return executed;
-        if ((mode & OCI_COMMIT_ON_SUCCESS) != 0 && sqlite3_get_autocommit(db) == 0 &&
-            RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
-            return OCI_ERROR;
+    if (definition) {
+        for (const std::string &sql : translation.Statements) {
+            sqlite3_stmt *cursor = nullptr;
+            sword result = Prepare(db, sql, *stmt, cursor, errhp);
+            if (result == OCI_SUCCESS) {
+                result = StepToEnd(cursor, db, errhp);
+                sqlite3_finalize(cursor);
+            }
+            if (result != OCI_SUCCESS)
+                return result;
+        }
+        std::string failure;
+        if (!InstallLengthChecks(db, Upper(svc->Session->User), failure))
+            return Fail(errhp, 20000, "length checks: " + failure);
+        if (!RecordDefinition(db, stmt->Sql, failure))
+            return Fail(errhp, 20000, "constraints: " + failure);
         stmt->Executed = true;
+        return OCI_SUCCESS;
+    }
+
+    if (sqlite3_get_autocommit(db) != 0 && RunCommand(db, "BEGIN", errhp) != OCI_SUCCESS)
+        return OCI_ERROR;
+    svc->Session->TransactionBegun = true;
+    TDmlRun run{stmt, {}};
+    for (const std::string &sql : translation.Statements) {
+        sqlite3_stmt *cursor = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &cursor, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(cursor);
+            return FailFromSqlite(errhp, db);
+        }
+        run.Cursors.push_back(cursor);
+    }
+    const sword executed = ExecuteArrayDml(*stmt, iters, mode, errhp, RunDmlRow, &run);
+    if (executed != OCI_SUCCESS && executed != OCI_SUCCESS_WITH_INFO)
         return executed;
-    }
-    int status = sqlite3_step(cursor);
-    while (status == SQLITE_ROW)
-        status = sqlite3_step(cursor);
-    if (status != SQLITE_DONE) {
-        const sword failed = FailFromSqlite(errhp, db);
-        sqlite3_finalize(cursor);
-        return failed;
-    }
-    sqlite3_finalize(cursor);
-    std::string failure;
-    if (definition && !InstallLengthChecks(db, Upper(svc->Session->User), failure))
-        return Fail(errhp, 20000, "length checks: " + failure);
-    if (definition && !RecordDefinition(db, stmt->Sql, failure))
-        return Fail(errhp, 20000, "constraints: " + failure);
-    const ub2 type = stmt->StatementType;
-    if (type == OCI_STMT_INSERT || type == OCI_STMT_UPDATE || type == OCI_STMT_DELETE ||
-        type == OCI_STMT_MERGE)
-        stmt->RowCount = static_cast<ub4>(sqlite3_changes(db));
     if ((mode & OCI_COMMIT_ON_SUCCESS) != 0 && sqlite3_get_autocommit(db) == 0 &&
         RunCommand(db, "COMMIT", errhp) != OCI_SUCCESS)
         return OCI_ERROR;
     stmt->Executed = true;
-    return OCI_SUCCESS;
+    return executed;
 }
 
 QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, ub2 orientation, sb4, ub4)
