@@ -43,12 +43,19 @@ void ApplyTerritory(TNls &nls, const std::string &territory)
     throw TOraError(12705, "Cannot access NLS data files or invalid environment specified");
 }
 
-// Only the English names are known to the double.
+// The double writes and reads the English names whatever the language: it keeps the
+// setting, and refuses only a name that is no language.
 void ApplyDateLanguage(TNls &nls, const std::string &language)
 {
-    if (language != "AMERICAN" && language != "ENGLISH")
-        throw TOraError(12705, "Cannot access NLS data files or invalid environment specified");
-    nls.DateLanguage = language;
+    static const char *const languages[] = {"AMERICAN", "ENGLISH", "GERMAN", "FRENCH", "ITALIAN", "SPANISH",
+                                            "DUTCH", "DANISH", "SWEDISH", "NORWEGIAN", "FINNISH", "POLISH",
+                                            "PORTUGUESE", "CZECH", "HUNGARIAN", "RUSSIAN", "JAPANESE"};
+    for (const char *known : languages)
+        if (language == known) {
+            nls.DateLanguage = language;
+            return;
+        }
+    throw TOraError(12705, "Cannot access NLS data files or invalid environment specified");
 }
 
 // A mask the server takes for a session default must be one it can write a date by.
