@@ -60,8 +60,11 @@ private slots:
         QFETCH(uint, sessionMode);
         TStringList options;
         options.SetValues(QStringLiteral("ConnectMode"), connectMode);
+        // A client of a German territory starts its sessions with a decimal comma.
+        qputenv("NLS_LANG", "GERMAN_GERMANY.AL32UTF8");
         std::unique_ptr<IDacDriverConnection> connection =
             Open(server, options, QStringLiteral("secret"), port, database);
+        qunsetenv("NLS_LANG");
         QVERIFY(connection->IsConnected());
         QCOMPARE(QString::fromUtf8(DoubleFunction<const char *(*)()>("QmOciDoubleLastConnectString")()),
                  connectString);

@@ -5,6 +5,7 @@
 // "ORA-nnnnn: ..." messages) so that the provider's own code runs in CI; it maps Oracle to
 // SQLite only as far as generic SQL needs.
 
+#include "OciDoubleNls.h"
 #include "UOciApi.h"
 
 #include <cstdint>
@@ -114,7 +115,8 @@ struct TSession : THandle
     std::string User;
     std::string Password;
     sqlite3 *Db = nullptr;
-    char DecimalCharacter = ','; // as a client with a German territory would start
+    TNls Nls = ClientNls();
+    bool SingleByteCharset = false; // of the database the session is logged on to
     // A session's NLS settings, which date-time calls on the session handle need, arrive
     // with its first transaction.
     bool TransactionBegun = false;

@@ -116,7 +116,6 @@ private:
     const TObjectColumn &TargetColumn(const TSource &target, const TName &name) const;
 
     const TTranslateContext &m_context;
-    bool m_valueFunctions = false;
     int m_aliases = 0;
 };
 

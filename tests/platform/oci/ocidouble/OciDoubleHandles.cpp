@@ -2,6 +2,7 @@
 // and large objects of the double.
 
 #include "OciDoubleCore.h"
+#include "OciDoubleValues.h"
 
 #include <algorithm>
 #include <cctype>
@@ -370,8 +371,10 @@ QM_OCI_EXPORT sword OCISessionBegin(OCISvcCtx *svchp, OCIError *errhp, OCISessio
     session->Db = OpenSession(svc->Server->DatabaseName, owner, failure);
     if (session->Db == nullptr)
         return Fail(errhp, 1034, "ORACLE not available (" + failure + ")");
+    session->SingleByteCharset = SingleByteDatabase(svc);
+    RegisterValueFunctions(session->Db, session);
     svc->Session = session;
-    Registry().LastDecimalCharacter = session->DecimalCharacter;
+    Registry().LastDecimalCharacter = session->Nls.DecimalCharacter;
     return OCI_SUCCESS;
 }
 

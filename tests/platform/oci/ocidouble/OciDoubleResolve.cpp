@@ -236,11 +236,6 @@ std::string TEmitter::Alias()
 
 TEmitter::TEmitter(const TTranslateContext &context) : m_context(context)
 {
-    // The value functions arrive with the session; without them the double keeps SQLite's.
-    sqlite3_stmt *probe = nullptr;
-    m_valueFunctions =
-        sqlite3_prepare_v2(context.Db, "SELECT QM_STORE(NULL, NULL, NULL)", -1, &probe, nullptr) == SQLITE_OK;
-    sqlite3_finalize(probe);
 }
 
 std::string TEmitter::Call(const std::string &name, const std::vector<std::string> &arguments) const
@@ -248,25 +243,6 @@ std::string TEmitter::Call(const std::string &name, const std::vector<std::strin
     std::string joined;
     for (const std::string &argument : arguments)
         joined += (joined.empty() ? "" : ", ") + argument;
-    if (m_valueFunctions)
-        return name + "(" + joined + ")";
-    if (name == "QM_STORE" || name == "QM_TO_CHAR")
-        return arguments[1 - (name == "QM_STORE" ? 0 : 1)];
-    if (name == "QM_TO_DATE" || name == "QM_TO_TIMESTAMP" || name == "QM_TO_TIMESTAMP_TZ" ||
-        name == "QM_TO_NUMBER")
-        return arguments[0];
-    if (name == "QM_SYSDATE")
-        return "datetime('now', 'localtime')";
-    if (name == "QM_SYSTIMESTAMP")
-        return "strftime('%Y-%m-%d %H:%M:%f000000 +00:00', 'now')";
-    if (name == "QM_CONCAT")
-        return "NULLIF(COALESCE(" + arguments[0] + ", '') || COALESCE(" + arguments[1] + ", ''), '')";
-    if (name == "QM_NVL")
-        return "NVL(" + joined + ")";
-    if (name == "QM_SUBSTR")
-        return "substr(" + joined + ")";
-    if (name == "QM_TRIM")
-        return "trim(" + joined + ")";
     return name + "(" + joined + ")";
 }
 

@@ -4,6 +4,7 @@
 
 #include "OciDoubleCore.h"
 #include "OciDoubleTranslate.h"
+#include "OciDoubleValues.h"
 
 #include "OciDoubleCatalog.h"
 
@@ -292,7 +293,7 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
                   bool &truncated, OCIError *error)
 {
     const bool isNull = value.Kind == SQLITE_NULL;
-    const char decimal = stmt.SvcCtx->Session->DecimalCharacter;
+    const char decimal = stmt.SvcCtx->Session->Nls.DecimalCharacter;
     // Object types, BFILE and VECTOR have no conversion to the plain external types.
     const ub2 sqlType = column.Type.SqlType;
     if (sqlType == SQLT_NTY || sqlType == SQLT_BFILE || sqlType == SQLT_VEC)
@@ -334,6 +335,11 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
     case SQLT_STR:
     case SQLT_BIN: {
         std::string data = TextOf(value, column, decimal);
+        // A date-time column read as text comes in the session's NLS format for its type.
+        if ((sqlType == SQLT_DAT || sqlType == SQLT_TIMESTAMP || sqlType == SQLT_TIMESTAMP_TZ ||
+             sqlType == SQLT_TIMESTAMP_LTZ) &&
+            value.Kind == SQLITE_TEXT && define.ExternalType != SQLT_BIN)
+            data = DateAsText(value.Bytes, column.Type, stmt.SvcCtx->Session->Nls);
         // National text handed over in the implicit form goes through the database's set.
         if (column.Type.CharsetForm == SQLCS_NCHAR && define.ExternalType != SQLT_BIN)
             data = ThroughCharset(data, SingleByteDatabase(stmt.SvcCtx), define.CharsetForm);
@@ -711,11 +717,12 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     if (!plsql && !text.empty() && text.back() == ';')
         return Fail(errhp, 911, "invalid character");
     if (upper.rfind("ALTER SESSION", 0) == 0) {
-        const auto setting = upper.find("NLS_NUMERIC_CHARACTERS");
-        const auto quote = upper.find('\'', setting == std::string::npos ? upper.size() : setting);
-        if (quote != std::string::npos && quote + 1 < upper.size())
-            svc->Session->DecimalCharacter = upper[quote + 1];
-        Registry().LastDecimalCharacter = svc->Session->DecimalCharacter;
+        try {
+            AlterSession(svc->Session->Nls, text);
+        } catch (const TOraError &failure) {
+            return FailWith(errhp, failure);
+        }
+        Registry().LastDecimalCharacter = svc->Session->Nls.DecimalCharacter;
         stmt->Executed = true;
         return OCI_SUCCESS;
     }
