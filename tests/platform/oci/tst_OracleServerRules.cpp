@@ -195,8 +195,9 @@ private slots:
         std::unique_ptr<IDacDriverConnection> writer = Open(QStringLiteral("READONLY"));
         Exec(*writer,
              QStringLiteral("CREATE TABLE STAMPS (TS TIMESTAMP(9), TSZ TIMESTAMP(6) WITH TIME ZONE)"));
-        Exec(*writer, QStringLiteral("INSERT INTO STAMPS (TS, TSZ) VALUES ('2024-05-06 07:08:09.123456789', "
-                                     "'2024-05-06 07:08:09.5 +02:00')"));
+        Exec(*writer, QStringLiteral("INSERT INTO STAMPS (TS, TSZ) VALUES (TO_TIMESTAMP('2024-05-06 07:08:09.123456789', "
+                                     "'YYYY-MM-DD HH24:MI:SS.FF'), TO_TIMESTAMP_TZ('2024-05-06 07:08:09.5 +02:00', "
+                                     "'YYYY-MM-DD HH24:MI:SS.FF TZH:TZM'))"));
         // A fresh session that has run no transaction, as a copy's source connection is.
         std::unique_ptr<IDacDriverConnection> reader = Open(QStringLiteral("READONLY"));
         const TResult result = Query(*reader, QStringLiteral("SELECT TS, TSZ FROM STAMPS"));

@@ -1,7 +1,7 @@
 // The value rules of the client-library double, each as the server's documentation states
 // it: the SQL on the left, the value or the error a server gives on the right, the rule's
-// place in the SQL Language Reference or its message in Error Messages beside the row. The
-// double's conversion functions are called by name, as its SQL translation calls them.
+// place in the SQL Language Reference or its message in Error Messages beside the row. Every
+// row is Oracle SQL as a client sends it.
 
 #include "OciRawSession.h"
 
@@ -29,27 +29,28 @@ QString Evaluate(IDacDriverConnection &connection, const QString &expression)
 QString DateRead(const QString &text, const QString &mask)
 {
     const QString masked = mask.isEmpty() ? QString() : QStringLiteral(", '%1'").arg(mask);
-    return QStringLiteral("QM_TO_CHAR(QM_TO_DATE('%1'%2), 'DATE', 'YYYY-MM-DD HH24:MI:SS')").arg(text, masked);
+    return QStringLiteral("TO_CHAR(TO_DATE('%1'%2), 'YYYY-MM-DD HH24:MI:SS')").arg(text, masked);
 }
 
-const QString Sample = QStringLiteral("QM_TO_DATE('2024-02-29 13:05:09', 'YYYY-MM-DD HH24:MI:SS')");
+const QString Sample = QStringLiteral("TO_DATE('2024-02-29 13:05:09', 'YYYY-MM-DD HH24:MI:SS')");
 const QString SampleStamp =
-    QStringLiteral("QM_TO_TIMESTAMP('2024-02-29 13:05:09.123456789', 'YYYY-MM-DD HH24:MI:SS.FF')");
+    QStringLiteral("TO_TIMESTAMP('2024-02-29 13:05:09.123456789', 'YYYY-MM-DD HH24:MI:SS.FF')");
 
-QString Stored(const QString &declared, const QString &value, const QString &kind)
+// A value as a column of the type holds it: CAST converts as an insert into such a column does.
+QString Stored(const QString &declared, const QString &value)
 {
-    return QStringLiteral("QM_STORE('%1', %2, '%3')").arg(declared, value, kind);
+    return QStringLiteral("CAST(%1 AS %2)").arg(value, declared);
 }
 
-QString StoredNumber(const QString &declared, const QString &value, const QString &kind = QStringLiteral("NUMBER"))
+QString StoredNumber(const QString &declared, const QString &value)
 {
-    return QStringLiteral("QM_TO_CHAR(%1, 'NUMBER')").arg(Stored(declared, value, kind));
+    return QStringLiteral("TO_CHAR(%1)").arg(Stored(declared, value));
 }
 
 // Brackets show the blanks of a text.
 QString Bracketed(const QString &expression)
 {
-    return QStringLiteral("QM_CONCAT(QM_CONCAT('[', %1), ']')").arg(expression);
+    return QStringLiteral("'[' || %1 || ']'").arg(expression);
 }
 
 const QString NotMatching = QStringLiteral("ORA-01861: literal does not match format string");
@@ -173,7 +174,7 @@ private slots:
         QTest::newRow("FF in a DATE mask")
             << DateRead("2020-01-01 10:00:00.5", "YYYY-MM-DD HH24:MI:SS.FF") << "ORA-01821: date format not recognized";
         QTest::newRow("TZH in a TIMESTAMP mask")
-            << "QM_TO_TIMESTAMP('2020-01-01 +02', 'YYYY-MM-DD TZH')" << "ORA-01821: date format not recognized";
+            << "TO_TIMESTAMP('2020-01-01 +02', 'YYYY-MM-DD TZH')" << "ORA-01821: date format not recognized";
         // ORA-01810, ORA-01820, ORA-01818
         QTest::newRow("MM twice")
             << DateRead("2020-01-01 10:00:00", "yyyy-MM-dd HH:mm:ss") << "ORA-01810: format code appears twice";
@@ -199,32 +200,31 @@ private slots:
     void writesDatesByMask_data()
     {
         addColumns();
-        const auto written = [](const QString &value, const QString &kind, const QString &mask) {
-            return mask.isEmpty() ? QStringLiteral("QM_TO_CHAR(%1, '%2')").arg(value, kind)
-                                  : QStringLiteral("QM_TO_CHAR(%1, '%2', '%3')").arg(value, kind, mask);
+        const auto written = [](const QString &value, const QString &mask) {
+            return mask.isEmpty() ? QStringLiteral("TO_CHAR(%1)").arg(value)
+                                  : QStringLiteral("TO_CHAR(%1, '%2')").arg(value, mask);
         };
         // Datetime Format Models: the NLS defaults of the AMERICA territory.
-        QTest::newRow("DATE in NLS_DATE_FORMAT") << written(Sample, "DATE", "") << "29-FEB-24";
+        QTest::newRow("DATE in NLS_DATE_FORMAT") << written(Sample, "") << "29-FEB-24";
         QTest::newRow("TIMESTAMP in NLS_TIMESTAMP_FORMAT")
-            << written(SampleStamp, "TIMESTAMP(9)", "") << "29-FEB-24 01.05.09.123456789 PM";
+            << written(SampleStamp, "") << "29-FEB-24 01.05.09.123456789 PM";
         QTest::newRow("TIMESTAMP WITH TIME ZONE in NLS_TIMESTAMP_TZ_FORMAT")
-            << written("QM_TO_TIMESTAMP_TZ('2024-02-29 13:05:09.5 -03:30', 'YYYY-MM-DD HH24:MI:SS.FF TZH:TZM')",
-                       "TIMESTAMP_TZ(9)", "")
+            << written("TO_TIMESTAMP_TZ('2024-02-29 13:05:09.5 -03:30', 'YYYY-MM-DD HH24:MI:SS.FF TZH:TZM')", "")
             << "29-FEB-24 01.05.09.500000000 PM -03:30";
         // Datetime Format Elements, and the case of names following the mask's.
-        QTest::newRow("MONTH padded") << written(Sample, "DATE", "Month DD, YYYY") << "February  29, 2024";
-        QTest::newRow("FM unpadded") << written(Sample, "DATE", "FMMonth DD, YYYY") << "February 29, 2024";
-        QTest::newRow("lower case") << written(Sample, "DATE", "mon dy") << "feb thu";
-        QTest::newRow("day names and number") << written(Sample, "DATE", "DY DAY D") << "THU THURSDAY  5";
-        QTest::newRow("12-hour clock") << written(Sample, "DATE", "HH:MI:SS AM") << "01:05:09 PM";
+        QTest::newRow("MONTH padded") << written(Sample, "Month DD, YYYY") << "February  29, 2024";
+        QTest::newRow("FM unpadded") << written(Sample, "FMMonth DD, YYYY") << "February 29, 2024";
+        QTest::newRow("lower case") << written(Sample, "mon dy") << "feb thu";
+        QTest::newRow("day names and number") << written(Sample, "DY DAY D") << "THU THURSDAY  5";
+        QTest::newRow("12-hour clock") << written(Sample, "HH:MI:SS AM") << "01:05:09 PM";
         QTest::newRow("Julian, day of year, seconds of day")
-            << written(Sample, "DATE", "J DDD SSSSS") << "2460370 060 47109";
-        QTest::newRow("quarter, week, century") << written(Sample, "DATE", "Q WW W CC") << "1 09 5 21";
+            << written(Sample, "J DDD SSSSS") << "2460370 060 47109";
+        QTest::newRow("quarter, week, century") << written(Sample, "Q WW W CC") << "1 09 5 21";
         QTest::newRow("quoted text")
-            << written(Sample, "DATE", "YYYY-MM-DD\"T\"HH24:MI:SS") << "2024-02-29T13:05:09";
-        QTest::newRow("FF3 cuts the fraction") << written(SampleStamp, "TIMESTAMP", "HH24:MI:SS.FF3") << "13:05:09.123";
+            << written(Sample, "YYYY-MM-DD\"T\"HH24:MI:SS") << "2024-02-29T13:05:09";
+        QTest::newRow("FF3 cuts the fraction") << written(SampleStamp, "HH24:MI:SS.FF3") << "13:05:09.123";
         QTest::newRow("FF in a DATE mask")
-            << written(Sample, "DATE", "HH24:MI:SS.FF") << "ORA-01821: date format not recognized";
+            << written(Sample, "HH24:MI:SS.FF") << "ORA-01821: date format not recognized";
     }
     void writesDatesByMask() { compareRow(); }
 
@@ -235,7 +235,7 @@ private slots:
         // allows before the point is ORA-01438.
         const QString tooLarge = QStringLiteral("ORA-01438: value larger than specified precision allowed for this column");
         QTest::newRow("rounded to the scale") << StoredNumber("NUMBER(8,2)", "123.456") << "123.46";
-        QTest::newRow("text rounded to the scale") << StoredNumber("NUMBER(8,2)", "'123.456'", "CHAR") << "123.46";
+        QTest::newRow("text rounded to the scale") << StoredNumber("NUMBER(8,2)", "'123.456'") << "123.46";
         QTest::newRow("half away from zero") << StoredNumber("NUMBER(10,2)", "-0.005") << "-.01";
         QTest::newRow("too many digits") << StoredNumber("NUMBER(5,2)", "1234.5") << tooLarge;
         QTest::newRow("rounding past the precision") << StoredNumber("NUMBER(4)", "9999.5") << tooLarge;
@@ -247,15 +247,15 @@ private slots:
         QTest::newRow("INTEGER rounds") << StoredNumber("INTEGER", "2.5") << "3";
         QTest::newRow("FLOAT(10) keeps 4 digits") << StoredNumber("FLOAT(10)", "123456") << "123500";
         QTest::newRow("38 digits kept")
-            << StoredNumber("NUMBER(38,10)", "'1234567890123456789012345678.9012345678'", "CHAR")
+            << StoredNumber("NUMBER(38,10)", "'1234567890123456789012345678.9012345678'")
             << "1234567890123456789012345678.9012345678";
         // ORA-01722: a text that is no number, also one with the wrong decimal character.
-        QTest::newRow("text that is no number") << StoredNumber("NUMBER", "'abc'", "CHAR") << "ORA-01722: invalid number";
-        QTest::newRow("decimal comma under .,") << StoredNumber("NUMBER", "'1,5'", "CHAR") << "ORA-01722: invalid number";
-        QTest::newRow("blanks and exponent") << StoredNumber("NUMBER", "'  -1.5e3 '", "CHAR") << "-1500";
+        QTest::newRow("text that is no number") << StoredNumber("NUMBER", "'abc'") << "ORA-01722: invalid number";
+        QTest::newRow("decimal comma under .,") << StoredNumber("NUMBER", "'1,5'") << "ORA-01722: invalid number";
+        QTest::newRow("blanks and exponent") << StoredNumber("NUMBER", "'  -1.5e3 '") << "-1500";
         // ORA-00932: a date is no number.
         QTest::newRow("date into NUMBER")
-            << StoredNumber("NUMBER", Sample, "DATE") << "ORA-00932: inconsistent datatypes: expected NUMBER got DATE";
+            << StoredNumber("NUMBER", Sample) << "ORA-00932: inconsistent datatypes: expected NUMBER got DATE";
     }
     void storesNumbersAsTheColumnHolds() { compareRow(); }
 
@@ -263,8 +263,8 @@ private slots:
     {
         addColumns();
         const auto written = [](const QString &value, const QString &mask) {
-            return mask.isEmpty() ? QStringLiteral("QM_TO_CHAR(%1, 'NUMBER')").arg(value)
-                                  : QStringLiteral("QM_TO_CHAR(%1, 'NUMBER', '%2')").arg(value, mask);
+            return mask.isEmpty() ? QStringLiteral("TO_CHAR(%1)").arg(value)
+                                  : QStringLiteral("TO_CHAR(%1, '%2')").arg(value, mask);
         };
         // Number Format Models: a blank for the sign of a positive number, # when too wide.
         QTest::newRow("no mask, no leading zero") << written("0.5", "") << ".5";
@@ -283,8 +283,8 @@ private slots:
         QTest::newRow("invalid model") << written("5", "9Z") << "ORA-01481: invalid number format model";
         // TO_NUMBER with a mask.
         QTest::newRow("TO_NUMBER by mask")
-            << "QM_TO_CHAR(QM_TO_NUMBER('1,234.50', '9,999.99'), 'NUMBER')" << "1234.5";
-        QTest::newRow("TO_NUMBER of no number") << "QM_TO_NUMBER('x')" << "ORA-01722: invalid number";
+            << "TO_CHAR(TO_NUMBER('1,234.50', '9,999.99'))" << "1234.5";
+        QTest::newRow("TO_NUMBER of no number") << "TO_NUMBER('x')" << "ORA-01722: invalid number";
     }
     void convertsNumbersByMask() { compareRow(); }
 
@@ -292,62 +292,60 @@ private slots:
     {
         addColumns();
         // Nulls: a character value of length zero is NULL, when stored, compared or passed on.
-        QTest::newRow("'' stored is NULL") << Stored("VARCHAR2(10)", "''", "CHAR") << "<NULL>";
-        QTest::newRow("NVL of ''") << "QM_NVL('', 'x')" << "x";
+        QTest::newRow("'' stored is NULL") << Stored("VARCHAR2(10)", "''") << "<NULL>";
+        QTest::newRow("NVL of ''") << "NVL('', 'x')" << "x";
         // Concatenation Operator: 'a' || '' is 'a'; NULL only when both operands are.
-        QTest::newRow("concatenation with ''") << "QM_CONCAT('a', '')" << "a";
-        QTest::newRow("concatenation of two NULLs") << "QM_CONCAT('', NULL)" << "<NULL>";
-        QTest::newRow("concatenation of a number") << "QM_CONCAT('n', 0.5)" << "n.5";
+        QTest::newRow("concatenation with ''") << "'a' || ''" << "a";
+        QTest::newRow("concatenation of two NULLs") << "'' || NULL" << "<NULL>";
+        QTest::newRow("concatenation of a number") << "'n' || 0.5" << "n.5";
         // Datatypes, CHAR: blank-padded to the column's length, in characters or bytes.
-        QTest::newRow("CHAR padded") << Bracketed(Stored("CHAR(5)", "'ab'", "CHAR")) << "[ab   ]";
+        QTest::newRow("CHAR padded") << Bracketed(Stored("CHAR(5)", "'ab'")) << "[ab   ]";
         QTest::newRow("CHAR of bytes padded by bytes")
-            << Bracketed(Stored("CHAR(3)", "'\xC3\xA9'", "CHAR")) << QString::fromUtf8("[\xC3\xA9 ]");
+            << Bracketed(Stored("CHAR(3)", "'\xC3\xA9'")) << QString::fromUtf8("[\xC3\xA9 ]");
         QTest::newRow("CHAR of characters padded by characters")
-            << Bracketed(Stored("CHAR QM_CHAR_SEMANTICS(3)", "'\xC3\xA9'", "CHAR")) << QString::fromUtf8("[\xC3\xA9  ]");
-        QTest::newRow("number into VARCHAR2") << Stored("VARCHAR2(10)", "0.25", "NUMBER") << ".25";
-        QTest::newRow("date into VARCHAR2") << Stored("VARCHAR2(20)", Sample, "DATE") << "29-FEB-24";
+            << Bracketed(Stored("CHAR(3 CHAR)", "'\xC3\xA9'")) << QString::fromUtf8("[\xC3\xA9  ]");
+        QTest::newRow("number into VARCHAR2") << Stored("VARCHAR2(10)", "0.25") << ".25";
+        QTest::newRow("date into VARCHAR2") << Stored("VARCHAR2(20)", Sample) << "29-FEB-24";
         // SUBSTR, TRIM: characters, a negative position counts from the end, '' is NULL.
-        QTest::newRow("SUBSTR from the end") << "QM_SUBSTR('abcdef', -3, 2)" << "de";
-        QTest::newRow("SUBSTR position 0") << "QM_SUBSTR('abc', 0, 1)" << "a";
-        QTest::newRow("SUBSTR of no length") << "QM_SUBSTR('abc', 2, 0)" << "<NULL>";
+        QTest::newRow("SUBSTR from the end") << "SUBSTR('abcdef', -3, 2)" << "de";
+        QTest::newRow("SUBSTR position 0") << "SUBSTR('abc', 0, 1)" << "a";
+        QTest::newRow("SUBSTR of no length") << "SUBSTR('abc', 2, 0)" << "<NULL>";
         QTest::newRow("SUBSTR counts characters")
-            << "QM_SUBSTR('\xC3\xA4\xC3\xB6\xC3\xBC', 2)" << QString::fromUtf8("\xC3\xB6\xC3\xBC");
-        QTest::newRow("TRIM") << "QM_TRIM('  a  ')" << "a";
-        QTest::newRow("TRIM to nothing is NULL") << "QM_TRIM('   ')" << "<NULL>";
-        QTest::newRow("RTRIM of a set") << "QM_RTRIM('axxx', 'x')" << "a";
+            << "SUBSTR('\xC3\xA4\xC3\xB6\xC3\xBC', 2)" << QString::fromUtf8("\xC3\xB6\xC3\xBC");
+        QTest::newRow("TRIM") << "TRIM('  a  ')" << "a";
+        QTest::newRow("TRIM to nothing is NULL") << "TRIM('   ')" << "<NULL>";
+        QTest::newRow("RTRIM of a set") << "RTRIM('axxx', 'x')" << "a";
         // Datatypes, RAW: a text is read as hexadecimal digits.
-        QTest::newRow("hex text into RAW") << "QM_TO_CHAR(" + Stored("RAW(4)", "'abcd'", "CHAR") + ", 'RAW')" << "ABCD";
-        QTest::newRow("no hex text into RAW") << Stored("RAW(4)", "'xyz'", "CHAR") << "ORA-01465: invalid hex number";
+        QTest::newRow("hex text into RAW") << "TO_CHAR(" + Stored("RAW(4)", "'abcd'") + ")" << "ABCD";
+        QTest::newRow("no hex text into RAW") << Stored("RAW(4)", "'xyz'") << "ORA-01465: invalid hex number";
     }
     void storesTextsAsTheServerDoes() { compareRow(); }
 
     void storesDatesAsTheColumnHolds_data()
     {
         addColumns();
-        const auto read = [](const QString &stored, const QString &kind, const QString &mask) {
-            return QStringLiteral("QM_TO_CHAR(%1, '%2', '%3')").arg(stored, kind, mask);
+        const auto read = [](const QString &stored, const QString &mask) {
+            return QStringLiteral("TO_CHAR(%1, '%2')").arg(stored, mask);
         };
         // Datetime Data Types: a text becomes a DATE by NLS_DATE_FORMAT.
         QTest::newRow("text into DATE by NLS")
-            << read(Stored("DATE", "'01-JAN-20'", "CHAR"), "DATE", "YYYY-MM-DD HH24:MI:SS") << "2020-01-01 00:00:00";
-        QTest::newRow("ISO text into DATE") << Stored("DATE", "'2020-01-01 10:00:00'", "CHAR") << NotMatching;
+            << read(Stored("DATE", "'01-JAN-20'"), "YYYY-MM-DD HH24:MI:SS") << "2020-01-01 00:00:00";
+        QTest::newRow("ISO text into DATE") << Stored("DATE", "'2020-01-01 10:00:00'") << NotMatching;
         QTest::newRow("text into TIMESTAMP by NLS")
-            << read(Stored("TIMESTAMP(6)", "'01-JAN-20 10.00.00.5 PM'", "CHAR"), "TIMESTAMP", "YYYY-MM-DD HH24:MI:SS.FF6")
+            << read(Stored("TIMESTAMP(6)", "'01-JAN-20 10.00.00.5 PM'"), "YYYY-MM-DD HH24:MI:SS.FF6")
             << "2020-01-01 22:00:00.500000";
         QTest::newRow("text into TIMESTAMP WITH TIME ZONE by NLS")
-            << read(Stored("TIMESTAMP WITH TIME ZONE(6)", "'01-JAN-20 10.00.00.5 AM +02:00'", "CHAR"), "TIMESTAMP_TZ",
-                    "YYYY-MM-DD HH24:MI:SS.FF3 TZH:TZM")
+            << read(Stored("TIMESTAMP(6) WITH TIME ZONE", "'01-JAN-20 10.00.00.5 AM +02:00'"), "YYYY-MM-DD HH24:MI:SS.FF3 TZH:TZM")
             << "2020-01-01 10:00:00.500 +02:00";
         // Datetime Data Types: fractional seconds are rounded to the column's precision.
         QTest::newRow("fraction rounded to TIMESTAMP(3)")
-            << read(Stored("TIMESTAMP(3)", SampleStamp, "TIMESTAMP"), "TIMESTAMP(9)", "HH24:MI:SS.FF") << "13:05:09.123000000";
+            << read(Stored("TIMESTAMP(3)", SampleStamp), "HH24:MI:SS.FF9") << "13:05:09.123000000";
         QTest::newRow("fraction rounded into the next second")
-            << read(Stored("TIMESTAMP(0)", "QM_TO_TIMESTAMP('2024-12-31 23:59:59.7', 'YYYY-MM-DD HH24:MI:SS.FF')",
-                           "TIMESTAMP"),
-                    "TIMESTAMP", "YYYY-MM-DD HH24:MI:SS")
+            << read(Stored("TIMESTAMP(0)", "TO_TIMESTAMP('2024-12-31 23:59:59.7', 'YYYY-MM-DD HH24:MI:SS.FF')"),
+                    "YYYY-MM-DD HH24:MI:SS")
             << "2025-01-01 00:00:00";
         QTest::newRow("number into DATE")
-            << Stored("DATE", "5", "NUMBER") << "ORA-00932: inconsistent datatypes: expected DATE got NUMBER";
+            << Stored("DATE", "5") << "ORA-00932: inconsistent datatypes: expected DATE got NUMBER";
     }
     void storesDatesAsTheColumnHolds() { compareRow(); }
 
@@ -358,10 +356,10 @@ private slots:
         Exec(*german, QStringLiteral("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD HH24:MI:SS' "
                                      "NLS_NUMERIC_CHARACTERS = ',.'"));
         QCOMPARE(Evaluate(*german, DateRead("2020-01-31 10:00:00", "")), QStringLiteral("2020-01-31 10:00:00"));
-        QCOMPARE(Evaluate(*german, QStringLiteral("QM_TO_CHAR(QM_TO_DATE('2020-01-31 10:00:00'), 'DATE')")),
+        QCOMPARE(Evaluate(*german, QStringLiteral("TO_CHAR(TO_DATE('2020-01-31 10:00:00'))")),
                  QStringLiteral("2020-01-31 10:00:00"));
-        QCOMPARE(Evaluate(*german, QStringLiteral("QM_TO_CHAR(QM_TO_NUMBER('1,5'), 'NUMBER')")), QStringLiteral("1,5"));
-        QCOMPARE(Evaluate(*german, QStringLiteral("QM_TO_CHAR(1234.5, 'NUMBER', '9G999D9')")), QStringLiteral(" 1.234,5"));
+        QCOMPARE(Evaluate(*german, QStringLiteral("TO_CHAR(TO_NUMBER('1,5'))")), QStringLiteral("1,5"));
+        QCOMPARE(Evaluate(*german, QStringLiteral("TO_CHAR(1234.5, '9G999D9')")), QStringLiteral(" 1.234,5"));
         // Another session keeps its own settings.
         QCOMPARE(Evaluate(*m_connection, DateRead("2020-01-31 10:00:00", "")), NotMatching);
         QCOMPARE(ErrorOf(*german, QStringLiteral("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-NN'")),
@@ -377,7 +375,7 @@ private slots:
         qputenv("NLS_LANG", "GERMAN_GERMANY.AL32UTF8");
         std::unique_ptr<IDacDriverConnection> german = Open(QStringLiteral("VALUES"));
         qunsetenv("NLS_LANG");
-        QCOMPARE(Evaluate(*german, QStringLiteral("QM_TO_CHAR(%1, 'DATE')").arg(Sample)), QStringLiteral("29.02.24"));
+        QCOMPARE(Evaluate(*german, QStringLiteral("TO_CHAR(%1)").arg(Sample)), QStringLiteral("29.02.24"));
         QCOMPARE(Evaluate(*german, DateRead("31.01.20", "")), QStringLiteral("2020-01-31 00:00:00"));
     }
 
@@ -406,9 +404,9 @@ private slots:
 
     void sysdateIsNow()
     {
-        QCOMPARE(Evaluate(*m_connection, QStringLiteral("QM_TO_CHAR(QM_SYSDATE(), 'DATE', 'YYYY-MM-DD')")),
+        QCOMPARE(Evaluate(*m_connection, QStringLiteral("TO_CHAR(SYSDATE, 'YYYY-MM-DD')")),
                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-        QVERIFY(Evaluate(*m_connection, QStringLiteral("QM_TO_CHAR(QM_SYSTIMESTAMP(), 'TIMESTAMP_TZ', 'TZH:TZM')"))
+        QVERIFY(Evaluate(*m_connection, QStringLiteral("TO_CHAR(SYSTIMESTAMP, 'TZH:TZM')"))
                     .contains(QLatin1Char(':')));
     }
 };

@@ -153,7 +153,6 @@ struct TColumnDefinition
     TName Name;
     std::string Type; // the declared type SQLite keeps ("VARCHAR2 QM_CHAR_SEMANTICS(20)")
     TExprPtr Default;
-    std::string DefaultText; // as written
     std::vector<TConstraint> Constraints;
 };
 
@@ -192,7 +191,6 @@ struct TStatement
     std::string Setting;                        // ALTER SESSION: the text after SET
     TName CommentColumn;
     std::string CommentText;
-    std::string QueryText; // CREATE VIEW's query as written
 };
 
 // Reads one statement. Faults are refused with the error a server gives (ORA-00900 ...).

@@ -374,11 +374,8 @@ TColumnDefinition TParser::ColumnDefinition()
     column.Name = Name();
     bool known = false;
     column.Type = DataType(known);
-    if (AcceptWord("DEFAULT")) {
-        const std::size_t first = m_at;
+    if (AcceptWord("DEFAULT"))
         column.Default = Additive();
-        column.DefaultText = SourceSince(first);
-    }
     while (Constraint(column.Constraints, true))
         ;
     return column;
@@ -429,9 +426,7 @@ void TParser::CreateView(TStatement &statement)
     if (AcceptSign("("))
         statement.Columns = NameList();
     ExpectWord("AS", 905, "missing keyword");
-    const std::size_t first = m_at;
     statement.Query = Query();
-    statement.QueryText = SourceSince(first);
     if (AcceptWord("WITH")) {
         if (AcceptWord("READ"))
             ExpectWord("ONLY", 905, "missing keyword");

@@ -15,14 +15,6 @@ namespace {
 constexpr const char *ViewColumnsTable = "\"QM$VIEW_COLUMNS\"";
 // Oracle's own text of a view's query and of a column's default, which the catalog shows
 // where SQLite keeps their translation.
-constexpr const char *OracleTextTable = "\"QM$ORACLE_TEXT\"";
-
-std::string OracleTextRow(const std::string &object, const std::string &column, const std::string &text)
-{
-    return std::string("INSERT INTO ") + OracleTextTable + " VALUES (" + Quoted(object) + ", " + Quoted(column) +
-           ", " + Quoted(text) + ")";
-}
-
 // The kind ("NUMBER" or "CHAR") of a condition SQLite runs as Oracle writes it: names,
 // literals and tests of numbers against numbers or texts against texts; empty for any other.
 std::string PlainKind(const TExpr &expr, const TSource &table)
@@ -414,17 +406,13 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
     if (primaryKeys > 1)
         Refuse(2260, "table can have only one primary key");
     scope.Sources.push_back(own);
-    std::vector<std::string> parts, texts;
+    std::vector<std::string> parts;
     for (const TColumnDefinition &column : statement.Definitions) {
         parts.push_back(ColumnSql(column, scope));
-        const EExpr kind = column.Default ? column.Default->Kind : EExpr::Null;
-        if (kind != EExpr::Null && kind != EExpr::Number && kind != EExpr::String)
-            texts.push_back(OracleTextRow(name, column.Name.Text, column.DefaultText));
     }
     for (const TConstraint &constraint : statement.TableConstraints)
         parts.push_back(ConstraintSql(constraint, scope));
     std::vector<std::string> statements{"CREATE TABLE " + table + " (" + Joined(parts) + ")"};
-    statements.insert(statements.end(), texts.begin(), texts.end());
     return Of(TTranslation::Definition, statements);
 }
 
@@ -484,8 +472,6 @@ TTranslation TEmitter::CreateView(const TStatement &statement)
     statements.push_back(std::string("DELETE FROM ") + ViewColumnsTable + " WHERE VIEW_NAME = " + Quoted(name));
     if (!rows.empty())
         statements.push_back(std::string("INSERT INTO ") + ViewColumnsTable + " VALUES " + Joined(rows));
-    statements.push_back(std::string("DELETE FROM ") + OracleTextTable + " WHERE OBJECT_NAME = " + Quoted(name));
-    statements.push_back(OracleTextRow(name, "", statement.QueryText));
     return Of(TTranslation::Definition, statements);
 }
 
@@ -507,8 +493,6 @@ TTranslation TEmitter::Drop(const TStatement &statement)
     std::vector<std::string> statements{(view ? "DROP VIEW " : "DROP TABLE ") + QuotedName(name)};
     if (view && Exists("QM$VIEW_COLUMNS", "table"))
         statements.push_back(std::string("DELETE FROM ") + ViewColumnsTable + " WHERE VIEW_NAME = " + Quoted(name));
-    if (Exists("QM$ORACLE_TEXT", "table"))
-        statements.push_back(std::string("DELETE FROM ") + OracleTextTable + " WHERE OBJECT_NAME = " + Quoted(name));
     return Of(TTranslation::Definition, statements);
 }
 

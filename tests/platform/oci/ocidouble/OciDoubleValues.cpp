@@ -236,7 +236,10 @@ void StoreText(sqlite3_context *context, sqlite3_value *value, const TKindOf &ki
 {
     std::string text = TextForKind(value, kind, session.Nls);
     if (text.empty()) {
-        sqlite3_result_null(context);
+        if (kind.Kind == TKind::Clob && type.SqlType == UOci::SQLT_CLOB)
+            sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+        else
+            sqlite3_result_null(context);
         return;
     }
     if (type.SqlType == UOci::SQLT_AFC) { // CHAR and NCHAR are blank-padded to their length
@@ -253,8 +256,10 @@ void Store(sqlite3_context *context, sqlite3_value *declared, sqlite3_value *val
     const auto &session = *static_cast<const TSession *>(sqlite3_user_data(context));
     const TKindOf kind = KindOf(kindValue);
     const TOracleType type = ParseOracleType(TextOf(declared));
-    const bool emptyBlob = kind.Kind == TKind::Blob && sqlite3_value_type(value) == SQLITE_BLOB;
-    if (kind.Kind == TKind::Null || (IsNull(value) && !emptyBlob)) {
+    // An empty large object is a value of its own, unlike an empty text.
+    const bool emptyLob = (kind.Kind == TKind::Blob || kind.Kind == TKind::Clob) &&
+                          sqlite3_value_type(value) != SQLITE_NULL;
+    if (kind.Kind == TKind::Null || (IsNull(value) && !emptyLob)) {
         sqlite3_result_null(context);
         return;
     }
