@@ -40,6 +40,11 @@ QString TDBHelper::GetNowFunction() const
     return QString();
 }
 
+QString TDBHelper::GetDateTimeLiteral(const QString &) const
+{
+    return QString();
+}
+
 QString TDBHelper::GetStringToDateFunction(TFieldType fieldType) const
 {
     if (UseStringToDateFunction())

@@ -30,6 +30,10 @@ public:
     // Raises when the dialect answers true to UseStringToDateFunction without naming the
     // function: the statement would otherwise bind dates as plain text.
     virtual QString GetStringToDateFunction(TFieldType fieldType) const;
+    // A date-time value in the readers' fixed texts ("yyyy-mm-dd hh:nn:ss[.f…][ zone]") as a
+    // literal the server reads exactly, whatever its session's date formats. Empty when the
+    // dialect writes such values as plain quoted texts, or when the text is not in that form.
+    virtual QString GetDateTimeLiteral(const QString &text) const;
     virtual QString GetTestSql() const;
     virtual QString LimitRows(const QString &statement, int rowCount) const;
     virtual QString FormatDateColumn(const QString &column, const QString &displayFormat) const;

@@ -88,6 +88,9 @@ const RowText Rows[] = {
      R"(^{YEAR_4_REG}-{MONTH_D_REG}-{DAY_REG}\s+{HOUR_REG}:{MINUTE_REG}:{SECOND_REG}\.{F9_REG}$)"},
     {"yyyy-mm-dd hh24:mi:ss.fffffff TZR",
      R"(^{YEAR_4_REG}-{MONTH_D_REG}-{DAY_REG}\s+{HOUR_REG}:{MINUTE_REG}:{SECOND_REG}\.{F7_REG}\s+{TZ_OFFSET}$)"},
+    // The form every database reader writes a timestamp with a time zone in.
+    {"yyyy-mm-dd hh24:mi:ss.fffffffff TZR",
+     R"(^{YEAR_4_REG}-{MONTH_D_REG}-{DAY_REG}\s+{HOUR_REG}:{MINUTE_REG}:{SECOND_REG}\.{F9_REG}\s+{TZ_OFFSET}$)"},
     {"yyyy-mm-dd hh24:mi:ss.ffffffTZR",
      R"(^{YEAR_4_REG}-{MONTH_D_REG}-{DAY_REG}\s+{HOUR_REG}:{MINUTE_REG}:{SECOND_REG}\.{F6_REG}{TZ_OFFSET}$)"},
     {"dy, dd mon yyyy", R"(^\w{3},\s+{DAY_REG}\s+{MONTH_W_REG}\s+{YEAR_4_REG}$)"},

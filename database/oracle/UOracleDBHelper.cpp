@@ -4,6 +4,8 @@
 #include "UOraUtil.h"
 #include "UStringList.h"
 
+#include <cstdlib>
+
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 }
@@ -39,6 +41,37 @@ QString TOracleDBHelper::GetUpsertSql(const QString &schema, const QString &tabl
 QString TOracleDBHelper::GetNowFunction() const
 {
     return QStringLiteral("sysdate");
+}
+
+QString TOracleDBHelper::GetDateTimeLiteral(const QString &text) const
+{
+    const auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    const auto dateTime = [&](const auto &stamp) {
+        return QStringLiteral("%1-%2-%3 %4:%5:%6")
+            .arg(stamp.Year, 4, 10, QLatin1Char('0'))
+            .arg(two(stamp.Month), two(stamp.Day), two(stamp.Hour), two(stamp.Minute), two(stamp.Second));
+    };
+    const auto fraction = [](std::uint32_t nanoseconds) {
+        return QStringLiteral(".%1").arg(nanoseconds, 9, 10, QLatin1Char('0'));
+    };
+    TSQLTimeStamp stamp;
+    if (UDacValueText::ParseTimeStamp(text, stamp)) {
+        // A DATE keeps whole seconds; a fraction goes as a timestamp the server converts, as
+        // a bound timestamp does.
+        if (stamp.Fractions == 0)
+            return QStringLiteral("TO_DATE('%1','YYYY-MM-DD HH24:MI:SS')").arg(dateTime(stamp));
+        return QStringLiteral("TO_TIMESTAMP('%1%2','YYYY-MM-DD HH24:MI:SS.FF9')")
+            .arg(dateTime(stamp), fraction(stamp.Fractions));
+    }
+    TSQLTimeStampOffset zoned;
+    if (!UDacValueText::ParseTimeStampOffset(text, zoned))
+        return QString();
+    const int zoneMinutes = zoned.TimeZoneHour * 60 + zoned.TimeZoneMinute;
+    const QString zone = QStringLiteral("%1%2:%3")
+                             .arg(zoneMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(two(std::abs(zoneMinutes) / 60), two(std::abs(zoneMinutes) % 60));
+    return QStringLiteral("TO_TIMESTAMP_TZ('%1%2 %3','YYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM')")
+        .arg(dateTime(zoned), fraction(zoned.Fractions), zone);
 }
 
 bool TOracleDBHelper::UseStringToDateFunction() const

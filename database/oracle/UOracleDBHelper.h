@@ -15,6 +15,9 @@ public:
     QString GetNowFunction() const override;
     bool UseStringToDateFunction() const override;
     QString GetStringToDateFunction(TFieldType fieldType) const override;
+    // TO_DATE, TO_TIMESTAMP or TO_TIMESTAMP_TZ with an explicit mask: a plain text would be
+    // read by the session's NLS formats, which differ from client to client.
+    QString GetDateTimeLiteral(const QString &text) const override;
     QString GetTestSql() const override;
     // "select * from (statement) where ROWNUM <= n": valid after an ORDER BY and whatever
     // names the statement holds.

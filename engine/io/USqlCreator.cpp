@@ -383,7 +383,13 @@ QString TSqlCreator::SetParamValue(int index, const QString &value)
             return Null;
         if (lower == m_dbHelper->GetNowFunction())
             return lower;
-        return WithLiteral(column, QLatin1Char('\'') + FormatDateValue(index, text) + QLatin1Char('\''));
+        const QString formatted = FormatDateValue(index, text);
+        if (column.DateBoundAsValue) {
+            const QString literal = m_dbHelper->GetDateTimeLiteral(formatted);
+            if (!literal.isEmpty())
+                return literal;
+        }
+        return WithLiteral(column, QLatin1Char('\'') + formatted + QLatin1Char('\''));
     }
 
     if (column.FieldType == ftBoolean) {

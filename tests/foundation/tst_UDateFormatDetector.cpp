@@ -13,7 +13,7 @@ private slots:
     {
         const TDateFormatDetector detector;
         const std::vector<TDateFormatRow> &formats = detector.GetFormats();
-        QCOMPARE(formats.size(), std::size_t(88));
+        QCOMPARE(formats.size(), std::size_t(89));
         QCOMPARE(formats.front().Mask, QStringLiteral("dd/mon/yyyy:hh24:mi:ss TZR"));
         QCOMPARE(formats.back().Mask, QStringLiteral("Excel DateTime"));
         QSet<QString> masks;

@@ -84,9 +84,9 @@ private slots:
     {
         const std::unique_ptr<TDateFormatParser> parser = TDateFormatParser::Create();
         const TStringList &formats = parser->GetFormatList();
-        QCOMPARE(formats.Count(), 89);
+        QCOMPARE(formats.Count(), 90);
         QCOMPARE(formats[14], QStringLiteral("yyyymmdd"));
-        QCOMPARE(formats[88], QStringLiteral("Excel DateTime"));
+        QCOMPARE(formats[89], QStringLiteral("Excel DateTime"));
         QCOMPARE(parser->GetDefaultDBFormat(), QStringLiteral("yyyy-mm-dd hh24:mi:ss"));
         QCOMPARE(parser->GetConvertExpression(QStringLiteral("dd.mm.yyyy"), 11),
                  QStringLiteral("dd.mm.yyyy"));
@@ -168,6 +168,9 @@ private slots:
         QTest::newRow("seven fraction digits and zone") << "2020-10-15 13:45:12.1234567 +02:00"
                                                         << "yyyy-mm-dd hh24:mi:ss.fffffff TZR"
                                                         << "2020-10-15 13:45:12.123456700";
+        QTest::newRow("nine fraction digits and zone") << "2020-10-15 13:45:12.123456789 -03:30"
+                                                       << "yyyy-mm-dd hh24:mi:ss.fffffffff TZR"
+                                                       << "2020-10-15 13:45:12.123456789";
         QTest::newRow("nine fraction digits") << "2020-10-15 13:45:12.123456789"
                                               << "yyyy-mm-dd hh24:mi:ss.fffffffff"
                                               << "2020-10-15 13:45:12.123456789";

@@ -5,6 +5,7 @@
 
 #include "TOracleDoubleFixture.h"
 #include "UDBWriteExecutor.h"
+#include "USqlCreator.h"
 #include "UTimeUtil.h"
 
 #include <QTest>
@@ -143,6 +144,40 @@ private slots:
         QCOMPARE(DateRows(*target, QStringLiteral("EVENTS_COPY")).value(0),
                  QStringLiteral("1|2024-02-29 23:59:59|2024-02-29 23:59:59.123456789|"
                                 "2024-02-29 23:59:59.123456000 -03:30"));
+    }
+
+    void datesOfAScriptArriveExactlyWhateverTheSessionsNls_data() { datesArriveExactlyWhateverTheTargetSessionsNls_data(); }
+    void datesOfAScriptArriveExactlyWhateverTheSessionsNls()
+    {
+        // The statements a copy saves to an SQL file, run later by another client.
+        QFETCH(QString, database);
+        QFETCH(QStringList, settings);
+        std::unique_ptr<TDacConnection> target = ConnectDouble(database + QStringLiteral("_SCRIPT"));
+        for (const QString &setting : settings)
+            target->ExecSQL(QStringLiteral("ALTER SESSION SET ") + setting);
+        target->ExecSQL(QStringLiteral("CREATE TABLE EVENTS_SCRIPT ") + QLatin1String(DateColumns));
+        TTableStruct table;
+        FillStructFromTable(table, *target, QStringLiteral("EVENTS_SCRIPT"));
+        table.SetDBKind(QStringLiteral("Oracle"));
+        TSqlCreator creator;
+        creator.SetTableStruct(&table);
+        creator.SourceIsDatabase = true;
+        creator.Prepare();
+        const TSqlTemplate insert = creator.GetWriteTemplate();
+        const std::vector<QStringList> rows = {
+            {"1", "2024-02-29 23:59:59", "2024-02-29 23:59:59.123456789", "2024-02-29 23:59:59.123456 -03:30"},
+            {"2", "1949-12-31 00:00:00", "1949-12-31 00:00:00.000000001", "1949-12-31 00:00:00 +05:45"}};
+        for (const QStringList &row : rows) {
+            std::vector<QString> values;
+            for (int i = 0; i < row.size(); ++i)
+                values.push_back(creator.SetParamValue(i, row[i]));
+            target->ExecSQL(insert.Render(values));
+        }
+        QCOMPARE(DateRows(*target, QStringLiteral("EVENTS_SCRIPT")),
+                 QStringList({QStringLiteral("1|2024-02-29 23:59:59|2024-02-29 23:59:59.123456789|"
+                                             "2024-02-29 23:59:59.123456000 -03:30"),
+                              QStringLiteral("2|1949-12-31 00:00:00|1949-12-31 00:00:00.000000001|"
+                                             "1949-12-31 00:00:00.000000000 +05:45")}));
     }
 
     void datesOfAColumnWithoutMaskAreBoundAsValues_data()
