@@ -3,6 +3,7 @@
 #include "UException.h"
 #include "UOciConvert.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -454,13 +455,10 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
     if (column.DescriptorType == OCI_DTYPE_LOB) {
         auto *locator = static_cast<OCILobLocator *>(column.Descriptors[row]);
         QByteArray data;
-        try {
+        {
+            const auto freeLob = qScopeGuard([this, locator] { FreeTemporaryLob(locator); });
             data = ReadLob(column, locator);
-        } catch (...) {
-            FreeTemporaryLob(locator);
-            throw;
         }
-        FreeTemporaryLob(locator);
         if (column.DefineType == SQLT_CLOB)
             return TDacValue::FromString(QString::fromUtf8(data));
         return TDacValue::FromBytes(data);
