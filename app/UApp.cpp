@@ -2,7 +2,6 @@
 
 #include "UAppServices.h"
 #include "UException.h"
-#include "UExceptionReport.h"
 #include "UExceptionStat.h"
 #include "UFileLogAppender.h"
 #include "ULog.h"
@@ -25,6 +24,11 @@ std::function<void()> &UpdateCheck()
     return startCheck;
 }
 } // namespace
+
+QString TApp::ProductName()
+{
+    return QStringLiteral("Quillmere");
+}
 
 TApp::TApp() : m_appName(AppNameOf(QCoreApplication::applicationFilePath())) {}
 
@@ -143,8 +147,7 @@ void TApp::StartLogs()
         return;
     // The product's per-user folder, whatever the program file is called: "Open Exception
     // File" and the exception report look there, beside the program's other per-user files.
-    auto appender =
-        std::make_unique<TFileLogAppender>(USystemUtil::GetExceptionLogFile(UExceptionReport::ProductName()));
+    auto appender = std::make_unique<TFileLogAppender>(USystemUtil::GetExceptionLogFile(ProductName()));
     appender->SetErrorLevel();
     TLog::Global()->AddAppender(appender.get());
     m_errorLogAppender = std::move(appender);

@@ -51,6 +51,8 @@ public:
     void StartUpdateCheck();
     static void SetUpdateCheck(std::function<void()> startCheck);
 
+    // The product's name: the per-user folder, the exception report and the update check.
+    static QString ProductName();
     // The program file's name without folder and its first ".exe" (written in small letters).
     const QString &AppName() const { return m_appName; }
     // AppName of a program file, for a given path.

@@ -70,11 +70,6 @@ void AddPasswords(QStringList &passwords, const TDBLogonOption *option)
 }
 } // namespace
 
-QString UExceptionReport::ProductName()
-{
-    return QStringLiteral("Quillmere");
-}
-
 QString UExceptionReport::ShortMessage(const QString &message)
 {
     if (message.startsWith(QLatin1String("Assertion failure")))
@@ -88,7 +83,7 @@ QString UExceptionReport::ShortMessage(const QString &message)
 
 void UExceptionReport::FillFields(TStringList &fields, const QString &message, const QString &systemInfo)
 {
-    fields.SetValues(QStringLiteral("app_name"), ProductName());
+    fields.SetValues(QStringLiteral("app_name"), TApp::ProductName());
     fields.SetValues(QStringLiteral("os_version"), USystemUtil::GetOSDescription());
     fields.SetValues(QStringLiteral("app_version"), USystemUtil::GetAppVersionText());
     fields.SetValues(QStringLiteral("access_version"),

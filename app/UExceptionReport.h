@@ -16,7 +16,6 @@ constexpr int SendTimeoutMs = 60000;
 // The server's answer is a page shown to the user: some kilobytes.
 constexpr qint64 MaxReplyBytes = 256 * 1024;
 
-QString ProductName();
 // "Assertion failure", "Memory Error" or "Database Error" for the messages they stand for,
 // otherwise the message itself.
 QString ShortMessage(const QString &message);

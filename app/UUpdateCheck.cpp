@@ -1,5 +1,6 @@
 #include "UUpdateCheck.h"
 
+#include "UApp.h"
 #include "UException.h"
 #include "UFileUtil.h"
 #include "UListValueText.h"
@@ -12,8 +13,6 @@
 #include <QUrlQuery>
 
 namespace {
-const QString ProductName = QStringLiteral("Quillmere");
-
 // The platform's text-to-boolean rule with false for anything it cannot read.
 bool IsTrue(const QString &text)
 {
@@ -51,7 +50,7 @@ QString TUpdateCheck::RegistryKey()
 QString TUpdateCheck::VersionCheckUrl(const QString &baseUrl, const QString &fileVersion)
 {
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("product"), ProductName);
+    query.addQueryItem(QStringLiteral("product"), TApp::ProductName());
     query.addQueryItem(QStringLiteral("version"), fileVersion);
     return baseUrl + QStringLiteral("versioncheck.php?") + query.toString(QUrl::FullyEncoded);
 }
@@ -100,9 +99,9 @@ void TUpdateCheck::CheckVersion(bool manual)
         if (IsNewVersionAvailable())
             m_notice.ShowUpdateAvailable(LatestVersion, m_baseUrl + QStringLiteral("quillmere/"), completed);
         else if (manual)
-            m_notice.ShowLatestVersion(CurrentVersion,
-                                       m_baseUrl + QStringLiteral("update_news.php?product=") + ProductName,
-                                       completed);
+            m_notice.ShowLatestVersion(
+                CurrentVersion, m_baseUrl + QStringLiteral("update_news.php?product=") + TApp::ProductName(),
+                completed);
         else
             completed();
     });

@@ -16,6 +16,8 @@
 #include "USSHConnection.h"
 #include "UUserDialogs.h"
 
+#include <QScopeGuard>
+
 namespace {
 // The provider class of a kind: "Oracle" gives OracleUniProvider.TOracleUniProvider.
 QString ProviderClassName(const QString &kind)
@@ -124,13 +126,9 @@ bool TDBLogon::LoginFromParams(const TStringList &params)
 
 void TDBLogon::Logoff()
 {
-    try {
-        m_connection->Disconnect();
-    } catch (...) {
-        m_sshConnection->Close();
-        throw;
-    }
-    m_sshConnection->Close();
+    // The tunnel closes even when the database does not let go.
+    const auto closeTunnel = qScopeGuard([this] { m_sshConnection->Close(); });
+    m_connection->Disconnect();
 }
 
 void TDBLogon::CloseQuietly()

@@ -10,6 +10,8 @@
 #include "USystemUtil.h"
 #include "UUserDialogs.h"
 
+#include <QScopeGuard>
+
 namespace {
 const QString PerUserFolderName = QStringLiteral("Quillmere");
 }
@@ -76,17 +78,15 @@ void TSSHConnection::Open()
     m_client->UserName = UserName;
     m_client->Password = Password;
     m_client->AuthenticationKind = AuthenticationKind == QLatin1String("Password") ? akPassword : akPublicKey;
-    try {
-        m_client->Connect();
-        FindLocalPort();
-        m_forward->SourcePort = LocalPort;
-        m_forward->DestPort = DestPort;
-        m_forward->DestHost = HostName;
-        m_forward->Start();
-    } catch (...) {
-        Close();
-        throw;
-    }
+    // A tunnel that fails half-way leaves neither the session nor the listener behind.
+    auto closeOnFailure = qScopeGuard([this] { Close(); });
+    m_client->Connect();
+    FindLocalPort();
+    m_forward->SourcePort = LocalPort;
+    m_forward->DestPort = DestPort;
+    m_forward->DestHost = HostName;
+    m_forward->Start();
+    closeOnFailure.dismiss();
     TLog::Global()->Info(
         QStringLiteral("SSH tunnel 127.0.0.1:%1 to %2:%3 open").arg(LocalPort).arg(HostName).arg(DestPort));
 }

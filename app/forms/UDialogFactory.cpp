@@ -1,6 +1,7 @@
 #include "UDialogFactory.h"
 
 #include "UAboutBox.h"
+#include "UApp.h"
 #include "UAppSettings.h"
 #include "UNotifyUpdateDlg.h"
 #include "UStartTaskDlg.h"
@@ -24,7 +25,7 @@ void TDialogFactory::ShowStartDialogOnce()
 void TDialogFactory::ShowAbout()
 {
     TAboutBoxDialog about;
-    about.ProductName = QStringLiteral("Quillmere");
+    about.ProductName = TApp::ProductName();
     about.Copyright = QStringLiteral("Copyright (C) Larkspan");
     about.Comments = QStringLiteral("Copies tables, query results and whole schemas from one Oracle "
                                     "database into another.");

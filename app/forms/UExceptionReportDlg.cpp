@@ -75,8 +75,8 @@ void TExceptionReportDlg::ShowReport(const QString &message)
     LastScreenshot().clear();
     try {
         if (QWidget *active = QApplication::activeWindow()) {
-            const QString file = USystemUtil::GetAppDataDir(UExceptionReport::ProductName()) +
-                                 QStringLiteral("screenshot.jpg");
+            const QString file =
+                USystemUtil::GetAppDataDir(TApp::ProductName()) + QStringLiteral("screenshot.jpg");
             if (UCaptureScreen::CaptureWindowToJpeg(active, file))
                 LastScreenshot() = file;
         }

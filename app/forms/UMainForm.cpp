@@ -109,7 +109,7 @@ void TMainForm::FormCreate()
     SetLoggedOnState(false);
 
     actAbout->setText(QStringLiteral("About Quillmere"));
-    setWindowTitle(QStringLiteral("Quillmere"));
+    setWindowTitle(TApp::ProductName());
     USourceSqlRunner::Install(this);
     UTargetSqlRunner::Install(this);
 }
@@ -753,7 +753,7 @@ void TMainForm::actHelpContentExecute()
 
 void TMainForm::actOpenExceptionFileExecute()
 {
-    const QString file = USystemUtil::GetExceptionLogFile(QStringLiteral("Quillmere"));
+    const QString file = USystemUtil::GetExceptionLogFile(TApp::ProductName());
     if (!QFileInfo::exists(file)) {
         UUserDialogs::ShowMessage(QStringLiteral("No exception file yet: ") + file, mtInformation);
         return;

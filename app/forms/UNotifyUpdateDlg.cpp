@@ -1,5 +1,6 @@
 #include "UNotifyUpdateDlg.h"
 
+#include "UApp.h"
 #include "URegUtil.h"
 #include "ui_UNotifyUpdateDlg.h"
 
@@ -54,7 +55,7 @@ void TNotifyUpdateDlg::ShowLatestVersion(const QString &currentVersion, const QS
                                          std::function<void()> closed)
 {
     ShowNotice(QStringLiteral("This is the latest version (") + currentVersion + QStringLiteral(") of ") +
-                   QStringLiteral("Quillmere"),
+                   TApp::ProductName(),
                QStringLiteral("You can see update news on this page: "), newsPageUrl, std::move(closed));
 }
 

@@ -143,7 +143,7 @@ void StopWatchingStopSignals()
 
 int RunMainWindow()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
+    QApplication::setApplicationDisplayName(TApp::ProductName());
     TLogonBatchFileCreateDlg::Register();
     TMainForm::Register();
     // The wizard's windows join the factory the application object made; its session

@@ -4,9 +4,12 @@
 #include "UDacConnection.h"
 #include "UDacQuery.h"
 #include "UException.h"
+#include "ULog.h"
+#include "ULogger.h"
 #include "UStringUtil.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -342,19 +345,25 @@ void TSqlResultModel::ApplyUpdates(TDacConnection &connection, const TDBHelper &
     const bool ownTransaction = !connection.InTransaction();
     if (ownTransaction)
         connection.StartTransaction();
-    try {
-        for (const TRow &row : m_deleted)
-            ApplyRow(connection, dialect, row, true, 0);
-        for (std::size_t i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].State != rsUnchanged)
-                ApplyRow(connection, dialect, m_rows[i], false, static_cast<int>(i) + 1);
-        if (ownTransaction)
-            connection.Commit();
-    } catch (...) {
-        if (ownTransaction)
+    // A failed change undoes the others; should the rollback fail too, the change's own
+    // failure is the one to report.
+    auto rollbackOnFailure = qScopeGuard([&connection, ownTransaction] {
+        if (!ownTransaction)
+            return;
+        try {
             connection.Rollback();
-        throw;
-    }
+        } catch (const Exception &e) {
+            TLog::Global()->Error(QStringLiteral("TSqlResultModel.ApplyUpdates, rollback: ") + e.Message());
+        }
+    });
+    for (const TRow &row : m_deleted)
+        ApplyRow(connection, dialect, row, true, 0);
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].State != rsUnchanged)
+            ApplyRow(connection, dialect, m_rows[i], false, static_cast<int>(i) + 1);
+    if (ownTransaction)
+        connection.Commit();
+    rollbackOnFailure.dismiss();
     m_deleted.clear();
     for (TRow &row : m_rows) {
         row.State = rsUnchanged;

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -144,15 +145,14 @@ void TDBLogonForm::Connect()
     DisconnectQuietly(*m_connection);
     if (m_sshConnection != nullptr)
         m_sshConnection->Close();
-    try {
-        if (m_dbLogonOption->UseSSH && m_sshConnection != nullptr)
-            TDBLogon::OpenTunnel(*m_dbLogonOption, *m_connection, *m_sshConnection);
-        m_connection->Connect();
-    } catch (...) {
+    auto closeTunnelOnFailure = qScopeGuard([this] {
         if (m_sshConnection != nullptr)
             m_sshConnection->Close();
-        throw;
-    }
+    });
+    if (m_dbLogonOption->UseSSH && m_sshConnection != nullptr)
+        TDBLogon::OpenTunnel(*m_dbLogonOption, *m_connection, *m_sshConnection);
+    m_connection->Connect();
+    closeTunnelOnFailure.dismiss();
 }
 
 void TDBLogonForm::btnConnectClick()

@@ -12,6 +12,7 @@
 #include "UStringUtil.h"
 #include "UTimeUtil.h"
 
+#include <QScopeGuard>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -699,17 +700,13 @@ void TOneByOneExecutor::Finish()
     // The record loop settles every row before the target finishes; rows still held here
     // are written all the same.
     SendHeldRows();
-    if (m_supportsTransaction && connection->InTransaction()) {
-        try {
-            Commit(false);
-        } catch (...) {
-            Query->Unprepare();
-            ValuesLog.clear();
-            throw;
-        }
-    }
-    Query->Unprepare();
-    ValuesLog.clear();
+    // The statement and its values go whether or not the last commit succeeds.
+    const auto release = qScopeGuard([this] {
+        Query->Unprepare();
+        ValuesLog.clear();
+    });
+    if (m_supportsTransaction && connection->InTransaction())
+        Commit(false);
 }
 
 void TOneByOneExecutor::Cancel()

@@ -8,6 +8,8 @@
 #include "USqlCreator.h"
 #include "UTableStruct.h"
 
+#include <QScopeGuard>
+
 namespace {
 const QString OneByOne = QStringLiteral("one_by_one");
 }
@@ -40,13 +42,10 @@ void TUniDBWriter::BeforeWork()
     if (SkipWork)
         return;
     CreateExecutor();
-    try {
-        EmptyTarget();
-        AfterEmptyTarget();
-    } catch (...) {
-        CancelExecutor();
-        throw;
-    }
+    auto cancelOnFailure = qScopeGuard([this] { CancelExecutor(); });
+    EmptyTarget();
+    AfterEmptyTarget();
+    cancelOnFailure.dismiss();
 }
 
 void TUniDBWriter::CreateExecutor()
@@ -62,12 +61,9 @@ void TUniDBWriter::CreateExecutor()
                         QStringLiteral(" is not supported"));
     m_executor = std::make_unique<TOneByOneExecutor>(SqlCreator.get(), &FieldNames());
     m_executor->SetDataSet(m_query.get());
-    try {
-        m_executor->Prepare();
-    } catch (...) {
-        CancelExecutor();
-        throw;
-    }
+    auto cancelOnFailure = qScopeGuard([this] { CancelExecutor(); });
+    m_executor->Prepare();
+    cancelOnFailure.dismiss();
 }
 
 void TUniDBWriter::CancelExecutor()

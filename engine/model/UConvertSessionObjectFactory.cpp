@@ -21,25 +21,6 @@ namespace {
 const QString SetTypeNTo1 = QStringLiteral("SetTypeNTo1");
 const QString SetTypeNToN = QStringLiteral("SetTypeNToN");
 
-enum class TShape
-{
-    OneToOne,
-    SetToOne,
-    SetToSet,
-    None
-};
-
-TShape ShapeOf(const TConvertTypeOptions &options)
-{
-    if (UConvertTypeOptions::IsOneToOne(options))
-        return TShape::OneToOne;
-    if (UConvertTypeOptions::IsSetToOne(options))
-        return TShape::SetToOne;
-    if (UConvertTypeOptions::IsSetToSet(options))
-        return TShape::SetToSet;
-    return TShape::None;
-}
-
 Exception ShapeError(const QString &operation, const TConvertTypeOptions &options)
 {
     return Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation +
@@ -109,6 +90,161 @@ TFrameworkClassArgs OptionsArgs(const TConvertTypeOptions &options)
 QString ItemType(const QString &setType)
 {
     return UConvertTypes::SetTypeToItemType(setType);
+}
+
+// What a shape's class is built with.
+enum class TShapeArgs
+{
+    // The part registered for the source (destination) type under the class kind named
+    // instead of a class.
+    SourcePart,
+    DestPart,
+    // The end's type.
+    Source,
+    Dest,
+    // The item type of the end's set, and for a source the set type.
+    SourceItemsNTo1,
+    SourceItemsNToN,
+    DestItems,
+    // The convert type options.
+    ConvertType
+};
+
+struct TShapeClass
+{
+    QString Name;
+    TShapeArgs Args;
+};
+
+// One operation's classes for 1-to-1, N-to-1 and N-to-N, and what a convert type of none of
+// these shapes gets.
+struct TShapeClasses
+{
+    enum class TOtherwise
+    {
+        Error,
+        Nothing,
+        AsOneToOne
+    };
+
+    QString Operation;
+    TShapeClass OneToOne;
+    TShapeClass SetToOne;
+    TShapeClass SetToSet;
+    TOtherwise Otherwise = TOtherwise::Error;
+
+    // Null when the options are of no shape and the operation has no class for them.
+    const TShapeClass *For(const TConvertTypeOptions &options) const
+    {
+        if (UConvertTypeOptions::IsOneToOne(options))
+            return &OneToOne;
+        if (UConvertTypeOptions::IsSetToOne(options))
+            return &SetToOne;
+        if (UConvertTypeOptions::IsSetToSet(options))
+            return &SetToSet;
+        return Otherwise == TOtherwise::AsOneToOne ? &OneToOne : nullptr;
+    }
+};
+
+// The classes of every operation that builds by shape.
+struct TShapeTable
+{
+    TShapeClasses SourceAreaUIPackage, DestAreaUIPackage, SourceSetOptions, DestSetOptions,
+        SourceSetController, DestSetController, ExecuteUIPackage, ExcuteController, ItemMapUIPackage,
+        ItemMapController, ItemMapOptions, ConvertUIPackage;
+};
+
+const TShapeTable &ShapeTable()
+{
+    namespace Kind = UConvertSessionObjectFactory;
+    using enum TShapeArgs;
+    using enum TShapeClasses::TOtherwise;
+    static const TShapeTable table = {
+        .SourceAreaUIPackage = {"NewSourceAreaUIPackage",
+                                {Kind::SourceUIPackage, SourcePart},
+                                {"TNItemSourceSetUIPackage", SourceItemsNTo1},
+                                {"TNItemSourceSetUIPackage", SourceItemsNToN}},
+        .DestAreaUIPackage = {"NewDestAreaUIPackage",
+                              {Kind::DestUIPackage, DestPart},
+                              {Kind::DestUIPackage, DestPart},
+                              {"TNItemDestSetUIPackage", DestItems}},
+        .SourceSetOptions = {"NewSourceSetOptions",
+                             {"T1ItemSourceSetOptions", Source},
+                             {"TNItemSourceSetOptions", SourceItemsNTo1},
+                             {"TNItemSourceSetOptions", SourceItemsNToN}},
+        .DestSetOptions = {"NewDestSetOptions",
+                           {"T1ItemDestSetOptions", Dest},
+                           {"T1ItemDestSetOptions", Dest},
+                           {"TNItemDestSetOptions", DestItems}},
+        .SourceSetController = {"NewSourceSetController",
+                                {"T1ItemSourceSetController", Source},
+                                {"TNItemSourceSetController", SourceItemsNTo1},
+                                {"TNItemSourceSetController", SourceItemsNToN}},
+        .DestSetController = {"NewDestSetController",
+                              {"T1ItemDestSetController", Dest},
+                              {"T1ItemDestSetController", Dest},
+                              {"TNItemDestSetController", DestItems}},
+        .ExecuteUIPackage = {"NewExecuteUIPackage",
+                             {"TConvertExecuteUIPackage", ConvertType},
+                             {"TNItemConvertExecuteUIPackage", ConvertType},
+                             {"TNItemConvertExecuteUIPackage", ConvertType}},
+        .ExcuteController = {"NewExcuteController",
+                             {"TConvertSessionExecuteController", ConvertType},
+                             {"TNItemConvertSessionExecuteController", ConvertType},
+                             {"TNItemConvertSessionExecuteController", ConvertType}},
+        .ItemMapUIPackage = {"NewItemMapUIPackage",
+                             {"TNullItemMapUIPackage", ConvertType},
+                             {"TNullItemMapUIPackage", ConvertType},
+                             {"TItemMapUIPackage", ConvertType}},
+        .ItemMapController = {"NewItemMapController",
+                              {"TNullItemMapController", ConvertType},
+                              {"TNullItemMapController", ConvertType},
+                              {"TNToNItemMapController", ConvertType},
+                              Nothing},
+        .ItemMapOptions = {"NewItemMapOptions",
+                           {"T1To1ItemMapOptions", ConvertType},
+                           {"TNTo1ItemMapOptions", ConvertType},
+                           {"TNToNItemMapOptions", ConvertType}},
+        .ConvertUIPackage = {"NewConvertUIPackage",
+                             {"TConvertUIPackage", ConvertType},
+                             {"TConvertUIPackage", ConvertType},
+                             {"TBatchConvertUIPackage", ConvertType},
+                             AsOneToOne},
+    };
+    return table;
+}
+
+template <typename T>
+std::unique_ptr<T> NewByShape(TConvertSessionObjectFactory &factory, const TShapeClasses &classes,
+                              const TConvertTypeOptions &typeOptions)
+{
+    const TShapeClass *shapeClass = classes.For(typeOptions);
+    if (shapeClass == nullptr) {
+        if (classes.Otherwise == TShapeClasses::TOtherwise::Nothing)
+            return nullptr;
+        throw ShapeError(classes.Operation, typeOptions);
+    }
+    const QString &s = typeOptions.SourceType;
+    const QString &d = typeOptions.DestType;
+    switch (shapeClass->Args) {
+    case TShapeArgs::SourcePart:
+        return factory.NewSourcePart<T>(s, shapeClass->Name);
+    case TShapeArgs::DestPart:
+        return factory.NewDestPart<T>(d, shapeClass->Name);
+    case TShapeArgs::Source:
+        return factory.NewFrameworkObject<T>(shapeClass->Name, TypeArgs(s));
+    case TShapeArgs::Dest:
+        return factory.NewFrameworkObject<T>(shapeClass->Name, TypeArgs(d));
+    case TShapeArgs::SourceItemsNTo1:
+        return factory.NewFrameworkObject<T>(shapeClass->Name, TypeArgs(ItemType(s), SetTypeNTo1));
+    case TShapeArgs::SourceItemsNToN:
+        return factory.NewFrameworkObject<T>(shapeClass->Name, TypeArgs(ItemType(s), SetTypeNToN));
+    case TShapeArgs::DestItems:
+        return factory.NewFrameworkObject<T>(shapeClass->Name, TypeArgs(ItemType(d)));
+    case TShapeArgs::ConvertType:
+        break;
+    }
+    return factory.NewFrameworkObject<T>(shapeClass->Name, OptionsArgs(typeOptions));
 }
 } // namespace
 
@@ -436,199 +572,73 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewDestSetContainControll
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions &typeOptions)
 {
-    const QString &s = typeOptions.SourceType;
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-        return NewSourceUIPackage(s);
-    case TShape::SetToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemSourceSetUIPackage"),
-                                           TypeArgs(ItemType(s), SetTypeNTo1));
-    case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemSourceSetUIPackage"),
-                                           TypeArgs(ItemType(s), SetTypeNToN));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewSourceAreaUIPackage"), typeOptions);
+    return NewByShape<TObject>(*this, ShapeTable().SourceAreaUIPackage, typeOptions);
 }
 
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewDestAreaUIPackage(const TConvertTypeOptions &typeOptions)
 {
-    const QString &d = typeOptions.DestType;
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-    case TShape::SetToOne:
-        return NewDestUIPackage(d);
-    case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemDestSetUIPackage"), TypeArgs(ItemType(d)));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewDestAreaUIPackage"), typeOptions);
+    return NewByShape<TObject>(*this, ShapeTable().DestAreaUIPackage, typeOptions);
 }
 
 std::unique_ptr<TSourceSetOptions>
 TConvertSessionObjectFactory::NewSourceSetOptions(const TConvertTypeOptions &typeOptions)
 {
-    const QString &s = typeOptions.SourceType;
-    const QString set = QStringLiteral("TNItemSourceSetOptions");
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-        return NewFrameworkObject<TSourceSetOptions>(QStringLiteral("T1ItemSourceSetOptions"), TypeArgs(s));
-    case TShape::SetToOne:
-        return NewFrameworkObject<TSourceSetOptions>(set, TypeArgs(ItemType(s), SetTypeNTo1));
-    case TShape::SetToSet:
-        return NewFrameworkObject<TSourceSetOptions>(set, TypeArgs(ItemType(s), SetTypeNToN));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewSourceSetOptions"), typeOptions);
+    return NewByShape<TSourceSetOptions>(*this, ShapeTable().SourceSetOptions, typeOptions);
 }
 
 std::unique_ptr<TDestSetOptions>
 TConvertSessionObjectFactory::NewDestSetOptions(const TConvertTypeOptions &typeOptions)
 {
-    const QString &d = typeOptions.DestType;
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-    case TShape::SetToOne:
-        return NewFrameworkObject<TDestSetOptions>(QStringLiteral("T1ItemDestSetOptions"), TypeArgs(d));
-    case TShape::SetToSet:
-        return NewFrameworkObject<TDestSetOptions>(QStringLiteral("TNItemDestSetOptions"),
-                                                   TypeArgs(ItemType(d)));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewDestSetOptions"), typeOptions);
+    return NewByShape<TDestSetOptions>(*this, ShapeTable().DestSetOptions, typeOptions);
 }
 
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewSourceSetController(const TConvertTypeOptions &typeOptions)
 {
-    const QString &s = typeOptions.SourceType;
-    const QString set = QStringLiteral("TNItemSourceSetController");
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("T1ItemSourceSetController"), TypeArgs(s));
-    case TShape::SetToOne:
-        return NewFrameworkObject<TObject>(set, TypeArgs(ItemType(s), SetTypeNTo1));
-    case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(set, TypeArgs(ItemType(s), SetTypeNToN));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewSourceSetController"), typeOptions);
+    return NewByShape<TObject>(*this, ShapeTable().SourceSetController, typeOptions);
 }
 
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewDestSetController(const TConvertTypeOptions &typeOptions)
 {
-    const QString &d = typeOptions.DestType;
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-    case TShape::SetToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("T1ItemDestSetController"), TypeArgs(d));
-    case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemDestSetController"), TypeArgs(ItemType(d)));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewDestSetController"), typeOptions);
+    return NewByShape<TObject>(*this, ShapeTable().DestSetController, typeOptions);
 }
 
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewExecuteUIPackage(const TConvertTypeOptions &typeOptions)
 {
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("TConvertExecuteUIPackage"),
-                                           OptionsArgs(typeOptions));
-    case TShape::SetToOne:
-    case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemConvertExecuteUIPackage"),
-                                           OptionsArgs(typeOptions));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewExecuteUIPackage"), typeOptions);
+    return NewByShape<TObject>(*this, ShapeTable().ExecuteUIPackage, typeOptions);
 }
 
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewExcuteController(const TConvertTypeOptions &typeOptions)
 {
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("TConvertSessionExecuteController"),
-                                           OptionsArgs(typeOptions));
-    case TShape::SetToOne:
-    case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNItemConvertSessionExecuteController"),
-                                           OptionsArgs(typeOptions));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewExcuteController"), typeOptions);
+    return NewByShape<TObject>(*this, ShapeTable().ExcuteController, typeOptions);
 }
 
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewItemMapUIPackage(const TConvertTypeOptions &typeOptions)
 {
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-    case TShape::SetToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNullItemMapUIPackage"), OptionsArgs(typeOptions));
-    case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TItemMapUIPackage"), OptionsArgs(typeOptions));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewItemMapUIPackage"), typeOptions);
+    return NewByShape<TObject>(*this, ShapeTable().ItemMapUIPackage, typeOptions);
 }
 
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewItemMapController(const TConvertTypeOptions &typeOptions)
 {
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-    case TShape::SetToOne:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNullItemMapController"),
-                                           OptionsArgs(typeOptions));
-    case TShape::SetToSet:
-        return NewFrameworkObject<TObject>(QStringLiteral("TNToNItemMapController"),
-                                           OptionsArgs(typeOptions));
-    case TShape::None:
-        break;
-    }
-    return nullptr;
+    return NewByShape<TObject>(*this, ShapeTable().ItemMapController, typeOptions);
 }
 
 std::unique_ptr<TItemMapOptions>
 TConvertSessionObjectFactory::NewItemMapOptions(const TConvertTypeOptions &typeOptions)
 {
-    switch (ShapeOf(typeOptions)) {
-    case TShape::OneToOne:
-        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("T1To1ItemMapOptions"),
-                                                   OptionsArgs(typeOptions));
-    case TShape::SetToOne:
-        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("TNTo1ItemMapOptions"),
-                                                   OptionsArgs(typeOptions));
-    case TShape::SetToSet:
-        return NewFrameworkObject<TItemMapOptions>(QStringLiteral("TNToNItemMapOptions"),
-                                                   OptionsArgs(typeOptions));
-    case TShape::None:
-        break;
-    }
-    throw ShapeError(QStringLiteral("NewItemMapOptions"), typeOptions);
+    return NewByShape<TItemMapOptions>(*this, ShapeTable().ItemMapOptions, typeOptions);
 }
 
 std::unique_ptr<TObject>
 TConvertSessionObjectFactory::NewConvertUIPackage(const TConvertTypeOptions &typeOptions)
 {
-    const bool batch = ShapeOf(typeOptions) == TShape::SetToSet;
-    return NewFrameworkObject<TObject>(batch ? QStringLiteral("TBatchConvertUIPackage")
-                                             : QStringLiteral("TConvertUIPackage"),
-                                       OptionsArgs(typeOptions));
+    return NewByShape<TObject>(*this, ShapeTable().ConvertUIPackage, typeOptions);
 }
 
 std::unique_ptr<TObject>

@@ -10,6 +10,7 @@
 #include "UStringUtil.h"
 #include "UTableStruct.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -101,47 +102,45 @@ void TSourceOptions::AfterLoad()
     TDataReader &reader = *m_reader;
     reader.OpenFirst(SampleRowCount);
     m_sampleOpenError = reader.OpenFirstError();
-    try {
-        const int recordCount = reader.RecordCount();
-        const int fieldCount = reader.FieldCount();
-        for (int i = 0; i < fieldCount; ++i)
-            m_originColumnNames->Add(reader.FieldName(i));
-        const int rowCount = std::min(recordCount, SampleRowCount);
-        // The count may be older than the rows: a reader that ends early ends the sample.
-        for (int r = 0; r < rowCount && reader.HasNext(); ++r) {
-            TStringList row;
-            TStringList texts;
-            for (int i = 0; i < fieldCount && m_sampleError.isEmpty(); ++i) {
-                try {
-                    const QString value = reader.Value(i);
-                    row.Add(value);
-                    // A binary value is one character per byte: unreadable as it is.
-                    texts.Add(reader.CellKind(i) == TCellKind::Bytes
-                                  ? UStringUtil::BytesToHex(value.toLatin1())
-                                  : value);
-                } catch (const Exception &e) {
-                    m_sampleError = QStringLiteral("Can not read the sample rows ") +
-                                    reader.SourceDescription() + QStringLiteral(", column ") +
-                                    reader.FieldName(i) + QLatin1Char(',') + reader.RowText() +
-                                    QStringLiteral(": ") + e.Message();
-                    TLog::Global()->Error(m_sampleError);
-                }
-            }
-            if (!m_sampleError.isEmpty())
-                break;
-            m_sampleRows.push_back(row);
-            m_sampleTexts.push_back(texts);
-            if (r + 1 < rowCount)
-                reader.Next();
-        }
-    } catch (...) {
+    // A failed sample closes the reader too; a failure to close it then is not reported,
+    // since the first failure is the one to report.
+    auto closeOnFailure = qScopeGuard([&reader] {
         try {
             reader.Close();
         } catch (const Exception &) {
-            // The first failure is the one to report.
         }
-        throw;
+    });
+    const int recordCount = reader.RecordCount();
+    const int fieldCount = reader.FieldCount();
+    for (int i = 0; i < fieldCount; ++i)
+        m_originColumnNames->Add(reader.FieldName(i));
+    const int rowCount = std::min(recordCount, SampleRowCount);
+    // The count may be older than the rows: a reader that ends early ends the sample.
+    for (int r = 0; r < rowCount && reader.HasNext(); ++r) {
+        TStringList row;
+        TStringList texts;
+        for (int i = 0; i < fieldCount && m_sampleError.isEmpty(); ++i) {
+            try {
+                const QString value = reader.Value(i);
+                row.Add(value);
+                // A binary value is one character per byte: unreadable as it is.
+                texts.Add(reader.CellKind(i) == TCellKind::Bytes ? UStringUtil::BytesToHex(value.toLatin1())
+                                                                 : value);
+            } catch (const Exception &e) {
+                m_sampleError = QStringLiteral("Can not read the sample rows ") + reader.SourceDescription() +
+                                QStringLiteral(", column ") + reader.FieldName(i) + QLatin1Char(',') +
+                                reader.RowText() + QStringLiteral(": ") + e.Message();
+                TLog::Global()->Error(m_sampleError);
+            }
+        }
+        if (!m_sampleError.isEmpty())
+            break;
+        m_sampleRows.push_back(row);
+        m_sampleTexts.push_back(texts);
+        if (r + 1 < rowCount)
+            reader.Next();
     }
+    closeOnFailure.dismiss();
     reader.Close();
 }
 

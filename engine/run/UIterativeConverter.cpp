@@ -6,6 +6,8 @@
 #include "ULog.h"
 #include "ULogger.h"
 
+#include <QScopeGuard>
+
 TIterativeConverter::TIterativeConverter() : Status(std::make_unique<TConvertStatus>()) {}
 
 TIterativeConverter::~TIterativeConverter()
@@ -32,15 +34,20 @@ void TIterativeConverter::EndConvert()
 
 bool TIterativeConverter::Execute()
 {
-    try {
-        Init();
-        StartConvert();
-        Loop();
-        EndConvert();
-    } catch (...) {
-        Finish();
-        throw;
-    }
+    // After a failed step the failure goes on to the caller; one of finishing then is only
+    // logged, since the first failure is the one to report.
+    auto finishOnFailure = qScopeGuard([this] {
+        try {
+            Finish();
+        } catch (const Exception &e) {
+            TLog::Global()->Error(QStringLiteral("TIterativeConverter.Finish: ") + e.Message());
+        }
+    });
+    Init();
+    StartConvert();
+    Loop();
+    EndConvert();
+    finishOnFailure.dismiss();
     Finish();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "UStringUtil.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
 #include <limits>
@@ -301,19 +302,17 @@ void TDacQuery::Execute()
         event.Params = m_binds;
         m_connection->Trace(event);
     }
-    bool hasResult = false;
-    try {
-        hasResult = m_statement->Execute(m_binds);
-        m_rowsAffected = m_statement->RowsAffected();
-        if (hasResult)
-            OpenCursor();
-    } catch (...) {
-        // A first block that failed leaves no half-open cursor behind.
+    // A first block that failed leaves no half-open cursor behind.
+    auto closeOnFailure = qScopeGuard([this] {
         Close();
         if (m_unprepareOnClose)
             Unprepare();
-        throw;
-    }
+    });
+    const bool hasResult = m_statement->Execute(m_binds);
+    m_rowsAffected = m_statement->RowsAffected();
+    if (hasResult)
+        OpenCursor();
+    closeOnFailure.dismiss();
     if (!hasResult && m_unprepareOnClose)
         Unprepare();
 }

@@ -2,12 +2,13 @@
 // each with batch errors, so a failing row is told by its offset and the others are written,
 // and with the row count of each iteration.
 
-#include "UOciStatement.h"
-
 #include "UException.h"
 #include "UOciBinds.h"
 #include "UOciConnection.h"
 #include "UOciCursor.h"
+#include "UOciStatement.h"
+
+#include <QScopeGuard>
 
 using namespace UOci;
 
@@ -78,23 +79,18 @@ void TOciStatement::ExecuteArray(std::size_t start, std::size_t end, std::vector
         void *rowError = nullptr;
         context.Check(context.Api->HandleAlloc(context.Env, &rowError, OCI_HTYPE_ERROR, 0, nullptr),
                       "OCIHandleAlloc(OCI_HTYPE_ERROR)");
-        try {
-            for (ub4 i = 0; i < errors; ++i) {
-                context.Check(context.Api->ParamGet(context.Error, OCI_HTYPE_ERROR, context.Error, &rowError, i),
-                              "OCIParamGet(OCI_HTYPE_ERROR)");
-                ub4 offset = 0;
-                context.Check(context.Api->AttrGet(rowError, OCI_HTYPE_ERROR, &offset, nullptr,
-                                                   OCI_ATTR_DML_ROW_OFFSET, context.Error),
-                              "OCIAttrGet(OCI_ATTR_DML_ROW_OFFSET)");
-                if (start + offset < end)
-                    outcomes[start + offset].Error =
-                        TOciContext::ErrorText(*context.Api, rowError, OCI_HTYPE_ERROR, OCI_ERROR, "OCIStmtExecute");
-            }
-        } catch (...) {
-            context.Api->HandleFree(rowError, OCI_HTYPE_ERROR);
-            throw;
+        const auto freeRowError = qScopeGuard([&] { context.Api->HandleFree(rowError, OCI_HTYPE_ERROR); });
+        for (ub4 i = 0; i < errors; ++i) {
+            context.Check(context.Api->ParamGet(context.Error, OCI_HTYPE_ERROR, context.Error, &rowError, i),
+                          "OCIParamGet(OCI_HTYPE_ERROR)");
+            ub4 offset = 0;
+            context.Check(context.Api->AttrGet(rowError, OCI_HTYPE_ERROR, &offset, nullptr,
+                                               OCI_ATTR_DML_ROW_OFFSET, context.Error),
+                          "OCIAttrGet(OCI_ATTR_DML_ROW_OFFSET)");
+            if (start + offset < end)
+                outcomes[start + offset].Error = TOciContext::ErrorText(
+                    *context.Api, rowError, OCI_HTYPE_ERROR, OCI_ERROR, "OCIStmtExecute");
         }
-        context.Api->HandleFree(rowError, OCI_HTYPE_ERROR);
     }
     ub8 *counts = nullptr;
     ub4 countsSize = 0;

@@ -9,6 +9,8 @@
 #include "UOciStatement.h"
 #include "UStringList.h"
 
+#include <QScopeGuard>
+
 using namespace UOci;
 
 namespace {
@@ -76,68 +78,64 @@ void TOciConnection::Connect(const TDacConnectParams &params)
     m_context.PrefetchRows = prefetchRows;
     const TOciFunctions &api = *m_context.Api;
 
-    try {
-        const sword created = api.EnvNlsCreate(&m_context.Env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr,
-                                               nullptr, nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
-        if (created != OCI_SUCCESS)
-            throw EDatabaseError(TOciContext::ErrorText(api, m_context.Env, OCI_HTYPE_ENV, created,
-                                                        "OCIEnvNlsCreate (AL32UTF8)"));
-        AllocateHandle(reinterpret_cast<void **>(&m_context.Error), OCI_HTYPE_ERROR, "OCIHandleAlloc(error)");
-        AllocateHandle(reinterpret_cast<void **>(&m_context.Server), OCI_HTYPE_SERVER,
-                       "OCIHandleAlloc(server)");
-        AllocateHandle(reinterpret_cast<void **>(&m_context.SvcCtx), OCI_HTYPE_SVCCTX,
-                       "OCIHandleAlloc(service context)");
-        AllocateHandle(reinterpret_cast<void **>(&m_context.Session), OCI_HTYPE_SESSION,
-                       "OCIHandleAlloc(session)");
+    // A logon that fails half-way leaves no handle behind.
+    auto freeOnFailure = qScopeGuard([this] { FreeHandles(); });
+    const sword created = api.EnvNlsCreate(&m_context.Env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr,
+                                           nullptr, nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
+    if (created != OCI_SUCCESS)
+        throw EDatabaseError(
+            TOciContext::ErrorText(api, m_context.Env, OCI_HTYPE_ENV, created, "OCIEnvNlsCreate (AL32UTF8)"));
+    AllocateHandle(reinterpret_cast<void **>(&m_context.Error), OCI_HTYPE_ERROR, "OCIHandleAlloc(error)");
+    AllocateHandle(reinterpret_cast<void **>(&m_context.Server), OCI_HTYPE_SERVER, "OCIHandleAlloc(server)");
+    AllocateHandle(reinterpret_cast<void **>(&m_context.SvcCtx), OCI_HTYPE_SVCCTX,
+                   "OCIHandleAlloc(service context)");
+    AllocateHandle(reinterpret_cast<void **>(&m_context.Session), OCI_HTYPE_SESSION,
+                   "OCIHandleAlloc(session)");
 
-        Attach(connectString, serviceConnectString);
-        m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Server, 0, OCI_ATTR_SERVER,
+    Attach(connectString, serviceConnectString);
+    m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Server, 0, OCI_ATTR_SERVER,
+                                m_context.Error),
+                    "OCIAttrSet(OCI_ATTR_SERVER)");
+
+    QByteArray user = params.Username.toUtf8();
+    QByteArray password = params.Password.toUtf8();
+    m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, user.data(),
+                                static_cast<ub4>(user.size()), OCI_ATTR_USERNAME, m_context.Error),
+                    "OCIAttrSet(OCI_ATTR_USERNAME)");
+    m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, password.data(),
+                                static_cast<ub4>(password.size()), OCI_ATTR_PASSWORD, m_context.Error),
+                    "OCIAttrSet(OCI_ATTR_PASSWORD)");
+    // No user name means the operating system's authentication ("/ as sysdba").
+    const ub4 credentials = user.isEmpty() ? OCI_CRED_EXT : OCI_CRED_RDBMS;
+    const sword begun = api.SessionBegin(m_context.SvcCtx, m_context.Error, m_context.Session, credentials,
+                                         sessionMode | (cacheSize > 0 ? OCI_STMT_CACHE : OCI_DEFAULT));
+    m_context.Check(begun, "OCISessionBegin");
+    m_sessionBegun = true;
+    if (begun == OCI_SUCCESS_WITH_INFO) // such as a password about to expire
+        TLog::Global()->Info(QStringLiteral("Oracle: ") + m_context.ErrorText(begun, "OCISessionBegin"));
+    m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Session, 0, OCI_ATTR_SESSION,
+                                m_context.Error),
+                    "OCIAttrSet(OCI_ATTR_SESSION)");
+    if (cacheSize > 0) {
+        ub4 size = cacheSize;
+        m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, &size, 0, OCI_ATTR_STMTCACHESIZE,
                                     m_context.Error),
-                        "OCIAttrSet(OCI_ATTR_SERVER)");
-
-        QByteArray user = params.Username.toUtf8();
-        QByteArray password = params.Password.toUtf8();
-        m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, user.data(),
-                                    static_cast<ub4>(user.size()), OCI_ATTR_USERNAME, m_context.Error),
-                        "OCIAttrSet(OCI_ATTR_USERNAME)");
-        m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, password.data(),
-                                    static_cast<ub4>(password.size()), OCI_ATTR_PASSWORD, m_context.Error),
-                        "OCIAttrSet(OCI_ATTR_PASSWORD)");
-        // No user name means the operating system's authentication ("/ as sysdba").
-        const ub4 credentials = user.isEmpty() ? OCI_CRED_EXT : OCI_CRED_RDBMS;
-        const sword begun =
-            api.SessionBegin(m_context.SvcCtx, m_context.Error, m_context.Session, credentials,
-                             sessionMode | (cacheSize > 0 ? OCI_STMT_CACHE : OCI_DEFAULT));
-        m_context.Check(begun, "OCISessionBegin");
-        m_sessionBegun = true;
-        if (begun == OCI_SUCCESS_WITH_INFO) // such as a password about to expire
-            TLog::Global()->Info(QStringLiteral("Oracle: ") + m_context.ErrorText(begun, "OCISessionBegin"));
-        m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Session, 0,
-                                    OCI_ATTR_SESSION, m_context.Error),
-                        "OCIAttrSet(OCI_ATTR_SESSION)");
-        if (cacheSize > 0) {
-            ub4 size = cacheSize;
-            m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, &size, 0, OCI_ATTR_STMTCACHESIZE,
-                                        m_context.Error),
-                            "OCIAttrSet(OCI_ATTR_STMTCACHESIZE)");
-        }
-        m_connected = true;
-
-        OraText version[512] = {};
-        if (api.ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version),
-                              OCI_HTYPE_SVCCTX) == OCI_SUCCESS)
-            m_serverVersion = QString::fromUtf8(reinterpret_cast<const char *>(version)).trimmed();
-
-        // Numbers travel as text both ways, so the decimal character must not depend on the
-        // client's territory.
-        TOciStatement setup(this);
-        m_statements.insert(&setup);
-        setup.Prepare(QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'"), {});
-        setup.Execute({});
-    } catch (...) {
-        FreeHandles();
-        throw;
+                        "OCIAttrSet(OCI_ATTR_STMTCACHESIZE)");
     }
+    m_connected = true;
+
+    OraText version[512] = {};
+    if (api.ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version), OCI_HTYPE_SVCCTX) ==
+        OCI_SUCCESS)
+        m_serverVersion = QString::fromUtf8(reinterpret_cast<const char *>(version)).trimmed();
+
+    // Numbers travel as text both ways, so the decimal character must not depend on the
+    // client's territory.
+    TOciStatement setup(this);
+    m_statements.insert(&setup);
+    setup.Prepare(QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'"), {});
+    setup.Execute({});
+    freeOnFailure.dismiss();
 }
 
 void TOciConnection::Attach(const QString &connectString, const QString &serviceConnectString)

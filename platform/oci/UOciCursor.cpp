@@ -3,6 +3,7 @@
 #include "UException.h"
 #include "UOciConvert.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -54,7 +55,9 @@ struct TOciCursor::TColumn
     TFieldType FieldType = ftUnknown;
     QString Name;
 
-    std::vector<char> Buffer;
+    // Not cleared first: the client writes each fetched row's values, and untouched pages of
+    // an array larger than the result cost nothing.
+    std::unique_ptr<char[]> Buffer;
     std::vector<sb2> Indicators;
     std::vector<ub4> Lengths;
     std::vector<ub2> ReturnCodes;
@@ -325,8 +328,9 @@ void TOciCursor::Define(ub4 arraySize)
                     "OCIDescriptorAlloc");
             target = column.Descriptors.data();
         } else {
-            column.Buffer.assign(static_cast<size_t>(column.ElementSize) * arraySize, '\0');
-            target = column.Buffer.data();
+            column.Buffer =
+                std::make_unique_for_overwrite<char[]>(static_cast<size_t>(column.ElementSize) * arraySize);
+            target = column.Buffer.get();
         }
         m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position,
                                          target, column.ElementSize, column.DefineType,
@@ -454,13 +458,10 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
     if (column.DescriptorType == OCI_DTYPE_LOB) {
         auto *locator = static_cast<OCILobLocator *>(column.Descriptors[row]);
         QByteArray data;
-        try {
+        {
+            const auto freeLob = qScopeGuard([this, locator] { FreeTemporaryLob(locator); });
             data = ReadLob(column, locator);
-        } catch (...) {
-            FreeTemporaryLob(locator);
-            throw;
         }
-        FreeTemporaryLob(locator);
         if (column.DefineType == SQLT_CLOB)
             return TDacValue::FromString(QString::fromUtf8(data));
         return TDacValue::FromBytes(data);
@@ -504,7 +505,7 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         return TDacValue::FromTimeStampOffset(value);
     }
 
-    const char *data = column.Buffer.data() + static_cast<size_t>(column.ElementSize) * row;
+    const char *data = column.Buffer.get() + static_cast<size_t>(column.ElementSize) * row;
     const auto length = static_cast<qsizetype>(column.Lengths[row]);
     switch (column.DefineType) {
     case SQLT_BDOUBLE: {

@@ -13,8 +13,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -238,7 +240,9 @@ struct TRegistry
 {
     ~TRegistry();
     std::recursive_mutex Lock;
-    std::map<void *, std::unique_ptr<THandle>> Handles;
+    std::unordered_map<void *, std::unique_ptr<THandle>> Handles;
+    // Each owner's children, so that freeing a handle does not search every live one.
+    std::unordered_map<void *, std::set<void *>> Children;
     std::map<std::string, TDatabase> Databases;
     int RoundTrips = 0;
     int LeakedTemporaryLobs = 0;
@@ -266,6 +270,8 @@ template <typename T> T *Adopt(std::unique_ptr<T> handle, void *owner)
     T *result = handle.get();
     result->Owner = owner;
     Registry().Handles.emplace(result, std::move(handle));
+    if (owner != nullptr)
+        Registry().Children[owner].insert(result);
     return result;
 }
 

@@ -30,13 +30,23 @@ TRegistry::~TRegistry()
 
 void Forget(void *pointer)
 {
-    std::vector<void *> children;
-    for (const auto &entry : Registry().Handles)
-        if (entry.second->Owner == pointer)
-            children.push_back(entry.first);
-    for (void *child : children)
-        Forget(child);
-    Registry().Handles.erase(pointer);
+    TRegistry &registry = Registry();
+    if (auto children = registry.Children.find(pointer); children != registry.Children.end()) {
+        const std::set<void *> owned = std::move(children->second);
+        registry.Children.erase(children);
+        for (void *child : owned)
+            Forget(child);
+    }
+    auto found = registry.Handles.find(pointer);
+    if (found == registry.Handles.end())
+        return;
+    if (void *owner = found->second->Owner; owner != nullptr)
+        if (auto siblings = registry.Children.find(owner); siblings != registry.Children.end()) {
+            siblings->second.erase(pointer);
+            if (siblings->second.empty())
+                registry.Children.erase(siblings);
+        }
+    registry.Handles.erase(found);
 }
 
 THandle *FindAny(const void *pointer)
@@ -415,7 +425,6 @@ std::string Quoted(const std::string &text)
         result += c == '\'' ? std::string("''") : std::string(1, c);
     return result + "'";
 }
-
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "URttiUtil.h"
 #include "UWizardDlg.h"
 
+#include <QScopeGuard>
+
 using UFormsObjects::Take;
 
 const TConvertTypeOptions *CurrentConvertTypeOptions = nullptr;
@@ -168,19 +170,13 @@ void TConvertWizard::RunConvert()
     m_viewConfiguration->SaveAll();
     m_runDialog->BeginRun();
     m_running = true;
-    const auto finish = [this] {
+    const auto finish = qScopeGuard([this] {
         m_running = false;
         m_runDialog->EndRun();
         if (TItemMapController *itemMap = m_viewConfiguration->ItemMapController())
             itemMap->AfterConvert();
-    };
-    try {
-        m_viewConfiguration->Run();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    });
+    m_viewConfiguration->Run();
 }
 
 void TConvertWizard::CloseOthers(TWizardDlg *page)
