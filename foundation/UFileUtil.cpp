@@ -144,11 +144,16 @@ QString UFileUtil::InputFileProblem(const QString &fileName)
     return QString();
 }
 
-QByteArray UFileUtil::ReadInputFile(const QString &fileName)
+void UFileUtil::CheckInputFile(const QString &fileName)
 {
     const QString problem = InputFileProblem(fileName);
     if (!problem.isEmpty())
         throw EInOutError(QStringLiteral("Cannot read file \"%1\": it %2").arg(fileName, problem));
+}
+
+QByteArray UFileUtil::ReadInputFile(const QString &fileName)
+{
+    CheckInputFile(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));

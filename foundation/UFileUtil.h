@@ -41,6 +41,8 @@ constexpr qint64 MaxInputFileSize = 64 * 1024 * 1024;
 // Why the file can not be read whole, as words to follow its name ("does not exist", "is
 // not a regular file", "is larger than 64 MB"); empty when it can.
 QString InputFileProblem(const QString &fileName);
+// Raises EInOutError naming the file and its InputFileProblem, when it has one.
+void CheckInputFile(const QString &fileName);
 // The whole content of a file InputFileProblem accepts. Raises EInOutError naming the file.
 QByteArray ReadInputFile(const QString &fileName);
 

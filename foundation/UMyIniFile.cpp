@@ -84,6 +84,16 @@ TMyIniFile::TMyIniFile(const QString &fileName)
     Load();
 }
 
+std::unique_ptr<TMyIniFile> TMyIniFile::ReadExisting(const QString &fileName)
+{
+    // A missing file gives no read error of its own.
+    UFileUtil::CheckInputFile(fileName);
+    auto file = std::make_unique<TMyIniFile>(fileName);
+    if (!file->m_readError.isEmpty())
+        throw EInOutError(file->m_readError);
+    return file;
+}
+
 void TMyIniFile::Load()
 {
     if (!QFileInfo::exists(m_fileName))
@@ -295,6 +305,14 @@ bool TMyIniFile::SectionExists(const QString &section) const
     TStringList keys;
     ReadSection(section, keys);
     return !keys.IsEmpty();
+}
+
+QString TMyIniFile::Text() const
+{
+    QString text;
+    for (const Line &line : m_lines)
+        text += line.text + QLatin1Char('\n');
+    return text;
 }
 
 bool TMyIniFile::ValueExists(const QString &section, const QString &key) const

@@ -24,6 +24,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class TStringList;
@@ -37,6 +38,9 @@ public:
     // file, or too large) gives defaults on every read and makes UpdateFile refuse, so its
     // content is never replaced. ReadError says why.
     explicit TMyIniFile(const QString &fileName);
+    // For a file that has to be there: raises EInOutError naming it, as reading it whole
+    // does, where the constructor would read it as empty.
+    static std::unique_ptr<TMyIniFile> ReadExisting(const QString &fileName);
 
     const QString &FileName() const { return m_fileName; }
     // Empty when the file was read or does not exist.
@@ -57,6 +61,8 @@ public:
     // True when the section holds at least one key.
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
+    // Every line as read or written, each followed by a line feed.
+    QString Text() const;
 
     // Raises EArgumentError, changing nothing, for a value or name holding a line break,
     // a key name that is empty, holds "=" or starts with ";" or "[", and for a text the

@@ -1,6 +1,6 @@
 #pragma once
-// Runs one session file on the command line: its session, the log outputer on the log
-// file, and the session executor, all made by the session object factory.
+// Runs one session file on the command line: the session object factory reads the file once
+// and makes its session, the log outputer on the log file and the session executor.
 
 #include "UObject.h"
 

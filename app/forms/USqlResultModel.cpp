@@ -6,7 +6,6 @@
 #include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"
-#include "UStringUtil.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -46,50 +45,35 @@ qint64 Run(TDacConnection &connection, const QString &sql, const QStringList &na
 }
 } // namespace
 
-TSqlResultModel::TSqlResultModel(QObject *parent) : QAbstractTableModel(parent) {}
+TSqlResultModel::TSqlResultModel(QObject *parent) : TDacGridModel(parent) {}
 
 void TSqlResultModel::SetQuery(TDacQuery *query, const QString &updatingTable, int blockSize)
 {
-    beginResetModel();
-    m_query = query != nullptr && query->Active() ? query : nullptr;
-    m_updatingTable = m_query != nullptr ? updatingTable : QString();
-    m_blockSize = std::max(blockSize, 1);
-    m_rows.clear();
+    m_updatingTable = query != nullptr && query->Active() ? updatingTable : QString();
+    TDacGridModel::SetQuery(query, blockSize);
+}
+
+void TSqlResultModel::QueryChanged()
+{
+    m_edits.clear();
     m_deleted.clear();
     m_columns.clear();
-    m_headers = m_query != nullptr ? m_query->FieldNames() : QStringList();
-    if (m_query != nullptr)
-        for (int i = 0; i < m_query->FieldCount(); ++i)
-            m_columns.push_back(m_query->Fields(i).Info());
-    endResetModel();
+    if (Query() != nullptr)
+        for (int i = 0; i < Query()->FieldCount(); ++i)
+            m_columns.push_back(Query()->Fields(i).Info());
 }
 
-int TSqlResultModel::rowCount(const QModelIndex &parent) const
+int TSqlResultModel::FetchPosition() const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    int first = rowCount();
+    while (first > 0 && m_edits[static_cast<std::size_t>(first - 1)].State == rsInserted)
+        --first;
+    return first;
 }
 
-int TSqlResultModel::columnCount(const QModelIndex &parent) const
+void TSqlResultModel::RowsFetched(int first, int count)
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
-}
-
-const TDacValue &TSqlResultModel::Value(int row, int column) const
-{
-    static const TDacValue null;
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return null;
-    return m_rows[static_cast<std::size_t>(row)].Values[static_cast<std::size_t>(column)];
-}
-
-QString TSqlResultModel::Text(int row, int column) const
-{
-    const TDacValue &value = Value(row, column);
-    if (value.IsNull())
-        return QString();
-    if (value.GetKind() == TDacValue::vkBytes)
-        return UStringUtil::BytesToHex(value.AsBytes());
-    return value.AsString();
+    m_edits.insert(m_edits.begin() + first, static_cast<std::size_t>(count), TRowEdit());
 }
 
 TFieldType TSqlResultModel::FieldType(int column) const
@@ -115,20 +99,9 @@ QVariant TSqlResultModel::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
-QVariant TSqlResultModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    if (section < 0 || section >= m_headers.size())
-        return QVariant();
-    return m_headers.at(section);
-}
-
 Qt::ItemFlags TSqlResultModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    Qt::ItemFlags result = TDacGridModel::flags(index);
     if (index.isValid() && Editable())
         result |= Qt::ItemIsEditable;
     return result;
@@ -141,46 +114,17 @@ bool TSqlResultModel::setData(const QModelIndex &index, const QVariant &value, i
     const QString text = value.toString();
     if (text == Text(index.row(), index.column()))
         return false;
-    TRow &row = m_rows[static_cast<std::size_t>(index.row())];
-    if (row.State == rsUnchanged) {
-        row.Original = row.Values;
-        row.State = rsModified;
+    const auto row = static_cast<std::size_t>(index.row());
+    TRowValues &values = Rows()[row];
+    TRowEdit &edit = m_edits[row];
+    if (edit.State == rsUnchanged) {
+        edit.Original = values;
+        edit.State = rsModified;
     }
-    row.Values[static_cast<std::size_t>(index.column())] =
+    values[static_cast<std::size_t>(index.column())] =
         text.isEmpty() ? TDacValue::Null() : TDacValue::FromString(text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
-}
-
-bool TSqlResultModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && m_query != nullptr && m_query->Active() && !m_query->Eof();
-}
-
-void TSqlResultModel::fetchMore(const QModelIndex &parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    std::vector<TRow> block;
-    block.reserve(static_cast<std::size_t>(m_blockSize));
-    const int columns = columnCount();
-    while (static_cast<int>(block.size()) < m_blockSize && !m_query->Eof()) {
-        TRow &row = block.emplace_back();
-        row.Values.reserve(static_cast<std::size_t>(columns));
-        for (int column = 0; column < columns; ++column)
-            row.Values.push_back(m_query->CurrentValue(column));
-        m_query->Next();
-    }
-    if (block.empty())
-        return;
-    // New rows stay last, below every row read.
-    int first = rowCount();
-    while (first > 0 && m_rows[static_cast<std::size_t>(first - 1)].State == rsInserted)
-        --first;
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(block.size()) - 1);
-    m_rows.insert(m_rows.begin() + first, std::make_move_iterator(block.begin()),
-                  std::make_move_iterator(block.end()));
-    endInsertRows();
 }
 
 void TSqlResultModel::FetchAll()
@@ -195,9 +139,8 @@ int TSqlResultModel::InsertRow()
         return -1;
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
-    TRow &added = m_rows.emplace_back();
-    added.Values.resize(static_cast<std::size_t>(columnCount()));
-    added.State = rsInserted;
+    Rows().emplace_back(static_cast<std::size_t>(columnCount()));
+    m_edits.push_back(TRowEdit{rsInserted, {}});
     endInsertRows();
     return row;
 }
@@ -207,20 +150,22 @@ void TSqlResultModel::DeleteRow(int row)
     if (!Editable() || row < 0 || row >= rowCount())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    TRow removed = std::move(m_rows[static_cast<std::size_t>(row)]);
-    m_rows.erase(m_rows.begin() + row);
+    std::vector<TRowValues> &rows = Rows();
+    TRowEdit removed = std::move(m_edits[static_cast<std::size_t>(row)]);
     if (removed.State != rsInserted) {
         if (removed.State == rsUnchanged)
-            removed.Original = removed.Values;
+            removed.Original = rows[static_cast<std::size_t>(row)];
         m_deleted.push_back(std::move(removed));
     }
+    rows.erase(rows.begin() + row);
+    m_edits.erase(m_edits.begin() + row);
     endRemoveRows();
 }
 
 bool TSqlResultModel::HasChanges() const
 {
-    return !m_deleted.empty() || std::any_of(m_rows.begin(), m_rows.end(),
-                                             [](const TRow &row) { return row.State != rsUnchanged; });
+    return !m_deleted.empty() || std::any_of(m_edits.begin(), m_edits.end(),
+                                             [](const TRowEdit &edit) { return edit.State != rsUnchanged; });
 }
 
 void TSqlResultModel::CancelUpdates()
@@ -228,27 +173,23 @@ void TSqlResultModel::CancelUpdates()
     if (!HasChanges())
         return;
     beginResetModel();
-    std::vector<TRow> kept;
-    for (TRow &row : m_rows) {
-        if (row.State == rsInserted)
+    std::vector<TRowValues> &rows = Rows();
+    std::vector<TRowValues> kept;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (m_edits[i].State == rsInserted)
             continue;
-        if (row.State == rsModified)
-            row.Values = row.Original;
-        row.State = rsUnchanged;
-        kept.push_back(std::move(row));
+        kept.push_back(m_edits[i].State == rsModified ? std::move(m_edits[i].Original) : std::move(rows[i]));
     }
     // Deleted rows come back at the end; their place among the others is not kept.
-    for (TRow &row : m_deleted) {
-        row.Values = row.Original;
-        row.State = rsUnchanged;
-        kept.push_back(std::move(row));
-    }
-    m_rows = std::move(kept);
+    for (TRowEdit &edit : m_deleted)
+        kept.push_back(std::move(edit.Original));
+    rows = std::move(kept);
+    m_edits.assign(rows.size(), TRowEdit());
     m_deleted.clear();
     endResetModel();
 }
 
-QString TSqlResultModel::WhereClause(const TDBHelper &dialect, const TRow &row, QStringList &names,
+QString TSqlResultModel::WhereClause(const TDBHelper &dialect, const TRowEdit &edit, QStringList &names,
                                      std::vector<TDacValue> &values) const
 {
     QStringList conditions;
@@ -257,7 +198,7 @@ QString TSqlResultModel::WhereClause(const TDBHelper &dialect, const TRow &row, 
         if (!IsComparable(info.DataType))
             continue;
         const QString name = dialect.QuoteDDLName(info.Name);
-        const TDacValue &original = row.Original[static_cast<std::size_t>(column)];
+        const TDacValue &original = edit.Original[static_cast<std::size_t>(column)];
         if (original.IsNull()) {
             conditions << name + QStringLiteral(" is null");
             continue;
@@ -270,8 +211,9 @@ QString TSqlResultModel::WhereClause(const TDBHelper &dialect, const TRow &row, 
     return conditions.join(QStringLiteral(" and "));
 }
 
-void TSqlResultModel::ApplyRow(TDacConnection &connection, const TDBHelper &dialect, const TRow &row,
-                               bool deleted, int rowNumber) const
+void TSqlResultModel::ApplyRow(TDacConnection &connection, const TDBHelper &dialect,
+                               const TRowValues &rowValues, const TRowEdit &edit, bool deleted,
+                               int rowNumber) const
 {
     QStringList names;
     std::vector<TDacValue> values;
@@ -282,14 +224,14 @@ void TSqlResultModel::ApplyRow(TDacConnection &connection, const TDBHelper &dial
         types.push_back(type);
     };
     QString sql;
-    if (row.State == rsInserted && !deleted) {
+    if (edit.State == rsInserted && !deleted) {
         QStringList columns;
         QStringList params;
         for (int column = 0; column < columnCount(); ++column) {
-            const TDacValue &value = row.Values[static_cast<std::size_t>(column)];
+            const TDacValue &value = rowValues[static_cast<std::size_t>(column)];
             if (value.IsNull())
                 continue;
-            columns << dialect.QuoteDDLName(m_headers.at(column));
+            columns << dialect.QuoteDDLName(Headers().at(column));
             params << QStringLiteral(":new_%1").arg(column);
             addParam(QStringLiteral("new_%1").arg(column), value, ftWideString);
         }
@@ -306,10 +248,10 @@ void TSqlResultModel::ApplyRow(TDacConnection &connection, const TDBHelper &dial
     } else {
         QStringList assignments;
         for (int column = 0; column < columnCount(); ++column) {
-            const TDacValue &value = row.Values[static_cast<std::size_t>(column)];
-            if (value == row.Original[static_cast<std::size_t>(column)])
+            const TDacValue &value = rowValues[static_cast<std::size_t>(column)];
+            if (value == edit.Original[static_cast<std::size_t>(column)])
                 continue;
-            assignments << dialect.QuoteDDLName(m_headers.at(column)) +
+            assignments << dialect.QuoteDDLName(Headers().at(column)) +
                                QStringLiteral(" = :new_%1").arg(column);
             addParam(QStringLiteral("new_%1").arg(column), value, ftWideString);
         }
@@ -320,7 +262,7 @@ void TSqlResultModel::ApplyRow(TDacConnection &connection, const TDBHelper &dial
     }
     QStringList whereNames;
     std::vector<TDacValue> whereValues;
-    const QString where = WhereClause(dialect, row, whereNames, whereValues);
+    const QString where = WhereClause(dialect, edit, whereNames, whereValues);
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where;
     for (qsizetype i = 0; i < whereNames.size(); ++i) {
@@ -356,17 +298,17 @@ void TSqlResultModel::ApplyUpdates(TDacConnection &connection, const TDBHelper &
             TLog::Global()->Error(QStringLiteral("TSqlResultModel.ApplyUpdates, rollback: ") + e.Message());
         }
     });
-    for (const TRow &row : m_deleted)
-        ApplyRow(connection, dialect, row, true, 0);
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].State != rsUnchanged)
-            ApplyRow(connection, dialect, m_rows[i], false, static_cast<int>(i) + 1);
+    for (const TRowEdit &edit : m_deleted)
+        ApplyRow(connection, dialect, edit.Original, edit, true, 0);
+    for (std::size_t i = 0; i < m_edits.size(); ++i)
+        if (m_edits[i].State != rsUnchanged)
+            ApplyRow(connection, dialect, Rows()[i], m_edits[i], false, static_cast<int>(i) + 1);
     if (ownTransaction)
         connection.Commit();
     rollbackOnFailure.dismiss();
     m_deleted.clear();
-    for (TRow &row : m_rows) {
-        row.State = rsUnchanged;
-        row.Original.clear();
+    for (TRowEdit &edit : m_edits) {
+        edit.State = rsUnchanged;
+        edit.Original.clear();
     }
 }

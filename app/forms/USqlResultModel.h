@@ -4,17 +4,15 @@
 // here (cached) until ApplyUpdates writes them to the table the query reads, all in one
 // transaction; a failure writes nothing and keeps the cache.
 
-#include "UDacTypes.h"
+#include "UDacGridModel.h"
 
-#include <QAbstractTableModel>
 #include <QStringList>
 #include <vector>
 
 class TDacConnection;
-class TDacQuery;
 class TDBHelper;
 
-class TSqlResultModel : public QAbstractTableModel
+class TSqlResultModel : public TDacGridModel
 {
     Q_OBJECT
 
@@ -27,20 +25,12 @@ public:
     const QString &UpdatingTable() const { return m_updatingTable; }
     bool Editable() const { return !m_updatingTable.isEmpty(); }
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // An empty text makes the cell NULL.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
-    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
     void FetchAll();
 
-    const TDacValue &Value(int row, int column) const;
-    // The cell as the grid and the copies show it: NULL empty, bytes in hexadecimal.
-    QString Text(int row, int column) const;
     TFieldType FieldType(int column) const;
 
     int InsertRow();
@@ -52,6 +42,12 @@ public:
     // the names the database reported.
     void ApplyUpdates(TDacConnection &connection, const TDBHelper &dialect);
 
+protected:
+    void QueryChanged() override;
+    // New rows stay last, below every row read.
+    int FetchPosition() const override;
+    void RowsFetched(int first, int count) override;
+
 private:
     enum TRowState
     {
@@ -59,23 +55,22 @@ private:
         rsModified,
         rsInserted
     };
-    struct TRow
+    // What the model keeps of a row beside its values: whether it changed, and the values
+    // as read once it has.
+    struct TRowEdit
     {
-        std::vector<TDacValue> Values;
-        std::vector<TDacValue> Original;
         TRowState State = rsUnchanged;
+        TRowValues Original;
     };
 
-    void ApplyRow(TDacConnection &connection, const TDBHelper &dialect, const TRow &row, bool deleted,
-                  int rowNumber) const;
-    QString WhereClause(const TDBHelper &dialect, const TRow &row, QStringList &names,
+    void ApplyRow(TDacConnection &connection, const TDBHelper &dialect, const TRowValues &rowValues,
+                  const TRowEdit &edit, bool deleted, int rowNumber) const;
+    QString WhereClause(const TDBHelper &dialect, const TRowEdit &edit, QStringList &names,
                         std::vector<TDacValue> &values) const;
 
-    TDacQuery *m_query = nullptr;
     QString m_updatingTable;
-    int m_blockSize = 100;
-    QStringList m_headers;
     std::vector<TDacColumnInfo> m_columns;
-    std::vector<TRow> m_rows;
-    std::vector<TRow> m_deleted;
+    // One for each row the base holds, in the same order.
+    std::vector<TRowEdit> m_edits;
+    std::vector<TRowEdit> m_deleted;
 };

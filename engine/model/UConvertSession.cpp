@@ -85,11 +85,15 @@ TConvertSession::~TConvertSession()
 void TConvertSession::LoadFromFile(const QString &fileName)
 {
     CheckReadable(fileName);
+    LoadFromFile(fileName, TMyIniFile(QFileInfo(fileName).absoluteFilePath()));
+}
+
+void TConvertSession::LoadFromFile(const QString &fileName, const TMyIniFile &file)
+{
     TTaskSession::LoadFromFile(fileName);
     const QString section = ModelSection();
-    const TMyIniFile ini(QFileInfo(fileName).absoluteFilePath());
     for (const auto &model : m_models) {
-        model->LoadFromIni(ini, section);
+        model->LoadFromIni(file, section);
         model->AfterLoad();
     }
     if (m_convertType->ConvertType.isEmpty()) {

@@ -17,6 +17,7 @@ class TConvertTypeOptions;
 class TDataConvertModel;
 class TDestSetOptions;
 class TItemMapOptions;
+class TMyIniFile;
 class TSourceSetOptions;
 
 class TConvertSession : public TTaskSession
@@ -33,6 +34,8 @@ public:
     // model that fails stops the load (the models before it keep what they read). A
     // ConvertType still empty afterwards comes from the file's extension.
     void LoadFromFile(const QString &fileName) override;
+    // The same from the file already read.
+    void LoadFromFile(const QString &fileName, const TMyIniFile &file);
     bool SameAs(const TTaskSession &other) const override;
     // All models write into one copy of the file held in memory, which then replaces the
     // file in one step; other keys and sections stay as they were.

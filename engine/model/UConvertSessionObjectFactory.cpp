@@ -7,9 +7,9 @@
 #include "UDestSetOptions.h"
 #include "UException.h"
 #include "UItemMapOptions.h"
-#include "UMyIniFile.h"
 #include "ULog.h"
 #include "ULogger.h"
+#include "UMyIniFile.h"
 #include "UOutputer.h"
 #include "USessionExecutor.h"
 #include "USourceOptions.h"
@@ -396,7 +396,48 @@ TConvertSessionObjectFactory::NewSessionFromTypeOptions(std::unique_ptr<TConvert
 
 std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewConvertSession(const QString &fileName)
 {
-    std::unique_ptr<TConvertTypeOptions> typeOptions = TConvertTypeOptions::NewFromSessionFile(fileName);
+    const std::unique_ptr<TMyIniFile> file = TMyIniFile::ReadExisting(QFileInfo(fileName).absoluteFilePath());
+    return LoadedSession(fileName, *file, TypeOptionsOf(fileName, *file));
+}
+
+TSessionFileRun TConvertSessionObjectFactory::NewSessionFileRun(const QString &sessionFile,
+                                                                const QString &logFile)
+{
+    const std::unique_ptr<TMyIniFile> file =
+        TMyIniFile::ReadExisting(QFileInfo(sessionFile).absoluteFilePath());
+    std::unique_ptr<TConvertTypeOptions> typeOptions = TypeOptionsOf(sessionFile, *file);
+    CheckSessionFile(sessionFile, *file, typeOptions->ConvertType);
+    TSessionFileRun run;
+    run.Session = LoadedSession(sessionFile, *file, std::move(typeOptions));
+    run.Outputer = NewOutputer(sessionFile, logFile);
+    run.Executor = NewSessionExecutor(sessionFile);
+    return run;
+}
+
+std::unique_ptr<TConvertSession>
+TConvertSessionObjectFactory::LoadedSession(const QString &fileName, const TMyIniFile &file,
+                                            std::unique_ptr<TConvertTypeOptions> typeOptions)
+{
+    std::unique_ptr<TConvertSession> session = NewSessionFromTypeOptions(std::move(typeOptions));
+    session->LoadFromFile(fileName, file);
+    return session;
+}
+
+void TConvertSessionObjectFactory::CheckSessionFile(const QString &fileName, const TMyIniFile &file,
+                                                    const QString &convertType) const
+{
+    const QString section = GetSessionFileSetting(convertType).Section;
+    if (section.isEmpty())
+        throw Exception(
+            QStringLiteral("Unknown ConvertType in the session file %1: \"%2\"").arg(fileName, convertType));
+    if (!file.SectionExists(section))
+        throw Exception(QStringLiteral("The session file %1 has no [%2] section").arg(fileName, section));
+}
+
+std::unique_ptr<TConvertTypeOptions> TConvertSessionObjectFactory::TypeOptionsOf(const QString &fileName,
+                                                                                 const TMyIniFile &file) const
+{
+    std::unique_ptr<TConvertTypeOptions> typeOptions = TConvertTypeOptions::NewFromSessionFile(file);
     if (typeOptions == nullptr)
         typeOptions = TConvertTypeOptions::NewFromConvertType(GetConvertTypeByExt(FileExtension(fileName)));
     else if (typeOptions->ConvertType.isEmpty())
@@ -404,25 +445,10 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewConvertSession
         // file would load as a blank session.
         typeOptions->ConvertType = GetConvertTypeByExt(FileExtension(fileName));
     if (typeOptions->DestType == QLatin1String("SelectFile"))
-        typeOptions->DestType = TConvertTypeOptions::GetUnloadDestType(fileName);
+        typeOptions->DestType = TConvertTypeOptions::GetUnloadDestType(file);
     else if (typeOptions->DestType == QLatin1String("SelectFileSet"))
-        typeOptions->DestType = TConvertTypeOptions::GetUnloadDestType(fileName) + QStringLiteral("Set");
-    std::unique_ptr<TConvertSession> session = NewSessionFromTypeOptions(std::move(typeOptions));
-    session->LoadFromFile(fileName);
-    return session;
-}
-
-void TConvertSessionObjectFactory::CheckSessionFile(const QString &fileName) const
-{
-    std::unique_ptr<TConvertTypeOptions> typeOptions = TConvertTypeOptions::NewFromSessionFile(fileName);
-    QString convertType = typeOptions != nullptr ? typeOptions->ConvertType : QString();
-    if (convertType.isEmpty())
-        convertType = GetConvertTypeByExt(FileExtension(fileName));
-    const QString section = GetSessionFileSetting(convertType).Section;
-    if (section.isEmpty())
-        throw Exception(QStringLiteral("Unknown ConvertType in the session file %1: \"%2\"").arg(fileName, convertType));
-    if (!TMyIniFile(QFileInfo(fileName).absoluteFilePath()).SectionExists(section))
-        throw Exception(QStringLiteral("The session file %1 has no [%2] section").arg(fileName, section));
+        typeOptions->DestType = TConvertTypeOptions::GetUnloadDestType(file) + QStringLiteral("Set");
+    return typeOptions;
 }
 
 std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::NewSession(const QString &fileName)

@@ -38,6 +38,9 @@ class TDataConvertModel;
 class TDestOptions;
 class TDestSetOptions;
 class TItemMapOptions;
+class TMyIniFile;
+class TOutputer;
+class TSessionExecutor;
 class TSourceOptions;
 class TSourceSetOptions;
 
@@ -57,6 +60,14 @@ using TFrameworkClassCreator = std::function<std::unique_ptr<TObject>(const TFra
 // Forms are made without owner.
 using TFormCreator = std::function<std::unique_ptr<QObject>()>;
 
+// Freed executor first, session last.
+struct TSessionFileRun
+{
+    std::unique_ptr<TConvertSession> Session;
+    std::unique_ptr<TOutputer> Outputer;
+    std::unique_ptr<TSessionExecutor> Executor;
+};
+
 class TConvertSessionObjectFactory : public TSessionObjectFactory
 {
     QM_OBJECT(UConvertSessionObjectFactory, TConvertSessionObjectFactory)
@@ -75,10 +86,6 @@ public:
 
     // The extension of the file (from its last dot, dot included) is registered, with case.
     bool IsConvertTypeSupported(const QString &fileName) const override;
-    // For a file that is to run: raises, naming it, for a ConvertType no session kind has and
-    // for a file without its kind's section, which would otherwise load as a blank session
-    // and fail far from the cause.
-    void CheckSessionFile(const QString &fileName) const;
     std::unique_ptr<TTaskSession> NewSession(const QString &fileName) override;
     // A TConvertSessionExecutor; the name is not used.
     std::unique_ptr<TSessionExecutor> NewSessionExecutor(const QString &name) override;
@@ -133,6 +140,11 @@ public:
     NewSessionFromTypeOptions(std::unique_ptr<TConvertTypeOptions> typeOptions);
     // NewSession with its class.
     std::unique_ptr<TConvertSession> NewConvertSession(const QString &fileName);
+    // What running a session file takes, with the file read once: its session, NewOutputer on
+    // the log file and NewSessionExecutor. Raises, naming the file, for a ConvertType no
+    // session kind has and for a file without its kind's section, which would otherwise load
+    // as a blank session and fail far from the cause.
+    TSessionFileRun NewSessionFileRun(const QString &sessionFile, const QString &logFile);
 
     // Part objects by registered class; T is the class the object must have.
     template <typename T>
@@ -217,6 +229,11 @@ private:
     std::unique_ptr<TObject> NewPartTObject(const QString &type, const QString &className);
     std::unique_ptr<TObject> NewFrameworkTObject(const QString &className,
                                                  const TFrameworkClassArgs &args) const;
+    // In each, file is fileName read.
+    std::unique_ptr<TConvertTypeOptions> TypeOptionsOf(const QString &fileName, const TMyIniFile &file) const;
+    void CheckSessionFile(const QString &fileName, const TMyIniFile &file, const QString &convertType) const;
+    std::unique_ptr<TConvertSession> LoadedSession(const QString &fileName, const TMyIniFile &file,
+                                                   std::unique_ptr<TConvertTypeOptions> typeOptions);
     static QString LookUpClass(const std::map<QString, TStringList> &registry, const QString &type,
                                const QString &classKind, const QString &operation, const QString &typeWord);
 

@@ -20,6 +20,18 @@ QString DestEnd(const QString &convertType)
 {
     return UStringUtil::TextAfter(convertType, ToWord);
 }
+
+QString SessionSectionIn(const QString &fileText)
+{
+    const QString text = fileText.toLower();
+    static const QStringList sections = {QStringLiteral("Load"), QStringLiteral("Unload"),
+                                         QStringLiteral("Import"), QStringLiteral("Export"),
+                                         QStringLiteral("Convert")};
+    for (const QString &section : sections)
+        if (text.contains(QLatin1Char('[') + section.toLower() + QLatin1Char(']')))
+            return section;
+    return QString();
+}
 } // namespace
 
 void TConvertTypeOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
@@ -56,11 +68,16 @@ std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::NewFromConvertType(con
 
 std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::NewFromSessionFile(const QString &fileName)
 {
-    const QString section = GetSessionSection(fileName);
+    return NewFromSessionFile(*TMyIniFile::ReadExisting(QFileInfo(fileName).absoluteFilePath()));
+}
+
+std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::NewFromSessionFile(const TMyIniFile &file)
+{
+    const QString section = GetSessionSection(file);
     if (section.isEmpty())
         return nullptr;
     auto options = std::make_unique<TConvertTypeOptions>();
-    options->LoadFromFile(fileName, section);
+    options->LoadFromIni(file, section);
     if (options->SourceType.isEmpty() || options->DestType.isEmpty())
         return nullptr;
     return options;
@@ -68,19 +85,21 @@ std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::NewFromSessionFile(con
 
 QString TConvertTypeOptions::GetSessionSection(const QString &fileName)
 {
-    const QString text = UFileUtil::LoadTextFile(QFileInfo(fileName).absoluteFilePath()).toLower();
-    static const QStringList sections = {QStringLiteral("Load"), QStringLiteral("Unload"),
-                                         QStringLiteral("Import"), QStringLiteral("Export"),
-                                         QStringLiteral("Convert")};
-    for (const QString &section : sections)
-        if (text.contains(QLatin1Char('[') + section.toLower() + QLatin1Char(']')))
-            return section;
-    return QString();
+    return SessionSectionIn(UFileUtil::LoadTextFile(QFileInfo(fileName).absoluteFilePath()));
+}
+
+QString TConvertTypeOptions::GetSessionSection(const TMyIniFile &file)
+{
+    return SessionSectionIn(file.Text());
 }
 
 QString TConvertTypeOptions::GetUnloadDestType(const QString &fileName)
 {
-    const TMyIniFile ini(QFileInfo(fileName).absoluteFilePath());
+    return GetUnloadDestType(TMyIniFile(QFileInfo(fileName).absoluteFilePath()));
+}
+
+QString TConvertTypeOptions::GetUnloadDestType(const TMyIniFile &ini)
+{
     const QString section = QStringLiteral("Unload");
     QString result = ini.ReadString(section, QStringLiteral("DestType"), QString());
     if (result.isEmpty() || result == QLatin1String("SelectFile"))

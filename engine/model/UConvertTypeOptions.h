@@ -19,11 +19,14 @@ public:
     // Empty when the file has no known section or names no source or destination type.
     // Raises EInOutError when the file cannot be read.
     static std::unique_ptr<TConvertTypeOptions> NewFromSessionFile(const QString &fileName);
+    static std::unique_ptr<TConvertTypeOptions> NewFromSessionFile(const TMyIniFile &file);
     // "Load", "Unload", "Import", "Export" or "Convert": the first of these, in this order,
     // whose header stands anywhere in the file; empty when none does.
     static QString GetSessionSection(const QString &fileName);
+    static QString GetSessionSection(const TMyIniFile &file);
     // The destination type of the older "Unload" layout; "CSV" becomes "Txt".
     static QString GetUnloadDestType(const QString &fileName);
+    static QString GetUnloadDestType(const TMyIniFile &file);
     // A copy whose empty ends are taken from the convert type.
     static std::unique_ptr<TConvertTypeOptions> Clone(const TConvertTypeOptions &options);
 

@@ -14,6 +14,7 @@ void TDacGridModel::SetQuery(TDacQuery *query, int blockSize)
     m_blockSize = std::max(blockSize, 1);
     m_rows.clear();
     m_headers = m_query != nullptr ? m_query->FieldNames() : QStringList();
+    QueryChanged();
     endResetModel();
 }
 
@@ -33,10 +34,7 @@ QVariant TDacGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return QVariant();
-    const TDacValue &value = Value(index.row(), index.column());
-    if (value.GetKind() == TDacValue::vkBytes)
-        return UStringUtil::BytesToHex(value.AsBytes());
-    return value.AsString();
+    return Text(index.row(), index.column());
 }
 
 QVariant TDacGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -60,11 +58,11 @@ void TDacGridModel::fetchMore(const QModelIndex &parent)
     if (!canFetchMore(parent))
         return;
     // Rows are copied out of the query, so a forward-only query serves the grid too.
-    std::vector<std::vector<TDacValue>> block;
+    std::vector<TRowValues> block;
     block.reserve(static_cast<std::size_t>(m_blockSize));
     const int columns = columnCount();
     while (static_cast<int>(block.size()) < m_blockSize && !m_query->Eof()) {
-        std::vector<TDacValue> &row = block.emplace_back();
+        TRowValues &row = block.emplace_back();
         row.reserve(static_cast<std::size_t>(columns));
         for (int column = 0; column < columns; ++column)
             row.push_back(m_query->CurrentValue(column));
@@ -72,10 +70,12 @@ void TDacGridModel::fetchMore(const QModelIndex &parent)
     }
     if (block.empty())
         return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(block.size()) - 1);
-    for (auto &row : block)
-        m_rows.push_back(std::move(row));
+    const int first = FetchPosition();
+    const int count = static_cast<int>(block.size());
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    m_rows.insert(m_rows.begin() + first, std::make_move_iterator(block.begin()),
+                  std::make_move_iterator(block.end()));
+    RowsFetched(first, count);
     endInsertRows();
 }
 
@@ -85,4 +85,14 @@ const TDacValue &TDacGridModel::Value(int row, int column) const
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return null;
     return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+QString TDacGridModel::Text(int row, int column) const
+{
+    const TDacValue &value = Value(row, column);
+    if (value.IsNull())
+        return QString();
+    if (value.GetKind() == TDacValue::vkBytes)
+        return UStringUtil::BytesToHex(value.AsBytes());
+    return value.AsString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A table model over an open query for grids: rows are fetched from the query in blocks
-// as the view asks for them (canFetchMore/fetchMore), never all at once.
+// as the view asks for them (canFetchMore/fetchMore), never all at once. A model that edits
+// the rows derives from it and keeps its own state of each row beside the values.
 
 #include "UDacTypes.h"
 
@@ -29,10 +30,28 @@ public:
 
     // The value at a cell as the layer holds it (for copy, viewers).
     const TDacValue &Value(int row, int column) const;
+    // The cell as the grids and the copies show it: NULL empty, bytes in hexadecimal.
+    QString Text(int row, int column) const;
+
+protected:
+    using TRowValues = std::vector<TDacValue>;
+
+    TDacQuery *Query() const { return m_query; }
+    const QStringList &Headers() const { return m_headers; }
+    // The rows read so far, for a model that edits them; it brackets its changes with the
+    // model's begin/end calls itself.
+    std::vector<TRowValues> &Rows() { return m_rows; }
+    // Inside the reset of SetQuery, after the query is taken: a model that keeps more per
+    // query or per row starts afresh.
+    virtual void QueryChanged() {}
+    // Where the next block read goes; the base puts it last.
+    virtual int FetchPosition() const { return rowCount(); }
+    // Inside the insert bracket of fetchMore: `count` rows were put at `first`.
+    virtual void RowsFetched(int first, int count) {}
 
 private:
     TDacQuery *m_query = nullptr;
     int m_blockSize = 100;
     QStringList m_headers;
-    std::vector<std::vector<TDacValue>> m_rows;
+    std::vector<TRowValues> m_rows;
 };

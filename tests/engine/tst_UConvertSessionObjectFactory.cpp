@@ -3,6 +3,7 @@
 #include "TMemorySession.h"
 #include "UConvertSession.h"
 #include "UException.h"
+#include "URunClassInit.h"
 #include "USessionExecutor.h"
 
 #include <QFile>
@@ -78,6 +79,17 @@ protected:
                               QStringLiteral("FileDestOptions"));
         RegisterDestTypeClass(QStringLiteral("Folder"), QStringLiteral("DestSetContainController"),
                               QStringLiteral("FolderContainController"));
+    }
+};
+
+// With the run layer's executor and outputer, as the program has them.
+class TRunnableFactory : public TMemorySessionFactory
+{
+protected:
+    void RegisterClasses() override
+    {
+        TMemorySessionFactory::RegisterClasses();
+        URunClassInit::RegisterFrameworkClasses(*this);
     }
 };
 
@@ -513,6 +525,47 @@ private slots:
         // The destination type becomes "Txt", for which only file destination options exist.
         QCOMPARE(MessageOf([&] { m_factory->NewSession(fileName); }),
                  QStringLiteral("Cast Error: TObject to TDestOptions, Real type: TRecordedObject"));
+    }
+
+    void sessionFileRunHasTheLoadedSessionItsOutputerAndExecutor()
+    {
+        const auto factory = TConvertSessionObjectFactory::Create<TRunnableFactory>();
+        const QString fileName = File(QStringLiteral("run.uld"), "[Load]\r\nConvertType=TableToTable\r\n"
+                                                                 "SourceType=Table\r\nDestType=Table\r\n"
+                                                                 "SourceTable=ORDERS\r\nDestTable=COPY\r\n");
+        const TSessionFileRun run = factory->NewSessionFileRun(fileName, QStringLiteral("run.log"));
+        QCOMPARE(run.Session->FileName(), fileName);
+        QCOMPARE(run.Session->ConvertTypeOptions()->ConvertType, QStringLiteral("TableToTable"));
+        QCOMPARE(run.Session->Description(), QStringLiteral("From : Memory: ORDERS\r\nTo : Memory: COPY"));
+        QCOMPARE(run.Outputer->LogFileName, QStringLiteral("run.log"));
+        QCOMPARE(run.Executor->ClassName(), QStringLiteral("TConvertSessionExecutor"));
+    }
+
+    void sessionFileRunRefusesFilesThatWouldLoadBlank_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("convert type of no kind")
+            << "nowhere.uld"
+            << QByteArray("[Load]\r\nConvertType=TableToNowhere\r\nSourceType=Table\r\nDestType=Nowhere\r\n")
+            << "Unknown ConvertType in the session file %1: \"TableToNowhere\"";
+        QTest::newRow("extension of no kind") << "bare.txt" << QByteArray("[Other]\r\nKey=1\r\n")
+                                              << "Unknown ConvertType in the session file %1: \"\"";
+        QTest::newRow("without its kind's section") << "other.uld" << QByteArray("[Other]\r\nKey=1\r\n")
+                                                    << "The session file %1 has no [Load] section";
+        QTest::newRow("missing") << "missing.uld" << QByteArray()
+                                 << "Cannot read file \"%1\": it does not exist";
+    }
+    void sessionFileRunRefusesFilesThatWouldLoadBlank()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString fileName = content.isEmpty() ? m_dir.filePath(name) : File(name, content);
+        const auto factory = TConvertSessionObjectFactory::Create<TRunnableFactory>();
+        QCOMPARE(MessageOf([&] { factory->NewSessionFileRun(fileName, QStringLiteral("run.log")); }),
+                 message.arg(fileName));
     }
 
     void outputerWritesToTheLogFile()

@@ -307,6 +307,42 @@ private slots:
         QVERIFY(QFileInfo(path).isDir());
     }
 
+    void fileThatMustExistRaisesNamingIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing") << "missing.uld" << "does not exist";
+        QTest::newRow("folder") << "folder.uld" << "is not a regular file";
+    }
+    void fileThatMustExistRaisesNamingIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        const QString path = m_dir.filePath(name);
+        if (name.startsWith(QLatin1String("folder")))
+            QVERIFY(QDir().mkpath(path));
+        QString message;
+        try {
+            TMyIniFile::ReadExisting(path);
+        } catch (const EInOutError &error) {
+            message = error.Message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot read file \"%1\": it %2").arg(path, problem));
+    }
+
+    void fileThatExistsReadsAsTheConstructorReadsIt()
+    {
+        const QString path = CopyOfFixture(QStringLiteral("existing.uld"));
+        const std::unique_ptr<TMyIniFile> file = TMyIniFile::ReadExisting(path);
+        const TMyIniFile plain(path);
+        QCOMPARE(file->ReadString(QStringLiteral("SourceDB"), QStringLiteral("Username"), QString()),
+                 plain.ReadString(QStringLiteral("SourceDB"), QStringLiteral("Username"), QString()));
+        QCOMPARE(file->Text(), plain.Text());
+        // Every line of the file, comments among them, each ending in a line feed.
+        QCOMPARE(file->Text().count(QLatin1Char('\n')), ReadBytes(path).count('\n'));
+        QVERIFY(file->Text().contains(QStringLiteral("; Quillmere table session\n")));
+    }
+
     void failedSaveLeavesTheFileWhole()
     {
 #ifndef Q_OS_UNIX

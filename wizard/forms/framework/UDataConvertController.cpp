@@ -32,6 +32,20 @@ void TDataConvertController::AddSubController(TDataConvertController *controller
     m_subControllers.push_back(controller);
 }
 
+void TDataConvertController::BindSubControllers(std::initializer_list<TSubModel> parts)
+{
+    for (const TSubModel &part : parts)
+        if (part.Controller != nullptr)
+            part.Controller->SetModel(part.Model);
+}
+
+void TDataConvertController::BindSubControllers(std::initializer_list<TSubPackage> parts)
+{
+    for (const TSubPackage &part : parts)
+        if (part.Controller != nullptr)
+            part.Controller->SetUIPackage(part.Package);
+}
+
 void TDataConvertController::SetUIPackage(TPartUIPackage *package)
 {
     m_uiPackage = package;

@@ -14,6 +14,7 @@
 #include "UObject.h"
 #include "URttiUtil.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,21 @@ protected:
     }
     // Not owned: the composite that adds a child keeps and frees it.
     void AddSubController(TDataConvertController *controller);
+    // What every composite's SetModel and InitUIForSubControllers do: hand each child its own
+    // part of this controller's model or package. A child the composite does not have
+    // (nullptr) is passed over.
+    struct TSubModel
+    {
+        TDataConvertController *Controller;
+        TDataConvertModel *Model;
+    };
+    struct TSubPackage
+    {
+        TDataConvertController *Controller;
+        TPartUIPackage *Package;
+    };
+    static void BindSubControllers(std::initializer_list<TSubModel> parts);
+    static void BindSubControllers(std::initializer_list<TSubPackage> parts);
     // The usual child: its changes go through this controller.
     template <typename T> T *AdoptSubController(std::unique_ptr<T> &holder, std::unique_ptr<T> child)
     {

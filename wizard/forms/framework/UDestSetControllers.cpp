@@ -28,12 +28,12 @@ void T1ItemDestSetController::SetSourceSetOptions(TSourceSetOptions *sourceSetOp
 void T1ItemDestSetController::SetModel(TDataConvertModel *model)
 {
     TDestSetController::SetModel(model);
-    m_partController->SetModel(DestSetOptions()->DestOptions());
+    BindSubControllers({{m_partController.get(), DestSetOptions()->DestOptions()}});
 }
 
 void T1ItemDestSetController::InitUIForSubControllers()
 {
-    m_partController->SetUIPackage(UIPackage());
+    BindSubControllers({{m_partController.get(), UIPackage()}});
 }
 
 void T1ItemDestSetController::SourceChanged()
@@ -46,16 +46,10 @@ void T1ItemDestSetController::View()
     m_partController->View();
 }
 
-TNItemDestSetUIPackage::~TNItemDestSetUIPackage() = default;
-
 void TNItemDestSetUIPackage::Init(TConvertSessionObjectFactory &factory)
 {
-    m_containPackage = factory.NewDestPart<TPartUIPackage>(m_destType, Kind::DestSetContainUIPackage);
-}
-
-void TNItemDestSetUIPackage::Bind(QWidget *form)
-{
-    m_containPackage->Bind(form);
+    m_containPackage =
+        AddPart(factory.NewDestPart<TPartUIPackage>(m_destType, Kind::DestSetContainUIPackage));
 }
 
 TNItemDestSetController::~TNItemDestSetController() = default;
@@ -73,13 +67,13 @@ void TNItemDestSetController::SetModel(TDataConvertModel *model)
 {
     TDestSetController::SetModel(model);
     m_options = TRttiUtil::Cast<TNItemDestSetOptions>(model);
-    m_containController->SetModel(m_options->ContainOptions());
-    m_partController->SetModel(m_options->DestOptions());
+    BindSubControllers({{m_containController.get(), m_options->ContainOptions()},
+                        {m_partController.get(), m_options->DestOptions()}});
 }
 
 void TNItemDestSetController::InitUIForSubControllers()
 {
-    m_containController->SetUIPackage(PackageAs<TNItemDestSetUIPackage>()->ContainPackage());
+    BindSubControllers({{m_containController.get(), PackageAs<TNItemDestSetUIPackage>()->ContainPackage()}});
 }
 
 void TNItemDestSetController::SourceChanged()

@@ -39,20 +39,18 @@ private:
     std::unique_ptr<TDestController> m_partController;
 };
 
-class TNItemDestSetUIPackage : public TPartUIPackage
+class TNItemDestSetUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(UDestSetControllers, TNItemDestSetUIPackage)
 public:
     explicit TNItemDestSetUIPackage(const QString &destType) : m_destType(destType) {}
-    ~TNItemDestSetUIPackage() override;
     void Init(TConvertSessionObjectFactory &factory);
-    void Bind(QWidget *form) override;
     const QString &DestType() const { return m_destType; }
-    TPartUIPackage *ContainPackage() const { return m_containPackage.get(); }
+    TPartUIPackage *ContainPackage() const { return m_containPackage; }
 
 private:
     QString m_destType;
-    std::unique_ptr<TPartUIPackage> m_containPackage;
+    TPartUIPackage *m_containPackage = nullptr;
 };
 
 class TNItemDestSetController : public TDestSetController

@@ -35,9 +35,9 @@ void TNToNItemMapController::Init(TConvertSessionObjectFactory &factory)
 void TNToNItemMapController::InitUIForSubControllers()
 {
     m_package = PackageAs<TItemMapUIPackage>();
-    m_sourceColumn->SetUIPackage(m_package);
-    m_destColumn->SetUIPackage(m_package);
-    m_fieldsConfigColumn->SetUIPackage(m_package);
+    BindSubControllers({{m_sourceColumn.get(), m_package},
+                        {m_destColumn.get(), m_package},
+                        {m_fieldsConfigColumn.get(), m_package}});
     TItemMapColumnConfig *config = m_package->ColumnConfig();
     config->SourceColumn = m_destColumn->SourceItemColumn();
     config->StateColumn = m_destColumn->StateColumn();
@@ -49,9 +49,8 @@ void TNToNItemMapController::SetModel(TDataConvertModel *model)
 {
     TItemMapController::SetModel(model);
     m_itemMapOptions = TRttiUtil::Cast<TNToNItemMapOptions>(model);
-    m_sourceColumn->SetModel(model);
-    m_destColumn->SetModel(model);
-    m_fieldsConfigColumn->SetModel(model);
+    BindSubControllers(
+        {{m_sourceColumn.get(), model}, {m_destColumn.get(), model}, {m_fieldsConfigColumn.get(), model}});
 }
 
 void TNToNItemMapController::SourceChanged()

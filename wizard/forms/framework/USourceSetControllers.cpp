@@ -21,34 +21,27 @@ void T1ItemSourceSetController::Init(TConvertSessionObjectFactory &factory)
 void T1ItemSourceSetController::SetModel(TDataConvertModel *model)
 {
     TSourceSetController::SetModel(model);
-    m_partController->SetModel(SourceSetOptions()->SourceOptions());
+    BindSubControllers({{m_partController.get(), SourceSetOptions()->SourceOptions()}});
 }
 
 void T1ItemSourceSetController::InitUIForSubControllers()
 {
-    m_partController->SetUIPackage(UIPackage());
+    BindSubControllers({{m_partController.get(), UIPackage()}});
 }
 
 TNItemSourceSetUIPackage::TNItemSourceSetUIPackage(const QString &sourceType, const QString &setType)
     : m_sourceType(sourceType), m_setType(setType)
 {}
 
-TNItemSourceSetUIPackage::~TNItemSourceSetUIPackage() = default;
-
 void TNItemSourceSetUIPackage::Init(TConvertSessionObjectFactory &factory)
 {
-    m_choicePackage = factory.NewSourcePart<TPartUIPackage>(m_sourceType, Kind::SourceSetChoiceUIPackage);
+    m_choicePackage =
+        AddPart(factory.NewSourcePart<TPartUIPackage>(m_sourceType, Kind::SourceSetChoiceUIPackage));
     if (TConvertSessionObjectFactory::IsFileSourceType(m_sourceType)) {
-        m_sourcePackage = factory.NewSourcePart<TSourceUIPackage>(m_sourceType, Kind::SourceUIPackage);
+        m_sourcePackage =
+            AddPart(factory.NewSourcePart<TSourceUIPackage>(m_sourceType, Kind::SourceUIPackage));
         m_sourcePackage->SetSetType(m_setType);
     }
-}
-
-void TNItemSourceSetUIPackage::Bind(QWidget *form)
-{
-    m_choicePackage->Bind(form);
-    if (m_sourcePackage != nullptr)
-        m_sourcePackage->Bind(form);
 }
 
 TNItemSourceSetController::TNItemSourceSetController(const QString &sourceType, const QString &setType)
@@ -84,17 +77,15 @@ void TNItemSourceSetController::SetModel(TDataConvertModel *model)
 {
     TSourceSetController::SetModel(model);
     m_options = TRttiUtil::Cast<TNItemSourceSetOptions>(model);
-    m_choiceController->SetModel(m_options->ChoiceOptions());
-    if (m_partController != nullptr)
-        m_partController->SetModel(m_options->SourceOptions());
+    BindSubControllers({{m_choiceController.get(), m_options->ChoiceOptions()},
+                        {m_partController.get(), m_options->SourceOptions()}});
 }
 
 void TNItemSourceSetController::InitUIForSubControllers()
 {
     auto *package = PackageAs<TNItemSourceSetUIPackage>();
-    m_choiceController->SetUIPackage(package->ChoicePackage());
-    if (m_partController != nullptr)
-        m_partController->SetUIPackage(package->SourcePackage());
+    BindSubControllers({{m_choiceController.get(), package->ChoicePackage()},
+                        {m_partController.get(), package->SourcePackage()}});
 }
 
 void TNItemSourceSetController::SaveChoice()

@@ -27,26 +27,25 @@ private:
     std::unique_ptr<TSourceController> m_partController;
 };
 
-class TNItemSourceSetUIPackage : public TPartUIPackage
+class TNItemSourceSetUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(USourceSetControllers, TNItemSourceSetUIPackage)
 public:
     TNItemSourceSetUIPackage(const QString &sourceType, const QString &setType);
-    ~TNItemSourceSetUIPackage() override;
+    // The choice of items, then (for file sources) the part that shows the first of them.
     void Init(TConvertSessionObjectFactory &factory);
-    void Bind(QWidget *form) override;
 
     const QString &SourceType() const { return m_sourceType; }
     const QString &SetType() const { return m_setType; }
-    TPartUIPackage *ChoicePackage() const { return m_choicePackage.get(); }
+    TPartUIPackage *ChoicePackage() const { return m_choicePackage; }
     // Only for file source types.
-    TSourceUIPackage *SourcePackage() const { return m_sourcePackage.get(); }
+    TSourceUIPackage *SourcePackage() const { return m_sourcePackage; }
 
 private:
     QString m_sourceType;
     QString m_setType;
-    std::unique_ptr<TPartUIPackage> m_choicePackage;
-    std::unique_ptr<TSourceUIPackage> m_sourcePackage;
+    TPartUIPackage *m_choicePackage = nullptr;
+    TSourceUIPackage *m_sourcePackage = nullptr;
 };
 
 class TNItemSourceSetController : public TSourceSetController

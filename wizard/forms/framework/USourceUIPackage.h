@@ -1,10 +1,11 @@
 #pragma once
-// Base of the source-area part packages. A source set of several items gives its package
-// another set type, and the package then disables the controls that pick the single item.
+// Base of the source-area part packages, each made of the packages of its halves. A source
+// set of several items gives its package another set type, and the package then disables
+// the controls that pick the single item.
 
 #include "UUIPackage.h"
 
-class TSourceUIPackage : public TPartUIPackage
+class TSourceUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(USourceUIPackage, TSourceUIPackage)
 public:

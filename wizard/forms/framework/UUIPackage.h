@@ -12,6 +12,8 @@
 #include "UUIUtil.h"
 
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 class TUIPackage : public TObject
 {
@@ -25,6 +27,32 @@ public:
 class TPartUIPackage : public TUIPackage
 {
     QM_OBJECT(UUIPackage, TPartUIPackage)
+};
+
+// A package made of part packages: it owns them and binds each on the same form, in the
+// order they were added. A subclass keeps the typed pointer for its own accessor.
+class TCompositeUIPackage : public TPartUIPackage
+{
+    QM_OBJECT(UUIPackage, TCompositeUIPackage)
+public:
+    void Bind(QWidget *form) override
+    {
+        for (const std::unique_ptr<TPartUIPackage> &part : m_parts)
+            part->Bind(form);
+    }
+
+protected:
+    // A part the factory did not make (nullptr) is left out.
+    template <typename T> T *AddPart(std::unique_ptr<T> part)
+    {
+        T *typed = part.get();
+        if (typed != nullptr)
+            m_parts.push_back(std::move(part));
+        return typed;
+    }
+
+private:
+    std::vector<std::unique_ptr<TPartUIPackage>> m_parts;
 };
 
 namespace UUIPackage {

@@ -34,13 +34,12 @@ void TOutputUIPackage::Bind(QWidget *form)
     memOutput = FindControl<QPlainTextEdit>(form, QStringLiteral("memOutput"));
 }
 
-TConvertExecuteUIPackage::TConvertExecuteUIPackage() : m_output(std::make_unique<TOutputUIPackage>()) {}
-
-TConvertExecuteUIPackage::~TConvertExecuteUIPackage() = default;
+TConvertExecuteUIPackage::TConvertExecuteUIPackage() : m_output(AddPart(std::make_unique<TOutputUIPackage>()))
+{}
 
 void TConvertExecuteUIPackage::Bind(QWidget *form)
 {
-    m_output->Bind(form);
+    TCompositeUIPackage::Bind(form);
     btnView = FindControl<QAbstractButton>(form, QStringLiteral("btnView"));
     if (m_viewLast)
         SetViewLastCaption();

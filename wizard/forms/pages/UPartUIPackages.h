@@ -51,12 +51,11 @@ public:
 
 class TItemMapColumnConfig;
 
-class TConvertExecuteUIPackage : public TPartUIPackage
+class TConvertExecuteUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(UPartUIPackages, TConvertExecuteUIPackage)
 public:
     TConvertExecuteUIPackage();
-    ~TConvertExecuteUIPackage() override;
     // Output first, then the View button.
     void Bind(QWidget *form) override;
     // The wizard of sets shows the last written item; asked before the page is bound, the
@@ -65,11 +64,11 @@ public:
     // The run page of sets writes each item's state into the item-map grid; a run page of
     // one item has no grid and ignores it.
     virtual void SetItemMapColumnConfig(TItemMapColumnConfig *columnConfig) {}
-    TOutputUIPackage *Output() const { return m_output.get(); }
+    TOutputUIPackage *Output() const { return m_output; }
     QAbstractButton *btnView = nullptr;
 
 private:
-    std::unique_ptr<TOutputUIPackage> m_output;
+    TOutputUIPackage *m_output = nullptr;
     bool m_viewLast = false;
 };
 

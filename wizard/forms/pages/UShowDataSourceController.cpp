@@ -44,20 +44,19 @@ TShowDataSourceUIPackage::TShowDataSourceUIPackage(const QString &sourceTypeName
     : m_sourceTypeName(sourceTypeName)
 {}
 
-TShowDataSourceUIPackage::~TShowDataSourceUIPackage() = default;
-
 // Once: the factory completes what it is asked for as that class, after its creator did.
 void TShowDataSourceUIPackage::Init(TConvertSessionObjectFactory &factory)
 {
     if (m_innerPackage != nullptr)
         return;
-    m_innerPackage = factory.NewSourcePart<TSourceUIPackage>(m_sourceTypeName, Kind::SourceUIPackage);
+    m_innerPackage =
+        AddPart(factory.NewSourcePart<TSourceUIPackage>(m_sourceTypeName, Kind::SourceUIPackage));
     m_innerPackage->SetSetType(SetType());
 }
 
 void TShowDataSourceUIPackage::Bind(QWidget *form)
 {
-    m_innerPackage->Bind(form);
+    TSourceUIPackage::Bind(form);
     DataGrid = UUIPackage::FindControl<QTableWidget>(form, QStringLiteral("grdData"));
     if (DataGrid != nullptr)
         SetUp(DataGrid);
@@ -89,14 +88,14 @@ void TShowDataSourceController::Init(TConvertSessionObjectFactory &factory)
 void TShowDataSourceController::SetModel(TDataConvertModel *model)
 {
     TSourceController::SetModel(model);
-    m_innerController->SetModel(model);
+    BindSubControllers({{m_innerController.get(), model}});
     m_gridMapper->SourceOptions = TRttiUtil::Cast<TSourceOptions>(model);
 }
 
 void TShowDataSourceController::InitUIForSubControllers()
 {
     auto *package = PackageAs<TShowDataSourceUIPackage>();
-    m_innerController->SetUIPackage(package->InnerPackage());
+    BindSubControllers({{m_innerController.get(), package->InnerPackage()}});
     if (package->DataGrid != nullptr)
         m_gridMapper->Grid = package->DataGrid;
 }

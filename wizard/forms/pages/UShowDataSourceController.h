@@ -28,19 +28,18 @@ class TShowDataSourceUIPackage : public TSourceUIPackage
     QM_OBJECT(UShowDataSourceController, TShowDataSourceUIPackage)
 public:
     explicit TShowDataSourceUIPackage(const QString &sourceTypeName);
-    ~TShowDataSourceUIPackage() override;
     void Init(TConvertSessionObjectFactory &factory);
     void Bind(QWidget *form) override;
     // The wrapped part disables its item controls in a set of several items.
     void SetSetType(const QString &setType) override;
 
-    TSourceUIPackage *InnerPackage() const { return m_innerPackage.get(); }
+    TSourceUIPackage *InnerPackage() const { return m_innerPackage; }
     const QString &SourceTypeName() const { return m_sourceTypeName; }
     QTableWidget *DataGrid = nullptr;
 
 private:
     QString m_sourceTypeName;
-    std::unique_ptr<TSourceUIPackage> m_innerPackage;
+    TSourceUIPackage *m_innerPackage = nullptr;
 };
 
 class TShowDataSourceController : public TSourceController

@@ -185,22 +185,14 @@ void TDestFileController::SetFileType(const QString &fileType)
 }
 
 TFileDestUIPackage::TFileDestUIPackage(const QString &destType)
-    : m_destType(destType), m_destFilePackage(std::make_unique<TDestFileUIPackage>())
+    : m_destType(destType), m_destFilePackage(AddPart(std::make_unique<TDestFileUIPackage>()))
 {}
-
-TFileDestUIPackage::~TFileDestUIPackage() = default;
 
 void TFileDestUIPackage::Init(TConvertSessionObjectFactory &factory)
 {
     if (m_fileExportPackage == nullptr)
-        m_fileExportPackage = factory.NewDestPart<TPartUIPackage>(m_destType, Kind::FileExportUIPackage);
-}
-
-void TFileDestUIPackage::Bind(QWidget *form)
-{
-    m_destFilePackage->Bind(form);
-    if (m_fileExportPackage != nullptr)
-        m_fileExportPackage->Bind(form);
+        m_fileExportPackage =
+            AddPart(factory.NewDestPart<TPartUIPackage>(m_destType, Kind::FileExportUIPackage));
 }
 
 TFileDestController::TFileDestController(const QString &destType) : m_destType(destType) {}
@@ -224,15 +216,15 @@ void TFileDestController::SetModel(TDataConvertModel *model)
 {
     TDestController::SetModel(model);
     m_options = TRttiUtil::Cast<TFileDestOptions>(model);
-    m_destFileController->SetModel(m_options->DestFileOptions());
-    m_fileExportController->SetModel(m_options->FileExportOptions());
+    BindSubControllers({{m_destFileController.get(), m_options->DestFileOptions()},
+                        {m_fileExportController.get(), m_options->FileExportOptions()}});
 }
 
 void TFileDestController::InitUIForSubControllers()
 {
     auto *package = PackageAs<TFileDestUIPackage>();
-    m_destFileController->SetUIPackage(package->DestFilePackage());
-    m_fileExportController->SetUIPackage(package->FileExportPackage());
+    BindSubControllers({{m_destFileController.get(), package->DestFilePackage()},
+                        {m_fileExportController.get(), package->FileExportPackage()}});
     // The page has no extension of its own: the type's comes first, so the proposal has it.
     const QString fileType = m_options != nullptr ? m_options->FileExportOptions()->GetFileType() : QString();
     if (!fileType.isEmpty())

@@ -95,25 +95,22 @@ public:
     virtual void SourceChanged(TSourceOptions *sourceOptions) {}
 };
 
-class TFileDestUIPackage : public TPartUIPackage
+class TFileDestUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(UFileDestController, TFileDestUIPackage)
 public:
     explicit TFileDestUIPackage(const QString &destType);
-    ~TFileDestUIPackage() override;
     // The factory makes the format-specific package for the destination type.
     void Init(TConvertSessionObjectFactory &factory);
-    // The file half, then the format half.
-    void Bind(QWidget *form) override;
 
     const QString &DestType() const { return m_destType; }
-    TDestFileUIPackage *DestFilePackage() const { return m_destFilePackage.get(); }
-    TPartUIPackage *FileExportPackage() const { return m_fileExportPackage.get(); }
+    TDestFileUIPackage *DestFilePackage() const { return m_destFilePackage; }
+    TPartUIPackage *FileExportPackage() const { return m_fileExportPackage; }
 
 private:
     QString m_destType;
-    std::unique_ptr<TDestFileUIPackage> m_destFilePackage;
-    std::unique_ptr<TPartUIPackage> m_fileExportPackage;
+    TDestFileUIPackage *m_destFilePackage = nullptr;
+    TPartUIPackage *m_fileExportPackage = nullptr;
 };
 
 class TFileDestController : public TDestController

@@ -88,22 +88,14 @@ void TDestFolderController::DoSaveSessionOptions()
 }
 
 TFolderContainUIPackage::TFolderContainUIPackage(const QString &destType)
-    : m_destType(destType), m_folderPackage(std::make_unique<TDestFolderUIPackage>())
+    : m_destType(destType), m_folderPackage(AddPart(std::make_unique<TDestFolderUIPackage>()))
 {}
-
-TFolderContainUIPackage::~TFolderContainUIPackage() = default;
 
 void TFolderContainUIPackage::Init(TConvertSessionObjectFactory &factory)
 {
     if (m_fileExportPackage == nullptr)
-        m_fileExportPackage = factory.NewDestPart<TPartUIPackage>(m_destType, Kind::FileExportUIPackage);
-}
-
-void TFolderContainUIPackage::Bind(QWidget *form)
-{
-    m_folderPackage->Bind(form);
-    if (m_fileExportPackage != nullptr)
-        m_fileExportPackage->Bind(form);
+        m_fileExportPackage =
+            AddPart(factory.NewDestPart<TPartUIPackage>(m_destType, Kind::FileExportUIPackage));
 }
 
 TFolderContainController::TFolderContainController(const QString &destType) : m_destType(destType) {}
@@ -126,15 +118,15 @@ void TFolderContainController::SetModel(TDataConvertModel *model)
 {
     TDestSetContainController::SetModel(model);
     m_options = TRttiUtil::Cast<TFolderContainOptions>(model);
-    m_folderController->SetModel(m_options->FolderOptions());
-    m_fileExportController->SetModel(m_options->FileExportOptions());
+    BindSubControllers({{m_folderController.get(), m_options->FolderOptions()},
+                        {m_fileExportController.get(), m_options->FileExportOptions()}});
 }
 
 void TFolderContainController::InitUIForSubControllers()
 {
     auto *package = PackageAs<TFolderContainUIPackage>();
-    m_folderController->SetUIPackage(package->FolderPackage());
-    m_fileExportController->SetUIPackage(package->FileExportPackage());
+    BindSubControllers({{m_folderController.get(), package->FolderPackage()},
+                        {m_fileExportController.get(), package->FileExportPackage()}});
 }
 
 void TFolderContainController::SourceChanged(TSourceOptions *sourceOptions)

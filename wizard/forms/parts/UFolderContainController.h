@@ -67,24 +67,21 @@ private:
     TDestFolderView *m_view = nullptr;
 };
 
-class TFolderContainUIPackage : public TPartUIPackage
+class TFolderContainUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(UFolderContainController, TFolderContainUIPackage)
 public:
     explicit TFolderContainUIPackage(const QString &destType);
-    ~TFolderContainUIPackage() override;
     // The factory makes the format-specific package for the destination type.
     void Init(TConvertSessionObjectFactory &factory);
-    // The folder half, then the format half.
-    void Bind(QWidget *form) override;
 
-    TDestFolderUIPackage *FolderPackage() const { return m_folderPackage.get(); }
-    TPartUIPackage *FileExportPackage() const { return m_fileExportPackage.get(); }
+    TDestFolderUIPackage *FolderPackage() const { return m_folderPackage; }
+    TPartUIPackage *FileExportPackage() const { return m_fileExportPackage; }
 
 private:
     QString m_destType;
-    std::unique_ptr<TDestFolderUIPackage> m_folderPackage;
-    std::unique_ptr<TPartUIPackage> m_fileExportPackage;
+    TDestFolderUIPackage *m_folderPackage = nullptr;
+    TPartUIPackage *m_fileExportPackage = nullptr;
 };
 
 class TFolderContainController : public TDestSetContainController

@@ -89,10 +89,10 @@ void TQuerySourceController::SetModel(TDataConvertModel *model)
 {
     TSourceController::SetModel(model);
     m_options = TRttiUtil::Cast<TQuerySourceOptions>(model);
-    m_queryController->SetModel(m_options->QueryOptions());
+    BindSubControllers({{m_queryController.get(), m_options->QueryOptions()}});
 }
 
 void TQuerySourceController::InitUIForSubControllers()
 {
-    m_queryController->SetUIPackage(PackageAs<TQuerySourceUIPackage>()->QueryPackage());
+    BindSubControllers({{m_queryController.get(), PackageAs<TQuerySourceUIPackage>()->QueryPackage()}});
 }

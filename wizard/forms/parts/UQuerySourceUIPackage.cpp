@@ -14,11 +14,6 @@ void TSourceQueryUIPackage::Bind(QWidget *form)
     btnRun = FindControl<QAbstractButton>(form, QStringLiteral("btnRun"));
 }
 
-TQuerySourceUIPackage::TQuerySourceUIPackage() : m_queryPackage(std::make_unique<TSourceQueryUIPackage>()) {}
-
-TQuerySourceUIPackage::~TQuerySourceUIPackage() = default;
-
-void TQuerySourceUIPackage::Bind(QWidget *form)
-{
-    m_queryPackage->Bind(form);
-}
+TQuerySourceUIPackage::TQuerySourceUIPackage()
+    : m_queryPackage(AddPart(std::make_unique<TSourceQueryUIPackage>()))
+{}

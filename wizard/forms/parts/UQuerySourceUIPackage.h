@@ -25,10 +25,8 @@ class TQuerySourceUIPackage : public TSourceUIPackage
     QM_OBJECT(UQuerySourceUIPackage, TQuerySourceUIPackage)
 public:
     TQuerySourceUIPackage();
-    ~TQuerySourceUIPackage() override;
-    void Bind(QWidget *form) override;
-    TSourceQueryUIPackage *QueryPackage() const { return m_queryPackage.get(); }
+    TSourceQueryUIPackage *QueryPackage() const { return m_queryPackage; }
 
 private:
-    std::unique_ptr<TSourceQueryUIPackage> m_queryPackage;
+    TSourceQueryUIPackage *m_queryPackage = nullptr;
 };

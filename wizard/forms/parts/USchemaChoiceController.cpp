@@ -142,16 +142,16 @@ void TSchemaChoiceController::SetModel(TDataConvertModel *model)
 {
     TDataConvertController::SetModel(model);
     m_options = TRttiUtil::Cast<TSchemaChoiceOptions>(model);
-    m_schemaController->SetModel(m_options->SchemaOptions());
-    m_itemsController->SetModel(m_options->ItemsOptions());
+    BindSubControllers({{m_schemaController.get(), m_options->SchemaOptions()},
+                        {m_itemsController.get(), m_options->ItemsOptions()}});
     FillItems();
 }
 
 void TSchemaChoiceController::InitUIForSubControllers()
 {
     m_package = PackageAs<TSchemaChoiceUIPackage>();
-    m_schemaController->SetUIPackage(m_package->SchemaPackage());
-    m_itemsController->SetUIPackage(m_package->ItemsPackage());
+    BindSubControllers({{m_schemaController.get(), m_package->SchemaPackage()},
+                        {m_itemsController.get(), m_package->ItemsPackage()}});
     FillItems();
 }
 

@@ -18,14 +18,6 @@ void TSourceItemsUIPackage::Bind(QWidget *form)
 }
 
 TSchemaChoiceUIPackage::TSchemaChoiceUIPackage()
-    : m_schemaPackage(std::make_unique<TSourceSchemaUIPackage>()),
-      m_itemsPackage(std::make_unique<TSourceItemsUIPackage>())
+    : m_schemaPackage(AddPart(std::make_unique<TSourceSchemaUIPackage>())),
+      m_itemsPackage(AddPart(std::make_unique<TSourceItemsUIPackage>()))
 {}
-
-TSchemaChoiceUIPackage::~TSchemaChoiceUIPackage() = default;
-
-void TSchemaChoiceUIPackage::Bind(QWidget *form)
-{
-    m_schemaPackage->Bind(form);
-    m_itemsPackage->Bind(form);
-}

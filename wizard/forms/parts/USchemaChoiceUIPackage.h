@@ -22,17 +22,15 @@ public:
     QAbstractButton *btnSelectNone = nullptr;
 };
 
-class TSchemaChoiceUIPackage : public TPartUIPackage
+class TSchemaChoiceUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(USchemaChoiceUIPackage, TSchemaChoiceUIPackage)
 public:
     TSchemaChoiceUIPackage();
-    ~TSchemaChoiceUIPackage() override;
-    void Bind(QWidget *form) override;
-    TSourceSchemaUIPackage *SchemaPackage() const { return m_schemaPackage.get(); }
-    TSourceItemsUIPackage *ItemsPackage() const { return m_itemsPackage.get(); }
+    TSourceSchemaUIPackage *SchemaPackage() const { return m_schemaPackage; }
+    TSourceItemsUIPackage *ItemsPackage() const { return m_itemsPackage; }
 
 private:
-    std::unique_ptr<TSourceSchemaUIPackage> m_schemaPackage;
-    std::unique_ptr<TSourceItemsUIPackage> m_itemsPackage;
+    TSourceSchemaUIPackage *m_schemaPackage = nullptr;
+    TSourceItemsUIPackage *m_itemsPackage = nullptr;
 };

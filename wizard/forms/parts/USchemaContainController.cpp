@@ -23,13 +23,13 @@ void TSchemaContainController::SetModel(TDataConvertModel *model)
 {
     TDestSetContainController::SetModel(model);
     m_options = TRttiUtil::Cast<TSchemaContainOptions>(model);
-    m_schemaController->SetModel(m_options->DestSchemaOptions());
-    m_batchController->SetModel(m_options->BatchOptions());
+    BindSubControllers({{m_schemaController.get(), m_options->DestSchemaOptions()},
+                        {m_batchController.get(), m_options->BatchOptions()}});
 }
 
 void TSchemaContainController::InitUIForSubControllers()
 {
     auto *package = PackageAs<TSchemaContainUIPackage>();
-    m_schemaController->SetUIPackage(package->SchemaPackage());
-    m_batchController->SetUIPackage(package->BatchPackage());
+    BindSubControllers({{m_schemaController.get(), package->SchemaPackage()},
+                        {m_batchController.get(), package->BatchPackage()}});
 }

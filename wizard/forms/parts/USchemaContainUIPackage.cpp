@@ -4,14 +4,6 @@
 #include "UTableDestUIPackage.h"
 
 TSchemaContainUIPackage::TSchemaContainUIPackage()
-    : m_schemaPackage(std::make_unique<TDestSchemaUIPackage>()),
-      m_batchPackage(std::make_unique<TDestBatchDBUIPackage>())
+    : m_schemaPackage(AddPart(std::make_unique<TDestSchemaUIPackage>())),
+      m_batchPackage(AddPart(std::make_unique<TDestBatchDBUIPackage>()))
 {}
-
-TSchemaContainUIPackage::~TSchemaContainUIPackage() = default;
-
-void TSchemaContainUIPackage::Bind(QWidget *form)
-{
-    m_schemaPackage->Bind(form);
-    m_batchPackage->Bind(form);
-}

@@ -9,17 +9,15 @@
 class TDestBatchDBUIPackage;
 class TDestSchemaUIPackage;
 
-class TSchemaContainUIPackage : public TPartUIPackage
+class TSchemaContainUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(USchemaContainUIPackage, TSchemaContainUIPackage)
 public:
     TSchemaContainUIPackage();
-    ~TSchemaContainUIPackage() override;
-    void Bind(QWidget *form) override;
-    TDestSchemaUIPackage *SchemaPackage() const { return m_schemaPackage.get(); }
-    TDestBatchDBUIPackage *BatchPackage() const { return m_batchPackage.get(); }
+    TDestSchemaUIPackage *SchemaPackage() const { return m_schemaPackage; }
+    TDestBatchDBUIPackage *BatchPackage() const { return m_batchPackage; }
 
 private:
-    std::unique_ptr<TDestSchemaUIPackage> m_schemaPackage;
-    std::unique_ptr<TDestBatchDBUIPackage> m_batchPackage;
+    TDestSchemaUIPackage *m_schemaPackage = nullptr;
+    TDestBatchDBUIPackage *m_batchPackage = nullptr;
 };

@@ -388,15 +388,15 @@ void TTableDestController::SetModel(TDataConvertModel *model)
 {
     TDestController::SetModel(model);
     m_options = TRttiUtil::Cast<TTableDestOptions>(model);
-    m_schemaController->SetModel(m_options->SchemaOptions());
-    m_tableController->SetModel(m_options->TableOptions());
+    BindSubControllers({{m_schemaController.get(), m_options->SchemaOptions()},
+                        {m_tableController.get(), m_options->TableOptions()}});
 }
 
 void TTableDestController::InitUIForSubControllers()
 {
     auto *package = PackageAs<TTableDestUIPackage>();
-    m_schemaController->SetUIPackage(package->SchemaPackage());
-    m_tableController->SetUIPackage(package->TablePackage());
+    BindSubControllers({{m_schemaController.get(), package->SchemaPackage()},
+                        {m_tableController.get(), package->TablePackage()}});
     m_tableController->SetSourceOptions(SourceOptions());
 }
 

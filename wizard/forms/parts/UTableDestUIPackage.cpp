@@ -28,14 +28,6 @@ void TDestTableUIPackage::Bind(QWidget *form)
 }
 
 TTableDestUIPackage::TTableDestUIPackage()
-    : m_schemaPackage(std::make_unique<TDestSchemaUIPackage>()),
-      m_tablePackage(std::make_unique<TDestTableUIPackage>())
+    : m_schemaPackage(AddPart(std::make_unique<TDestSchemaUIPackage>())),
+      m_tablePackage(AddPart(std::make_unique<TDestTableUIPackage>()))
 {}
-
-TTableDestUIPackage::~TTableDestUIPackage() = default;
-
-void TTableDestUIPackage::Bind(QWidget *form)
-{
-    m_schemaPackage->Bind(form);
-    m_tablePackage->Bind(form);
-}

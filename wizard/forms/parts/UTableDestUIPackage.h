@@ -39,18 +39,15 @@ public:
     QComboBox *cbbUpdateKey = nullptr;
 };
 
-class TTableDestUIPackage : public TPartUIPackage
+class TTableDestUIPackage : public TCompositeUIPackage
 {
     QM_OBJECT(UTableDestUIPackage, TTableDestUIPackage)
 public:
     TTableDestUIPackage();
-    ~TTableDestUIPackage() override;
-    // The schema half, then the table half, on the same form.
-    void Bind(QWidget *form) override;
-    TDestSchemaUIPackage *SchemaPackage() const { return m_schemaPackage.get(); }
-    TDestTableUIPackage *TablePackage() const { return m_tablePackage.get(); }
+    TDestSchemaUIPackage *SchemaPackage() const { return m_schemaPackage; }
+    TDestTableUIPackage *TablePackage() const { return m_tablePackage; }
 
 private:
-    std::unique_ptr<TDestSchemaUIPackage> m_schemaPackage;
-    std::unique_ptr<TDestTableUIPackage> m_tablePackage;
+    TDestSchemaUIPackage *m_schemaPackage = nullptr;
+    TDestTableUIPackage *m_tablePackage = nullptr;
 };

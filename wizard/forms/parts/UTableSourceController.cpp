@@ -241,15 +241,15 @@ void TTableSourceController::SetModel(TDataConvertModel *model)
 {
     TSourceController::SetModel(model);
     m_options = TRttiUtil::Cast<TTableSourceOptions>(model);
-    m_schemaController->SetModel(m_options->SchemaOptions());
-    m_tableController->SetModel(m_options->TableOptions());
+    BindSubControllers({{m_schemaController.get(), m_options->SchemaOptions()},
+                        {m_tableController.get(), m_options->TableOptions()}});
 }
 
 void TTableSourceController::InitUIForSubControllers()
 {
     auto *package = PackageAs<TTableSourceUIPackage>();
-    m_schemaController->SetUIPackage(package->SchemaPackage());
-    m_tableController->SetUIPackage(package->TablePackage());
+    BindSubControllers({{m_schemaController.get(), package->SchemaPackage()},
+                        {m_tableController.get(), package->TablePackage()}});
 }
 
 void TTableSourceController::SchemaChanged()

@@ -24,16 +24,13 @@ void TSourceTableUIPackage::Bind(QWidget *form)
 }
 
 TTableSourceUIPackage::TTableSourceUIPackage()
-    : m_schemaPackage(std::make_unique<TSourceSchemaUIPackage>()),
-      m_tablePackage(std::make_unique<TSourceTableUIPackage>())
+    : m_schemaPackage(AddPart(std::make_unique<TSourceSchemaUIPackage>())),
+      m_tablePackage(AddPart(std::make_unique<TSourceTableUIPackage>()))
 {}
-
-TTableSourceUIPackage::~TTableSourceUIPackage() = default;
 
 void TTableSourceUIPackage::Bind(QWidget *form)
 {
-    m_schemaPackage->Bind(form);
-    m_tablePackage->Bind(form);
+    TSourceUIPackage::Bind(form);
     if (SetType() != QLatin1String("SetType1To1")) {
         m_schemaPackage->cbbSourceSchema->setEnabled(false);
         m_tablePackage->cbbSourceTable->setEnabled(false);

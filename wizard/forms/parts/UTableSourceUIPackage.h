@@ -41,12 +41,11 @@ class TTableSourceUIPackage : public TSourceUIPackage
     QM_OBJECT(UTableSourceUIPackage, TTableSourceUIPackage)
 public:
     TTableSourceUIPackage();
-    ~TTableSourceUIPackage() override;
     void Bind(QWidget *form) override;
-    TSourceSchemaUIPackage *SchemaPackage() const { return m_schemaPackage.get(); }
-    TSourceTableUIPackage *TablePackage() const { return m_tablePackage.get(); }
+    TSourceSchemaUIPackage *SchemaPackage() const { return m_schemaPackage; }
+    TSourceTableUIPackage *TablePackage() const { return m_tablePackage; }
 
 private:
-    std::unique_ptr<TSourceSchemaUIPackage> m_schemaPackage;
-    std::unique_ptr<TSourceTableUIPackage> m_tablePackage;
+    TSourceSchemaUIPackage *m_schemaPackage = nullptr;
+    TSourceTableUIPackage *m_tablePackage = nullptr;
 };

@@ -608,16 +608,85 @@ ub2 StatementTypeOf(const std::string &sql)
     return 0;
 }
 
+namespace {
+
+// The digits at text[at, at + count), as a number; false where one is no digit.
+bool FixedDigits(const std::string &text, std::size_t at, std::size_t count, int &value)
+{
+    if (at + count > text.size())
+        return false;
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool DigitAt(const std::string &text, std::size_t at)
+{
+    return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+}
+
+// "YYYY-MM-DD" and "YYYY-MM-DD HH:MI:SS" as the double writes them: read without the
+// general scanner, which costs more than the rest of a row's values together. Any other
+// text goes the general way, which gives the same for these.
+bool ReadPlainDate(const std::string &text, int (&parts)[6], std::size_t &position)
+{
+    if (!FixedDigits(text, 0, 4, parts[0]) || text.size() < 10 || text[4] != '-' || text[7] != '-' ||
+        !FixedDigits(text, 5, 2, parts[1]) || !FixedDigits(text, 8, 2, parts[2]) || DigitAt(text, 10))
+        return false;
+    position = 10;
+    if (text.size() == 10)
+        return true;
+    if (text.size() < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':' ||
+        !FixedDigits(text, 11, 2, parts[3]) || !FixedDigits(text, 14, 2, parts[4]) ||
+        !FixedDigits(text, 17, 2, parts[5]) || DigitAt(text, 19))
+        return false;
+    position = 19;
+    return true;
+}
+
+// As printf's "%0*d" writes it.
+void AppendPadded(std::string &text, long long value, int width)
+{
+    char digits[24];
+    int count = 0;
+    const bool negative = value < 0;
+    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                       : static_cast<unsigned long long>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative) {
+        text += '-';
+        --width;
+    }
+    for (int i = count; i < width; ++i)
+        text += '0';
+    while (count > 0)
+        text += digits[--count];
+}
+
+} // namespace
+
 bool ParseDateText(const std::string &text, TDateTime &target)
 {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d%n", &year, &month, &day, &consumed) < 3)
-        return false;
-    std::size_t position = static_cast<std::size_t>(consumed);
-    int timeConsumed = 0;
-    if (std::sscanf(text.c_str() + position, " %d:%d:%d%n", &hour, &minute, &second, &timeConsumed) == 3)
-        position += static_cast<std::size_t>(timeConsumed);
+    int parts[6] = {0, 0, 0, 0, 0, 0};
+    std::size_t position = 0;
+    if (!ReadPlainDate(text, parts, position)) {
+        parts[3] = parts[4] = parts[5] = 0;
+        int consumed = 0;
+        if (std::sscanf(text.c_str(), "%d-%d-%d%n", &parts[0], &parts[1], &parts[2], &consumed) < 3)
+            return false;
+        position = static_cast<std::size_t>(consumed);
+        int timeConsumed = 0;
+        if (std::sscanf(text.c_str() + position, " %d:%d:%d%n", &parts[3], &parts[4], &parts[5], &timeConsumed) ==
+            3)
+            position += static_cast<std::size_t>(timeConsumed);
+    }
     ub4 fraction = 0;
     if (position < text.size() && text[position] == '.') {
         ++position;
@@ -641,12 +710,12 @@ bool ParseDateText(const std::string &text, TDateTime &target)
         zoneMinutes = (zoneHour * 60 + zoneMinute) * (text[position] == '-' ? -1 : 1);
     }
     target.HasValue = true;
-    target.Year = year;
-    target.Month = month;
-    target.Day = day;
-    target.Hour = hour;
-    target.Minute = minute;
-    target.Second = second;
+    target.Year = parts[0];
+    target.Month = parts[1];
+    target.Day = parts[2];
+    target.Hour = parts[3];
+    target.Minute = parts[4];
+    target.Second = parts[5];
     target.Fraction = fraction;
     target.ZoneMinutes = zoneMinutes;
     return true;
@@ -654,19 +723,30 @@ bool ParseDateText(const std::string &text, TDateTime &target)
 
 std::string DateText(const TDateTime &value, bool withFraction, bool withZone)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", value.Year, value.Month, value.Day,
-                  value.Hour, value.Minute, value.Second);
-    std::string result = buffer;
+    std::string result;
+    result.reserve(40);
+    AppendPadded(result, value.Year, 4);
+    result += '-';
+    AppendPadded(result, value.Month, 2);
+    result += '-';
+    AppendPadded(result, value.Day, 2);
+    result += ' ';
+    AppendPadded(result, value.Hour, 2);
+    result += ':';
+    AppendPadded(result, value.Minute, 2);
+    result += ':';
+    AppendPadded(result, value.Second, 2);
     if (withFraction) {
-        std::snprintf(buffer, sizeof(buffer), ".%09u", static_cast<unsigned>(value.Fraction));
-        result += buffer;
+        result += '.';
+        AppendPadded(result, value.Fraction, 9);
     }
     if (withZone) {
         const int minutes = value.ZoneMinutes < 0 ? -value.ZoneMinutes : value.ZoneMinutes;
-        std::snprintf(buffer, sizeof(buffer), " %c%02d:%02d", value.ZoneMinutes < 0 ? '-' : '+', minutes / 60,
-                      minutes % 60);
-        result += buffer;
+        result += ' ';
+        result += value.ZoneMinutes < 0 ? '-' : '+';
+        AppendPadded(result, minutes / 60, 2);
+        result += ':';
+        AppendPadded(result, minutes % 60, 2);
     }
     return result;
 }
