@@ -464,6 +464,7 @@ bool IsStoredCode(const std::string &upper)
 sword BindRow(TStmt &stmt, sqlite3_stmt *cursor, ub4 row, OCIError *error)
 {
     const int parameters = sqlite3_bind_parameter_count(cursor);
+    const bool singleByteCharset = SingleByteDatabase(stmt.SvcCtx);
     for (int index = 1; index <= parameters; ++index) {
         const char *parameterName = sqlite3_bind_parameter_name(cursor, index);
         const std::string name = Upper(parameterName != nullptr ? parameterName + 1 : "");
@@ -471,7 +472,7 @@ sword BindRow(TStmt &stmt, sqlite3_stmt *cursor, ub4 row, OCIError *error)
         if (bind == stmt.Binds.end())
             return Fail(error, 1008, "not all variables bound");
         TBind value = RowOf(*bind->second, row);
-        const sword bound = BindValue(cursor, index, value, SingleByteDatabase(stmt.SvcCtx), error);
+        const sword bound = BindValue(cursor, index, value, singleByteCharset, error);
         if (bound != OCI_SUCCESS)
             return bound;
     }
