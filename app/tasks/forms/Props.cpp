@@ -4,6 +4,7 @@
 #include "TaskWizard.h"
 #include "UException.h"
 #include "UFileDialogs.h"
+#include "UTaskTriggerEditor.h"
 #include "UUserDialogs.h"
 #include "ui_Props.h"
 
@@ -61,30 +62,6 @@ QStringList Entries(const QComboBox *combo)
     return entries;
 }
 
-void MakeCheckable(QListWidget *list)
-{
-    for (int i = 0; i < list->count(); ++i) {
-        list->item(i)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        list->item(i)->setCheckState(Qt::Unchecked);
-    }
-}
-
-int ListBits(const QListWidget *list)
-{
-    int bits = 0;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->checkState() == Qt::Checked)
-            bits |= 1 << i;
-    }
-    return bits;
-}
-
-void CheckList(QListWidget *list, quint32 bits)
-{
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setCheckState(bits & (quint32(1) << i) ? Qt::Checked : Qt::Unchecked);
-}
-
 } // namespace
 
 TPropsDlg::TPropsDlg(ITaskScheduler &scheduler, const QString &taskName, QWidget *parent)
@@ -100,8 +77,7 @@ TPropsDlg::TPropsDlg(ITaskScheduler &scheduler, const QString &taskName, QWidget
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    MakeCheckable(m_ui->seMonthDays);
-    MakeCheckable(m_ui->cbDaysOfTheWeeks);
+    m_ui->TriggerEditor->SetUse(TTaskTriggerEditor::tuProperties);
 
     connect(m_ui->btnOK, &QPushButton::clicked, this, [this] {
         if (SaveVista())
@@ -215,111 +191,16 @@ void TPropsDlg::ShowSchedule()
     m_ui->cbSchedule->clear();
     m_ui->cbSchedule->addItem(UTaskScheduler::TriggerText(m_task.Trigger));
     m_ui->cbSchedule->setCurrentIndex(0);
-    ShowTrigger();
-}
-
-int TPropsDlg::CheckedBits(const QString &panel) const
-{
-    int bits = 0;
-    for (const QCheckBox *box : findChildren<QCheckBox *>()) {
-        if (box->property("tag").isValid() && box->parentWidget()->objectName() == panel && box->isChecked())
-            bits |= box->property("tag").toInt();
-    }
-    return bits;
-}
-
-void TPropsDlg::CheckBits(const QString &panel, int bits)
-{
-    for (QCheckBox *box : findChildren<QCheckBox *>()) {
-        if (box->property("tag").isValid() && box->parentWidget()->objectName() == panel)
-            box->setChecked(bits & box->property("tag").toInt());
-    }
-}
-
-void TPropsDlg::ShowTrigger()
-{
-    const TTaskTrigger &trigger = m_task.Trigger;
-    for (QWidget *panel : {m_ui->pnlOneTimeOnly, m_ui->pnlDaily, m_ui->pnlWeekly, m_ui->pnlMonthly,
-                           static_cast<QWidget *>(m_ui->lblNoDetails)})
-        panel->hide();
-    switch (trigger.Kind) {
-    case ttOnce:
-        m_ui->dtpOnceDate->setDate(trigger.BeginDate);
-        m_ui->dtpOnceTime->setTime(trigger.StartTime);
-        m_ui->pnlOneTimeOnly->show();
-        break;
-    case ttDaily:
-        m_ui->dtpDailyDate->setDate(trigger.BeginDate);
-        m_ui->dtpDailyTime->setTime(trigger.StartTime);
-        m_ui->rbEveryDay->setChecked(true);
-        m_ui->pnlDaily->show();
-        break;
-    case ttWeekly:
-        m_ui->dtpWeeklyTime->setTime(trigger.StartTime);
-        CheckBits(QStringLiteral("pnlWeekly"), trigger.Days);
-        m_ui->pnlWeekly->show();
-        break;
-    case ttMonthlyDate:
-    case ttMonthlyDow: {
-        const bool byDate = trigger.Kind == ttMonthlyDate;
-        m_ui->dtpMonthlyTime->setTime(trigger.StartTime);
-        m_ui->rbMonthlyDate->setChecked(byDate);
-        m_ui->rbMonthlyDow->setChecked(!byDate);
-        m_ui->rbMonthlyDate->setEnabled(byDate);
-        m_ui->seMonthDays->setEnabled(byDate);
-        m_ui->rbMonthlyDow->setEnabled(!byDate);
-        m_ui->cbWhichWeek->setEnabled(!byDate);
-        m_ui->cbDaysOfTheWeeks->setEnabled(!byDate);
-        CheckBits(QStringLiteral("pnlMonthly"), trigger.Months);
-        if (byDate) {
-            CheckList(m_ui->seMonthDays, trigger.MonthDays);
-        } else {
-            m_ui->cbWhichWeek->setCurrentIndex(trigger.Week - 1);
-            CheckList(m_ui->cbDaysOfTheWeeks, quint32(trigger.Days));
-        }
-        m_ui->pnlMonthly->show();
-        break;
-    }
-    case ttAtStartup:
-    case ttAtLogon:
-        m_ui->lblNoDetails->show();
-        break;
-    }
+    m_ui->TriggerEditor->ShowTrigger(m_task.Trigger);
 }
 
 void TPropsDlg::SaveTrigger()
 {
     TTaskTrigger &trigger = m_task.Trigger;
-    switch (trigger.Kind) {
-    case ttOnce:
-        trigger.StartTime = m_ui->dtpOnceTime->time();
-        trigger.BeginDate = m_ui->dtpOnceDate->date();
-        break;
-    case ttDaily:
-        trigger.StartTime = m_ui->dtpDailyTime->time();
-        trigger.BeginDate = m_ui->dtpDailyDate->date();
-        break;
-    case ttWeekly:
-        trigger.StartTime = m_ui->dtpWeeklyTime->time();
+    m_ui->TriggerEditor->ReadTrigger(trigger);
+    // Weekly and by-date schedules count from the day they are saved.
+    if (trigger.Kind == ttWeekly || trigger.Kind == ttMonthlyDate)
         trigger.BeginDate = QDate::currentDate();
-        trigger.Days = CheckedBits(QStringLiteral("pnlWeekly"));
-        break;
-    case ttMonthlyDate:
-        trigger.StartTime = m_ui->dtpMonthlyTime->time();
-        trigger.BeginDate = QDate::currentDate();
-        trigger.Months = CheckedBits(QStringLiteral("pnlMonthly"));
-        trigger.MonthDays = quint32(ListBits(m_ui->seMonthDays));
-        break;
-    case ttMonthlyDow:
-        trigger.StartTime = m_ui->dtpMonthlyTime->time();
-        trigger.Months = CheckedBits(QStringLiteral("pnlMonthly"));
-        trigger.Week = m_ui->cbWhichWeek->currentIndex() + 1;
-        trigger.Days = ListBits(m_ui->cbDaysOfTheWeeks);
-        break;
-    case ttAtStartup:
-    case ttAtLogon:
-        break;
-    }
 }
 
 void TPropsDlg::RefreshStates()

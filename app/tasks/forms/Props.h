@@ -10,7 +10,6 @@
 namespace Ui {
 class TPropsDlg;
 }
-class QListWidget;
 
 class TPropsDlg : public QDialog
 {
@@ -36,13 +35,10 @@ public:
 
 private:
     void ShowSchedule();
-    void ShowTrigger();
     void SaveTrigger();
     void RefreshStates();
     void CheckedByHand(bool checked, class QComboBox *combo);
     void ShowIcon();
-    int CheckedBits(const QString &panel) const;
-    void CheckBits(const QString &panel, int bits);
 
     std::unique_ptr<Ui::TPropsDlg> m_ui;
     ITaskScheduler &m_scheduler;

@@ -3,6 +3,7 @@
 #include "UException.h"
 #include "UFileDialogs.h"
 #include "USystemdUnits.h"
+#include "UTaskTriggerEditor.h"
 #include "UUserDialogs.h"
 #include "ui_TaskWizard.h"
 
@@ -26,12 +27,6 @@ bool NamesWhatToRun(const QStringList &arguments)
     return false;
 }
 
-QTime NowToTheMinute()
-{
-    const QTime now = QTime::currentTime();
-    return QTime(now.hour(), now.minute());
-}
-
 } // namespace
 
 void TurnLingeringOn(ITaskScheduler &scheduler)
@@ -51,10 +46,8 @@ TNewTaskWizard::TNewTaskWizard(ITaskScheduler &scheduler, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TNewTaskWizard>()), m_scheduler(scheduler)
 {
     m_ui->setupUi(this);
-    for (QDateEdit *date : {m_ui->dtpOnceDate, m_ui->dtpDailyDate})
-        date->setDate(QDate::currentDate());
-    for (QTimeEdit *time : {m_ui->dtpOnceTime, m_ui->dtpDailyTime, m_ui->dtpWeeklyTime, m_ui->dtpMonthlyTime})
-        time->setTime(NowToTheMinute());
+    m_ui->TriggerEditor->SetUse(TTaskTriggerEditor::tuNewTask);
+    m_ui->TriggerEditor->StartNow();
     const QString user = UTaskScheduler::CurrentUserName();
     m_ui->edtAccount->setText(user);
     m_ui->edtCreator->setText(user);
@@ -87,17 +80,7 @@ TNewTaskWizard::TNewTaskWizard(ITaskScheduler &scheduler, QWidget *parent)
     });
     connect(m_ui->ComboBox1, &QComboBox::currentIndexChanged, this, &TNewTaskWizard::ScheduleChosen);
     connect(m_ui->edtTaskName, &QLineEdit::textChanged, this, &TNewTaskWizard::UpdateNextButton);
-    for (QCheckBox *box : findChildren<QCheckBox *>()) {
-        if (box->property("tag").isValid())
-            connect(box, &QCheckBox::toggled, this, &TNewTaskWizard::UpdateNextButton);
-    }
-    connect(m_ui->rbMonthlyDate, &QRadioButton::toggled, this, [this](bool dateChosen) {
-        m_ui->seMonthDay->setEnabled(dateChosen);
-        m_ui->cbWhichWeek->setEnabled(!dateChosen);
-        m_ui->cbDaysOfTheWeek->setEnabled(!dateChosen);
-    });
-    m_ui->cbWhichWeek->setEnabled(false);
-    m_ui->cbDaysOfTheWeek->setEnabled(false);
+    connect(m_ui->TriggerEditor, &TTaskTriggerEditor::DaysChanged, this, &TNewTaskWizard::UpdateNextButton);
     ShowPage(pgCustomData);
 }
 
@@ -129,7 +112,7 @@ TTriggerType TNewTaskWizard::GetTriggerKind() const
     case 2:
         return ttWeekly;
     case 3:
-        return m_ui->rbMonthlyDow->isChecked() ? ttMonthlyDow : ttMonthlyDate;
+        return m_ui->TriggerEditor->MonthlyByWeekday() ? ttMonthlyDow : ttMonthlyDate;
     case 4:
         return ttAtStartup;
     case 5:
@@ -159,16 +142,6 @@ void TNewTaskWizard::UpdateButtons()
     UpdateNextButton();
 }
 
-int TNewTaskWizard::CheckedBits(const QString &prefix) const
-{
-    int bits = 0;
-    for (const QCheckBox *box : m_ui->pnlTriggers->findChildren<QCheckBox *>()) {
-        if (box->property("tag").isValid() && box->parentWidget()->objectName() == prefix && box->isChecked())
-            bits |= box->property("tag").toInt();
-    }
-    return bits;
-}
-
 void TNewTaskWizard::UpdateNextButton()
 {
     bool enabled = true;
@@ -178,9 +151,9 @@ void TNewTaskWizard::UpdateNextButton()
         break;
     case pgTriggerDetails:
         if (m_ui->ComboBox1->currentIndex() == 2)
-            enabled = CheckedBits(QStringLiteral("pnlWeekly")) != 0;
+            enabled = m_ui->TriggerEditor->WeekDays() != 0;
         else if (m_ui->ComboBox1->currentIndex() == 3)
-            enabled = CheckedBits(QStringLiteral("pnlMonthly")) != 0;
+            enabled = m_ui->TriggerEditor->Months() != 0;
         break;
     default:
         break;
@@ -259,35 +232,9 @@ void TNewTaskWizard::ReadTriggerDetails()
     trigger = TTaskTrigger();
     trigger.Kind = m_triggerKind;
     trigger.BeginDate = QDate::currentDate();
-    switch (m_triggerKind) {
-    case ttOnce:
-        trigger.StartTime = m_ui->dtpOnceTime->time();
-        trigger.BeginDate = m_ui->dtpOnceDate->date();
-        break;
-    case ttDaily:
-        trigger.StartTime = m_ui->dtpDailyTime->time();
-        trigger.BeginDate = m_ui->dtpDailyDate->date();
-        break;
-    case ttWeekly:
-        trigger.StartTime = m_ui->dtpWeeklyTime->time();
-        trigger.Days = CheckedBits(QStringLiteral("pnlWeekly"));
-        break;
-    case ttMonthlyDate:
-        trigger.StartTime = m_ui->dtpMonthlyTime->time();
-        trigger.MonthDays = quint32(1) << (m_ui->seMonthDay->value() - 1);
-        trigger.Months = CheckedBits(QStringLiteral("pnlMonthly"));
-        break;
-    case ttMonthlyDow:
-        trigger.StartTime = m_ui->dtpMonthlyTime->time();
-        trigger.Week = m_ui->cbWhichWeek->currentIndex() + 1;
-        trigger.Days = 1 << m_ui->cbDaysOfTheWeek->currentIndex();
-        trigger.Months = CheckedBits(QStringLiteral("pnlMonthly"));
-        break;
-    case ttAtStartup:
-    case ttAtLogon:
-        trigger.StartTime = NowToTheMinute();
-        break;
-    }
+    m_ui->TriggerEditor->ReadTrigger(trigger);
+    if (!trigger.IsTimeKind())
+        trigger.StartTime = TTaskTriggerEditor::NowToTheMinute();
 }
 
 void TNewTaskWizard::ShowResult()
@@ -329,7 +276,7 @@ void TNewTaskWizard::GoNext()
             ShowPage(pgAccountInfo);
             return;
         }
-        m_ui->pnlTriggers->setCurrentIndex(qMin(m_ui->ComboBox1->currentIndex(), 3));
+        m_ui->TriggerEditor->ShowKind(m_triggerKind);
         ShowPage(pgTriggerDetails);
         return;
     case pgTriggerDetails:

@@ -64,7 +64,6 @@ private:
     void ReadTriggerDetails();
     void ShowResult();
     bool SaveTask();
-    int CheckedBits(const QString &prefix) const;
 
     std::unique_ptr<Ui::TNewTaskWizard> m_ui;
     ITaskScheduler &m_scheduler;
