@@ -1,7 +1,7 @@
 // The connection check of an Oracle logon on the client-library double: a connection whose
 // server went away is opened again, and a reopening that fails is reported.
 
-#include "../engine/TLogCapture.h"
+#include "TLogCapture.h"
 #include "UDBLogon.h"
 #include "UDacConnection.h"
 #include "UDacQuery.h"

@@ -1,4 +1,4 @@
-#include "../engine/TLogCapture.h"
+#include "TLogCapture.h"
 #include "UDBImportSettings.h"
 #include "UDBObjectFactory.h"
 #include "UException.h"

@@ -4,6 +4,7 @@
 // its row's write fail, and a row whose first value is "STUCK" cannot be moved past. The
 // writer keeps the rows it committed, a commit every CommitInterval rows and at the end.
 
+#include "TLinesOutputer.h"
 #include "TMemorySession.h"
 #include "UBatchOutputer.h"
 #include "UConvertSessionExecutor.h"
@@ -192,33 +193,6 @@ public:
     void Notify(const QString &text) override { Calls << QStringLiteral("notify ") + text; }
 
     QStringList Calls;
-};
-
-// Keeps every line the executor and the record loop put out; can press Stop in the middle
-// of an item, as the run page's button does through the message pump.
-class TLinesOutputer : public TLogConvertOutputer
-{
-    QM_OBJECT(TLinesOutputer, TLinesOutputer)
-public:
-    void Output(const QString &text) override
-    {
-        Lines << text;
-        TLogConvertOutputer::Output(text);
-    }
-    void HandleProgress() override
-    {
-        ++m_progress;
-        if (m_progress == StopAtRecord && Executor != nullptr)
-            Executor->Stop();
-    }
-
-    QStringList Lines;
-    // Counted over the whole run.
-    int StopAtRecord = -1;
-    TConvertSessionExecutor *Executor = nullptr;
-
-private:
-    int m_progress = 0;
 };
 
 class TRunSessionFactory : public TMemorySessionFactory

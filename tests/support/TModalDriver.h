@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -80,15 +81,10 @@ template <typename Check> void WhenModal(Check check)
         QWidget *modal = QApplication::activeModalWidget();
         QVERIFY(modal != nullptr);
         // A failed check still ends the modal loop, so the test reports instead of hanging.
-        struct TCloser
-        {
-            QWidget *Window;
-            ~TCloser()
-            {
-                if (Window->isVisible())
-                    Window->close();
-            }
-        } closer{modal};
+        const auto closer = qScopeGuard([modal] {
+            if (modal->isVisible())
+                modal->close();
+        });
         check(modal);
     });
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
@@ -140,15 +141,10 @@ inline void WhenWizardShown(std::function<void(TWizardHost *)> walk)
 {
     TModalDriver::WhenShown(QStringLiteral("WizardHost"), [walk](QWidget *window) {
         auto *host = qobject_cast<TWizardHost *>(window);
-        struct TCloser
-        {
-            TWizardHost *Host;
-            ~TCloser()
-            {
-                if (Host->isVisible())
-                    Host->reject();
-            }
-        } closer{host};
+        const auto closer = qScopeGuard([host] {
+            if (host->isVisible())
+                host->reject();
+        });
         walk(host);
     });
 }

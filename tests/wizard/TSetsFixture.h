@@ -3,6 +3,7 @@
 // tests, and a session factory that registers the parts of the table, similar-tables and
 // all-tables sessions as the product does, with the run's executor.
 
+#include "TLinesOutputer.h"
 #include "TPartsFixture.h"
 #include "UConvertSession.h"
 #include "UConvertSessionExecutor.h"
@@ -48,19 +49,6 @@ protected:
         UWizardSetsClassInit::RegisterClasses(*this);
         URunClassInit::RegisterFrameworkClasses(*this);
     }
-};
-
-// Keeps every line the run writes.
-class TLinesOutputer : public TLogConvertOutputer
-{
-    QM_OBJECT(TLinesOutputer, TLinesOutputer)
-public:
-    void Output(const QString &text) override
-    {
-        Lines << text;
-        TLogConvertOutputer::Output(text);
-    }
-    QStringList Lines;
 };
 
 class TSetsFixture : public TPartsFixture

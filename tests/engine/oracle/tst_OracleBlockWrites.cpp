@@ -4,8 +4,8 @@
 // and everything is compared: the target's rows, the bad-row file, the error texts and
 // messages, the counts and the log.
 
-#include "../TLogCapture.h"
 #include "../TRunFixture.h"
+#include "TLogCapture.h"
 #include "TOracleDoubleFixture.h"
 #include "UBadFileCreator.h"
 #include "UConvertItem.h"

@@ -155,9 +155,9 @@ public:
     QTableWidget *grdFields = nullptr;
 };
 
-class TStubFieldMapController : public TFieldMapController
+class TStubTableFieldMapController : public TFieldMapController
 {
-    QM_OBJECT(UStubFieldMapController, TStubFieldMapController)
+    QM_OBJECT(UStubTableFieldMapController, TStubTableFieldMapController)
 public:
     void BindUIPackage() override { m_grid = PackageAs<TStubFieldMapUIPackage>()->grdFields; }
     bool DoValidate() override
@@ -185,9 +185,9 @@ public:
     QTableWidget *grdPreview = nullptr;
 };
 
-class TStubPreviewController : public TPreviewController
+class TStubGridPreviewController : public TPreviewController
 {
-    QM_OBJECT(UStubPreviewController, TStubPreviewController)
+    QM_OBJECT(UStubGridPreviewController, TStubGridPreviewController)
 public:
     void BindUIPackage() override { PackageAs<TStubPreviewUIPackage>(); }
     void SelectField(int) override {}
@@ -313,7 +313,7 @@ public:
     std::unique_ptr<TObject> NewFieldMapController(const TConvertTypeOptions &typeOptions) override
     {
         if (typeOptions.DestType == QLatin1String("Table"))
-            return std::make_unique<TStubFieldMapController>();
+            return std::make_unique<TStubTableFieldMapController>();
         return THarrowgateSessionObjectFactory::NewFieldMapController(typeOptions);
     }
 
@@ -347,7 +347,7 @@ private:
             return std::make_unique<TStubPreviewUIPackage>();
         });
         RegisterFrameworkClass(QStringLiteral("TGridPreviewController"), [](const TFrameworkClassArgs &) {
-            return std::make_unique<TStubPreviewController>();
+            return std::make_unique<TStubGridPreviewController>();
         });
         RegisterFrameworkClass(QStringLiteral("TNToNItemMapController"), [](const TFrameworkClassArgs &) {
             return std::make_unique<TStubItemMapController>();

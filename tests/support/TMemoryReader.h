@@ -1,5 +1,5 @@
 #pragma once
-// An in-memory reader for engine tests: rows of texts, counted or not.
+// An in-memory reader: rows of texts, counted or not.
 
 #include "UDataReader.h"
 #include "UException.h"
@@ -29,13 +29,7 @@ public:
     void Next() override { ++m_rowNo; }
     QString FieldName(int index) const override { return Names.at(index); }
     // "UNREADABLE" stands for a value the source cannot deliver.
-    QString Value(int index) const override
-    {
-        const QString &value = Rows.at(m_rowNo - 1).at(index);
-        if (value == QLatin1String("UNREADABLE"))
-            throw EConvertError(QStringLiteral("'' is not a valid date and time value"));
-        return value;
-    }
+    QString Value(int index) const override;
     int RecordCount() const override { return CountFails ? -1 : static_cast<int>(Rows.size()); }
     int FieldCount() const override { return static_cast<int>(Names.size()); }
     QString SourceDescription() const override { return QStringLiteral("From Memory"); }
@@ -48,14 +42,5 @@ public:
     QString BadFile;
 };
 
-inline std::vector<QStringList> NumberedRows(int count, int columns)
-{
-    std::vector<QStringList> rows;
-    for (int r = 1; r <= count; ++r) {
-        QStringList row;
-        for (int c = 0; c < columns; ++c)
-            row << QStringLiteral("r%1c%2").arg(r).arg(c);
-        rows.push_back(row);
-    }
-    return rows;
-}
+// Rows "r<row>c<column>", both counted from 1 and 0.
+std::vector<QStringList> NumberedRows(int count, int columns);
