@@ -180,6 +180,10 @@ private slots:
         QTest::newRow("insert, 4001 bytes") << insert << 4001 << 4;
         QTest::newRow("insert, empty") << insert << 0 << 3;
         QTest::newRow("update, 10 bytes") << QStringLiteral("UPDATE NOTES SET NOTE = :NOTE WHERE ID = :ID") << 10 << 1;
+        // As the writer's upsert writes it: the temporary LOB is made, written and freed.
+        QTest::newRow("merge, 10 bytes") << QStringLiteral(
+            "MERGE INTO NOTES USING dual ON (\"ID\"=:ID)\r\nWHEN MATCHED THEN UPDATE SET \"NOTE\"=:NOTE\r\n"
+            "WHEN NOT MATCHED THEN INSERT (\"ID\",\"NOTE\")\r\nVALUES (:ID,:NOTE)") << 10 << 4;
     }
 
     void lobValuesGoAsPlainBindsWhereOracleTakesThem()
@@ -197,8 +201,10 @@ private slots:
         const std::vector<TDacBindValue> row = {Param(QStringLiteral("ID"), ftInteger, Id(1)),
                                                 Param(QStringLiteral("NOTE"), ftOraClob, Text(text))};
         const int before = RoundTrips();
+        const int leakedBefore = DoubleFunction<int (*)()>("QmOciDoubleLeakedTemporaryLobs")();
         Exec(*connection, sql, row);
         QCOMPARE(RoundTrips() - before, roundTrips);
+        QCOMPARE(DoubleFunction<int (*)()>("QmOciDoubleLeakedTemporaryLobs")(), leakedBefore);
         const TResult result = Query(*connection, QStringLiteral("SELECT NOTE FROM NOTES"));
         QCOMPARE(result.Rows.size(), std::size_t(1));
         QVERIFY(!result.Rows[0][0].IsNull());
