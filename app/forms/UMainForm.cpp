@@ -18,6 +18,7 @@
 #include "ULog.h"
 #include "ULogger.h"
 #include "ULogonBatchFileCreator.h"
+#include "UMainFormActions.h"
 #include "URegistryUtil.h"
 #include "URttiUtil.h"
 #include "USystemUtil.h"
@@ -26,39 +27,18 @@
 #include "UWorkspace.h"
 #include "ui_UMainForm.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QStyle>
 #include <QTabBar>
-#include <QTextEdit>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-#include <functional>
 
 namespace {
 const QString ProgramKey = QStringLiteral("Software\\Larkspan\\Quillmere");
-
-// A command never lets a failure into Qt's loop: it goes to the application's handler,
-// which logs it and, in window mode, opens the exception report.
-void Guarded(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const Exception &error) {
-        TApp::HandleException(error);
-    }
-}
 } // namespace
 
 void TMainForm::Register()
@@ -101,11 +81,12 @@ void TMainForm::FormCreate()
     m_ui->Splitter1->setStretchFactor(1, 1);
     m_ui->Splitter1->setSizes({240, 712});
 
-    CreateActions();
-    CreateEditActions();
-    CreateMenus();
+    m_actions = std::make_unique<TMainFormActions>(*this);
+    m_actions->CreateActions();
+    m_actions->CreateEditActions();
+    m_actions->CreateMenus();
     CreateObjectBrowsers();
-    CreateToolBar();
+    m_actions->CreateToolBar();
     SetLoggedOnState(false);
 
     actAbout->setText(QStringLiteral("About Quillmere"));
@@ -126,209 +107,6 @@ void TMainForm::CreateFormManager()
     m_ui->layoutClient->insertWidget(0, pgcChild);
     m_formManager = std::make_unique<TDBConvertFormManager>(m_ui->MDIClient, pgcChild);
     m_workspace = std::make_unique<TWorkspace>(m_formManager.get());
-}
-
-void TMainForm::CreateActions()
-{
-    struct TActionSpec
-    {
-        QAction **Action;
-        const char *Name;
-        const char *Caption;
-        const char *Hint;
-        void (TMainForm::*Execute)();
-        QStyle::StandardPixmap Icon;
-    };
-    constexpr auto NoIcon = QStyle::SP_CustomBase;
-    const TActionSpec specs[] = {
-        {&actLogon, "actLogon", "Logon", "Logon", &TMainForm::actLogonExecute, QStyle::SP_DialogApplyButton},
-        {&actLogoff, "actLogoff", "Logoff", "Logoff", &TMainForm::actLogoffExecute,
-         QStyle::SP_DialogCancelButton},
-        {&actQuerySource, "actQuerySource", "Source DB Sql Query", "Source DB Sql Query",
-         &TMainForm::actQuerySourceExecute, NoIcon},
-        {&actQueryTarget, "actQueryTarget", "Target DB Sql Query", "Target DB Sql Query",
-         &TMainForm::actQueryTargetExecute, NoIcon},
-        {&actOpenSourceSql, "actOpenSourceSql", "Open Source DB Sql File", "",
-         &TMainForm::actOpenSourceSqlExecute, NoIcon},
-        {&actOpenTargetSql, "actOpenTargetSql", "Open Target DB Sql File", "",
-         &TMainForm::actOpenTargetSqlExecute, NoIcon},
-        {&actOpenTableSession, "actOpenTableSession", "Table To Table Session", "Table To Table Session",
-         &TMainForm::actOpenTableSessionExecute, NoIcon},
-        {&actOpenQuerySession, "actOpenQuerySession", "Query To Table Session", "Query To Table Session",
-         &TMainForm::actOpenQuerySessionExecute, NoIcon},
-        {&actOpenAllTableSession, "actOpenAllTableSession", "Tables To Tables Session",
-         "Tables To Tables Session", &TMainForm::actOpenAllTableSessionExecute, NoIcon},
-        {&actOpenSimilarTableSession, "actOpenSimilarTableSession", "Similar Tables To 1 Table Session", "",
-         &TMainForm::actOpenSimilarTableSessionExecute, NoIcon},
-        {&actWizardTable, "actWizardTable", "Table To Table Copy", "Table To Table Copy",
-         &TMainForm::actWizardTableExecute, NoIcon},
-        {&actWizardQuery, "actWizardQuery", "Query To Table Copy", "Query To Table Copy",
-         &TMainForm::actWizardQueryExecute, NoIcon},
-        {&actWizardAllTables, "actWizardAllTables", "Tables To Tables Copy", "Tables To Tables Copy",
-         &TMainForm::actWizardAllTablesExecute, NoIcon},
-        {&actWizardSimilarTables, "actWizardSimilarTables", "Similar Tables To 1 Table Copy", "",
-         &TMainForm::actWizardSimilarTablesExecute, NoIcon},
-        {&actCreateBatchFile, "actCreateBatchFile", "Create Batch File", "",
-         &TMainForm::actCreateBatchFileExecute, NoIcon},
-        {&actExit, "actExit", "Exit", "", &TMainForm::actExitExecute, NoIcon},
-        {&actSourceViewTableData, "actSourceViewTableData", "View Table Data", "View Table Data",
-         &TMainForm::actSourceViewTableDataExecute, NoIcon},
-        {&actTargetViewTableData, "actTargetViewTableData", "View Table Data", "View Table Data",
-         &TMainForm::actTargetViewTableDataExecute, NoIcon},
-        {&actDatabaseInformation, "actDatabaseInformation", "Database Information", "",
-         &TMainForm::actDatabaseInformationExecute, NoIcon},
-        {&actScheduledTasks, "actScheduledTasks", "Scheduled Tasks", "", &TMainForm::actScheduledTasksExecute,
-         NoIcon},
-        {&actHelpContent, "actHelpContent", "Content", "", &TMainForm::actHelpContentExecute, NoIcon},
-        {&actShowLog, "actShowLog", "Show Log", "", &TMainForm::actShowLogExecute, NoIcon},
-        {&actOpenExceptionFile, "actOpenExceptionFile", "Open Exception File", "",
-         &TMainForm::actOpenExceptionFileExecute, NoIcon},
-        {&actHomepage, "actHomepage", "Homepage", "", &TMainForm::actHomepageExecute, NoIcon},
-        {&actSupportEmail, "actSupportEmail", "Support Email", "", &TMainForm::actSupportEmailExecute,
-         NoIcon},
-        {&actCheckUpdate, "actCheckUpdate", "Check Update", "", nullptr, NoIcon},
-        {&actAbout, "actAbout", "About", "", nullptr, NoIcon},
-    };
-    for (const TActionSpec &spec : specs) {
-        auto *action = new QAction(QString::fromLatin1(spec.Caption), this);
-        action->setObjectName(QLatin1String(spec.Name));
-        if (*spec.Hint != '\0') {
-            action->setToolTip(QString::fromLatin1(spec.Hint));
-            action->setStatusTip(QString::fromLatin1(spec.Hint));
-        }
-        if (spec.Icon != NoIcon)
-            action->setIcon(style()->standardIcon(spec.Icon));
-        if (spec.Execute != nullptr) {
-            const auto execute = spec.Execute;
-            connect(action, &QAction::triggered, this,
-                    [this, execute] { Guarded([this, execute] { (this->*execute)(); }); });
-        }
-        *spec.Action = action;
-    }
-    connect(actCheckUpdate, &QAction::triggered, this,
-            [this] { Guarded([this] { m_dialogFactory->CheckUpdate(); }); });
-    connect(actAbout, &QAction::triggered, this,
-            [this] { Guarded([this] { m_dialogFactory->ShowAbout(); }); });
-    // Shown in the trees' pop-up menus, where the object browsers add their own entries.
-    actSourceViewTableData->setEnabled(false);
-    actTargetViewTableData->setEnabled(false);
-}
-
-void TMainForm::CreateEditActions()
-{
-    struct TEditSpec
-    {
-        const char *Name;
-        const char *Caption;
-        QKeySequence::StandardKey Key;
-        const char *Operation;
-    };
-    const TEditSpec specs[] = {
-        {"actEditCut", "Cu&t", QKeySequence::Cut, "cut"},
-        {"actEditCopy", "&Copy", QKeySequence::Copy, "copy"},
-        {"actEditPaste", "&Paste", QKeySequence::Paste, "paste"},
-        {"actEditSelectAll", "Select &All", QKeySequence::SelectAll, "selectAll"},
-        {"actEditUndo", "&Undo", QKeySequence::Undo, "undo"},
-        {"actEditDelete", "&Delete", QKeySequence::Delete, "delete"},
-    };
-    for (const TEditSpec &spec : specs) {
-        auto *action = new QAction(QString::fromLatin1(spec.Caption), this);
-        action->setObjectName(QLatin1String(spec.Name));
-        action->setShortcut(spec.Key);
-        // A focused editor takes its own keys first; the action serves the menus and the
-        // editors that leave the key to the window.
-        action->setShortcutContext(Qt::WindowShortcut);
-        const char *operation = spec.Operation;
-        connect(action, &QAction::triggered, this, [this, operation] { EditFocused(operation); });
-        addAction(action);
-    }
-}
-
-void TMainForm::EditFocused(const char *operation)
-{
-    QWidget *focused = QApplication::focusWidget();
-    const QByteArray name(operation);
-    if (auto *line = qobject_cast<QLineEdit *>(focused)) {
-        if (name == "delete")
-            line->del();
-        else
-            QMetaObject::invokeMethod(line, operation);
-        return;
-    }
-    QTextCursor cursor;
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focused)) {
-        if (name != "delete") {
-            QMetaObject::invokeMethod(plain, operation);
-            return;
-        }
-        cursor = plain->textCursor();
-        cursor.hasSelection() ? cursor.removeSelectedText() : void(cursor.deleteChar());
-        plain->setTextCursor(cursor);
-    } else if (auto *rich = qobject_cast<QTextEdit *>(focused)) {
-        if (name != "delete") {
-            QMetaObject::invokeMethod(rich, operation);
-            return;
-        }
-        cursor = rich->textCursor();
-        cursor.hasSelection() ? cursor.removeSelectedText() : void(cursor.deleteChar());
-        rich->setTextCursor(cursor);
-    }
-}
-
-void TMainForm::CreateMenus()
-{
-    auto menu = [this](QWidget *parent, const QString &name, const QString &title) {
-        auto *result = new QMenu(title, parent);
-        result->setObjectName(name);
-        return result;
-    };
-    QMenuBar *mmMain = menuBar();
-    mmMain->setObjectName(QStringLiteral("mmMain"));
-
-    QMenu *file = menu(mmMain, QStringLiteral("mnuFile"), QStringLiteral("File"));
-    file->addActions({actQuerySource, actQueryTarget, actOpenSourceSql, actOpenTargetSql});
-    mnuOpenSession = menu(file, QStringLiteral("mnuOpenSession"), QStringLiteral("Open Session"));
-    mnuOpenSession->addActions(
-        {actOpenTableSession, actOpenQuerySession, actOpenAllTableSession, actOpenSimilarTableSession});
-    file->addMenu(mnuOpenSession);
-    file->addAction(actExit);
-    mmMain->addMenu(file);
-
-    const QList<QAction *> wizards = {actWizardTable, actWizardQuery, actWizardAllTables,
-                                      actWizardSimilarTables};
-    QMenu *wizard = menu(mmMain, QStringLiteral("mnuWizard"), QStringLiteral("Wizard"));
-    wizard->addActions(wizards);
-    mmMain->addMenu(wizard);
-
-    QMenu *database = menu(mmMain, QStringLiteral("mnuDatabase"), QStringLiteral("Database"));
-    database->addActions({actLogon, actLogoff, actDatabaseInformation});
-    mmMain->addMenu(database);
-
-    QMenu *tools = menu(mmMain, QStringLiteral("mnuTools"), QStringLiteral("Tools"));
-    tools->addActions({actCreateBatchFile, actScheduledTasks});
-    mmMain->addMenu(tools);
-
-    mnuWindow = menu(mmMain, QStringLiteral("mnuWindow"), QStringLiteral("Window"));
-    connect(mnuWindow, &QMenu::aboutToShow, this, &TMainForm::FillWindowMenu);
-    mmMain->addMenu(mnuWindow);
-    FillWindowMenu();
-
-    QMenu *help = menu(mmMain, QStringLiteral("mnuHelp"), QStringLiteral("Help"));
-    help->addAction(actHelpContent);
-    help->addSeparator();
-    help->addActions({actShowLog, actOpenExceptionFile});
-    help->addSeparator();
-    help->addActions({actHomepage, actSupportEmail});
-    help->addSeparator();
-    help->addActions({actCheckUpdate, actAbout});
-    mmMain->addMenu(help);
-
-    pmWizard = menu(this, QStringLiteral("pmWizard"), QString());
-    pmWizard->addActions(wizards);
-    pmSession = menu(this, QStringLiteral("pmSession"), QString());
-    pmSession->addActions(mnuOpenSession->actions());
-    pmQuery = menu(this, QStringLiteral("pmQuery"), QString());
-    pmQuery->addActions({actQuerySource, actQueryTarget});
 }
 
 void TMainForm::CreateObjectBrowsers()
@@ -352,135 +130,15 @@ std::unique_ptr<TDBObjectView> TMainForm::CreateObjectBrowser(TDBObjectPanel *pa
         {actWizardTable, actWizardQuery, actWizardAllTables, actWizardSimilarTables});
     auto view = std::make_unique<TDBObjectView>();
     view->SetControls(panel->Tree(), panel->SchemaLabel(), panel->SchemaList(), panel->PopupMenu());
-    view->OnViewData = [this, viewData](QObject *) { Guarded([this, viewData] { (this->*viewData)(); }); };
+    view->OnViewData = [this, viewData](QObject *) {
+        TMainFormActions::Guarded([this, viewData] { (this->*viewData)(); });
+    };
     return view;
-}
-
-void TMainForm::FillWindowMenu()
-{
-    QMdiArea *area = m_ui->MDIClient;
-    mnuWindow->clear();
-    struct TWindowSpec
-    {
-        const char *Name;
-        const char *Caption;
-        std::function<void()> Execute;
-    };
-    const TWindowSpec specs[] = {
-        {"actWindowArrange", "&Arrange", [this] { TileChildren(Qt::Horizontal); }},
-        {"actWindowCascade", "&Cascade", [area] { area->cascadeSubWindows(); }},
-        {"actWindowClose", "C&lose", [area] { area->closeActiveSubWindow(); }},
-        {"actWindowMinimizeAll", "&Minimize All",
-         [area] {
-             for (QMdiSubWindow *child : area->subWindowList())
-                 child->showMinimized();
-         }},
-        {"actWindowTileHorizontal", "Tile &Horizontally", [this] { TileChildren(Qt::Vertical); }},
-        {"actWindowTileVertical", "&Tile Vertically", [this] { TileChildren(Qt::Horizontal); }},
-    };
-    const bool hasChildren = !area->subWindowList().isEmpty();
-    for (const TWindowSpec &spec : specs) {
-        QAction *action = mnuWindow->addAction(QString::fromLatin1(spec.Caption));
-        action->setObjectName(QLatin1String(spec.Name));
-        action->setEnabled(hasChildren);
-        connect(action, &QAction::triggered, this, spec.Execute);
-    }
-    // The frame's window list: one entry per child, the active one checked.
-    const QList<QMdiSubWindow *> children = area->subWindowList();
-    if (!children.isEmpty())
-        mnuWindow->addSeparator();
-    for (int index = 0; index < children.size(); ++index) {
-        QMdiSubWindow *child = children.at(index);
-        QAction *entry =
-            mnuWindow->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(child->windowTitle()));
-        entry->setCheckable(true);
-        entry->setChecked(child == area->activeSubWindow());
-        connect(entry, &QAction::triggered, area, [area, child] { area->setActiveSubWindow(child); });
-    }
-}
-
-void TMainForm::TileChildren(Qt::Orientation orientation)
-{
-    // Horizontal tiling stacks the windows from top to bottom, each the frame's full width;
-    // vertical tiling sets them side by side.
-    QMdiArea *area = m_ui->MDIClient;
-    QList<QMdiSubWindow *> children;
-    for (QMdiSubWindow *child : area->subWindowList())
-        if (!child->isMinimized())
-            children << child;
-    if (children.isEmpty())
-        return;
-    const QRect frame = area->viewport()->rect();
-    const int count = static_cast<int>(children.size());
-    for (int index = 0; index < count; ++index) {
-        QMdiSubWindow *child = children.at(index);
-        child->showNormal();
-        if (orientation == Qt::Vertical) {
-            const int height = frame.height() / count;
-            child->setGeometry(0, index * height, frame.width(), height);
-        } else {
-            const int width = frame.width() / count;
-            child->setGeometry(index * width, 0, width, frame.height());
-        }
-    }
-}
-
-void TMainForm::CreateToolBar()
-{
-    tlbMain = addToolBar(QStringLiteral("Main"));
-    tlbMain->setObjectName(QStringLiteral("tlbMain"));
-    tlbMain->setMovable(false);
-    tlbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto button = [this](const QString &name) {
-        auto *result = new QToolButton(tlbMain);
-        result->setObjectName(name);
-        result->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        result->setAutoRaise(true);
-        tlbMain->addWidget(result);
-        return result;
-    };
-    btnLogon = button(QStringLiteral("btnLogon"));
-    btnLogon->setDefaultAction(actLogon);
-    btnLogoff = button(QStringLiteral("btnLogoff"));
-    btnLogoff->setDefaultAction(actLogoff);
-    tlbMain->addSeparator();
-    auto dropDown = [&](const QString &name, const QString &caption, const QString &hint, QMenu *menu,
-                        QStyle::StandardPixmap icon) {
-        QToolButton *result = button(name);
-        result->setText(caption);
-        result->setToolTip(hint);
-        result->setIcon(style()->standardIcon(icon));
-        result->setMenu(menu);
-        // A click on the face drops the menu down.
-        result->setPopupMode(QToolButton::InstantPopup);
-        return result;
-    };
-    btnWizard = dropDown(QStringLiteral("btnWizard"), QStringLiteral("Wizard"), QStringLiteral("Wizard"),
-                         pmWizard, QStyle::SP_FileDialogDetailedView);
-    btnQuery = dropDown(QStringLiteral("btnQuery"), QStringLiteral("Sql Query"), QStringLiteral("Sql Query"),
-                        pmQuery, QStyle::SP_FileDialogContentsView);
-    btnSession = dropDown(QStringLiteral("btnSession"), QStringLiteral("Session"),
-                          QStringLiteral("Open Session File"), pmSession, QStyle::SP_DialogOpenButton);
-    btnTaskList = button(QStringLiteral("btnTaskList"));
-    btnTaskList->setText(QStringLiteral("Task"));
-    btnTaskList->setToolTip(QStringLiteral("Select Task"));
-    btnTaskList->setIcon(style()->standardIcon(QStyle::SP_FileDialogStart));
-    connect(btnTaskList, &QToolButton::clicked, this,
-            [this] { Guarded([this] { m_dialogFactory->ShowStartDialog(); }); });
 }
 
 void TMainForm::SetLoggedOnState(bool loggedOn)
 {
-    actLogon->setEnabled(!loggedOn);
-    for (QAction *action :
-         {actLogoff, actOpenTableSession, actOpenQuerySession, actOpenAllTableSession,
-          actOpenSimilarTableSession, actQuerySource, actQueryTarget, actOpenSourceSql, actOpenTargetSql,
-          actWizardTable, actWizardQuery, actWizardAllTables, actWizardSimilarTables, actCreateBatchFile})
-        action->setEnabled(loggedOn);
-    for (QToolButton *button : {btnWizard, btnSession, btnTaskList, btnQuery})
-        button->setEnabled(loggedOn);
-    mnuOpenSession->setEnabled(loggedOn);
-    mnuOpenSession->menuAction()->setEnabled(loggedOn);
+    m_actions->SetLoggedOnState(loggedOn);
 }
 
 void TMainForm::UpdateCaption()
@@ -498,7 +156,7 @@ void TMainForm::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // After the frame is on the screen, so the logon window opens over it.
-    QTimer::singleShot(0, this, [this] { Guarded([this] { FormShow(); }); });
+    QTimer::singleShot(0, this, [this] { TMainFormActions::Guarded([this] { FormShow(); }); });
 }
 
 void TMainForm::FormShow()
@@ -673,17 +331,17 @@ void TMainForm::actOpenTargetSqlExecute()
 
 void TMainForm::RunSourceSql(const QString &sql)
 {
-    Guarded([this, &sql] { m_formManager->RunSourceSql(sql, SourceCaption()); });
+    TMainFormActions::Guarded([this, &sql] { m_formManager->RunSourceSql(sql, SourceCaption()); });
 }
 
 void TMainForm::RunTargetSql(const QString &sql)
 {
-    Guarded([this, &sql] { m_formManager->RunTargetSql(sql, TargetCaption()); });
+    TMainFormActions::Guarded([this, &sql] { m_formManager->RunTargetSql(sql, TargetCaption()); });
 }
 
 void TMainForm::ShowTargetSqlModal(const QString &sql)
 {
-    Guarded([this, &sql] { m_formManager->ShowTargetSqlModal(sql); });
+    TMainFormActions::Guarded([this, &sql] { m_formManager->ShowTargetSqlModal(sql); });
 }
 
 void TMainForm::actSourceViewTableDataExecute()

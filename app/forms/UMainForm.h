@@ -23,8 +23,6 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QTabBar;
-class QToolBar;
-class QToolButton;
 class TDBDictionary;
 class TDBObjectFactory;
 class TDBObjectPanel;
@@ -32,9 +30,13 @@ class TDBObjectView;
 class TDBConvertFormManager;
 class TDBToDBLogonForm;
 class TDialogFactory;
+class TMainFormActions;
 class TWorkspace;
 
-class TMainForm : public QMainWindow, public IStartTaskHost, public ISourceSqlRunner, public ITargetSqlRunner
+class TMainForm final : public QMainWindow,
+                        public IStartTaskHost,
+                        public ISourceSqlRunner,
+                        public ITargetSqlRunner
 {
     Q_OBJECT
 
@@ -72,12 +74,33 @@ public:
     TWorkspace &Workspace() const { return *m_workspace; }
 
     // The actions, by their names.
-    QAction *actLogon, *actLogoff, *actQuerySource, *actQueryTarget, *actOpenSourceSql, *actOpenTargetSql;
-    QAction *actOpenTableSession, *actOpenQuerySession, *actOpenAllTableSession, *actOpenSimilarTableSession;
-    QAction *actWizardTable, *actWizardQuery, *actWizardAllTables, *actWizardSimilarTables;
-    QAction *actCreateBatchFile, *actExit, *actSourceViewTableData, *actTargetViewTableData;
-    QAction *actDatabaseInformation, *actScheduledTasks, *actHelpContent, *actShowLog, *actOpenExceptionFile;
-    QAction *actHomepage, *actSupportEmail, *actCheckUpdate, *actAbout;
+    QAction *actLogon = nullptr;
+    QAction *actLogoff = nullptr;
+    QAction *actQuerySource = nullptr;
+    QAction *actQueryTarget = nullptr;
+    QAction *actOpenSourceSql = nullptr;
+    QAction *actOpenTargetSql = nullptr;
+    QAction *actOpenTableSession = nullptr;
+    QAction *actOpenQuerySession = nullptr;
+    QAction *actOpenAllTableSession = nullptr;
+    QAction *actOpenSimilarTableSession = nullptr;
+    QAction *actWizardTable = nullptr;
+    QAction *actWizardQuery = nullptr;
+    QAction *actWizardAllTables = nullptr;
+    QAction *actWizardSimilarTables = nullptr;
+    QAction *actCreateBatchFile = nullptr;
+    QAction *actExit = nullptr;
+    QAction *actSourceViewTableData = nullptr;
+    QAction *actTargetViewTableData = nullptr;
+    QAction *actDatabaseInformation = nullptr;
+    QAction *actScheduledTasks = nullptr;
+    QAction *actHelpContent = nullptr;
+    QAction *actShowLog = nullptr;
+    QAction *actOpenExceptionFile = nullptr;
+    QAction *actHomepage = nullptr;
+    QAction *actSupportEmail = nullptr;
+    QAction *actCheckUpdate = nullptr;
+    QAction *actAbout = nullptr;
 
 public slots:
     void actLogonExecute();
@@ -121,10 +144,6 @@ private:
     void FormCreate();
     // The tab strip over the children and the form manager whose pager keeps it.
     void CreateFormManager();
-    void CreateActions();
-    void CreateMenus();
-    void CreateToolBar();
-    void CreateEditActions();
     // One browser per side on its page of pgDBs; its tree's menu starts with the wizards.
     void CreateObjectBrowsers();
     std::unique_ptr<TDBObjectView> CreateObjectBrowser(TDBObjectPanel *panel, void (TMainForm::*viewData)());
@@ -136,10 +155,6 @@ private:
     void UpdateCaption();
     // Runs a wizard on a new session of the type, or on the file when one is given.
     void ExecuteWizard(const QString &convertType, const QString &fileName);
-    // The edit action's operation on the focused editor of any child window.
-    void EditFocused(const char *operation);
-    void FillWindowMenu();
-    void TileChildren(Qt::Orientation orientation);
     QString AskSqlFile();
     // The side's part of an SQL window's tab: "Source SQLite:", "Target Oracle:".
     QString SourceCaption() const;
@@ -148,12 +163,9 @@ private:
     static QString SettingText(const QString &name);
 
     std::unique_ptr<Ui::TMainForm> m_ui;
-    QToolBar *tlbMain = nullptr;
-    QToolButton *btnLogon = nullptr, *btnLogoff = nullptr, *btnWizard = nullptr, *btnQuery = nullptr;
-    QToolButton *btnSession = nullptr, *btnTaskList = nullptr;
-    QMenu *pmWizard = nullptr, *pmSession = nullptr, *pmQuery = nullptr;
-    QMenu *pmSourceDBTree = nullptr, *pmTargetDBTree = nullptr;
-    QMenu *mnuOpenSession = nullptr, *mnuWindow = nullptr;
+    std::unique_ptr<TMainFormActions> m_actions;
+    QMenu *pmSourceDBTree = nullptr;
+    QMenu *pmTargetDBTree = nullptr;
     QTabBar *pgcChild = nullptr;
 
     std::unique_ptr<TDialogFactory> m_dialogFactory;
