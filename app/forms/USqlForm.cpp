@@ -1,23 +1,18 @@
 #include "USqlForm.h"
 
-#include "UDBDictionary.h"
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
-#include "UDacConnection.h"
 #include "UDacQuery.h"
-#include "UDacScript.h"
-#include "UDacSqlText.h"
 #include "UDefinedValuesParser.h"
 #include "UException.h"
 #include "UFileDialogs.h"
 #include "UFileUtil.h"
-#include "ULog.h"
-#include "ULogger.h"
 #include "UNumberedDBGrid.h"
 #include "USqlEditor.h"
 #include "USqlLogText.h"
 #include "USqlMruList.h"
 #include "USqlResultModel.h"
+#include "USqlRun.h"
 #include "UStringUtil.h"
 #include "UTextViewerForm.h"
 #include "UUserDialogs.h"
@@ -33,7 +28,6 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
@@ -63,34 +57,10 @@ bool IsBinaryField(TFieldType type)
     return type == ftVarBytes || type == ftBytes || type == ftBlob || type == ftOraBlob;
 }
 
-// The table a plain "select ... from NAME [alias] [where/order ...]" reads, as written, so
-// that edits in the grid can go back to it; empty for joins, several tables, groups and
-// anything else whose rows are not rows of one table.
-QString UpdatingTableOf(const QString &statement)
-{
-    static const QRegularExpression shape(
-        QStringLiteral("^\\s*select\\s+(?!distinct\\b)(.+?)\\s+from\\s+"
-                       "((?:\"(?:[^\"]|\"\")+\"|[\\w$#]+)(?:\\.(?:\"(?:[^\"]|\"\")+\"|[\\w$#]+))?)"
-                       "(?:\\s+(?!where\\b|order\\b)(?:as\\s+)?[\\w$#]+)?"
-                       "(?:\\s*;?\\s*$|\\s+(?:where|order)\\b(.*))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression aggregate(QStringLiteral("\\b(count|sum|min|max|avg)\\s*\\("),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression grouped(
-        QStringLiteral("\\b(group\\s+by|union|intersect|except|minus)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = shape.match(statement);
-    if (!match.hasMatch() || aggregate.match(match.captured(1)).hasMatch() ||
-        grouped.match(match.captured(3)).hasMatch())
-        return QString();
-    return match.captured(2);
-}
 } // namespace
 
 TSqlForm::TSqlForm(QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::TSqlForm>()), m_query(std::make_unique<TDacQuery>()),
-      m_script(std::make_unique<TDacScript>()),
-      m_parser(std::make_unique<TDefinedValuesParser>(&m_scriptSql)),
+    : QWidget(parent), m_ui(std::make_unique<Ui::TSqlForm>()), m_run(std::make_unique<TSqlRun>()),
       m_sqlFileList(std::make_unique<TSqlMruList>())
 {
     m_ui->setupUi(this);
@@ -98,19 +68,25 @@ TSqlForm::TSqlForm(QWidget *parent)
     m_ui->SqlGrid->setModel(m_model);
     m_textViewer = new TTextViewerForm(this);
     m_textViewer->setObjectName(QStringLiteral("TextViewerForm"));
-    m_query->QueryRecCount = true;
-    m_query->TrimFixedChar = false;
-    m_query->ParamCheck = false;
-    // The grid keeps the rows it has read, so the query itself need not.
-    m_query->UniDirectional = true;
-    m_query->FetchRows = 100;
     // A drop or a create on this connection would be blocked by the pending result (SQLite:
     // "database table is locked"): the grid then reads the rest first, keeping every row.
-    m_query->OnEndRead = [this] {
+    m_run->Query().OnEndRead = [this] {
         m_model->FetchAll();
-        m_query->Close();
+        m_run->Query().Close();
     };
-    m_script->SetDataSet(m_query.get());
+    m_run->AskValue = [this](const QString &name) { return TDefinedValuesParser::AskValue(name, this); };
+    m_run->OnFailure = [this](const QString &message) { ShowError(message); };
+    m_run->OnStatementError = [this](const QString &message) {
+        AppendInfo(message);
+        AppendInfo(QString());
+        SetInfoColour(Qt::red);
+        ShowGrid(false);
+    };
+    m_run->OnProgress = [this](qint64 total) {
+        m_ui->memInfo->setPlainText(QStringLiteral("Executing... ") + QString::number(total) +
+                                    QStringLiteral(" Affected"));
+        QCoreApplication::processEvents();
+    };
     CreateActions();
     ShowGrid(false);
     m_ui->layRight->setStretchFactor(m_ui->splSql, 1);
@@ -123,7 +99,6 @@ TSqlForm::~TSqlForm()
 {
     m_ui->SqlGrid->setModel(nullptr);
     m_model->SetQuery(nullptr);
-    m_query->Close();
 }
 
 void TSqlForm::CreateActions()
@@ -259,18 +234,30 @@ bool TSqlForm::GridShown() const
 
 void TSqlForm::SetDB(TDBObjectFactory *database)
 {
-    m_database = database;
-    TDacConnection *connection = database != nullptr ? database->GetConnection() : nullptr;
-    m_query->SetConnection(connection);
-    m_script->SetConnection(connection);
-    m_query->SpecificOptions.SetValues(QStringLiteral("FetchAll"), QStringLiteral("False"));
+    m_run->SetDB(database);
+}
+
+TDBObjectFactory *TSqlForm::DB() const
+{
+    return m_run->DB();
+}
+
+TDacQuery *TSqlForm::Query() const
+{
+    return &m_run->Query();
+}
+
+qint64 TSqlForm::TotalAffected() const
+{
+    return m_run->TotalAffected();
 }
 
 void TSqlForm::SetSql(const QString &text)
 {
     QString sql = text;
-    const bool access = m_database != nullptr &&
-                        m_database->GetName().compare(QStringLiteral("Access"), Qt::CaseInsensitive) == 0;
+    const TDBObjectFactory *database = m_run->DB();
+    const bool access = database != nullptr &&
+                        database->GetName().compare(QStringLiteral("Access"), Qt::CaseInsensitive) == 0;
     if (access && sql.startsWith(QStringLiteral("select * from ["), Qt::CaseInsensitive)) {
         sql.remove(sql.indexOf(QLatin1Char('[')), 1);
         const qsizetype close = sql.indexOf(QLatin1Char(']'));
@@ -331,14 +318,13 @@ QString TSqlForm::LogLine(const QString &script)
 
 void TSqlForm::Run()
 {
-    if (m_database == nullptr) {
+    if (m_run->DB() == nullptr) {
         m_ui->memInfo->setPlainText(QStringLiteral("No database to run on: log on first."));
         SetInfoColour(Qt::red);
         ShowGrid(false);
         return;
     }
     m_elapsed = 0;
-    m_total = 0;
     QElapsedTimer clock;
     clock.start();
     m_ui->SqlStatusBar->clearMessage();
@@ -346,8 +332,8 @@ void TSqlForm::Run()
     SetInfoColour(palette().color(QPalette::Text));
     const QString text = TextToRun();
     try {
-        m_queryRecCount = m_database->GetDBDictionary()->CanQueryRecCount(text);
-        Execute(text);
+        m_run->Begin(text);
+        Execute();
     } catch (const Exception &error) {
         // Nothing leaves the window: what the layer raised is shown as a statement's error.
         ShowError(error.Message());
@@ -356,60 +342,33 @@ void TSqlForm::Run()
     first.select(QTextCursor::BlockUnderCursor);
     first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     first.removeSelectedText();
-    if (m_query->Active()) {
+    if (m_run->Query().Active()) {
         ShowGrid(true);
         m_ui->SqlGrid->resizeColumnsToContents();
         for (int column = 0; column < m_model->columnCount(); ++column)
             if (m_ui->SqlGrid->columnWidth(column) > 200)
                 m_ui->SqlGrid->setColumnWidth(column, 200);
-        QString status;
-        if (m_query->QueryRecCount) {
-            try {
-                status = QString::number(m_query->RecordCount()) + QStringLiteral(" record(s)  ");
-            } catch (const Exception &error) {
-                // The rows are there; only their count could not be had.
-                m_query->QueryRecCount = false;
-                TLog::Global()->Debug(QStringLiteral("TSqlForm.Run record count: ") + error.Message());
-            }
-        }
+        const QString status = m_run->RecordCountText();
         m_ui->SqlStatusBar->showMessage(status + Seconds(clock.elapsed()) + QStringLiteral(" second(s)"));
     } else {
         m_elapsed = static_cast<int>(clock.elapsed());
         ShowGrid(false);
-        AppendInfo(QString::number(m_total) + QStringLiteral(" Affected"));
+        AppendInfo(QString::number(m_run->TotalAffected()) + QStringLiteral(" Affected"));
         AppendInfo(Seconds(m_elapsed) + QStringLiteral(" seconds. "));
     }
 }
 
-void TSqlForm::Execute(const QString &text)
+void TSqlForm::Execute()
 {
-    m_scriptSql = text;
-    TLog::Global()->Debug(QStringLiteral("TSqlForm.Execute: ") + LogLine(text));
     TWaitCursor waitCursor;
     SetInfoColour(palette().color(QPalette::Text));
     ShowGrid(false);
     m_ui->SqlGrid->setModel(nullptr);
     m_model->SetQuery(nullptr);
-    m_query->Close();
-
-    m_parser->ParseDefines();
-    m_parser->SubstituteDefines();
-    m_script->SetSQL(m_scriptSql);
-    m_script->Macros.Clear();
-    for (const QString &name : m_script->MacroNames())
-        m_script->Macros.Add(name + QLatin1Char('=') + TDefinedValuesParser::AskValue(name, this));
-
-    const QString lowered = m_scriptSql.trimmed().toLower();
-    if (!lowered.startsWith(QStringLiteral("select")) && !lowered.startsWith(QStringLiteral("pragma"))) {
-        m_query->QueryRecCount = m_queryRecCount;
-        RunScript();
-    } else {
-        m_query->QueryRecCount = m_queryRecCount && !lowered.startsWith(QStringLiteral("pragma")) &&
-                                 !lowered.contains(QStringLiteral(" pivot"));
-        OpenQuery(UDacSqlText::ReplaceMacros(m_scriptSql, m_script->Macros));
-    }
-    if (m_query->Active()) {
-        m_model->SetQuery(m_query.get(), UpdatingTableOf(m_query->SQL()));
+    m_run->Execute();
+    TDacQuery &query = m_run->Query();
+    if (query.Active()) {
+        m_model->SetQuery(&query, TSqlRun::UpdatingTableOf(query.SQL()));
         m_ui->SqlGrid->setModel(m_model);
         // The first block is there before the window shows; the rest comes as the grid scrolls.
         m_model->fetchMore(QModelIndex());
@@ -418,55 +377,14 @@ void TSqlForm::Execute(const QString &text)
     }
 }
 
-void TSqlForm::OpenQuery(const QString &statement)
-{
-    m_query->SetSQL(statement);
-    try {
-        try {
-            m_query->Open();
-        } catch (const EDatabaseError &error) {
-            if (error.Message().trimmed() != QStringLiteral("Invalid expression"))
-                throw;
-            m_query->Open();
-        }
-    } catch (const Exception &error) {
-        ShowError(error.Message());
-    }
-}
-
-void TSqlForm::RunScript()
-{
-    m_script->AfterExecute = [this](const QString &, qint64 rowsAffected, bool hasResult) {
-        if (hasResult || rowsAffected <= 0)
-            return;
-        m_total += rowsAffected;
-        if (m_total % 1000 == 0) {
-            m_ui->memInfo->setPlainText(QStringLiteral("Executing... ") + QString::number(m_total) +
-                                        QStringLiteral(" Affected"));
-            QCoreApplication::processEvents();
-        }
-    };
-    m_script->OnError = [this](const QString &, const QString &message, TErrorAction &action) {
-        AppendInfo(message);
-        AppendInfo(QString());
-        SetInfoColour(Qt::red);
-        ShowGrid(false);
-        action = eaAbort;
-    };
-    try {
-        m_script->Execute();
-    } catch (const Exception &error) {
-        ShowError(error.Message());
-    }
-}
-
 void TSqlForm::Post()
 {
-    if (m_database == nullptr || !m_model->HasChanges())
+    TDBObjectFactory *database = m_run->DB();
+    if (database == nullptr || !m_model->HasChanges())
         return;
     try {
-        const std::unique_ptr<TDBHelper> dialect = TDBObjectFactory::CreateDBHelper(m_database->GetName());
-        m_model->ApplyUpdates(*m_database->GetConnection(), *dialect);
+        const std::unique_ptr<TDBHelper> dialect = TDBObjectFactory::CreateDBHelper(database->GetName());
+        m_model->ApplyUpdates(*database->GetConnection(), *dialect);
     } catch (const Exception &error) {
         // The grid stays, with its changes, beside the error.
         AppendInfo(error.Message());
@@ -594,7 +512,7 @@ void TSqlForm::closeEvent(QCloseEvent *event)
 {
     m_ui->SqlGrid->setModel(nullptr);
     m_model->SetQuery(nullptr);
-    m_query->Close();
+    m_run->Query().Close();
     m_ui->SqlGrid->setModel(m_model);
     QWidget::closeEvent(event);
 }

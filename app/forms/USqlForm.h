@@ -14,13 +14,12 @@ class QStatusBar;
 class QToolBar;
 class QWidget;
 class TDacQuery;
-class TDacScript;
 class TDBObjectFactory;
-class TDefinedValuesParser;
 class TNumberedDBGrid;
 class TSqlEditor;
 class TSqlMruList;
 class TSqlResultModel;
+class TSqlRun;
 class TTextViewerForm;
 
 namespace Ui {
@@ -37,7 +36,7 @@ public:
 
     // The database the window runs on; not owned.
     void SetDB(TDBObjectFactory *database);
-    TDBObjectFactory *DB() const { return m_database; }
+    TDBObjectFactory *DB() const;
     void SetSql(const QString &text);
     void LoadFile(const QString &fileName);
     // The "Run" action: the selected text when there is a selection, else the whole text.
@@ -58,10 +57,10 @@ public:
     QPlainTextEdit *Info() const;
     QStatusBar *StatusBar() const;
     TSqlResultModel *ResultModel() const { return m_model; }
-    TDacQuery *Query() const { return m_query.get(); }
+    TDacQuery *Query() const;
     bool GridShown() const;
     int ElapsedMilliseconds() const { return m_elapsed; }
-    qint64 TotalAffected() const { return m_total; }
+    qint64 TotalAffected() const;
     TTextViewerForm *TextViewer() const { return m_textViewer; }
 
     void actClearExecute();
@@ -78,10 +77,9 @@ protected:
 
 private:
     void CreateActions();
-    void Execute(const QString &text);
-    // A failure shows in red; a first "Invalid expression" is tried once more.
-    void OpenQuery(const QString &statement);
-    void RunScript();
+    // Runs the text the run was begun with, the grid let go of the old rows first and given
+    // the new ones.
+    void Execute();
     void ShowGrid(bool grid);
     void SetInfoColour(const QColor &colour);
     void AppendInfo(const QString &text);
@@ -98,15 +96,9 @@ private:
     QAction *m_actPause = nullptr;
     QAction *m_actCopyGrid = nullptr;
     QAction *m_actPasteGrid = nullptr;
-    std::unique_ptr<TDacQuery> m_query;
-    std::unique_ptr<TDacScript> m_script;
+    std::unique_ptr<TSqlRun> m_run;
     TSqlResultModel *m_model = nullptr;
     int m_elapsed = 0;
-    qint64 m_total = 0;
-    bool m_queryRecCount = true;
-    QString m_scriptSql;
-    std::unique_ptr<TDefinedValuesParser> m_parser;
-    TDBObjectFactory *m_database = nullptr;
     std::unique_ptr<TSqlMruList> m_sqlFileList;
     TTextViewerForm *m_textViewer = nullptr;
 };
