@@ -2,6 +2,7 @@
 
 #include "UDacConnection.h"
 #include "UDacQuery.h"
+#include "UDacValueText.h"
 #include "UTimeUtil.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // helpers the engine uses when it binds values. A kind is always carried as its text.
 
 #include "UDacTypes.h"
+#include "UDacValue.h"
 
 #include <QString>
 

@@ -5,6 +5,7 @@
 // transaction; a failure writes nothing and keeps the cache.
 
 #include "UDacGridModel.h"
+#include "UDacTypes.h"
 
 #include <QStringList>
 #include <vector>

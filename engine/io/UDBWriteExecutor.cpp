@@ -4,6 +4,7 @@
 #include "UDBObjectFactory.h"
 #include "UDBUtil.h"
 #include "UDacQuery.h"
+#include "UDacValueText.h"
 #include "UException.h"
 #include "ULog.h"
 #include "ULogger.h"

@@ -4,6 +4,7 @@
 
 #include "UDacDriver.h"
 #include "UDacTypes.h"
+#include "UDacValue.h"
 #include "UDataReader.h"
 #include "UObject.h"
 

@@ -4,7 +4,7 @@
 // turn it back into the same bytes. Beside the text each cell has its kind, so that a
 // writer binds a NULL as NULL (its text is empty) and writes bytes as the same bytes.
 
-#include "UDacTypes.h"
+#include "UDacValue.h"
 #include "UException.h"
 #include "UObject.h"
 #include "UStringList.h"

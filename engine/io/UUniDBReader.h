@@ -8,7 +8,7 @@
 // points 0 to 255), which the database writer turns back into the same bytes; anything
 // else as the data-access layer writes it.
 
-#include "UDacTypes.h"
+#include "UDacValue.h"
 #include "UDataReader.h"
 
 #include <memory>

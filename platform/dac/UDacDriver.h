@@ -4,6 +4,7 @@
 // provider and talk to the database only through these interfaces.
 
 #include "UDacTypes.h"
+#include "UDacValue.h"
 
 #include <QString>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include "UDacConnection.h"
 #include "UDacTypes.h"
+#include "UDacValue.h"
 
 #include <QHash>
 #include <QIODevice>

@@ -1,5 +1,6 @@
 #include "USQLiteDriver.h"
 
+#include "UDacValueText.h"
 #include "UException.h"
 #include "UStringList.h"
 #include "UTimeUtil.h"

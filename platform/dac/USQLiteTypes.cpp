@@ -1,5 +1,7 @@
 #include "USQLiteTypes.h"
 
+#include <QList>
+#include <QStringList>
 #include <sqlite3.h>
 
 namespace {

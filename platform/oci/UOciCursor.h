@@ -5,6 +5,7 @@
 // dynamic define in chunks.
 
 #include "UDacTypes.h"
+#include "UDacValue.h"
 #include "UOciContext.h"
 
 #include <memory>

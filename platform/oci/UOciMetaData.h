@@ -3,6 +3,7 @@
 // "IndexColumns"), read from the ALL_ views with the restrictions as bound parameters.
 
 #include "UDacTypes.h"
+#include "UDacValue.h"
 
 #include <vector>
 

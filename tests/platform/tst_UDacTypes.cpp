@@ -1,5 +1,7 @@
 #include "UDacQuery.h"
 #include "UDacTypes.h"
+#include "UDacValue.h"
+#include "UDacValueText.h"
 #include "UException.h"
 #include "UTimeUtil.h"
 

@@ -5,7 +5,7 @@
 
 #include "../TEngineFixture.h"
 #include "OracleUniProvider.h"
-#include "UDacTypes.h"
+#include "UDacValueText.h"
 #include "UOracleWriter.h"
 #include "UUniDBReader.h"
 
