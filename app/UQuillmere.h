@@ -3,7 +3,7 @@
 
 #include "UHarrowgate.h"
 
-class TQuillmere : public THarrowgate
+class TQuillmere final : public THarrowgate
 {
     QM_OBJECT(UQuillmere, TQuillmere)
 

@@ -22,7 +22,7 @@ public:
                                    std::function<void()> closed) = 0;
 };
 
-class TUpdateCheck : public QObject
+class TUpdateCheck final : public QObject
 {
     Q_OBJECT
 

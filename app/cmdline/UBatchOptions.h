@@ -44,7 +44,7 @@ protected:
     bool CheckNotSessionFile();
 };
 
-class TLogonBatchOptions : public TBatchOptions
+class TLogonBatchOptions final : public TBatchOptions
 {
     QM_OBJECT(UBatchOptions, TLogonBatchOptions)
 

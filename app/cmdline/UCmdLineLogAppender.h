@@ -6,7 +6,7 @@
 
 #include "UFileLogAppender.h"
 
-class TCmdLineLogAppender : public TFileLogAppender
+class TCmdLineLogAppender final : public TFileLogAppender
 {
 public:
     using TFileLogAppender::TFileLogAppender;

@@ -8,7 +8,7 @@
 
 class TConvertSessionObjectFactory;
 
-class TConvertSessionCmdHandler : public TObject
+class TConvertSessionCmdHandler final : public TObject
 {
     QM_OBJECT(UConvertSessionCmdHandler, TConvertSessionCmdHandler)
 

@@ -10,7 +10,7 @@
 class TDBConvertObjectFactory;
 class TDBObjectFactory;
 
-class TDBConvertCmdLineProcessor : public TCmdLineProcessor
+class TDBConvertCmdLineProcessor final : public TCmdLineProcessor
 {
     QM_OBJECT(UDBConvertCmdLineProcessor, TDBConvertCmdLineProcessor)
 

@@ -5,7 +5,7 @@
 
 class TDBLogonOption;
 
-class TLogonBatchFileCreator : public TBatchFileCreator
+class TLogonBatchFileCreator final : public TBatchFileCreator
 {
     QM_OBJECT(ULogonBatchFileCreator, TLogonBatchFileCreator)
 

@@ -4,7 +4,7 @@
 
 #include "ULogAppender.h"
 
-class TStdErrLogAppender : public TLogAppender
+class TStdErrLogAppender final : public TLogAppender
 {
 public:
     void Append(const QString &message) override;

@@ -12,7 +12,7 @@ namespace Ui {
 class TAboutBox;
 }
 
-class TAboutBox : public QDialog
+class TAboutBox final : public QDialog
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ private:
     std::unique_ptr<Ui::TAboutBox> m_ui;
 };
 
-class TAboutBoxDialog : public QObject
+class TAboutBoxDialog final : public QObject
 {
     Q_OBJECT
 

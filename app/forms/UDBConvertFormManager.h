@@ -10,7 +10,7 @@
 class TDBObjectFactory;
 class TSqlForm;
 
-class TDBConvertFormManager : public TConvertFormManager
+class TDBConvertFormManager final : public TConvertFormManager
 {
 public:
     using TConvertFormManager::TConvertFormManager;

@@ -9,7 +9,7 @@ namespace Ui {
 class TDBInfoDlg;
 }
 
-class TDBInfoDlg : public QDialog
+class TDBInfoDlg final : public QDialog
 {
     Q_OBJECT
 

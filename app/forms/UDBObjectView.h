@@ -95,7 +95,7 @@ private:
 // panel with the "Schema" label and the (disabled) schema list, the tree below with its
 // selection kept visible, and the tree's pop-up menu. Names follow the side ("Source",
 // "Target"): lbl<Side>Schema, cbb<Side>Schema, tv<Side>DB, pm<Side>DBTree.
-class TDBObjectPanel : public QWidget
+class TDBObjectPanel final : public QWidget
 {
     Q_OBJECT
 

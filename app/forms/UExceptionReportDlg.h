@@ -14,7 +14,7 @@ class TExceptionReportDlg;
 class TStringList;
 class TWaitCursor;
 
-class TExceptionReportDlg : public QDialog
+class TExceptionReportDlg final : public QDialog
 {
     Q_OBJECT
 

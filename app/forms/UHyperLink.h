@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QString>
 
-class THyperLink : public QLabel
+class THyperLink final : public QLabel
 {
     Q_OBJECT
     Q_PROPERTY(QString URL READ URL WRITE SetURL)

@@ -10,7 +10,7 @@ namespace Ui {
 class TLogViewerForm;
 }
 
-class TLogViewerForm : public QDialog
+class TLogViewerForm final : public QDialog
 {
     Q_OBJECT
 

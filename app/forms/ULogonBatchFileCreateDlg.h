@@ -17,7 +17,7 @@ class ITaskScheduler;
 class QLabel;
 class QLineEdit;
 
-class TLogonBatchFileCreateDlg : public QDialog, public TBatchFileCreateDlg
+class TLogonBatchFileCreateDlg final : public QDialog, public TBatchFileCreateDlg
 {
     Q_OBJECT
 

@@ -20,7 +20,7 @@ class QTabBar;
 class QWidget;
 class TTabRenameDlg;
 
-class TMDIPager : public QObject
+class TMDIPager final : public QObject
 {
     Q_OBJECT
 

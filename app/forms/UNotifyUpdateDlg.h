@@ -15,7 +15,7 @@ class TNotifyUpdateDlg;
 class QLabel;
 class THyperLink;
 
-class TNotifyUpdateDlg : public QDialog, public IUpdateNotice
+class TNotifyUpdateDlg final : public QDialog, public IUpdateNotice
 {
     Q_OBJECT
 

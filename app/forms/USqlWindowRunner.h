@@ -12,7 +12,7 @@ class TDBObjectFactory;
 class TMDIPager;
 class TSqlForm;
 
-class TSqlWindowRunner : public ISourceSqlRunner, public ITargetSqlRunner
+class TSqlWindowRunner final : public ISourceSqlRunner, public ITargetSqlRunner
 {
 public:
     // Neither is owned; the modal windows are centred on the screen over `modalParent`.

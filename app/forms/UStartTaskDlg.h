@@ -27,7 +27,7 @@ public:
     virtual void OpenSession(const QString &convertType, const QString &fileName) = 0;
 };
 
-class TStartTaskDlg : public QDialog
+class TStartTaskDlg final : public QDialog
 {
     Q_OBJECT
 

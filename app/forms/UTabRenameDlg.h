@@ -11,7 +11,7 @@ namespace Ui {
 class TTabRenameDlg;
 }
 
-class TTabRenameDlg : public QDialog
+class TTabRenameDlg final : public QDialog
 {
     Q_OBJECT
 

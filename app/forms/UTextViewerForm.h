@@ -10,7 +10,7 @@ namespace Ui {
 class TTextViewerForm;
 }
 
-class TTextViewerForm : public QDialog
+class TTextViewerForm final : public QDialog
 {
     Q_OBJECT
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QString>
 
-class TVersionLabel : public QLabel
+class TVersionLabel final : public QLabel
 {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)

@@ -10,7 +10,7 @@ class TWebBrowserForm;
 class QTextBrowser;
 class QUrl;
 
-class TWebBrowserForm : public QDialog
+class TWebBrowserForm final : public QDialog
 {
     Q_OBJECT
 

@@ -6,7 +6,7 @@
 
 #include <QProcessEnvironment>
 
-class TSystemdTaskScheduler : public ITaskScheduler
+class TSystemdTaskScheduler final : public ITaskScheduler
 {
 public:
     struct TPaths
