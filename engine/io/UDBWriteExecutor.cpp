@@ -14,7 +14,6 @@
 #include "UTimeUtil.h"
 
 #include <QScopeGuard>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -31,161 +30,6 @@ bool IsNationalColumnType(const QString &dbType)
 }
 const QString CrLf = QStringLiteral("\r\n");
 
-// Plain number texts, as database readers write them, are read without the locale
-// machinery of QString::toDouble and toLongLong, which costs more than the rest of a
-// row's binding; anything else, and anything out of range, still goes that way.
-constexpr qsizetype PlainNumberLength = 64;
-
-qsizetype SkipDigits(QStringView text, qsizetype at)
-{
-    while (at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'))
-        ++at;
-    return at;
-}
-
-qsizetype SkipSign(QStringView text, qsizetype at)
-{
-    return at < text.size() && (text[at] == QLatin1Char('+') || text[at] == QLatin1Char('-')) ? at + 1 : at;
-}
-
-// [+-]?\d+
-bool IsWholeNumber(QStringView text)
-{
-    const qsizetype start = SkipSign(text, 0);
-    const qsizetype end = SkipDigits(text, start);
-    return end > start && end == text.size();
-}
-
-// Where the plain decimal at the start of text ([+-]?(\d+\.?\d*|\.\d+)) ends; -1 for none.
-qsizetype PlainDecimalEnd(QStringView text)
-{
-    const qsizetype start = SkipSign(text, 0);
-    qsizetype at = SkipDigits(text, start);
-    const bool integerDigits = at > start;
-    if (at < text.size() && text[at] == QLatin1Char('.')) {
-        const qsizetype fraction = at + 1;
-        at = SkipDigits(text, fraction);
-        if (!integerDigits && at == fraction)
-            return -1;
-    } else if (!integerDigits) {
-        return -1;
-    }
-    return at;
-}
-
-bool IsPlainDecimal(QStringView text)
-{
-    return PlainDecimalEnd(text) == text.size();
-}
-
-// A plain decimal with an optional exponent ("1e-05").
-bool IsPlainNumber(QStringView text)
-{
-    qsizetype at = PlainDecimalEnd(text);
-    if (at < 0)
-        return false;
-    if (at < text.size() && (text[at] == QLatin1Char('e') || text[at] == QLatin1Char('E'))) {
-        const qsizetype exponent = SkipSign(text, at + 1);
-        at = SkipDigits(text, exponent);
-        if (at == exponent)
-            return false;
-    }
-    return at == text.size();
-}
-
-// Exponents beyond this are left to the float path: their plain text would be a page of
-// zeros, and no database column keeps such a number exactly anyway.
-constexpr qint64 MaxPlainExponent = 1000;
-
-// The exact plain decimal text of a number in exponent form, the digits only moved
-// ("1.25E+2" gives "125", "-1e-3" gives "-0.001"); empty when the text is no such number.
-QString ExponentToDecimalText(QStringView text)
-{
-    if (!IsPlainNumber(text))
-        return QString();
-    qsizetype at = SkipSign(text, 0);
-    const bool negative = at > 0 && text[0] == QLatin1Char('-');
-    QString digits;
-    digits.reserve(text.size());
-    qsizetype integerDigits = 0;
-    for (; at < text.size() && text[at].isDigit(); ++at, ++integerDigits)
-        digits += text[at];
-    if (at < text.size() && text[at] == QLatin1Char('.'))
-        for (++at; at < text.size() && text[at].isDigit(); ++at)
-            digits += text[at];
-    if (at == text.size())
-        return QString();
-    const qsizetype exponentStart = at + 1;
-    qint64 exponent = 0;
-    const qsizetype digitsStart = SkipSign(text, exponentStart);
-    for (qsizetype i = digitsStart; i < text.size(); ++i) {
-        exponent = exponent * 10 + (text[i].unicode() - '0');
-        if (exponent > MaxPlainExponent)
-            return QString();
-    }
-    if (text[exponentStart] == QLatin1Char('-'))
-        exponent = -exponent;
-    const qint64 point = integerDigits + exponent;
-    QString result;
-    if (point <= 0)
-        result = QStringLiteral("0.") + QString(static_cast<qsizetype>(-point), QLatin1Char('0')) + digits;
-    else if (point >= digits.size())
-        result = digits + QString(static_cast<qsizetype>(point - digits.size()), QLatin1Char('0'));
-    else
-        result = digits.left(static_cast<qsizetype>(point)) + QLatin1Char('.') +
-                 digits.mid(static_cast<qsizetype>(point));
-    // Leading zeros of the whole part go ("0012.5E+1" is 125), one stays before a point.
-    qsizetype zeros = 0;
-    while (zeros + 1 < result.size() && result[zeros] == QLatin1Char('0') &&
-           result[zeros + 1] != QLatin1Char('.'))
-        ++zeros;
-    result.remove(0, zeros);
-    return negative ? QLatin1Char('-') + result : result;
-}
-
-// The ASCII text of a plain number without a leading "+", which std::from_chars refuses.
-bool PlainNumberChars(QStringView text, char (&buffer)[PlainNumberLength], qsizetype &size)
-{
-    if (text.size() >= PlainNumberLength)
-        return false;
-    if (!text.isEmpty() && text[0] == QLatin1Char('+'))
-        text = text.mid(1);
-    size = text.size();
-    for (qsizetype i = 0; i < size; ++i)
-        buffer[i] = static_cast<char>(text[i].unicode());
-    return true;
-}
-
-qint64 ToInteger(const QString &text, bool &ok)
-{
-    char buffer[PlainNumberLength];
-    qsizetype size = 0;
-    if (IsWholeNumber(text) && PlainNumberChars(text, buffer, size)) {
-        qint64 value = 0;
-        const auto result = std::from_chars(buffer, buffer + size, value);
-        if (result.ec == std::errc() && result.ptr == buffer + size) {
-            ok = true;
-            return value;
-        }
-    }
-    return text.toLongLong(&ok);
-}
-
-double ToFloat(const QString &text, bool &ok)
-{
-    char buffer[PlainNumberLength];
-    qsizetype size = 0;
-    if (IsPlainNumber(text) && PlainNumberChars(text, buffer, size)) {
-        double value = 0;
-        const auto result = std::from_chars(buffer, buffer + size, value);
-        if (result.ec == std::errc() && result.ptr == buffer + size) {
-            ok = true;
-            return value;
-        }
-    }
-    return text.toDouble(&ok);
-}
-
 // "True" or "False" in any case, or a number (not 0 is true); anything else is false.
 bool TextToBool(const QString &text)
 {
@@ -195,7 +39,7 @@ bool TextToBool(const QString &text)
     if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
     bool ok = false;
-    const double number = ToFloat(trimmed, ok);
+    const double number = UDacValueText::TextToFloat(trimmed, ok);
     return ok && number != 0.0;
 }
 
@@ -571,7 +415,7 @@ void TOneByOneExecutor::BindTimeStampValue(TDacParam &param, int index, const TS
 QString TOneByOneExecutor::NumberText(int index, const QString &text)
 {
     // A plain number needs none of the clean-up once the column's format is the normal one.
-    if (IsPlainNumber(text) && SqlCreator->HasNormalNumberFormat(index))
+    if (UDacValueText::IsNumberText(text) && SqlCreator->HasNormalNumberFormat(index))
         return text;
     const QString trimmed = UStringUtil::Trim(text);
     if (UDBUtil::IsEmptyNumberText(trimmed))
@@ -588,13 +432,13 @@ void TOneByOneExecutor::BindInteger(TDacParam &param, int index, const QString &
         return;
     }
     bool ok = false;
-    const qint64 value = ToInteger(number, ok);
+    const qint64 value = UDacValueText::TextToInteger(number, ok);
     if (ok) {
         if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max())
             param.AsInteger(static_cast<qint32>(value));
         else
             param.AsLargeInt(value);
-    } else if (IsWholeNumber(number)) {
+    } else if (UDacValueText::IsWholeNumberText(number)) {
         param.AsDecimal(number);
     } else {
         throw NotANumber(number, "integer value");
@@ -610,25 +454,25 @@ void TOneByOneExecutor::BindNumber(TDacParam &param, int index, TBindKind kind, 
     }
     bool ok = false;
     if (kind == bkLargeInt) {
-        const qint64 value = ToInteger(number, ok);
+        const qint64 value = UDacValueText::TextToInteger(number, ok);
         if (ok) {
             param.AsLargeInt(value);
             return;
         }
     }
-    if (kind != bkFloat && IsPlainDecimal(number)) {
+    if (kind != bkFloat && UDacValueText::IsDecimalText(number)) {
         param.AsDecimal(number);
         return;
     }
     // An exponent is no reason to pass an exact column's digits through a double.
     if (kind != bkFloat) {
-        const QString plain = ExponentToDecimalText(number);
+        const QString plain = UDacValueText::ExponentToDecimalText(number);
         if (!plain.isEmpty()) {
             param.AsDecimal(plain);
             return;
         }
     }
-    const double value = ToFloat(number, ok);
+    const double value = UDacValueText::TextToFloat(number, ok);
     if (!ok)
         throw NotANumber(number, "floating point value");
     param.AsFloat(value);

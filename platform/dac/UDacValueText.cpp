@@ -274,23 +274,79 @@ bool ParseTimeText(const Char *data, qsizetype size, QTime &value, std::uint32_t
     return true;
 }
 
+template <typename Char> qsizetype SkipDigits(const Char *data, qsizetype size, qsizetype at)
+{
+    while (at < size && data[at] >= '0' && data[at] <= '9')
+        ++at;
+    return at;
+}
+
+template <typename Char> qsizetype SkipSign(const Char *data, qsizetype size, qsizetype at)
+{
+    return at < size && (data[at] == '+' || data[at] == '-') ? at + 1 : at;
+}
+
+// The one decimal grammar, [+-]?(\d+\.?\d*|\.\d+): where the decimal at the start of the
+// text ends, -1 for none.
+template <typename Char> qsizetype DecimalEnd(const Char *data, qsizetype size)
+{
+    const qsizetype start = SkipSign(data, size, 0);
+    qsizetype at = SkipDigits(data, size, start);
+    const bool integerDigits = at > start;
+    if (at < size && data[at] == '.') {
+        const qsizetype fraction = at + 1;
+        at = SkipDigits(data, size, fraction);
+        if (!integerDigits && at == fraction)
+            return -1;
+    } else if (!integerDigits) {
+        return -1;
+    }
+    return at;
+}
+
 template<typename Char>
 bool IsDecimal(const Char *data, qsizetype size)
 {
-    qsizetype i = 0;
-    if (i < size && (data[i] == '-' || data[i] == '+'))
-        ++i;
-    int digits = 0;
-    bool point = false;
-    for (; i < size; ++i) {
-        if (data[i] >= '0' && data[i] <= '9')
-            ++digits;
-        else if (data[i] == '.' && !point)
-            point = true;
-        else
-            return false;
+    return DecimalEnd(data, size) == size;
+}
+
+// Where a decimal with an optional exponent ("1e-05") ends, -1 for none.
+qsizetype NumberEnd(QStringView text)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = DecimalEnd(data, size);
+    if (at < 0)
+        return -1;
+    if (at < size && (data[at] == 'e' || data[at] == 'E')) {
+        const qsizetype exponent = SkipSign(data, size, at + 1);
+        at = SkipDigits(data, size, exponent);
+        if (at == exponent)
+            return -1;
     }
-    return digits > 0;
+    return at;
+}
+
+// Exponents beyond this are left to the float path: their plain text would be a page of
+// zeros, and no database column keeps such a number exactly anyway.
+constexpr qint64 MaxPlainExponent = 1000;
+
+// Number texts, as database readers write them, are read without the locale machinery of
+// QString::toDouble and toLongLong, which costs more than the rest of a row's binding;
+// anything else, and anything out of range, still goes that way.
+constexpr qsizetype PlainNumberLength = 64;
+
+// The ASCII text of a number without a leading "+", which std::from_chars refuses.
+bool PlainNumberChars(QStringView text, char (&buffer)[PlainNumberLength], qsizetype &size)
+{
+    if (text.size() >= PlainNumberLength)
+        return false;
+    if (!text.isEmpty() && text[0] == QLatin1Char('+'))
+        text = text.mid(1);
+    size = text.size();
+    for (qsizetype i = 0; i < size; ++i)
+        buffer[i] = static_cast<char>(text[i].unicode());
+    return true;
 }
 
 // What QString::number(value, 'g' or 'f', QLocale::FloatingPointShortest) writes, about four
@@ -472,4 +528,90 @@ QString UDacValueText::TimeToText(const QTime &value)
 QString UDacValueText::FloatText(double value)
 {
     return ShortestFloatText(value, false);
+}
+
+bool UDacValueText::IsWholeNumberText(QStringView text)
+{
+    const qsizetype start = SkipSign(text.utf16(), text.size(), 0);
+    const qsizetype end = SkipDigits(text.utf16(), text.size(), start);
+    return end > start && end == text.size();
+}
+
+bool UDacValueText::IsNumberText(QStringView text)
+{
+    return NumberEnd(text) == text.size();
+}
+
+QString UDacValueText::ExponentToDecimalText(QStringView text)
+{
+    if (!IsNumberText(text))
+        return QString();
+    qsizetype at = SkipSign(text.utf16(), text.size(), 0);
+    const bool negative = at > 0 && text[0] == QLatin1Char('-');
+    QString digits;
+    digits.reserve(text.size());
+    qsizetype integerDigits = 0;
+    for (; at < text.size() && text[at].isDigit(); ++at, ++integerDigits)
+        digits += text[at];
+    if (at < text.size() && text[at] == QLatin1Char('.'))
+        for (++at; at < text.size() && text[at].isDigit(); ++at)
+            digits += text[at];
+    if (at == text.size())
+        return QString();
+    const qsizetype exponentStart = at + 1;
+    qint64 exponent = 0;
+    const qsizetype digitsStart = SkipSign(text.utf16(), text.size(), exponentStart);
+    for (qsizetype i = digitsStart; i < text.size(); ++i) {
+        exponent = exponent * 10 + (text[i].unicode() - '0');
+        if (exponent > MaxPlainExponent)
+            return QString();
+    }
+    if (text[exponentStart] == QLatin1Char('-'))
+        exponent = -exponent;
+    const qint64 point = integerDigits + exponent;
+    QString result;
+    if (point <= 0)
+        result = QStringLiteral("0.") + QString(static_cast<qsizetype>(-point), QLatin1Char('0')) + digits;
+    else if (point >= digits.size())
+        result = digits + QString(static_cast<qsizetype>(point - digits.size()), QLatin1Char('0'));
+    else
+        result = digits.left(static_cast<qsizetype>(point)) + QLatin1Char('.') +
+                 digits.mid(static_cast<qsizetype>(point));
+    // Leading zeros of the whole part go ("0012.5E+1" is 125), one stays before a point.
+    qsizetype zeros = 0;
+    while (zeros + 1 < result.size() && result[zeros] == QLatin1Char('0') &&
+           result[zeros + 1] != QLatin1Char('.'))
+        ++zeros;
+    result.remove(0, zeros);
+    return negative ? QLatin1Char('-') + result : result;
+}
+
+qint64 UDacValueText::TextToInteger(const QString &text, bool &ok)
+{
+    char buffer[PlainNumberLength];
+    qsizetype size = 0;
+    if (IsWholeNumberText(text) && PlainNumberChars(text, buffer, size)) {
+        qint64 value = 0;
+        const auto result = std::from_chars(buffer, buffer + size, value);
+        if (result.ec == std::errc() && result.ptr == buffer + size) {
+            ok = true;
+            return value;
+        }
+    }
+    return text.toLongLong(&ok);
+}
+
+double UDacValueText::TextToFloat(const QString &text, bool &ok)
+{
+    char buffer[PlainNumberLength];
+    qsizetype size = 0;
+    if (IsNumberText(text) && PlainNumberChars(text, buffer, size)) {
+        double value = 0;
+        const auto result = std::from_chars(buffer, buffer + size, value);
+        if (result.ec == std::errc() && result.ptr == buffer + size) {
+            ok = true;
+            return value;
+        }
+    }
+    return text.toDouble(&ok);
 }

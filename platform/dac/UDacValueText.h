@@ -19,6 +19,18 @@ namespace UDacValueText {
 // Sign, digits and at most one "."; no exponent, no blanks ("-12.50", "7", ".5").
 bool IsDecimalText(QStringView text);
 bool IsDecimalText(QByteArrayView text);
+// Sign and digits ("-12", "+7").
+bool IsWholeNumberText(QStringView text);
+// A decimal as IsDecimalText takes it, with an optional exponent ("1e-05", "-1.25E+2").
+bool IsNumberText(QStringView text);
+// The exact decimal text of a number in exponent form, the digits only moved ("1.25E+2"
+// gives "125", "-1e-3" gives "-0.001"); empty for a text without an exponent, one that is
+// no number, and an exponent beyond 1000.
+QString ExponentToDecimalText(QStringView text);
+// What QString::toLongLong and toDouble read, as fast as std::from_chars for the texts
+// databases write (whole numbers; numbers with an optional exponent).
+qint64 TextToInteger(const QString &text, bool &ok);
+double TextToFloat(const QString &text, bool &ok);
 // The shortest text that reads back as the same double, never with an exponent.
 QString FloatToDecimalText(double value);
 // The shortest text that reads back as the same double, in exponent form when that is
