@@ -13,18 +13,8 @@
 #include "UTableStruct.h"
 
 namespace {
-const QString CrLf = QStringLiteral("\r\n");
 const QString Null = QStringLiteral("null");
 const QString ParamNameWord = QStringLiteral("ParamName");
-// Noncharacters: they never stand in names, so they can mark value slots in a statement a
-// dialect builds from them.
-const QChar SlotStart = QChar(0xFDD0);
-const QChar SlotEnd = QChar(0xFDD1);
-
-QString ColumnParam(const QString &paramName)
-{
-    return QLatin1Char(':') + paramName;
-}
 
 // The "'&" pairs are written as "&" and line breaks as blanks, as the literal rules do.
 QString CleanLiteralText(const QString &value)
@@ -34,36 +24,6 @@ QString CleanLiteralText(const QString &value)
     return result;
 }
 } // namespace
-
-void TSqlTemplate::AddText(const QString &text)
-{
-    if (!m_pieces.empty() && m_pieces.back().Column < 0)
-        m_pieces.back().Text += text;
-    else
-        m_pieces.push_back({text, -1});
-}
-
-void TSqlTemplate::AddSlot(int column)
-{
-    m_pieces.push_back({QString(), column});
-}
-
-QString TSqlTemplate::Render(const std::vector<QString> &values) const
-{
-    QString result;
-    for (const TPiece &piece : m_pieces) {
-        if (piece.Column < 0) {
-            result += piece.Text;
-            continue;
-        }
-        const auto column = static_cast<std::size_t>(piece.Column);
-        if (column < values.size() && !values[column].isEmpty())
-            result += values[column];
-        else if (column < m_placeholders.size())
-            result += m_placeholders[column];
-    }
-    return result;
-}
 
 TSqlCreator::TSqlCreator()
     : ParamNames(std::make_unique<TStringList>()), DateColumns(std::make_unique<TStringList>()),
@@ -175,14 +135,14 @@ void TSqlCreator::BuildExpression(int index, TColumn &column) const
         column.Expression = DateExpression(index, param, column.ParamAt);
         column.DateBoundAsValue = column.ParamAt < 0 && m_dbHelper->UseStringToDateFunction();
     } else if (dbType.isEmpty()) {
-        column.Expression = ColumnParam(param);
+        column.Expression = TSqlTemplate::Param(param);
     } else {
         column.Expression = column.Kind == ckLob ? m_dbHelper->GetLobParamExpr(param, dbType)
                                                  : m_dbHelper->GetParamExpr(param, dbType);
     }
     if (column.Kind != ckDate || column.ParamAt < 0)
-        column.ParamAt = column.Expression.indexOf(ColumnParam(param));
-    column.ParamLength = ColumnParam(param).size();
+        column.ParamAt = column.Expression.indexOf(TSqlTemplate::Param(param));
+    column.ParamLength = TSqlTemplate::Param(param).size();
 }
 
 QString TSqlCreator::DateExpression(int index, const QString &paramName, qsizetype &paramAt) const
@@ -190,7 +150,7 @@ QString TSqlCreator::DateExpression(int index, const QString &paramName, qsizety
     paramAt = -1;
     const QString dbType = GetColumnDBType(index);
     const QString plain =
-        dbType.isEmpty() ? ColumnParam(paramName) : m_dbHelper->GetParamExpr(paramName, dbType);
+        dbType.isEmpty() ? TSqlTemplate::Param(paramName) : m_dbHelper->GetParamExpr(paramName, dbType);
     if (!m_dbHelper->UseStringToDateFunction())
         return plain;
     const TFieldType type = m_tableStruct->FieldTypes.isEmpty() ? ftDateTime : GetFieldType(index);
@@ -202,12 +162,12 @@ QString TSqlCreator::DateExpression(int index, const QString &paramName, qsizety
     const qsizetype word = mask.indexOf(ParamNameWord);
     if (word >= 0) {
         paramAt = word;
-        return mask.left(word) + ColumnParam(paramName) + mask.mid(word + ParamNameWord.size());
+        return mask.left(word) + TSqlTemplate::Param(paramName) + mask.mid(word + ParamNameWord.size());
     }
     const QString function = m_dbHelper->GetStringToDateFunction(type) + QLatin1Char('(');
     paramAt = function.size();
     // The mask comes from the session file: it stays one literal whatever quotes it holds.
-    return function + ColumnParam(paramName) + QStringLiteral(",'") + m_dbHelper->QuoteString(mask) +
+    return function + TSqlTemplate::Param(paramName) + QStringLiteral(",'") + m_dbHelper->QuoteString(mask) +
            QStringLiteral("')");
 }
 
@@ -220,18 +180,7 @@ std::vector<QString> TSqlCreator::Placeholders() const
 TSqlTemplate TSqlCreator::InsertTemplate() const
 {
     CheckTableStruct();
-    const TStringList &names = *m_tableStruct->FieldNames;
-    TSqlTemplate result(Placeholders());
-    result.AddText(QStringLiteral("insert into ") + GetTableName() + QStringLiteral(" (") +
-                   m_dbHelper->QuoteNames(names) + QStringLiteral(") ") + CrLf +
-                   QStringLiteral("  values ("));
-    for (int i = 0; i < names.Count(); ++i) {
-        if (i > 0)
-            result.AddText(QStringLiteral(","));
-        result.AddSlot(i);
-    }
-    result.AddText(QStringLiteral(") "));
-    return result;
+    return TSqlTemplate::Insert(*m_dbHelper, GetTableName(), *m_tableStruct->FieldNames, Placeholders());
 }
 
 QString TSqlCreator::ResolveUpdateKey() const
@@ -252,27 +201,8 @@ QString TSqlCreator::ResolveUpdateKey() const
 TSqlTemplate TSqlCreator::UpdateTemplate() const
 {
     CheckTableStruct();
-    const QString key = ResolveUpdateKey();
-    const TStringList &names = *m_tableStruct->FieldNames;
-    TSqlTemplate result(Placeholders());
-    result.AddText(QStringLiteral("update ") + GetTableName() + QStringLiteral(" set "));
-    bool first = true;
-    int keyIndex = -1;
-    for (int i = 0; i < names.Count(); ++i) {
-        if (names[i].toUpper() == key.toUpper()) {
-            if (keyIndex < 0)
-                keyIndex = i;
-            continue;
-        }
-        result.AddText((first ? QString() : QStringLiteral(",")) + m_dbHelper->QuoteName(names[i]) +
-                       QLatin1Char('='));
-        result.AddSlot(i);
-        first = false;
-    }
-    result.AddText(CrLf + QStringLiteral("where ") + m_dbHelper->QuoteName(key) + QLatin1Char('='));
-    result.AddSlot(keyIndex);
-    result.AddText(QStringLiteral(" "));
-    return result;
+    return TSqlTemplate::Update(*m_dbHelper, GetTableName(), ResolveUpdateKey(), *m_tableStruct->FieldNames,
+                                Placeholders());
 }
 
 TSqlTemplate TSqlCreator::UpsertTemplate() const
@@ -280,35 +210,8 @@ TSqlTemplate TSqlCreator::UpsertTemplate() const
     CheckTableStruct();
     const QString key = ResolveUpdateKey();
     const TTableStruct &table = *m_tableStruct;
-    const TStringList &names = *table.FieldNames;
-    const auto holdsMark = [](const QString &text) {
-        return text.contains(SlotStart) || text.contains(SlotEnd);
-    };
-    bool marked = holdsMark(table.SchemaName) || holdsMark(table.TableName);
-    TStringList slotMarks;
-    for (int i = 0; i < names.Count(); ++i) {
-        marked = marked || holdsMark(names[i]);
-        slotMarks.Add(SlotStart + QString::number(i) + SlotEnd);
-    }
-    if (marked)
-        throw Exception(QStringLiteral("A name of ") + GetTableName() +
-                        QStringLiteral(" holds a character that cannot stand in a statement"));
-    const QString text = m_dbHelper->GetUpsertSql(table.SchemaName, table.TableName, key, names, slotMarks);
-
-    TSqlTemplate result(Placeholders());
-    qsizetype position = 0;
-    while (position < text.size()) {
-        const qsizetype start = text.indexOf(SlotStart, position);
-        const qsizetype end = start < 0 ? -1 : text.indexOf(SlotEnd, start);
-        if (start < 0 || end < 0) {
-            result.AddText(text.mid(position));
-            break;
-        }
-        result.AddText(text.mid(position, start - position));
-        result.AddSlot(text.mid(start + 1, end - start - 1).toInt());
-        position = end + 1;
-    }
-    return result;
+    return TSqlTemplate::Upsert(*m_dbHelper, table.SchemaName, table.TableName, GetTableName(), key,
+                                *table.FieldNames, Placeholders());
 }
 
 TSqlTemplate TSqlCreator::GetWriteTemplate()
@@ -330,13 +233,7 @@ QString TSqlCreator::GetWriteSql()
 QString TSqlCreator::GetInsertParamSql()
 {
     Prepare();
-    const TStringList &names = *m_tableStruct->FieldNames;
-    QStringList values;
-    for (const QString &name : names)
-        values << ColumnParam(name);
-    return QStringLiteral("insert into ") + GetTableName() + QStringLiteral(" (") +
-           m_dbHelper->QuoteNames(names) + QStringLiteral(") ") + CrLf + QStringLiteral("  values (") +
-           values.join(QLatin1Char(',')) + QStringLiteral(") ");
+    return TSqlTemplate::InsertWithParams(*m_dbHelper, GetTableName(), *m_tableStruct->FieldNames);
 }
 
 QString TSqlCreator::GetTruncateSql() const

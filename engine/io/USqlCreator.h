@@ -2,17 +2,14 @@
 // The statements that write rows into a target table (insert, update, upsert, and the
 // truncate and delete of load type replace) and the SQL literal of one value of one column.
 // Dialect differences come from the target kind's TDBHelper, date masks from the
-// structure's date parser, number forms from a TNumberFormatParser.
-//
-// Statements are built as templates: fixed texts and one slot wherever a column's value
-// expression stands. A row's statement is written from the template in one pass with each
-// column's value text, so a value can never be taken for another column's placeholder or
-// be rewritten by a later column's replacement.
+// structure's date parser, number forms from a TNumberFormatParser. The statements are
+// templates (USqlTemplate) with a slot for each column's value text.
 
 #include "UDacTypes.h"
 #include "UDataReader.h"
 #include "UNumberFormatParser.h"
 #include "UObject.h"
+#include "USqlTemplate.h"
 #include "UStringList.h"
 
 #include <QDateTime>
@@ -24,28 +21,6 @@
 class TDBHelper;
 class TDateFormatParser;
 class TTableStruct;
-
-class TSqlTemplate
-{
-public:
-    // placeholders[i] is written for a column whose value text is empty.
-    explicit TSqlTemplate(std::vector<QString> placeholders = {}) : m_placeholders(std::move(placeholders)) {}
-
-    void AddText(const QString &text);
-    void AddSlot(int column);
-    // values[i] is the value text of column i (SetParamValue); missing or empty entries
-    // write the placeholder expression.
-    QString Render(const std::vector<QString> &values = {}) const;
-
-private:
-    struct TPiece
-    {
-        QString Text;
-        int Column = -1; // -1: fixed text
-    };
-    std::vector<QString> m_placeholders;
-    std::vector<TPiece> m_pieces;
-};
 
 class TSqlCreator : public TObject
 {
