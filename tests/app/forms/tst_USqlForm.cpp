@@ -7,6 +7,7 @@
 #include "TModalDriver.h"
 #include "TScriptedFileDialogs.h"
 #include "TScriptedUserDialogs.h"
+#include "TSqlWindowDatabase.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDacConnection.h"
@@ -98,30 +99,14 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        TSQLiteUniProvider::Register();
-        UTestKind::RegisterDatabaseClasses();
+        TSqlWindowDatabase::Register();
         QVERIFY(m_dir.isValid());
     }
 
     void init()
     {
         static int number = 0;
-        const QString file = m_dir.filePath(QStringLiteral("sql%1.db").arg(++number));
-        {
-            TDacConnection maker;
-            maker.ProviderName = QStringLiteral("SQLite");
-            maker.Database = file;
-            maker.SpecificOptions.SetValues(QStringLiteral("ForceCreateDatabase"), QStringLiteral("True"));
-            maker.Connect();
-            maker.ExecSQL(QStringLiteral("create table T (ID integer, NAME varchar(20))"));
-            maker.ExecSQL(QStringLiteral("insert into T values (1, 'a'), (2, 'b'), (3, 'c')"));
-            maker.Disconnect();
-        }
-        m_database = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
-        TStringList params;
-        params.Add(QStringLiteral("sqlite_database=") + file);
-        m_database->GetDBLogon()->LoginFromParams(params);
+        m_database = TSqlWindowDatabase::Make(m_dir.filePath(QStringLiteral("sql%1.db").arg(++number)));
         m_form = std::make_unique<TSqlForm>();
         m_form->SetDB(m_database.get());
         m_form->resize(700, 480);

@@ -2,16 +2,10 @@
 // statement that stops it, the rows of a SELECT with their count, the defined values and the
 // macros asked for, and the table whose rows the grid may edit.
 
-#include "SQLiteUniProvider.h"
-#include "TSqliteFile.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
+#include "TSqlWindowDatabase.h"
 #include "UDacQuery.h"
 #include "USqlRun.h"
-#include "UStringList.h"
-#include "UTestKind.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,22 +39,14 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        TSQLiteUniProvider::Register();
-        UTestKind::RegisterDatabaseClasses();
+        TSqlWindowDatabase::Register();
         QVERIFY(m_dir.isValid());
     }
 
     void init()
     {
         static int number = 0;
-        const QString file = m_dir.filePath(QStringLiteral("run%1.db").arg(++number));
-        TSqliteFile::Make(file, {QStringLiteral("create table T (ID integer, NAME varchar(20))"),
-                                 QStringLiteral("insert into T values (1, 'a'), (2, 'b'), (3, 'c')")});
-        m_database = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
-        TStringList params;
-        params.Add(QStringLiteral("sqlite_database=") + file);
-        m_database->GetDBLogon()->LoginFromParams(params);
+        m_database = TSqlWindowDatabase::Make(m_dir.filePath(QStringLiteral("run%1.db").arg(++number)));
         m_run = std::make_unique<TSqlRun>();
         m_run->SetDB(m_database.get());
         m_failures.clear();
