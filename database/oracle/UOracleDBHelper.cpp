@@ -1,6 +1,7 @@
 #include "UOracleDBHelper.h"
 
 #include "UDacConnection.h"
+#include "UDacValueText.h"
 #include "UOraUtil.h"
 #include "UStringList.h"
 
