@@ -1,12 +1,12 @@
-#include "UApp.h"
+#include "app/UApp.h"
 
-#include "UAppServices.h"
-#include "UException.h"
-#include "UExceptionStat.h"
-#include "UFileLogAppender.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USystemUtil.h"
+#include "app/UExceptionStat.h"
+#include "foundation/UAppServices.h"
+#include "foundation/UException.h"
+#include "foundation/UFileLogAppender.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/USystemUtil.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

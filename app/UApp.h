@@ -3,7 +3,7 @@
 // mode, the handler of unhandled exceptions, and the choice between the command-line path
 // (any argument) and the window path. Exactly one exists per process.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <functional>

@@ -1,13 +1,13 @@
-#include "UConvertApp.h"
+#include "app/UConvertApp.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UException.h"
-#include "UExceptionStat.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "ULogonBatchFileCreator.h"
-#include "URttiUtil.h"
-#include "UUniDBReader.h"
+#include "app/UExceptionStat.h"
+#include "app/cmdline/ULogonBatchFileCreator.h"
+#include "engine/io/UUniDBReader.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/URttiUtil.h"
 
 #include <cstdio>
 

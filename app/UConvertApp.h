@@ -4,7 +4,7 @@
 // lives. Built in two phases: the constructor claims the singleton, Init then creates the
 // services through the virtual operations, so that the concrete class's overrides count.
 
-#include "UApp.h"
+#include "app/UApp.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
-#include "UDBConvertApp.h"
+#include "app/UDBConvertApp.h"
 
-#include "UDBConvertCmdLineProcessor.h"
-#include "UDBConvertObjectFactory.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
-#include "UException.h"
-#include "URttiUtil.h"
+#include "app/cmdline/UDBConvertCmdLineProcessor.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "engine/io/UDBConvertObjectFactory.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "platform/dac/UDacConnection.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // reader/writer factory for each side, published as process-wide references, and the
 // command-line path that logs both sides on and runs sessions or SQL files.
 
-#include "UConvertApp.h"
+#include "app/UConvertApp.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "UDebugHelper.h"
+#include "app/UDebugHelper.h"
 
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "UExceptionReport.h"
+#include "app/UExceptionReport.h"
 
-#include "UConvertApp.h"
-#include "UDBLogonOption.h"
-#include "UException.h"
-#include "UStringList.h"
-#include "USystemUtil.h"
-#include "UWebUtil.h"
+#include "app/UConvertApp.h"
+#include "app/UWebUtil.h"
+#include "database/UDBLogonOption.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "foundation/USystemUtil.h"
 
 #include <QFile>
 #include <QFileInfo>

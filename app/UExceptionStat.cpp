@@ -1,8 +1,8 @@
-#include "UExceptionStat.h"
+#include "app/UExceptionStat.h"
 
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
 
 #include <memory>
 

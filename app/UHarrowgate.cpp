@@ -1,8 +1,8 @@
-#include "UHarrowgate.h"
+#include "app/UHarrowgate.h"
 
-#include "UHarrowgateSessionObjectFactory.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "app/UHarrowgateSessionObjectFactory.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 #include <cstdio>
 

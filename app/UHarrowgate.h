@@ -2,7 +2,7 @@
 // The application object of the Oracle-to-Oracle copy program: the product's session
 // factory, the fixed date-time texts, and the window path.
 
-#include "UDBConvertApp.h"
+#include "app/UDBConvertApp.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
-#include "UHarrowgateSessionObjectFactory.h"
+#include "app/UHarrowgateSessionObjectFactory.h"
 
-#include "UConvertTypeOptions.h"
-#include "UDataConvertModel.h"
-#include "UException.h"
-#include "URttiUtil.h"
-#include "URunClassInit.h"
-#include "UWizardPartsClassInit.h"
-#include "UWizardSetsClassInit.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "engine/model/UDataConvertModel.h"
+#include "engine/run/URunClassInit.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "wizard/parts/UWizardPartsClassInit.h"
+#include "wizard/parts/UWizardSetsClassInit.h"
 
 namespace {
 const QString TableSet = QStringLiteral("TableSet");

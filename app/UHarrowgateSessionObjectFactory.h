@@ -6,7 +6,7 @@
 // unit-qualified names, the page forms from the forms this factory was given; one that is
 // not registered raises "Can not find class type: " and its name.
 
-#include "UConvertSessionObjectFactory.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
 
 class THarrowgateSessionObjectFactory : public TConvertSessionObjectFactory
 {

@@ -1,6 +1,6 @@
-#include "UOfficeVersionSolution.h"
+#include "app/UOfficeVersionSolution.h"
 
-#include "USystemUtil.h"
+#include "foundation/USystemUtil.h"
 
 namespace {
 const QString Accdb = QStringLiteral(".accdb");

@@ -1,7 +1,7 @@
 #pragma once
 // The program's concrete application class.
 
-#include "UHarrowgate.h"
+#include "app/UHarrowgate.h"
 
 class TQuillmere final : public THarrowgate
 {

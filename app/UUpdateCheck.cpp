@@ -1,13 +1,13 @@
-#include "UUpdateCheck.h"
+#include "app/UUpdateCheck.h"
 
-#include "UApp.h"
-#include "UException.h"
-#include "UFileUtil.h"
-#include "UListValueText.h"
-#include "URegUtil.h"
-#include "UUserDialogs.h"
-#include "UVersionUtil.h"
-#include "UWebUtil.h"
+#include "app/UApp.h"
+#include "app/UWebUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/URegUtil.h"
+#include "foundation/UUserDialogs.h"
+#include "foundation/UVersionUtil.h"
+#include "wizard/framework/UListValueText.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>

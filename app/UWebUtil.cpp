@@ -1,6 +1,6 @@
-#include "UWebUtil.h"
+#include "app/UWebUtil.h"
 
-#include "URegUtil.h"
+#include "foundation/URegUtil.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -7,12 +7,12 @@
 //   oracle-bench compare ROWS           every target row equals its source row
 // The source and target databases are BENCHSOURCE and BENCHTARGET, user scott.
 
-#include "OracleUniProvider.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "UOracleDBLogonOption.h"
+#include "database/oracle/UOracleDBLogonOption.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/oci/OracleUniProvider.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

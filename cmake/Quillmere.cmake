@@ -20,10 +20,9 @@ function(qm_add_library target)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-  foreach(dir IN LISTS ARG_DIRS)
-    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
-  endforeach()
+  # One include root for every library: includes name their folder from the source root
+  # ("engine/io/UDataReader.h"), so an include says whose header it is.
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
 endfunction()

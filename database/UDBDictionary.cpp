@@ -1,11 +1,11 @@
-#include "UDBDictionary.h"
+#include "database/UDBDictionary.h"
 
-#include "UDacConnection.h"
-#include "UDacMetaData.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacMetaData.h"
+#include "platform/dac/UDacQuery.h"
 
 namespace {
 bool MetaDataFlag(const TDacMetaData &metaData, const QString &name)

@@ -4,10 +4,10 @@
 // reads through the data-access metadata; kinds override what their own catalog answers
 // better. Every list and definition returned is new and belongs to the caller.
 
-#include "UDBHelper.h"
-#include "UObject.h"
-#include "UStringList.h"
-#include "UTableInfo.h"
+#include "database/UDBHelper.h"
+#include "database/UTableInfo.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 #include <memory>

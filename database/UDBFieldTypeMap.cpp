@@ -1,13 +1,13 @@
-#include "UDBFieldTypeMap.h"
+#include "database/UDBFieldTypeMap.h"
 
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "UDBUtil.h"
-#include "UDacConnection.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UStringUtil.h"
+#include "database/UDBHelper.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UDBUtil.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringUtil.h"
+#include "platform/dac/UDacConnection.h"
 
 #include <QRegularExpression>
 #include <array>

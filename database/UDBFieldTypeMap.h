@@ -4,8 +4,8 @@
 // with its size part carried over and fitted to the destination's limits. The tables are
 // static data built once; an instance only selects two of them.
 
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "UDBHelper.h"
+#include "database/UDBHelper.h"
 
-#include "UException.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
 
 QString TDBHelper::QuoteName(const QString &name) const
 {

@@ -2,8 +2,8 @@
 // The SQL dialect of one database kind. Dialects hold no state, so callers create their
 // own through the class rule and free them when done.
 
-#include "UDacTypes.h"
-#include "UObject.h"
+#include "foundation/UObject.h"
+#include "platform/dac/UDacTypes.h"
 
 #include <QString>
 

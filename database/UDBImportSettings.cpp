@@ -1,8 +1,8 @@
-#include "UDBImportSettings.h"
+#include "database/UDBImportSettings.h"
 
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "USystemUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/USystemUtil.h"
 
 #include <QFileInfo>
 

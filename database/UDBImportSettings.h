@@ -3,7 +3,7 @@
 // per-user folder, section [DBImport], key DefaultFieldType. Empty when the file or the
 // key is missing, so each kind keeps its own default then.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

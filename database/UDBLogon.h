@@ -4,7 +4,7 @@
 // logon form. It logs on from a session-file section or from command-line arguments, makes
 // sure a connection still works before a run, and logs off.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

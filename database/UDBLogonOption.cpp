@@ -1,11 +1,11 @@
-#include "UDBLogonOption.h"
+#include "database/UDBLogonOption.h"
 
-#include "UDBUtil.h"
-#include "UDacConnection.h"
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "URegistryUtil.h"
-#include "USSHConnection.h"
+#include "database/UDBUtil.h"
+#include "database/USSHConnection.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URegistryUtil.h"
+#include "platform/dac/UDacConnection.h"
 
 namespace {
 QString BoolText(bool value)

@@ -2,7 +2,7 @@
 // The database-independent part of a logon (Unicode, the SSH tunnel settings) and the
 // operations that move a logon onto a connection and its tunnel.
 
-#include "ULogonOption.h"
+#include "database/ULogonOption.h"
 
 #include <memory>
 

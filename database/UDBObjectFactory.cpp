@@ -1,15 +1,15 @@
-#include "UDBObjectFactory.h"
+#include "database/UDBObjectFactory.h"
 
-#include "UDBDictionary.h"
-#include "UDBHelper.h"
-#include "UDBLogon.h"
-#include "UDBLogonFormIntf.h"
-#include "UDBLogonOption.h"
-#include "UDBUtil.h"
-#include "UDacConnection.h"
-#include "URttiUtil.h"
-#include "USqlExecutor.h"
-#include "UTableCreator.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBHelper.h"
+#include "database/UDBLogon.h"
+#include "database/UDBLogonFormIntf.h"
+#include "database/UDBLogonOption.h"
+#include "database/UDBUtil.h"
+#include "database/USqlExecutor.h"
+#include "database/UTableCreator.h"
+#include "foundation/URttiUtil.h"
+#include "platform/dac/UDacConnection.h"
 
 TDBObjectFactory *SourceDBObject = nullptr;
 TDBObjectFactory *TargetDBObject = nullptr;

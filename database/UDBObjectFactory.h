@@ -4,7 +4,7 @@
 // the one place where the per-kind parts are made by the class rule, so every other part
 // asks here for a dialect, a logon form or a logon option of a kind.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

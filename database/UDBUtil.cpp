@@ -1,9 +1,9 @@
-#include "UDBUtil.h"
+#include "database/UDBUtil.h"
 
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UDacValueText.h"
-#include "UTimeUtil.h"
+#include "foundation/UTimeUtil.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacValueText.h"
 
 namespace {
 bool IsParamNameChar(QChar c)

@@ -3,8 +3,8 @@
 // their spellings, the rule that names a kind's classes, and the small type and text
 // helpers the engine uses when it binds values. A kind is always carried as its text.
 
-#include "UDacTypes.h"
-#include "UDacValue.h"
+#include "platform/dac/UDacTypes.h"
+#include "platform/dac/UDacValue.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "UDataSetFieldTypeMap.h"
+#include "database/UDataSetFieldTypeMap.h"
 
-#include "UDBFieldTypeMap.h"
-#include "UDBImportSettings.h"
-#include "UStringList.h"
+#include "database/UDBFieldTypeMap.h"
+#include "database/UDBImportSettings.h"
+#include "foundation/UStringList.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // The column type a database kind gets for a query result column of which only the
 // data-access field type is known (ftString, ftFloat, ...). Static data built once.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "UDestTableSource.h"
+#include "database/UDestTableSource.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 namespace {
 UDestTableSource::TReader &Reader()

@@ -3,7 +3,7 @@
 // live in the wizard, above this layer; the wizard registers how to read them, so the
 // create-table commands never include a wizard header.
 
-#include "UStringList.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "ULogonOption.h"
+#include "database/ULogonOption.h"
 
-#include "UCryptUtil.h"
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "URegistryUtil.h"
-#include "UStringList.h"
+#include "foundation/UCryptUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UStringList.h"
 
 #include <QFileInfo>
 

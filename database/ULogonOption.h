@@ -3,7 +3,7 @@
 // part and the per-kind address are added by the subclasses; the per-kind class is made by
 // name (part "DBLogonOption").
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "USSHConnection.h"
+#include "database/USSHConnection.h"
 
-#include "UAppServices.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USSHClient.h"
-#include "USSHKeyStorage.h"
-#include "USSHLocalForward.h"
-#include "USystemUtil.h"
-#include "UUserDialogs.h"
+#include "foundation/UAppServices.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/USystemUtil.h"
+#include "foundation/UUserDialogs.h"
+#include "platform/ssh/USSHClient.h"
+#include "platform/ssh/USSHKeyStorage.h"
+#include "platform/ssh/USSHLocalForward.h"
 
 #include <QScopeGuard>
 

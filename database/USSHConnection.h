@@ -3,7 +3,7 @@
 // port on 127.0.0.1 to the database port on the SSH host, and the per-user store of
 // accepted server keys.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "USqlExecutor.h"
+#include "database/USqlExecutor.h"
 
-#include "UDBUtil.h"
-#include "UDacConnection.h"
-#include "UDacScript.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "database/UDBUtil.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacScript.h"
 
 TUniSqlExecutor::TUniSqlExecutor() : m_script(std::make_unique<TDacScript>())
 {

@@ -3,7 +3,7 @@
 // command line) on a connection, stopping at the first failing statement, or one statement
 // the program built (table creation) as it is.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

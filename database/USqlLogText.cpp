@@ -1,6 +1,6 @@
-#include "USqlLogText.h"
+#include "database/USqlLogText.h"
 
-#include "UDacSqlText.h"
+#include "platform/dac/UDacSqlText.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "UTableCreateHelper.h"
+#include "database/UTableCreateHelper.h"
 
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "database/UDBHelper.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 void TTableCreateHelper::MapFieldTypes(const TStringList &fieldTypes, const QString &destKindName)
 {

@@ -3,9 +3,9 @@
 // field type becomes a column type of the destination kind. The create-table command and
 // the item-map destination columns read the result.
 
-#include "UDataSetFieldTypeMap.h"
-#include "UObject.h"
-#include "UStringList.h"
+#include "database/UDataSetFieldTypeMap.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 

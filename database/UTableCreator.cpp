@@ -1,13 +1,13 @@
-#include "UTableCreator.h"
+#include "database/UTableCreator.h"
 
-#include "UDBHelper.h"
-#include "UDBImportSettings.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USqlExecutor.h"
-#include "UStringUtil.h"
-#include "UTableInfo.h"
+#include "database/UDBHelper.h"
+#include "database/UDBImportSettings.h"
+#include "database/USqlExecutor.h"
+#include "database/UTableInfo.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringUtil.h"
 
 #include <QRandomGenerator>
 #include <algorithm>

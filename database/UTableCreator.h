@@ -6,8 +6,8 @@
 // The kind's lists (types offered, default type, types barred from keys) come from
 // virtual operations, so they are filled on first use, once the object is complete.
 
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 #include <QStringList>

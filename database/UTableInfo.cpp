@@ -1,4 +1,4 @@
-#include "UTableInfo.h"
+#include "database/UTableInfo.h"
 
 namespace {
 void PrepareList(TStringList &list)

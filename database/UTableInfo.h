@@ -3,8 +3,8 @@
 // the create-table dialog exchange it. The name-keyed lists hold name=value entries looked
 // up without case; setting a name to an empty value removes its entry.
 
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "UTableInfoMapper.h"
+#include "database/UTableInfoMapper.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UDBUtil.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UStringUtil.h"
-#include "UTableInfo.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UDBUtil.h"
+#include "database/UTableInfo.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringUtil.h"
 
 namespace {
 void LogDebug(const QString &message)

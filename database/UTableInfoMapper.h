@@ -3,8 +3,8 @@
 // field-type map, default values, numeric special cases, and keys and indexes on
 // large-object columns, which most kinds cannot index.
 
-#include "UDBFieldTypeMap.h"
-#include "UObject.h"
+#include "database/UDBFieldTypeMap.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "UUniDBDictionary.h"
+#include "database/UUniDBDictionary.h"
 
-#include "UDBUtil.h"
-#include "UDacMetaData.h"
-#include "UDacQuery.h"
+#include "database/UDBUtil.h"
+#include "platform/dac/UDacMetaData.h"
+#include "platform/dac/UDacQuery.h"
 
 QString TUniDBDictionary::GetConnectionText() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The dictionary of a data-access connection: table and view lists through the metadata.
 
-#include "UDBDictionary.h"
+#include "database/UDBDictionary.h"
 
 class TDacQuery;
 

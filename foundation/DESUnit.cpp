@@ -1,6 +1,6 @@
-#include "DESUnit.h"
+#include "foundation/DESUnit.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 // OpenSSL 3 marks its low-level DES calls deprecated; they remain the only DES it offers
 // without loading the legacy provider.

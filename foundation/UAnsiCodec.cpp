@@ -1,6 +1,6 @@
-#include "UAnsiCodec.h"
+#include "foundation/UAnsiCodec.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <QTextCodec>
 

@@ -1,4 +1,4 @@
-#include "UAppServices.h"
+#include "foundation/UAppServices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "UCryptUtil.h"
+#include "foundation/UCryptUtil.h"
 
-#include "DESUnit.h"
-#include "MD5Unit.h"
-#include "UException.h"
+#include "foundation/DESUnit.h"
+#include "foundation/MD5Unit.h"
+#include "foundation/UException.h"
 
 namespace {
 QString &PassPhrase()

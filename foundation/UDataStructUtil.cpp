@@ -1,7 +1,7 @@
-#include "UDataStructUtil.h"
+#include "foundation/UDataStructUtil.h"
 
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
 
 QString UDataStructUtil::MakeUniqueName(const QString &name, int maximumLength, int suffixWidth)
 {

@@ -1,6 +1,6 @@
-#include "UDateFormatDetector.h"
+#include "foundation/UDateFormatDetector.h"
 
-#include "UStringUtil.h"
+#include "foundation/UStringUtil.h"
 
 #include <utility>
 

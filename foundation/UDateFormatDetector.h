@@ -3,7 +3,7 @@
 // date-format words. The same ordered table serves the date parser, which splits texts by
 // a mask's expression; the first row that matches wins, so the order is part of the rule.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QRegularExpression>
 #include <QString>

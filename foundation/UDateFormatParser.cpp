@@ -1,10 +1,10 @@
-#include "UDateFormatParser.h"
+#include "foundation/UDateFormatParser.h"
 
-#include "UDateFormatDetector.h"
-#include "UDateLocaleTranslator.h"
-#include "UException.h"
-#include "URttiUtil.h"
-#include "UStringUtil.h"
+#include "foundation/UDateFormatDetector.h"
+#include "foundation/UDateLocaleTranslator.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringUtil.h"
 
 #include <QRegularExpression>
 #include <cmath>

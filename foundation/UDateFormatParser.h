@@ -4,9 +4,9 @@
 // they are written and parses a text with a known mask. The base class knows no database;
 // one subclass per database kind overrides the virtual operations.
 
-#include "UObject.h"
-#include "USQLTimeStamp.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/USQLTimeStamp.h"
+#include "foundation/UStringList.h"
 
 #include <QDateTime>
 #include <QHash>

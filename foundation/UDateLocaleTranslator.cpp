@@ -1,4 +1,4 @@
-#include "UDateLocaleTranslator.h"
+#include "foundation/UDateLocaleTranslator.h"
 
 #include <QDate>
 

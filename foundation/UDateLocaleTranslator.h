@@ -2,8 +2,8 @@
 // The user locale's short month names and AM/PM designators, and their English forms:
 // dates typed in the user's language reach the database in the words it understands.
 
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UException.h"
+#include "foundation/UException.h"
 
 Exception::Exception(QString message)
     : m_message(std::move(message)),

@@ -1,4 +1,4 @@
-#include "UFileDialogs.h"
+#include "foundation/UFileDialogs.h"
 
 #include <atomic>
 

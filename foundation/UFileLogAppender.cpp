@@ -1,6 +1,6 @@
-#include "UFileLogAppender.h"
+#include "foundation/UFileLogAppender.h"
 
-#include "ULogUtil.h"
+#include "foundation/ULogUtil.h"
 
 void TFileLogAppender::Append(const QString &message)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ULogAppender.h"
+#include "foundation/ULogAppender.h"
 
 // Appends each message as one timestamped line to a text file; an empty name logs nothing.
 class TFileLogAppender : public TLogAppender

@@ -1,9 +1,9 @@
-#include "UFileUtil.h"
+#include "foundation/UFileUtil.h"
 
-#include "UAnsiCodec.h"
-#include "UException.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "foundation/UAnsiCodec.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>

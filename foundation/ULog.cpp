@@ -1,6 +1,6 @@
-#include "ULog.h"
+#include "foundation/ULog.h"
 
-#include "ULogger.h"
+#include "foundation/ULogger.h"
 
 #include <memory>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "ULogUtil.h"
+#include "foundation/ULogUtil.h"
 
-#include "UAnsiCodec.h"
-#include "UException.h"
+#include "foundation/UAnsiCodec.h"
+#include "foundation/UException.h"
 
 #include <QDateTime>
 #include <QFile>

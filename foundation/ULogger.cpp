@@ -1,6 +1,6 @@
-#include "ULogger.h"
+#include "foundation/ULogger.h"
 
-#include "ULogAppender.h"
+#include "foundation/ULogAppender.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "UMemoryLogAppender.h"
+#include "foundation/UMemoryLogAppender.h"
 
 #include <QDateTime>
 

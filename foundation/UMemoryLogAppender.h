@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ULogAppender.h"
-#include "UStringList.h"
+#include "foundation/ULogAppender.h"
+#include "foundation/UStringList.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "UMyIniFile.h"
+#include "foundation/UMyIniFile.h"
 
-#include "UAnsiCodec.h"
-#include "UException.h"
-#include "UFileUtil.h"
-#include "UStringList.h"
+#include "foundation/UAnsiCodec.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/UStringList.h"
 
 #include <QFile>
 #include <QFileInfo>

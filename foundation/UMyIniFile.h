@@ -19,7 +19,7 @@
 // - only a regular file of at most 64 MB is read (UFileUtil::ReadInputFile); any other
 //   reads as empty and is never replaced, like a file that can not be read.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "UNumberFormatParser.h"
+#include "foundation/UNumberFormatParser.h"
 
-#include "UException.h"
-#include "UStringUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UStringUtil.h"
 
 #include <QLocale>
 #include <QRegularExpression>

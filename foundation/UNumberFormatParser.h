@@ -3,7 +3,7 @@
 // yes/no, hexadecimal, dollar amounts, NumberInt(...) wrappers) and rewrites them as plain
 // numbers that the target database accepts.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QChar>
 #include <QString>

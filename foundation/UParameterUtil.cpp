@@ -1,4 +1,4 @@
-#include "UParameterUtil.h"
+#include "foundation/UParameterUtil.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "URegUtil.h"
+#include "foundation/URegUtil.h"
 
-#include "URegistryUtil.h"
+#include "foundation/URegistryUtil.h"
 
 QString URegUtil::ReadRegString(const QString &keyPath, const QString &valueName)
 {

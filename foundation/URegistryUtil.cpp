@@ -1,6 +1,6 @@
-#include "URegistryUtil.h"
+#include "foundation/URegistryUtil.h"
 
-#include "UStringList.h"
+#include "foundation/UStringList.h"
 
 #include <QDir>
 #include <QFile>

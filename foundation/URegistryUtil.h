@@ -9,7 +9,7 @@
 // reads give the default, writes report false. Typed reads of a missing or malformed value
 // raise ERegistryException, as the registry class of the platform does.
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "URttiUtil.h"
+#include "foundation/URttiUtil.h"
 
-#include "ULog.h"
-#include "ULogger.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 #include <QHash>
 

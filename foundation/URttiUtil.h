@@ -3,8 +3,8 @@
 // casts. Each library registers its classes from its own init function at start-up:
 // static self-registration could be dropped by the linker from a static library.
 
-#include "UException.h"
-#include "UObject.h"
+#include "foundation/UException.h"
+#include "foundation/UObject.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "UStringList.h"
+#include "foundation/UStringList.h"
 
-#include "UException.h"
-#include "UStringUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UStringUtil.h"
 
 #include <algorithm>
 

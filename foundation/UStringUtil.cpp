@@ -1,6 +1,6 @@
-#include "UStringUtil.h"
+#include "foundation/UStringUtil.h"
 
-#include "UStringList.h"
+#include "foundation/UStringList.h"
 
 namespace {
 bool IsBlank(QChar c) { return c.unicode() <= 0x20; }

@@ -1,10 +1,10 @@
-#include "USystemUtil.h"
+#include "foundation/USystemUtil.h"
 
-#include "UAnsiCodec.h"
-#include "UException.h"
-#include "UFileUtil.h"
-#include "URegistryUtil.h"
-#include "UVersionUtil.h"
+#include "foundation/UAnsiCodec.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UVersionUtil.h"
 
 #include <QDir>
 #include <QFile>

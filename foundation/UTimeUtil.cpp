@@ -1,4 +1,4 @@
-#include "UTimeUtil.h"
+#include "foundation/UTimeUtil.h"
 
 #include <cmath>
 #include <cstdlib>

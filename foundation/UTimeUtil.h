@@ -2,7 +2,7 @@
 // Elapsed-time texts, date placeholders in file names and the fixed texts of database
 // date and time values.
 
-#include "USQLTimeStamp.h"
+#include "foundation/USQLTimeStamp.h"
 
 #include <QDateTime>
 #include <QString>

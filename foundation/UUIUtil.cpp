@@ -1,6 +1,6 @@
-#include "UUIUtil.h"
+#include "foundation/UUIUtil.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 QObject *UUIUtil::FindComponentByName(const QObject *owner, const QString &name)
 {

@@ -1,8 +1,8 @@
-#include "UUserDialogs.h"
+#include "foundation/UUserDialogs.h"
 
-#include "UAppServices.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "foundation/UAppServices.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "UVersionUtil.h"
+#include "foundation/UVersionUtil.h"
 
-#include "UFileUtil.h"
+#include "foundation/UFileUtil.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "UBatchFileCreator.h"
+#include "app/cmdline/UBatchFileCreator.h"
 
 bool TBatchFileCreator::Execute()
 {

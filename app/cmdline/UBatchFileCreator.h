@@ -3,7 +3,7 @@
 // and lives in the forms library, which registers its class with the class registry; this
 // part knows it only through TBatchFileCreateDlg, so the command line never links a widget.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "UBatchOptions.h"
+#include "app/cmdline/UBatchOptions.h"
 
-#include "UAnsiCodec.h"
-#include "UDBLogonOption.h"
-#include "UException.h"
-#include "UFileUtil.h"
-#include "UMyIniFile.h"
+#include "database/UDBLogonOption.h"
+#include "foundation/UAnsiCodec.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/UMyIniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

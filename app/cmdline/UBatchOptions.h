@@ -5,7 +5,7 @@
 // arguments "session" and "logfile"; on Windows a ".bat" file, elsewhere a shell script
 // (".sh", executable by its owner only) whose line the shell reads back exactly.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "UCmdLineLogAppender.h"
+#include "app/cmdline/UCmdLineLogAppender.h"
 
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 void TCmdLineLogAppender::Append(const QString &message)
 {

@@ -4,7 +4,7 @@
 // global log, which on the command line reaches standard error, and the run counts as
 // failed.
 
-#include "UFileLogAppender.h"
+#include "foundation/UFileLogAppender.h"
 
 class TCmdLineLogAppender final : public TFileLogAppender
 {

@@ -1,10 +1,10 @@
-#include "UCmdLineProcessor.h"
+#include "app/cmdline/UCmdLineProcessor.h"
 
-#include "UCmdLineLogAppender.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UStdErrLogAppender.h"
+#include "app/cmdline/UCmdLineLogAppender.h"
+#include "app/cmdline/UStdErrLogAppender.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 TCmdLineProcessor::TCmdLineProcessor() : m_logger(TLog::GetLogger(QStringLiteral("cmdline"))) {}
 

@@ -4,8 +4,8 @@
 // Errors also go to standard error, and every error marks the run as failed, so that the
 // process's exit code tells whether everything asked for ran.
 
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "UConvertSessionCmdHandler.h"
+#include "app/cmdline/UConvertSessionCmdHandler.h"
 
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UOutputer.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/run/UConvertSessionExecutor.h"
+#include "engine/run/UOutputer.h"
 
 bool TConvertSessionCmdHandler::Execute(const QString &sessionFile, const QString &logFile)
 {

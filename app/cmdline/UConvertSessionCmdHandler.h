@@ -2,7 +2,7 @@
 // Runs one session file on the command line: the session object factory reads the file once
 // and makes its session, the log outputer on the log file and the session executor.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
-#include "UDBConvertCmdLineProcessor.h"
+#include "app/cmdline/UDBConvertCmdLineProcessor.h"
 
-#include "UAnsiCodec.h"
-#include "UConvertSessionCmdHandler.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDacScript.h"
-#include "UException.h"
-#include "UFileUtil.h"
-#include "UMyIniFile.h"
-#include "USqlExecutor.h"
+#include "app/cmdline/UConvertSessionCmdHandler.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlExecutor.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "foundation/UAnsiCodec.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "platform/dac/UDacScript.h"
 
 #include <QFileInfo>
 #include <vector>

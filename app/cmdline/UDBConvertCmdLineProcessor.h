@@ -3,7 +3,7 @@
 // (from the arguments, or from the sections "SourceDB" and "TargetDB" of the session
 // file), then runs a workspace, one session file, or an SQL script file.
 
-#include "UCmdLineProcessor.h"
+#include "app/cmdline/UCmdLineProcessor.h"
 
 #include <utility>
 

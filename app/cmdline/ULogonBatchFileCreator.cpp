@@ -1,8 +1,8 @@
-#include "ULogonBatchFileCreator.h"
+#include "app/cmdline/ULogonBatchFileCreator.h"
 
-#include "UBatchOptions.h"
-#include "UException.h"
-#include "URttiUtil.h"
+#include "app/cmdline/UBatchOptions.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
 
 std::unique_ptr<TBatchFileCreateDlg> TLogonBatchFileCreator::NewDialog()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The batch-file creator with the two logons that the application object gives it.
 
-#include "UBatchFileCreator.h"
+#include "app/cmdline/UBatchFileCreator.h"
 
 class TDBLogonOption;
 

@@ -1,6 +1,6 @@
-#include "UStdErrLogAppender.h"
+#include "app/cmdline/UStdErrLogAppender.h"
 
-#include "ULogUtil.h"
+#include "foundation/ULogUtil.h"
 
 #include <cstdio>
 

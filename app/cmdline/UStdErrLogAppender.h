@@ -2,7 +2,7 @@
 // Writes each message as a timestamped line to standard error, so that a command-line run
 // without a log file still tells what went wrong.
 
-#include "ULogAppender.h"
+#include "foundation/ULogAppender.h"
 
 class TStdErrLogAppender final : public TLogAppender
 {

@@ -1,6 +1,6 @@
-#include "UAboutBox.h"
+#include "app/forms/UAboutBox.h"
 
-#include "UFileUtil.h"
+#include "foundation/UFileUtil.h"
 #include "ui_UAboutBox.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "UAppSettings.h"
+#include "app/forms/UAppSettings.h"
 
-#include "URegistryUtil.h"
+#include "foundation/URegistryUtil.h"
 
 namespace {
 struct TState

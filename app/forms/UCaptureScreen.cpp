@@ -1,4 +1,4 @@
-#include "UCaptureScreen.h"
+#include "app/forms/UCaptureScreen.h"
 
 #include <QImageWriter>
 #include <QPixmap>

@@ -1,7 +1,7 @@
-#include "UConvertFormManager.h"
+#include "app/forms/UConvertFormManager.h"
 
-#include "TaskList.h"
-#include "ULogViewerForm.h"
+#include "app/forms/ULogViewerForm.h"
+#include "app/tasks/forms/TaskList.h"
 
 #include <QMdiArea>
 

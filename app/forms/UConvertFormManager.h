@@ -2,7 +2,7 @@
 // The main window's form manager: its tabbed children through the MDI pager, and the two
 // modal windows that belong to no database, the scheduled-task list and the log.
 
-#include "UMDIFormManager.h"
+#include "app/forms/UMDIFormManager.h"
 
 class QWidget;
 

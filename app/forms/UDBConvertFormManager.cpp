@@ -1,11 +1,11 @@
-#include "UDBConvertFormManager.h"
+#include "app/forms/UDBConvertFormManager.h"
 
-#include "UDBObjectFactory.h"
-#include "UException.h"
-#include "UMDIPager.h"
-#include "USqlForm.h"
-#include "USqlWindowRunner.h"
-#include "UUserDialogs.h"
+#include "app/forms/UMDIPager.h"
+#include "app/forms/USqlForm.h"
+#include "app/forms/USqlWindowRunner.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UException.h"
+#include "foundation/UUserDialogs.h"
 
 #include <QFileInfo>
 

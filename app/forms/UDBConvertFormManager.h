@@ -3,7 +3,7 @@
 // source or target database, opened empty, on a file, or running a text. The caption names
 // the side ("Source SQLite:"); the tab adds what the window holds.
 
-#include "UConvertFormManager.h"
+#include "app/forms/UConvertFormManager.h"
 
 #include <QString>
 

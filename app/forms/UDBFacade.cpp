@@ -1,9 +1,9 @@
-#include "UDBFacade.h"
+#include "app/forms/UDBFacade.h"
 
-#include "UDBDictionary.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "platform/dac/UDacConnection.h"
 
 bool TDBFacade::IsLoggedOn() const
 {

@@ -1,4 +1,4 @@
-#include "UDBGridSelectOptions.h"
+#include "app/forms/UDBGridSelectOptions.h"
 
 #include <QTableView>
 

@@ -1,6 +1,6 @@
-#include "UDBInfoDlg.h"
+#include "app/forms/UDBInfoDlg.h"
 
-#include "UDBConvertApp.h"
+#include "app/UDBConvertApp.h"
 #include "ui_UDBInfoDlg.h"
 
 #include <QStyle>

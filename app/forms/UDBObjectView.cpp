@@ -1,14 +1,14 @@
-#include "UDBObjectView.h"
+#include "app/forms/UDBObjectView.h"
 
-#include "UCreateTableCommand.h"
-#include "UCreateTableDlg.h"
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "USqlExecutor.h"
-#include "UTableCreator.h"
-#include "UTableInfo.h"
-#include "UUserDialogs.h"
-#include "UWaitCursor.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlExecutor.h"
+#include "database/UTableCreator.h"
+#include "database/UTableInfo.h"
+#include "database/forms/UCreateTableCommand.h"
+#include "database/forms/UCreateTableDlg.h"
+#include "foundation/UUserDialogs.h"
+#include "foundation/forms/UWaitCursor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "UDefinedValuesParser.h"
+#include "app/forms/UDefinedValuesParser.h"
 
-#include "UParameterUtil.h"
+#include "foundation/UParameterUtil.h"
 
 #include <QInputDialog>
 

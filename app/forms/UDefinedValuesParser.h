@@ -3,7 +3,7 @@
 // define names, and "&&name" in the script takes the value. Names are compared with case,
 // and only whole names are replaced ("&&ab" is not "&&a" followed by "b").
 
-#include "UStringList.h"
+#include "foundation/UStringList.h"
 
 #include <QRegularExpression>
 #include <QString>

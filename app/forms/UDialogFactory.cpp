@@ -1,10 +1,10 @@
-#include "UDialogFactory.h"
+#include "app/forms/UDialogFactory.h"
 
-#include "UAboutBox.h"
-#include "UApp.h"
-#include "UAppSettings.h"
-#include "UNotifyUpdateDlg.h"
-#include "UStartTaskDlg.h"
+#include "app/UApp.h"
+#include "app/forms/UAboutBox.h"
+#include "app/forms/UAppSettings.h"
+#include "app/forms/UNotifyUpdateDlg.h"
+#include "app/forms/UStartTaskDlg.h"
 
 void TDialogFactory::ShowStartDialog()
 {

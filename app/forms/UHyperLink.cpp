@@ -1,7 +1,7 @@
-#include "UHyperLink.h"
+#include "app/forms/UHyperLink.h"
 
-#include "UUrlOpener.h"
-#include "UUserDialogs.h"
+#include "app/forms/UUrlOpener.h"
+#include "foundation/UUserDialogs.h"
 
 #include <QMouseEvent>
 #include <QUrl>

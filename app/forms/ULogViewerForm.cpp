@@ -1,6 +1,6 @@
-#include "ULogViewerForm.h"
+#include "app/forms/ULogViewerForm.h"
 
-#include "UDebugHelper.h"
+#include "app/UDebugHelper.h"
 #include "ui_ULogViewerForm.h"
 
 #include <QScrollBar>

@@ -4,8 +4,8 @@
 // file and the launcher beside it; "Create && Schedule Task" then hands the launcher to the
 // task list's new-task wizard.
 
-#include "UBatchFileCreator.h"
-#include "UBatchOptions.h"
+#include "app/cmdline/UBatchFileCreator.h"
+#include "app/cmdline/UBatchOptions.h"
 
 #include <QDialog>
 #include <memory>

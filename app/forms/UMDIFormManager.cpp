@@ -1,6 +1,6 @@
-#include "UMDIFormManager.h"
+#include "app/forms/UMDIFormManager.h"
 
-#include "UMDIPager.h"
+#include "app/forms/UMDIPager.h"
 
 TMDIFormManager::TMDIFormManager(QMdiArea *ownerForm, QTabBar *pageControl)
     : m_ownerForm(ownerForm), m_pager(std::make_unique<TMDIPager>(ownerForm, pageControl))

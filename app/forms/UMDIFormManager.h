@@ -2,7 +2,7 @@
 // The form manager of an MDI frame: one tab per child window, kept by its pager. The main
 // window's own form managers derive from it and open their windows through Pager().
 
-#include "UFormManager.h"
+#include "app/forms/UFormManager.h"
 
 #include <memory>
 

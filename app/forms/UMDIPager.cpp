@@ -1,8 +1,8 @@
-#include "UMDIPager.h"
+#include "app/forms/UMDIPager.h"
 
-#include "URegistryUtil.h"
-#include "UTabRenameDlg.h"
-#include "UUserDialogs.h"
+#include "app/forms/UTabRenameDlg.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UUserDialogs.h"
 
 #include <QAction>
 #include <QLabel>

@@ -7,10 +7,10 @@
 // Every session action is enabled only while both databases are logged on; logon and
 // logoff switch them together (SetLoggedOnState).
 
-#include "UDBFacade.h"
-#include "USourceSqlRunner.h"
-#include "UStartTaskDlg.h"
-#include "UTargetSqlRunner.h"
+#include "app/forms/UDBFacade.h"
+#include "app/forms/UStartTaskDlg.h"
+#include "wizard/forms/framework/USourceSqlRunner.h"
+#include "wizard/forms/framework/UTargetSqlRunner.h"
 
 #include <QMainWindow>
 #include <QString>

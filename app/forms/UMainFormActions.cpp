@@ -1,9 +1,9 @@
-#include "UMainFormActions.h"
+#include "app/forms/UMainFormActions.h"
 
-#include "UApp.h"
-#include "UDialogFactory.h"
-#include "UException.h"
-#include "UMainForm.h"
+#include "app/UApp.h"
+#include "app/forms/UDialogFactory.h"
+#include "app/forms/UMainForm.h"
+#include "foundation/UException.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "UNotifyUpdateDlg.h"
+#include "app/forms/UNotifyUpdateDlg.h"
 
-#include "UApp.h"
-#include "URegUtil.h"
+#include "app/UApp.h"
+#include "foundation/URegUtil.h"
 #include "ui_UNotifyUpdateDlg.h"
 
 TNotifyUpdateDlg::TNotifyUpdateDlg(QWidget *parent)

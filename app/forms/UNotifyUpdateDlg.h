@@ -3,7 +3,7 @@
 // the manual check, that this is the latest version with a link to the update news. Each
 // check makes its own window, which ends with its check.
 
-#include "UUpdateCheck.h"
+#include "app/UUpdateCheck.h"
 
 #include <QDialog>
 #include <functional>

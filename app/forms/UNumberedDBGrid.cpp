@@ -1,6 +1,6 @@
-#include "UNumberedDBGrid.h"
+#include "app/forms/UNumberedDBGrid.h"
 
-#include "USqlResultModel.h"
+#include "app/forms/USqlResultModel.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

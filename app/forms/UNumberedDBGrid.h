@@ -3,7 +3,7 @@
 // numbers grow (never narrowing), and the last thing picked (a column by its title, a row by
 // its number, a cell, or everything by the corner) is copied as tab-separated text.
 
-#include "UDBGridSelectOptions.h"
+#include "app/forms/UDBGridSelectOptions.h"
 
 #include <QTableView>
 

@@ -1,4 +1,4 @@
-#include "USqlMruList.h"
+#include "app/forms/USqlMruList.h"
 
 TSqlMruList::TSqlMruList()
 {

@@ -2,7 +2,7 @@
 // The SQL window's list of recently used SQL files, in the current user's registry under
 // "Software\Larkspan\Quillmere\SqlFileList" (newest first).
 
-#include "UMostRecentList.h"
+#include "engine/model/UMostRecentList.h"
 
 class TStringList;
 

@@ -1,11 +1,11 @@
-#include "USqlResultModel.h"
+#include "app/forms/USqlResultModel.h"
 
-#include "UDBHelper.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "database/UDBHelper.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>

@@ -4,8 +4,8 @@
 // here (cached) until ApplyUpdates writes them to the table the query reads, all in one
 // transaction; a failure writes nothing and keeps the cache.
 
-#include "UDacGridModel.h"
-#include "UDacTypes.h"
+#include "platform/dac/UDacGridModel.h"
+#include "platform/dac/UDacTypes.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,16 +1,16 @@
-#include "USqlRun.h"
+#include "app/forms/USqlRun.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UDacScript.h"
-#include "UDacSqlText.h"
-#include "UDefinedValuesParser.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USqlLogText.h"
+#include "app/forms/UDefinedValuesParser.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlLogText.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacScript.h"
+#include "platform/dac/UDacSqlText.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "USqlWindowRunner.h"
+#include "app/forms/USqlWindowRunner.h"
 
-#include "UDBObjectFactory.h"
-#include "UMDIPager.h"
-#include "USqlForm.h"
+#include "app/forms/UMDIPager.h"
+#include "app/forms/USqlForm.h"
+#include "database/UDBObjectFactory.h"
 
 TSqlWindowRunner::TSqlWindowRunner(TMDIPager *pager, QWidget *modalParent)
     : m_pager(pager), m_modalParent(modalParent)

@@ -4,8 +4,8 @@
 // window. The main window makes one over its pager and installs it for both sides; without a
 // pager (a wizard with no main window) every request opens a modal SQL window instead.
 
-#include "USourceSqlRunner.h"
-#include "UTargetSqlRunner.h"
+#include "wizard/forms/framework/USourceSqlRunner.h"
+#include "wizard/forms/framework/UTargetSqlRunner.h"
 
 class QWidget;
 class TDBObjectFactory;

@@ -1,8 +1,8 @@
-#include "UStartTaskDlg.h"
+#include "app/forms/UStartTaskDlg.h"
 
-#include "UAppSettings.h"
-#include "UMostRecentList.h"
-#include "UStringList.h"
+#include "app/forms/UAppSettings.h"
+#include "engine/model/UMostRecentList.h"
+#include "foundation/UStringList.h"
 #include "ui_UStartTaskDlg.h"
 
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "UTabRenameDlg.h"
+#include "app/forms/UTabRenameDlg.h"
 
 #include "ui_UTabRenameDlg.h"
 

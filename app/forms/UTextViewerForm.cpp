@@ -1,6 +1,6 @@
-#include "UTextViewerForm.h"
+#include "app/forms/UTextViewerForm.h"
 
-#include "UFixedPitchFont.h"
+#include "foundation/forms/UFixedPitchFont.h"
 #include "ui_UTextViewerForm.h"
 
 TTextViewerForm::TTextViewerForm(QWidget *parent)

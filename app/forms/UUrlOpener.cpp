@@ -1,4 +1,4 @@
-#include "UUrlOpener.h"
+#include "app/forms/UUrlOpener.h"
 
 #include <QDesktopServices>
 

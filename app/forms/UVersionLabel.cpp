@@ -1,7 +1,7 @@
-#include "UVersionLabel.h"
+#include "app/forms/UVersionLabel.h"
 
-#include "UFileUtil.h"
-#include "UVersionUtil.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/UVersionUtil.h"
 
 TVersionLabel::TVersionLabel(QWidget *parent) : QLabel(parent), m_mask(DefaultMask())
 {

@@ -1,8 +1,8 @@
-#include "UWebBrowserForm.h"
+#include "app/forms/UWebBrowserForm.h"
 
-#include "UUrlOpener.h"
-#include "UWebUtil.h"
-#include "htmlreader.h"
+#include "app/UWebUtil.h"
+#include "app/forms/UUrlOpener.h"
+#include "app/forms/htmlreader.h"
 #include "ui_UWebBrowserForm.h"
 
 TWebBrowserForm::TWebBrowserForm(QWidget *parent)

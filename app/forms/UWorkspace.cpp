@@ -1,3 +1,3 @@
-#include "UWorkspace.h"
+#include "app/forms/UWorkspace.h"
 
 TWorkspace::TWorkspace(TConvertFormManager *formManager) : m_formManager(formManager) {}

@@ -1,4 +1,4 @@
-#include "htmlreader.h"
+#include "app/forms/htmlreader.h"
 
 #include <QTextBrowser>
 

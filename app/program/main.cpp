@@ -1,10 +1,10 @@
 // Quillmere: copies data from one Oracle database into another.
 
-#include "UDatabaseFormsClassInit.h"
-#include "UOracleConvertClassInit.h"
-#include "UOracleDBClassInit.h"
-#include "UProgramEntry.h"
-#include "UQuillmere.h"
+#include "app/UQuillmere.h"
+#include "app/forms/UProgramEntry.h"
+#include "database/forms/UDatabaseFormsClassInit.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "engine/oracle/UOracleConvertClassInit.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,7 +1,7 @@
-#include "USystemdTaskScheduler.h"
+#include "app/tasks/USystemdTaskScheduler.h"
 
-#include "UException.h"
-#include "USystemdUnits.h"
+#include "app/tasks/USystemdUnits.h"
+#include "foundation/UException.h"
 
 #include <QDir>
 #include <QFile>

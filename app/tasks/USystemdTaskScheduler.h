@@ -2,7 +2,7 @@
 // The scheduler of the program: the user's own systemd timers, managed with
 // "systemctl --user" and read from the unit files in the user's unit folder.
 
-#include "UTaskScheduler.h"
+#include "app/tasks/UTaskScheduler.h"
 
 #include <QProcessEnvironment>
 

@@ -1,6 +1,6 @@
-#include "USystemdUnits.h"
+#include "app/tasks/USystemdUnits.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <QDir>
 #include <QProcess>

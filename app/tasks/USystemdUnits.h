@@ -7,7 +7,7 @@
 // their own (creator, comment, the trigger as the user chose it) are kept in "X-Quillmere-"
 // keys, which systemd ignores.
 
-#include "UTaskScheduler.h"
+#include "app/tasks/UTaskScheduler.h"
 
 #include <QMap>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UTaskScheduler.h"
+#include "app/tasks/UTaskScheduler.h"
 
 #include <QLocale>
 #include <pwd.h>

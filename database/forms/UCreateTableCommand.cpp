@@ -1,14 +1,14 @@
-#include "UCreateTableCommand.h"
+#include "database/forms/UCreateTableCommand.h"
 
-#include "UCreateTableDlg.h"
-#include "UDBObjectFactory.h"
-#include "UDestTableSource.h"
-#include "UException.h"
-#include "USqlExecutor.h"
-#include "UTableCreateHelper.h"
-#include "UTableCreator.h"
-#include "UTableInfo.h"
-#include "UTableInfoMapper.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UDestTableSource.h"
+#include "database/USqlExecutor.h"
+#include "database/UTableCreateHelper.h"
+#include "database/UTableCreator.h"
+#include "database/UTableInfo.h"
+#include "database/UTableInfoMapper.h"
+#include "database/forms/UCreateTableDlg.h"
+#include "foundation/UException.h"
 
 TCreateTableCommand::TCreateTableCommand() : m_dialog(std::make_unique<TCreateTableDlg>()) {}
 

@@ -4,8 +4,8 @@
 // dialog on that database); and "New Table" of the destination table page (a definition
 // derived from the copy's source, on the target database).
 
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 #include <memory>

@@ -4,8 +4,8 @@
 // connection. The dialog only edits a table definition; the kind's table creator makes and
 // runs the statements.
 
-#include "UEventGate.h"
-#include "UStringList.h"
+#include "foundation/UStringList.h"
+#include "foundation/forms/UEventGate.h"
 
 #include <QDialog>
 #include <memory>

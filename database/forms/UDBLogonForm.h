@@ -4,8 +4,8 @@
 // controls and must name four of them "lblConnect", "btnConnect", "btnHelp" and
 // "cbbRecentDatabases", which this class finds by name.
 
-#include "UDBLogonFormIntf.h"
-#include "UEventGate.h"
+#include "database/UDBLogonFormIntf.h"
+#include "foundation/forms/UEventGate.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "UDBToDBLogonForm.h"
+#include "database/forms/UDBToDBLogonForm.h"
 
-#include "UDBLogon.h"
-#include "UDBLogonForm.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
-#include "UException.h"
-#include "UUserDialogs.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "database/forms/UDBLogonForm.h"
+#include "foundation/UException.h"
+#include "foundation/UUserDialogs.h"
+#include "platform/dac/UDacConnection.h"
 #include "ui_UDBToDBLogonForm.h"
 
 #include <QLayout>

@@ -1,7 +1,7 @@
-#include "UDatabaseFormsClassInit.h"
+#include "database/forms/UDatabaseFormsClassInit.h"
 
-#include "UOracleLogonForm.h"
-#include "URttiUtil.h"
+#include "database/forms/UOracleLogonForm.h"
+#include "foundation/URttiUtil.h"
 
 void UDatabaseFormsClassInit::RegisterClasses()
 {

@@ -1,12 +1,12 @@
-#include "UOracleLogonForm.h"
+#include "database/forms/UOracleLogonForm.h"
 
-#include "UException.h"
-#include "UGetOCIAliases.h"
-#include "UOraUtil.h"
-#include "UOracleDBLogonOption.h"
-#include "URttiUtil.h"
-#include "UStringList.h"
-#include "UUserDialogs.h"
+#include "database/oracle/UGetOCIAliases.h"
+#include "database/oracle/UOraUtil.h"
+#include "database/oracle/UOracleDBLogonOption.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "foundation/UUserDialogs.h"
 #include "ui_UOracleLogonForm.h"
 
 #include <QButtonGroup>

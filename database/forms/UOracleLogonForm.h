@@ -2,7 +2,7 @@
 // The Oracle logon dialog: a client alias ("OCI Connect") or a direct host, port and SID
 // ("TCP/IP Connect"), user and password, the connect mode and Unicode.
 
-#include "UDBLogonForm.h"
+#include "database/forms/UDBLogonForm.h"
 
 #include <memory>
 

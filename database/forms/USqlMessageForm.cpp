@@ -1,4 +1,4 @@
-#include "USqlMessageForm.h"
+#include "database/forms/USqlMessageForm.h"
 
 #include "ui_USqlMessageForm.h"
 

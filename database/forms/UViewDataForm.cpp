@@ -1,11 +1,11 @@
-#include "UViewDataForm.h"
+#include "database/forms/UViewDataForm.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UDacGridModel.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "UWaitCursor.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UException.h"
+#include "foundation/forms/UWaitCursor.h"
+#include "platform/dac/UDacGridModel.h"
+#include "platform/dac/UDacQuery.h"
 #include "ui_UViewDataForm.h"
 
 #include <QHeaderView>

@@ -1,12 +1,12 @@
-#include "UGetOCIAliases.h"
+#include "database/oracle/UGetOCIAliases.h"
 
-#include "UException.h"
-#include "UFileUtil.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UOraUtil.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "database/oracle/UOraUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "UOraUtil.h"
+#include "database/oracle/UOraUtil.h"
 
-#include "UStringUtil.h"
-#include "USystemUtil.h"
+#include "foundation/UStringUtil.h"
+#include "foundation/USystemUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

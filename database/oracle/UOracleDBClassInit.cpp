@@ -1,11 +1,11 @@
-#include "UOracleDBClassInit.h"
+#include "database/oracle/UOracleDBClassInit.h"
 
-#include "OracleUniProvider.h"
-#include "UOracleDBDictionary.h"
-#include "UOracleDBHelper.h"
-#include "UOracleDBLogonOption.h"
-#include "UOracleTableCreator.h"
-#include "URttiUtil.h"
+#include "database/oracle/UOracleDBDictionary.h"
+#include "database/oracle/UOracleDBHelper.h"
+#include "database/oracle/UOracleDBLogonOption.h"
+#include "database/oracle/UOracleTableCreator.h"
+#include "foundation/URttiUtil.h"
+#include "platform/oci/OracleUniProvider.h"
 
 void UOracleDBClassInit::RegisterClasses()
 {

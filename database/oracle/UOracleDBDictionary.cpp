@@ -1,11 +1,11 @@
-#include "UOracleDBDictionary.h"
+#include "database/oracle/UOracleDBDictionary.h"
 
-#include "UDacQuery.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UOraUtil.h"
-#include "UStringUtil.h"
+#include "database/oracle/UOraUtil.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringUtil.h"
+#include "platform/dac/UDacQuery.h"
 
 namespace {
 const QString TableParam = QStringLiteral("p_table_name");

@@ -2,7 +2,7 @@
 // The Oracle catalog through the ALL_ and USER_ views. Schema and table names go to the
 // server as bound parameters; a name in double quotes is read without them.
 
-#include "UUniDBDictionary.h"
+#include "database/UUniDBDictionary.h"
 
 class TOracleDBDictionary : public TUniDBDictionary
 {

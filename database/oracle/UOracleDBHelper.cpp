@@ -1,9 +1,9 @@
-#include "UOracleDBHelper.h"
+#include "database/oracle/UOracleDBHelper.h"
 
-#include "UDacConnection.h"
-#include "UDacValueText.h"
-#include "UOraUtil.h"
-#include "UStringList.h"
+#include "database/oracle/UOraUtil.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacValueText.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Oracle dialect: double-quoted identifiers, MERGE for upserts, ROWNUM row limits.
 
-#include "UDBHelper.h"
+#include "database/UDBHelper.h"
 
 class TOracleDBHelper : public TDBHelper
 {

@@ -1,10 +1,10 @@
-#include "UOracleDBLogonOption.h"
+#include "database/oracle/UOracleDBLogonOption.h"
 
-#include "UDacConnection.h"
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "URegistryUtil.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacConnection.h"
 
 namespace {
 bool IsWholeAddress(const QString &text)

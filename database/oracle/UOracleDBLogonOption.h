@@ -2,7 +2,7 @@
 // An Oracle logon: a client alias ("OCI Connect") or a direct host, port and SID
 // ("TCP/IP Connect"), the connect mode and the Unicode setting.
 
-#include "UDBLogonOption.h"
+#include "database/UDBLogonOption.h"
 
 class TOracleDBLogonOption : public TDBLogonOption
 {

@@ -1,7 +1,7 @@
-#include "UOracleTableCreator.h"
+#include "database/oracle/UOracleTableCreator.h"
 
-#include "UOracleDBHelper.h"
-#include "UTableInfo.h"
+#include "database/UTableInfo.h"
+#include "database/oracle/UOracleDBHelper.h"
 
 int TOracleTableCreator::MaxTableNameLength() const
 {

@@ -2,7 +2,7 @@
 // Oracle's table creator: its column types, 30-character upper-case names, index names
 // unique in the schema, and default clauses for values brought from other kinds.
 
-#include "UTableCreator.h"
+#include "database/UTableCreator.h"
 
 class TOracleTableCreator : public TTableCreator
 {

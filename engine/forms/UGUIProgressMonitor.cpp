@@ -1,6 +1,6 @@
-#include "UGUIProgressMonitor.h"
+#include "engine/forms/UGUIProgressMonitor.h"
 
-#include "UConvertStatus.h"
+#include "engine/run/UConvertStatus.h"
 
 #include <QLabel>
 #include <QLayout>

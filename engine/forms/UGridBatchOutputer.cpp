@@ -1,4 +1,4 @@
-#include "UGridBatchOutputer.h"
+#include "engine/forms/UGridBatchOutputer.h"
 
 #include <QComboBox>
 #include <QTableWidget>

@@ -6,7 +6,7 @@
 // entries are the column's choices), a cell with another widget or a check box is left
 // alone, any other cell takes the name as its text.
 
-#include "UBatchOutputer.h"
+#include "engine/run/UBatchOutputer.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>

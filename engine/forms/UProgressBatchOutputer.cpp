@@ -1,7 +1,7 @@
-#include "UProgressBatchOutputer.h"
+#include "engine/forms/UProgressBatchOutputer.h"
 
-#include "UConvertStatus.h"
-#include "UGUIProgressMonitor.h"
+#include "engine/forms/UGUIProgressMonitor.h"
+#include "engine/run/UConvertStatus.h"
 
 TProgressBatchOutputer::TProgressBatchOutputer() : m_monitor(std::make_unique<TGUIProgressMonitor>()) {}
 

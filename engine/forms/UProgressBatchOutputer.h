@@ -1,7 +1,7 @@
 #pragma once
 // Shows a set run's progress over its items in a second progress display.
 
-#include "UBatchOutputer.h"
+#include "engine/run/UBatchOutputer.h"
 
 #include <memory>
 

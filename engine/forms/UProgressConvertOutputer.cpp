@@ -1,8 +1,8 @@
-#include "UProgressConvertOutputer.h"
+#include "engine/forms/UProgressConvertOutputer.h"
 
-#include "UConvertStatus.h"
-#include "UGUIProgressMonitor.h"
-#include "UProgressMonitor.h"
+#include "engine/forms/UGUIProgressMonitor.h"
+#include "engine/run/UConvertStatus.h"
+#include "engine/run/UProgressMonitor.h"
 
 #include <QPlainTextEdit>
 

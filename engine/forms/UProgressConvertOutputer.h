@@ -1,7 +1,7 @@
 #pragma once
 // The run page's outputer: the progress display and the output memo, besides the run log.
 
-#include "UConvertOutputer.h"
+#include "engine/run/UConvertOutputer.h"
 
 #include <memory>
 

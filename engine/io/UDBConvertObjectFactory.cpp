@@ -1,13 +1,13 @@
-#include "UDBConvertObjectFactory.h"
+#include "engine/io/UDBConvertObjectFactory.h"
 
-#include "UDBReadSettings.h"
-#include "UDBUtil.h"
-#include "UDacConnection.h"
-#include "UDateFormatParser.h"
-#include "UException.h"
-#include "URttiUtil.h"
-#include "UUniDBReader.h"
-#include "UUniDBWriter.h"
+#include "database/UDBUtil.h"
+#include "engine/io/UDBReadSettings.h"
+#include "engine/io/UUniDBReader.h"
+#include "engine/io/UUniDBWriter.h"
+#include "foundation/UDateFormatParser.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "platform/dac/UDacConnection.h"
 
 TDBConvertObjectFactory *SourceConvertObjectFactory = nullptr;
 TDBConvertObjectFactory *TargetConvertObjectFactory = nullptr;

@@ -4,7 +4,7 @@
 // class registry by the per-kind rule ("UOracleWriter.TOracleWriter"); readers are the
 // data-access reader for every kind but "DB2".
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

@@ -2,7 +2,7 @@
 // How many rows a database reader fetches per round trip: "ReadBuffer" of section "DBRead"
 // in the per-user "config.ini", or of the older section "Unload" while the new one says 50.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 // its dates, the same count of unmatched rows, the commit after the same row. The commit
 // waits for the settling, so that rows the error limit leaves out can still be undone.
 
-#include "UDBWriteExecutor.h"
+#include "engine/io/UDBWriteExecutor.h"
 
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UException.h"
+#include "foundation/UException.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
 
 #include <QtGlobal>
 

@@ -2,11 +2,11 @@
 // How a database writer sends its rows. This product writes one row at a time: a statement
 // prepared once per target, parameters bound per row, a commit every GetCommitCount rows.
 
-#include "UDacDriver.h"
-#include "UDacTypes.h"
-#include "UDacValue.h"
-#include "UDataReader.h"
-#include "UObject.h"
+#include "engine/io/UDataReader.h"
+#include "foundation/UObject.h"
+#include "platform/dac/UDacDriver.h"
+#include "platform/dac/UDacTypes.h"
+#include "platform/dac/UDacValue.h"
 
 #include <QString>
 #include <deque>

@@ -1,7 +1,7 @@
-#include "UDBWriter.h"
+#include "engine/io/UDBWriter.h"
 
-#include "USqlCreator.h"
-#include "UTableStruct.h"
+#include "engine/io/USqlCreator.h"
+#include "engine/io/UTableStruct.h"
 
 TDBWriter::TDBWriter() : SqlCreator(std::make_unique<TSqlCreator>()) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // The writer contract tied to a target table structure and its statement builder.
 
-#include "UDataReader.h"
+#include "engine/io/UDataReader.h"
 
 #include <memory>
 

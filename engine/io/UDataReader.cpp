@@ -1,8 +1,8 @@
-#include "UDataReader.h"
+#include "engine/io/UDataReader.h"
 
-#include "USafeFileName.h"
-#include "UStringUtil.h"
-#include "USystemUtil.h"
+#include "engine/io/USafeFileName.h"
+#include "foundation/UStringUtil.h"
+#include "foundation/USystemUtil.h"
 
 #include <QDir>
 

@@ -4,10 +4,10 @@
 // turn it back into the same bytes. Beside the text each cell has its kind, so that a
 // writer binds a NULL as NULL (its text is empty) and writes bytes as the same bytes.
 
-#include "UDacValue.h"
-#include "UException.h"
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacValue.h"
 
 #include <QString>
 

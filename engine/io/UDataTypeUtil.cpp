@@ -1,4 +1,4 @@
-#include "UDataTypeUtil.h"
+#include "engine/io/UDataTypeUtil.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // for no rows or a column the first row does not reach; empty cells and "N/A" are not
 // tested (HasLongText tests every cell), and a column without a tested cell answers false.
 
-#include "UDataReader.h"
+#include "engine/io/UDataReader.h"
 
 #include <QString>
 

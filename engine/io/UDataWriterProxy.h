@@ -3,8 +3,8 @@
 // writer changes from run to run (a database or a SQL file, a file writer made for each
 // item) hands the run this one.
 
-#include "UDataReader.h"
-#include "UException.h"
+#include "engine/io/UDataReader.h"
+#include "foundation/UException.h"
 
 class TDataWriterProxy : public TDataWriter
 {

@@ -1,4 +1,4 @@
-#include "UFileReader.h"
+#include "engine/io/UFileReader.h"
 
 #include <QFileInfo>
 

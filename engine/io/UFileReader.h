@@ -2,7 +2,7 @@
 // Base of the readers of data files: the column names read from the file, and an optional
 // last column holding the name of the file every row came from.
 
-#include "UDataReader.h"
+#include "engine/io/UDataReader.h"
 
 #include <QString>
 #include <memory>

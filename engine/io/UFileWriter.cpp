@@ -1,9 +1,9 @@
-#include "UFileWriter.h"
+#include "engine/io/UFileWriter.h"
 
-#include "UDBUtil.h"
-#include "UFileUtil.h"
-#include "UTableStruct.h"
-#include "UTimeUtil.h"
+#include "database/UDBUtil.h"
+#include "engine/io/UTableStruct.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/UTimeUtil.h"
 
 #include <QFileInfo>
 

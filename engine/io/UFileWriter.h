@@ -2,8 +2,8 @@
 // What every writer into a file shares: the file name with its time placeholders, the
 // encoding, the target's and the source's column names and the source's field types.
 
-#include "UDacTypes.h"
-#include "UDataReader.h"
+#include "engine/io/UDataReader.h"
+#include "platform/dac/UDacTypes.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "UFilterDataReader.h"
+#include "engine/io/UFilterDataReader.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Column selections and row windows applied over a reader without touching it.
 
-#include "UDataReader.h"
+#include "engine/io/UDataReader.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "UFlatFileWriter.h"
+#include "engine/io/UFlatFileWriter.h"
 
-#include "UAnsiCodec.h"
-#include "UException.h"
+#include "foundation/UAnsiCodec.h"
+#include "foundation/UException.h"
 
 #include <QStringEncoder>
 

@@ -2,7 +2,7 @@
 // A file writer that owns the open file: an older file of the same name is kept once as
 // ".bak", and texts are written in the writer's encoding after its byte-order mark.
 
-#include "UFileWriter.h"
+#include "engine/io/UFileWriter.h"
 
 #include <QFile>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "USafeFileName.h"
+#include "engine/io/USafeFileName.h"
 
 QString USafeFileName::FileNamePart(const QString &name)
 {

@@ -1,16 +1,16 @@
-#include "USqlCreator.h"
+#include "engine/io/USqlCreator.h"
 
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "UDBUtil.h"
-#include "UDataStructUtil.h"
-#include "UDataTypeUtil.h"
-#include "UDateFormatParser.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UStringUtil.h"
-#include "UTableStruct.h"
+#include "database/UDBHelper.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UDBUtil.h"
+#include "engine/io/UDataTypeUtil.h"
+#include "engine/io/UTableStruct.h"
+#include "foundation/UDataStructUtil.h"
+#include "foundation/UDateFormatParser.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringUtil.h"
 
 namespace {
 const QString Null = QStringLiteral("null");

@@ -5,12 +5,12 @@
 // structure's date parser, number forms from a TNumberFormatParser. The statements are
 // templates (USqlTemplate) with a slot for each column's value text.
 
-#include "UDacTypes.h"
-#include "UDataReader.h"
-#include "UNumberFormatParser.h"
-#include "UObject.h"
-#include "USqlTemplate.h"
-#include "UStringList.h"
+#include "engine/io/UDataReader.h"
+#include "engine/io/USqlTemplate.h"
+#include "foundation/UNumberFormatParser.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacTypes.h"
 
 #include <QDateTime>
 #include <QHash>

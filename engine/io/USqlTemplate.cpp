@@ -1,8 +1,8 @@
-#include "USqlTemplate.h"
+#include "engine/io/USqlTemplate.h"
 
-#include "UDBHelper.h"
-#include "UException.h"
-#include "UStringList.h"
+#include "database/UDBHelper.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");

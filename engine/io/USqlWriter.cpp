@@ -1,6 +1,6 @@
-#include "USqlWriter.h"
+#include "engine/io/USqlWriter.h"
 
-#include "UTableStruct.h"
+#include "engine/io/UTableStruct.h"
 
 namespace {
 const QString StatementEnd = QStringLiteral(";\r\n");

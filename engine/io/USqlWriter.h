@@ -3,8 +3,8 @@
 // running them: for load type replace a delete first, then one statement per row, each
 // ended by ";" and a line break.
 
-#include "UFlatFileWriter.h"
-#include "USqlCreator.h"
+#include "engine/io/UFlatFileWriter.h"
+#include "engine/io/USqlCreator.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "UTableStruct.h"
+#include "engine/io/UTableStruct.h"
 
-#include "UDBConvertObjectFactory.h"
-#include "UDBUtil.h"
-#include "UDataTypeUtil.h"
-#include "UDateFormatParser.h"
-#include "UException.h"
+#include "database/UDBUtil.h"
+#include "engine/io/UDBConvertObjectFactory.h"
+#include "engine/io/UDataTypeUtil.h"
+#include "foundation/UDateFormatParser.h"
+#include "foundation/UException.h"
 
 namespace {
 std::unique_ptr<TStringList> NewList()

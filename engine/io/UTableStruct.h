@@ -3,10 +3,10 @@
 // is its column index everywhere in the engine), data-access and database types, date
 // masks, null texts, the target table, the load type and the update key.
 
-#include "UDacTypes.h"
-#include "UDataReader.h"
-#include "UObject.h"
-#include "UStringList.h"
+#include "engine/io/UDataReader.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacTypes.h"
 
 #include <QHash>
 #include <QString>

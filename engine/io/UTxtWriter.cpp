@@ -1,4 +1,4 @@
-#include "UTxtWriter.h"
+#include "engine/io/UTxtWriter.h"
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");

@@ -2,7 +2,7 @@
 // Delimited text: one line per row, values between quote characters, an optional header
 // line of the field names. The bad-row file is written with it.
 
-#include "UFlatFileWriter.h"
+#include "engine/io/UFlatFileWriter.h"
 
 class TTxtWriter : public TFlatFileWriter
 {

@@ -1,16 +1,16 @@
-#include "UUniDBReader.h"
+#include "engine/io/UUniDBReader.h"
 
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "UDBUtil.h"
-#include "UDacQuery.h"
-#include "UDacScript.h"
-#include "UException.h"
-#include "ULobConvertOptions.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USafeFileName.h"
-#include "UStringUtil.h"
+#include "database/UDBHelper.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UDBUtil.h"
+#include "engine/io/USafeFileName.h"
+#include "engine/model/ULobConvertOptions.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringUtil.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacScript.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // points 0 to 255), which the database writer turns back into the same bytes; anything
 // else as the data-access layer writes it.
 
-#include "UDacValue.h"
-#include "UDataReader.h"
+#include "engine/io/UDataReader.h"
+#include "platform/dac/UDacValue.h"
 
 #include <memory>
 #include <vector>

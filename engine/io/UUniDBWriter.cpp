@@ -1,12 +1,12 @@
-#include "UUniDBWriter.h"
+#include "engine/io/UUniDBWriter.h"
 
-#include "UDBWriteExecutor.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
+#include "engine/io/UDBWriteExecutor.h"
+#include "engine/io/USqlCreator.h"
+#include "engine/io/UTableStruct.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/dac/UDacQuery.h"
 
 #include <QScopeGuard>
 

@@ -8,7 +8,7 @@
 //
 // Only the one-by-one executor exists: every writer of this product uses it.
 
-#include "UDBWriter.h"
+#include "engine/io/UDBWriter.h"
 
 #include <memory>
 

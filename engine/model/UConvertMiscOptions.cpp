@@ -1,7 +1,7 @@
-#include "UConvertMiscOptions.h"
+#include "engine/model/UConvertMiscOptions.h"
 
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
 
 void TConvertMiscOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {

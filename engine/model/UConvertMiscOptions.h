@@ -1,7 +1,7 @@
 #pragma once
 // How many errors a run tolerates and where its log goes.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 class TConvertMiscOptions : public TDataConvertModel
 {

@@ -1,7 +1,7 @@
-#include "UConvertRowsSelectOptions.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
 
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
 
 void TConvertRowsSelectOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {

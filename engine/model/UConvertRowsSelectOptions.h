@@ -1,7 +1,7 @@
 #pragma once
 // Which rows a run copies: all of them, or a window of rows after skipped ones.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 class TConvertRowsSelectOptions : public TDataConvertModel
 {

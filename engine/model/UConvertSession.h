@@ -4,7 +4,7 @@
 // misc options), which is the order of every save, load, comparison and log; and the
 // convert item the run fills for each item.
 
-#include "UTaskSession.h"
+#include "engine/model/UTaskSession.h"
 
 #include <memory>
 #include <vector>

@@ -19,10 +19,10 @@
 // here whose class has Init(TConvertSessionObjectFactory &) or Init() gets it called, so
 // models and controllers that build their own parts through the factory use this one.
 
-#include "URttiUtil.h"
-#include "USessionFileSetting.h"
-#include "USessionObjectFactory.h"
-#include "UStringList.h"
+#include "engine/model/USessionFileSetting.h"
+#include "engine/model/USessionObjectFactory.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
 
 #include <QHash>
 #include <QObject>

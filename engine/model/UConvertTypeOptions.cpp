@@ -1,10 +1,10 @@
-#include "UConvertTypeOptions.h"
+#include "engine/model/UConvertTypeOptions.h"
 
-#include "UConvertTypes.h"
-#include "UFileUtil.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "UStringUtil.h"
+#include "engine/model/UConvertTypes.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringUtil.h"
 
 #include <QFileInfo>
 

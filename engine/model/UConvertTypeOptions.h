@@ -2,7 +2,7 @@
 // The first model of every session: which kind of copy it is and which source and
 // destination types it joins; from them each end is one item or a set of items.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "UConvertTypes.h"
+#include "engine/model/UConvertTypes.h"
 
-#include "UStringUtil.h"
+#include "foundation/UStringUtil.h"
 
 namespace {
 const QString SetWord = QStringLiteral("Set");

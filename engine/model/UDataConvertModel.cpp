@@ -1,7 +1,7 @@
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
-#include "UException.h"
-#include "UMyIniFile.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
 
 #include <QFileInfo>
 

@@ -10,7 +10,7 @@
 // a model on its own: they open the file on its absolute name, call the Ini form and, when
 // saving, write the file once.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "UDateFormatMatcher.h"
+#include "engine/model/UDateFormatMatcher.h"
 
-#include "UDateFormatParser.h"
-#include "UStringList.h"
+#include "foundation/UDateFormatParser.h"
+#include "foundation/UStringList.h"
 
 QString TDateFormatMatcher::DetectFormat(int columnIndex, const TSampleRows &sampleRows) const
 {

@@ -3,8 +3,8 @@
 // format of a source column from the sample rows. The base matcher matches nothing; the
 // table destination's asks its target structure, the file destination's takes every field.
 
-#include "UDataReader.h"
-#include "UObject.h"
+#include "engine/io/UDataReader.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

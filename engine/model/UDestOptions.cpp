@@ -1,9 +1,9 @@
-#include "UDestOptions.h"
+#include "engine/model/UDestOptions.h"
 
-#include "UDataReader.h"
-#include "UDateFormatMatcher.h"
-#include "URttiUtil.h"
-#include "UStringList.h"
+#include "engine/io/UDataReader.h"
+#include "engine/model/UDateFormatMatcher.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
 
 namespace {
 bool SameEntries(const TStringList &a, const TStringList &b)

@@ -6,7 +6,7 @@
 // Two construction phases, as for the source options: CreateWriter is virtual, so Init makes
 // the writer once the object is complete. Create does both.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

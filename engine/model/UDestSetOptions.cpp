@@ -1,8 +1,8 @@
-#include "UDestSetOptions.h"
+#include "engine/model/UDestSetOptions.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDestOptions.h"
-#include "UException.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UDestOptions.h"
+#include "foundation/UException.h"
 
 TDestSetOptions::TDestSetOptions(const QString &destType) : m_destType(destType) {}
 

@@ -2,7 +2,7 @@
 // The destination end of a session: one item or a set of items; the set configures its
 // current destination options for each item the item map hands it.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
-#include "UFileSourceOptions.h"
+#include "engine/model/UFileSourceOptions.h"
 
-#include "UAppServices.h"
-#include "UException.h"
-#include "UFileDownloader.h"
-#include "UFileReader.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMockProgressMonitor.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "UTableStruct.h"
+#include "engine/io/UFileReader.h"
+#include "engine/io/UTableStruct.h"
+#include "engine/run/UFileDownloader.h"
+#include "engine/run/UMockProgressMonitor.h"
+#include "foundation/UAppServices.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // address first. The readers of the file kinds derive from TFileReader; each file kind
 // brings its own options class on this one with the reader it creates.
 
-#include "USourceOptions.h"
+#include "engine/model/USourceOptions.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "UItemMapOptions.h"
+#include "engine/model/UItemMapOptions.h"
 
-#include "UException.h"
-#include "USourceSetOptions.h"
+#include "engine/model/USourceSetOptions.h"
+#include "foundation/UException.h"
 
 int TItemMapOptions::ItemCount() const
 {

@@ -2,7 +2,7 @@
 // Pairs the source items of a session with its destination items and makes one pair
 // current at a time. The item maps of each session shape derive from it.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 class TConvertSessionObjectFactory;
 class TDestSetOptions;

@@ -1,7 +1,7 @@
-#include "ULobConvertOptions.h"
+#include "engine/model/ULobConvertOptions.h"
 
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
 
 #include <QDir>
 

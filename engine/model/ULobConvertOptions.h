@@ -2,7 +2,7 @@
 // How a reader treats large-object columns. The database reader honours them; no part of
 // this product creates them, so large objects are otherwise read as text.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 class TLobConvertOptions : public TDataConvertModel
 {

@@ -1,9 +1,9 @@
-#include "UMostRecentList.h"
+#include "engine/model/UMostRecentList.h"
 
-#include "ULog.h"
-#include "ULogger.h"
-#include "URegistryUtil.h"
-#include "UStringList.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UStringList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "USessionFileText.h"
+#include "engine/model/USessionFileText.h"
 
 namespace {
 const QString LineBreakMark = QStringLiteral("{<br>}");

@@ -2,7 +2,7 @@
 // The four operations every session factory offers: which session files it opens, the
 // session of a file, and the executor and command-line outputer of a run.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

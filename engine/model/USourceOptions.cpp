@@ -1,14 +1,14 @@
-#include "USourceOptions.h"
+#include "engine/model/USourceOptions.h"
 
-#include "UException.h"
-#include "UFilterDataReader.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
-#include "UTableStruct.h"
+#include "engine/io/UFilterDataReader.h"
+#include "engine/io/UTableStruct.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
 
 #include <QScopeGuard>
 #include <algorithm>

@@ -7,8 +7,8 @@
 // which a constructor cannot reach in the subclass, so Init makes them once the object is
 // complete. Create does both; the session object factory calls Init on what it creates.
 
-#include "UDataConvertModel.h"
-#include "UDataReader.h"
+#include "engine/io/UDataReader.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "USourceSetOptions.h"
+#include "engine/model/USourceSetOptions.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UException.h"
-#include "USourceOptions.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/UException.h"
 
 TSourceSetOptions::TSourceSetOptions(const QString &sourceType) : m_sourceType(sourceType) {}
 

@@ -2,7 +2,7 @@
 // The source end of a session: one item or a set of items, each described in turn by the
 // set's current source options. The 1-item and N-item sets derive from it.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "UTaskSession.h"
+#include "engine/model/UTaskSession.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // default extension, section), the backup copy made before each save, and the comparison
 // with its file that tells whether it changed.
 
-#include "UMostRecentList.h"
-#include "UObject.h"
-#include "USessionFileSetting.h"
+#include "engine/model/UMostRecentList.h"
+#include "engine/model/USessionFileSetting.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "UOracleConvertClassInit.h"
+#include "engine/oracle/UOracleConvertClassInit.h"
 
-#include "UOracleDateFormatParser.h"
-#include "UOracleWriter.h"
-#include "URttiUtil.h"
+#include "engine/oracle/UOracleDateFormatParser.h"
+#include "engine/oracle/UOracleWriter.h"
+#include "foundation/URttiUtil.h"
 
 void UOracleConvertClassInit::RegisterClasses()
 {

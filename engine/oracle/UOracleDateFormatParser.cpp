@@ -1,7 +1,7 @@
-#include "UOracleDateFormatParser.h"
+#include "engine/oracle/UOracleDateFormatParser.h"
 
-#include "UDacTypes.h"
-#include "UStringUtil.h"
+#include "foundation/UStringUtil.h"
+#include "platform/dac/UDacTypes.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -2,7 +2,7 @@
 // Date masks in Oracle's syntax ("YYYY-MM-DD HH24:MI:SS.FF6", quoted literal T, TZH:TZM)
 // and the Oracle expressions that turn a bound text of such a mask into a date or timestamp.
 
-#include "UDateFormatParser.h"
+#include "foundation/UDateFormatParser.h"
 
 class TOracleDateFormatParser : public TDateFormatParser
 {

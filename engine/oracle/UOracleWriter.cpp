@@ -1,7 +1,7 @@
-#include "UOracleWriter.h"
+#include "engine/oracle/UOracleWriter.h"
 
-#include "UException.h"
-#include "USqlCreator.h"
+#include "engine/io/USqlCreator.h"
+#include "foundation/UException.h"
 
 void TOracleWriter::InitWriteMode()
 {

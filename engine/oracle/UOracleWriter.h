@@ -1,7 +1,7 @@
 #pragma once
 // The Oracle target writer: one row at a time, and no BFILE columns.
 
-#include "UUniDBWriter.h"
+#include "engine/io/UUniDBWriter.h"
 
 class TOracleWriter : public TUniDBWriter
 {

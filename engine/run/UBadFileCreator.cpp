@@ -1,12 +1,12 @@
-#include "UBadFileCreator.h"
+#include "engine/run/UBadFileCreator.h"
 
-#include "UDataReader.h"
-#include "UException.h"
-#include "UFileUtil.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USystemUtil.h"
-#include "UTxtWriter.h"
+#include "engine/io/UDataReader.h"
+#include "engine/io/UTxtWriter.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/USystemUtil.h"
 
 #include <QDir>
 #include <QFile>

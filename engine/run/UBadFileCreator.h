@@ -5,7 +5,7 @@
 // fails a run by itself: its failures are logged and the first one of the item is kept in
 // Failure, so that the run reports it instead of pointing to a file that lacks rows.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "UBatchOutputer.h"
+#include "engine/run/UBatchOutputer.h"
 
 int TBatchOutputer::FindItemRow(const QStringList &names, const QString &name, int currentRow)
 {

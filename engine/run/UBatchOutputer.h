@@ -1,7 +1,7 @@
 #pragma once
 // Receives the result of each item of a set run: its state, its rows and its destination.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <QStringList>

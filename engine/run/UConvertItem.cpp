@@ -1,16 +1,16 @@
-#include "UConvertItem.h"
+#include "engine/run/UConvertItem.h"
 
-#include "UBadFileCreator.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UDataReader.h"
-#include "UDestOptions.h"
-#include "UException.h"
-#include "UFilterDataReader.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USourceOptions.h"
-#include "UStringList.h"
+#include "engine/io/UDataReader.h"
+#include "engine/io/UFilterDataReader.h"
+#include "engine/model/UConvertMiscOptions.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "engine/run/UBadFileCreator.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringList.h"
 
 namespace {
 void Step(const QString &name)

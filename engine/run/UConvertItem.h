@@ -5,7 +5,7 @@
 // the source's structure and sample for the writer, and, once the reader is open, the
 // bad-row file and the column check.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "UConvertOutputer.h"
+#include "engine/run/UConvertOutputer.h"
 
-#include "UConvertStatus.h"
-#include "UTimeUtil.h"
+#include "engine/run/UConvertStatus.h"
+#include "foundation/UTimeUtil.h"
 
 void TConvertOutputer::Attach()
 {

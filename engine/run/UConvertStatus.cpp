@@ -1,4 +1,4 @@
-#include "UConvertStatus.h"
+#include "engine/run/UConvertStatus.h"
 
 #include <QElapsedTimer>
 

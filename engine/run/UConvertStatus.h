@@ -2,7 +2,7 @@
 // Counters, times and texts of one item's run, announced through five events that the
 // outputers attach to.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "UFileDownloader.h"
+#include "engine/run/UFileDownloader.h"
 
-#include "UConvertStatus.h"
-#include "UException.h"
-#include "UProgressMonitor.h"
+#include "engine/run/UConvertStatus.h"
+#include "engine/run/UProgressMonitor.h"
+#include "foundation/UException.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -8,7 +8,7 @@
 // (or none) behind, never a part of an answer or an error page. Qt's TLS defaults stay as
 // they are, and a redirect is followed only to http or https and never from https to http.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

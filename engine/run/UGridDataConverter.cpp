@@ -1,13 +1,13 @@
-#include "UGridDataConverter.h"
+#include "engine/run/UGridDataConverter.h"
 
-#include "UBadFileCreator.h"
-#include "UConvertItem.h"
-#include "UConvertStatus.h"
-#include "UDataReader.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UStringUtil.h"
+#include "engine/io/UDataReader.h"
+#include "engine/run/UBadFileCreator.h"
+#include "engine/run/UConvertItem.h"
+#include "engine/run/UConvertStatus.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringUtil.h"
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");

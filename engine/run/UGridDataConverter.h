@@ -5,8 +5,8 @@
 // item that reaches it and finished by the last, or after the item loop by the executor
 // when the last item never got there.
 
-#include "UDataReader.h"
-#include "UIterativeConverter.h"
+#include "engine/io/UDataReader.h"
+#include "engine/run/UIterativeConverter.h"
 
 #include <deque>
 

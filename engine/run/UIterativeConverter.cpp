@@ -1,10 +1,10 @@
-#include "UIterativeConverter.h"
+#include "engine/run/UIterativeConverter.h"
 
-#include "UAppServices.h"
-#include "UConvertStatus.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "engine/run/UConvertStatus.h"
+#include "foundation/UAppServices.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 #include <QScopeGuard>
 

@@ -2,7 +2,7 @@
 // The generic record loop: start, one record after another until the rows end, a stop is
 // asked for or the errors pass the allowed count, then end. Subclasses supply the rows.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

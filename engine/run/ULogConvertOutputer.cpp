@@ -1,6 +1,6 @@
-#include "ULogConvertOutputer.h"
+#include "engine/run/ULogConvertOutputer.h"
 
-#include "UConvertStatus.h"
+#include "engine/run/UConvertStatus.h"
 
 void TLogConvertOutputer::HandleError()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The command line's outputer: everything goes to the run log file only.
 
-#include "UConvertOutputer.h"
+#include "engine/run/UConvertOutputer.h"
 
 class TLogConvertOutputer : public TConvertOutputer
 {

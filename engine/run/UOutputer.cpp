@@ -1,9 +1,9 @@
-#include "UOutputer.h"
+#include "engine/run/UOutputer.h"
 
-#include "UException.h"
-#include "ULog.h"
-#include "ULogUtil.h"
-#include "ULogger.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogUtil.h"
+#include "foundation/ULogger.h"
 
 void TOutputer::Output(const QString &text)
 {

@@ -2,7 +2,7 @@
 // Where a run's messages go: plain messages into the run log file. The outputers that also
 // follow the record loop's status derive from it.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

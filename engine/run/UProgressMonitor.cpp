@@ -1,6 +1,6 @@
-#include "UProgressMonitor.h"
+#include "engine/run/UProgressMonitor.h"
 
-#include "UTimeUtil.h"
+#include "foundation/UTimeUtil.h"
 
 int TProgressMonitor::StepForTotal(int total)
 {

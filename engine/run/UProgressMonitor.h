@@ -2,7 +2,7 @@
 // A display of work done against a total: a bar and its lines of text. The texts and
 // the update step are worked out here, so every display shows the same.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "URunClassInit.h"
+#include "engine/run/URunClassInit.h"
 
-#include "UConvertSessionExecutor.h"
-#include "UConvertSessionObjectFactory.h"
-#include "ULogConvertOutputer.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/run/UConvertSessionExecutor.h"
+#include "engine/run/ULogConvertOutputer.h"
 
 void URunClassInit::RegisterFrameworkClasses(TConvertSessionObjectFactory &factory)
 {

@@ -2,7 +2,7 @@
 // Runs a whole session item by item; the run page and the command line set its session and
 // outputer, start it and, in the window, stop it.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 class TOutputer;
 class TTaskSession;

@@ -1,4 +1,4 @@
-#include "UElidedLabel.h"
+#include "foundation/forms/UElidedLabel.h"
 
 #include <QPainter>
 #include <QStyle>

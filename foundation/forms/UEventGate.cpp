@@ -1,4 +1,4 @@
-#include "UEventGate.h"
+#include "foundation/forms/UEventGate.h"
 
 TEventGate::~TEventGate()
 {

@@ -1,4 +1,4 @@
-#include "UFixedPitchFont.h"
+#include "foundation/forms/UFixedPitchFont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
-#include "USqlEditor.h"
+#include "foundation/forms/USqlEditor.h"
 
-#include "UFixedPitchFont.h"
+#include "foundation/forms/UFixedPitchFont.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

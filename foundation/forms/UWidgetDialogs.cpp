@@ -1,4 +1,4 @@
-#include "UWidgetDialogs.h"
+#include "foundation/forms/UWidgetDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

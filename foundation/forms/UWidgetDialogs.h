@@ -2,8 +2,8 @@
 // Qt's message boxes and file dialogs behind UUserDialogs and UFileDialogs; the window path
 // installs both, so code below the GUI asks a person without knowing about widgets.
 
-#include "UFileDialogs.h"
-#include "UUserDialogs.h"
+#include "foundation/UFileDialogs.h"
+#include "foundation/UUserDialogs.h"
 
 class QWidget;
 

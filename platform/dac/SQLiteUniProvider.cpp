@@ -1,7 +1,7 @@
-#include "SQLiteUniProvider.h"
+#include "platform/dac/SQLiteUniProvider.h"
 
-#include "URttiUtil.h"
-#include "USQLiteDriver.h"
+#include "foundation/URttiUtil.h"
+#include "platform/dac/USQLiteDriver.h"
 
 QString TSQLiteUniProvider::GetProviderName() const { return QStringLiteral("SQLite"); }
 

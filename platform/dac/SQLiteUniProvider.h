@@ -2,7 +2,7 @@
 // The SQLite provider: provider name "SQLite", Database is the file's path; options in
 // USQLiteDriver.h, field types in USQLiteTypes.h.
 
-#include "UDacProvider.h"
+#include "platform/dac/UDacProvider.h"
 
 class TSQLiteUniProvider : public TDacProvider
 {

@@ -1,8 +1,8 @@
-#include "UDacConnection.h"
+#include "platform/dac/UDacConnection.h"
 
-#include "UDacProvider.h"
-#include "UDacQuery.h"
-#include "UException.h"
+#include "foundation/UException.h"
+#include "platform/dac/UDacProvider.h"
+#include "platform/dac/UDacQuery.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // A connection to one database through its provider, with the one transaction the
 // program uses. Errors carry the database's own message (EDatabaseError).
 
-#include "UDacDriver.h"
-#include "UStringList.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacDriver.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "UDacDriver.h"
+#include "platform/dac/UDacDriver.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 void IDacDriverStatement::ExecuteRows(const std::vector<std::vector<TDacBindValue>> &rows,
                                       std::vector<TDacRowOutcome> &outcomes)

@@ -3,8 +3,8 @@
 // query, script, metadata) hold the options, parameters, cursors and rules common to every
 // provider and talk to the database only through these interfaces.
 
-#include "UDacTypes.h"
-#include "UDacValue.h"
+#include "platform/dac/UDacTypes.h"
+#include "platform/dac/UDacValue.h"
 
 #include <QString>
 #include <memory>

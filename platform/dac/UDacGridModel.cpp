@@ -1,7 +1,7 @@
-#include "UDacGridModel.h"
+#include "platform/dac/UDacGridModel.h"
 
-#include "UDacQuery.h"
-#include "UStringUtil.h"
+#include "foundation/UStringUtil.h"
+#include "platform/dac/UDacQuery.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // as the view asks for them (canFetchMore/fetchMore), never all at once. A model that edits
 // the rows derives from it and keeps its own state of each row beside the values.
 
-#include "UDacValue.h"
+#include "platform/dac/UDacValue.h"
 
 #include <QAbstractTableModel>
 

@@ -1,6 +1,6 @@
-#include "UDacMetaData.h"
+#include "platform/dac/UDacMetaData.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 void TDacMetaData::Open()
 {

@@ -9,7 +9,7 @@
 //                   COLUMN_POSITION
 // Restrictions use the same names; an absent or empty restriction does not filter.
 
-#include "UDacConnection.h"
+#include "platform/dac/UDacConnection.h"
 
 #include <memory>
 #include <vector>

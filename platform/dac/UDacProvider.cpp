@@ -1,6 +1,6 @@
-#include "UDacProvider.h"
+#include "platform/dac/UDacProvider.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <QHash>
 

@@ -3,8 +3,8 @@
 // qualified name (OracleUniProvider.TOracleUniProvider); connections find the driver of
 // their ProviderName through the table below.
 
-#include "UDacDriver.h"
-#include "UObject.h"
+#include "foundation/UObject.h"
+#include "platform/dac/UDacDriver.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "UDacQuery.h"
+#include "platform/dac/UDacQuery.h"
 
-#include "UAnsiCodec.h"
-#include "UDacSqlText.h"
-#include "UException.h"
-#include "UStringUtil.h"
+#include "foundation/UAnsiCodec.h"
+#include "foundation/UException.h"
+#include "foundation/UStringUtil.h"
+#include "platform/dac/UDacSqlText.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -3,9 +3,9 @@
 // Rows are fetched in blocks of FetchRows; a forward-only query keeps only the current
 // block, a scrollable one keeps every row fetched so far.
 
-#include "UDacConnection.h"
-#include "UDacTypes.h"
-#include "UDacValue.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacTypes.h"
+#include "platform/dac/UDacValue.h"
 
 #include <QHash>
 #include <QIODevice>

@@ -1,8 +1,8 @@
-#include "UDacScript.h"
+#include "platform/dac/UDacScript.h"
 
-#include "UDacQuery.h"
-#include "UDacSqlText.h"
-#include "UException.h"
+#include "foundation/UException.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacSqlText.h"
 
 TDacScript::TDacScript(TDacConnection *connection) : m_connection(connection) {}
 

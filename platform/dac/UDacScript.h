@@ -6,7 +6,7 @@
 // ordinary statement; a line starting with DEFINE is a command of the SQL window's own
 // and is not sent.
 
-#include "UDacConnection.h"
+#include "platform/dac/UDacConnection.h"
 
 #include <QString>
 #include <QStringList>

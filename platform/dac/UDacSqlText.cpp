@@ -1,7 +1,7 @@
-#include "UDacSqlText.h"
+#include "platform/dac/UDacSqlText.h"
 
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "UDacTypes.h"
+#include "platform/dac/UDacTypes.h"
 
 QString FieldTypeName(TFieldType type)
 {

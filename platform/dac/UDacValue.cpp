@@ -1,8 +1,8 @@
-#include "UDacValue.h"
+#include "platform/dac/UDacValue.h"
 
-#include "UDacValueText.h"
-#include "UException.h"
-#include "UTimeUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UTimeUtil.h"
+#include "platform/dac/UDacValueText.h"
 
 #include <algorithm>
 #include <cstring>

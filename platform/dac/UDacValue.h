@@ -3,7 +3,7 @@
 // decimal text or int64, timestamps with nanoseconds and their zone, bytes as bytes; nothing
 // passes through double unless the column is a float.
 
-#include "USQLTimeStamp.h"
+#include "foundation/USQLTimeStamp.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
-#include "UDacValueText.h"
+#include "platform/dac/UDacValueText.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <QLocale>
 #include <charconv>

@@ -2,7 +2,7 @@
 // Values written as text and read back from it: decimals, floats, integers, dates, times and
 // timestamps in the forms databases and providers exchange them.
 
-#include "USQLTimeStamp.h"
+#include "foundation/USQLTimeStamp.h"
 
 #include <QByteArrayView>
 #include <QDate>

@@ -1,9 +1,9 @@
-#include "USQLiteDriver.h"
+#include "platform/dac/USQLiteDriver.h"
 
-#include "UDacValueText.h"
-#include "UException.h"
-#include "UStringList.h"
-#include "UTimeUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "foundation/UTimeUtil.h"
+#include "platform/dac/UDacValueText.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>

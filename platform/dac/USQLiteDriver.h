@@ -6,8 +6,8 @@
 // missing file is an error, so a mistyped path never yields a new empty database) and
 // "BusyTimeout" (milliseconds to wait for a lock, 5000 by default).
 
-#include "UDacDriver.h"
-#include "USQLiteTypes.h"
+#include "platform/dac/UDacDriver.h"
+#include "platform/dac/USQLiteTypes.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -3,10 +3,10 @@
 // TABLE_CATALOG is the connection's database (the file path), TABLE_SCHEMA "main" or the
 // name of an attached database. Names compare without case, as SQLite compares them.
 
-#include "USQLiteDriver.h"
+#include "platform/dac/USQLiteDriver.h"
 
-#include "UException.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
 
 #include <sqlite3.h>
 

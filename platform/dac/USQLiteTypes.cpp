@@ -1,4 +1,4 @@
-#include "USQLiteTypes.h"
+#include "platform/dac/USQLiteTypes.h"
 
 #include <QList>
 #include <QStringList>

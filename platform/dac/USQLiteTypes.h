@@ -29,7 +29,7 @@
 // text that is no date stays a string, an integer in a float column a float), so nothing
 // a file holds is lost or refused.
 
-#include "UDacTypes.h"
+#include "platform/dac/UDacTypes.h"
 
 namespace USQLiteTypes {
 // How a column's cells are read.

@@ -1,7 +1,7 @@
-#include "OracleUniProvider.h"
+#include "platform/oci/OracleUniProvider.h"
 
-#include "UOciConnection.h"
-#include "URttiUtil.h"
+#include "foundation/URttiUtil.h"
+#include "platform/oci/UOciConnection.h"
 
 std::unique_ptr<IDacDriverConnection> TOracleUniProvider::CreateDriverConnection() const
 {

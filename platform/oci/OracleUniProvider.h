@@ -2,7 +2,7 @@
 // The data-access provider "Oracle": connections through the Oracle client library (OCI),
 // loaded when the first connection opens.
 
-#include "UDacProvider.h"
+#include "platform/dac/UDacProvider.h"
 
 class TOracleUniProvider : public TDacProvider
 {

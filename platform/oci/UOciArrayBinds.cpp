@@ -1,9 +1,9 @@
 // Rows bound as arrays for one array DML execution: each parameter's values of all rows lie
 // side by side with one external type, so the server gets the rows in one round trip.
 
-#include "UOciBinds.h"
+#include "platform/oci/UOciBinds.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,11 +2,11 @@
 // each with batch errors, so a failing row is told by its offset and the others are written,
 // and with the row count of each iteration.
 
-#include "UException.h"
-#include "UOciBinds.h"
-#include "UOciConnection.h"
-#include "UOciCursor.h"
-#include "UOciStatement.h"
+#include "foundation/UException.h"
+#include "platform/oci/UOciBinds.h"
+#include "platform/oci/UOciConnection.h"
+#include "platform/oci/UOciCursor.h"
+#include "platform/oci/UOciStatement.h"
 
 #include <QScopeGuard>
 

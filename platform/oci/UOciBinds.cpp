@@ -1,7 +1,7 @@
-#include "UOciBinds.h"
+#include "platform/oci/UOciBinds.h"
 
-#include "UException.h"
-#include "UOciConvert.h"
+#include "foundation/UException.h"
+#include "platform/oci/UOciConvert.h"
 
 #include <cstring>
 #include <utility>

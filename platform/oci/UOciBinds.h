@@ -2,8 +2,8 @@
 // The bound values of one execution. OCI reads them while the statement runs, so the set
 // keeps every buffer, descriptor and temporary large object until it is cleared.
 
-#include "UDacDriver.h"
-#include "UOciContext.h"
+#include "platform/dac/UDacDriver.h"
+#include "platform/oci/UOciContext.h"
 
 #include <QByteArray>
 #include <memory>

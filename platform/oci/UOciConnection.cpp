@@ -1,13 +1,13 @@
-#include "UOciConnection.h"
+#include "platform/oci/UOciConnection.h"
 
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UOciConvert.h"
-#include "UOciLibrary.h"
-#include "UOciMetaData.h"
-#include "UOciStatement.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringList.h"
+#include "platform/oci/UOciConvert.h"
+#include "platform/oci/UOciLibrary.h"
+#include "platform/oci/UOciMetaData.h"
+#include "platform/oci/UOciStatement.h"
 
 #include <QScopeGuard>
 

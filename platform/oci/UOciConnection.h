@@ -2,8 +2,8 @@
 // A connection to Oracle through the client library: environment in AL32UTF8, server
 // attach, session (normal, SYSDBA or SYSOPER) with statement cache, the one transaction.
 
-#include "UDacDriver.h"
-#include "UOciContext.h"
+#include "platform/dac/UDacDriver.h"
+#include "platform/oci/UOciContext.h"
 
 #include <set>
 

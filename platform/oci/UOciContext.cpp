@@ -1,6 +1,6 @@
-#include "UOciContext.h"
+#include "platform/oci/UOciContext.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 void TOciContext::Check(sword status, const char *call) const
 {

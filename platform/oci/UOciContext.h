@@ -2,7 +2,7 @@
 // The handles a connection and its statements share, and the one place that turns a failed
 // OCI call into the database's own message.
 
-#include "UOciApi.h"
+#include "platform/oci/UOciApi.h"
 
 #include <QString>
 

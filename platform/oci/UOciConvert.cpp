@@ -1,6 +1,6 @@
-#include "UOciConvert.h"
+#include "platform/oci/UOciConvert.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <QStringList>
 

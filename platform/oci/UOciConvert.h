@@ -2,7 +2,7 @@
 // Texts and values between the Oracle client's forms and ours: number texts, the 7-byte
 // DATE, connect strings and connect modes.
 
-#include "UOciApi.h"
+#include "platform/oci/UOciApi.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "UOciCursor.h"
+#include "platform/oci/UOciCursor.h"
 
-#include "UException.h"
-#include "UOciConvert.h"
+#include "foundation/UException.h"
+#include "platform/oci/UOciConvert.h"
 
 #include <QScopeGuard>
 #include <algorithm>

@@ -4,9 +4,9 @@
 // Large objects are read whole, in pieces, into the row; LONG columns arrive through a
 // dynamic define in chunks.
 
-#include "UDacTypes.h"
-#include "UDacValue.h"
-#include "UOciContext.h"
+#include "platform/dac/UDacTypes.h"
+#include "platform/dac/UDacValue.h"
+#include "platform/oci/UOciContext.h"
 
 #include <memory>
 #include <vector>

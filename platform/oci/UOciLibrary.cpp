@@ -1,8 +1,8 @@
-#include "UOciLibrary.h"
+#include "platform/oci/UOciLibrary.h"
 
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // Finds and loads the Oracle client library at run time. A library, once loaded, stays for
 // the life of the process: the Oracle client does not support being unloaded.
 
-#include "UOciApi.h"
+#include "platform/oci/UOciApi.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "UOciMetaData.h"
+#include "platform/oci/UOciMetaData.h"
 
-#include "UDacDriver.h"
-#include "UException.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacDriver.h"
 
 namespace {
 

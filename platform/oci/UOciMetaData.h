@@ -2,8 +2,8 @@
 // Catalog rows of an Oracle connection by kind ("Tables", "Columns", "Indexes",
 // "IndexColumns"), read from the ALL_ views with the restrictions as bound parameters.
 
-#include "UDacTypes.h"
-#include "UDacValue.h"
+#include "platform/dac/UDacTypes.h"
+#include "platform/dac/UDacValue.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "UOciStatement.h"
+#include "platform/oci/UOciStatement.h"
 
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UOciBinds.h"
-#include "UOciConnection.h"
-#include "UOciCursor.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/oci/UOciBinds.h"
+#include "platform/oci/UOciConnection.h"
+#include "platform/oci/UOciCursor.h"
 
 using namespace UOci;
 

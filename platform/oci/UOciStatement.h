@@ -1,8 +1,8 @@
 #pragma once
 // One prepared statement of an Oracle connection, from the session's statement cache.
 
-#include "UDacDriver.h"
-#include "UOciApi.h"
+#include "platform/dac/UDacDriver.h"
+#include "platform/oci/UOciApi.h"
 
 #include <memory>
 

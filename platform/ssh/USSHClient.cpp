@@ -1,9 +1,9 @@
-#include "USSHClient.h"
+#include "platform/ssh/USSHClient.h"
 
-#include "ULog.h"
-#include "ULogger.h"
-#include "USSHKeyStorage.h"
-#include "USSHLocalForward.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/ssh/USSHKeyStorage.h"
+#include "platform/ssh/USSHLocalForward.h"
 
 #include <QStringList>
 #include <libssh/libssh.h>

@@ -3,7 +3,7 @@
 // caller-supplied judge about unknown keys), and authenticates by password or public key.
 // Port forwards (USSHLocalForward) run over its session.
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <QString>
 #include <functional>

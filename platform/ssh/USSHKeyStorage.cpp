@@ -1,6 +1,6 @@
-#include "USSHKeyStorage.h"
+#include "platform/ssh/USSHKeyStorage.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "USSHLocalForward.h"
+#include "platform/ssh/USSHLocalForward.h"
 
-#include "ULog.h"
-#include "ULogger.h"
-#include "USSHClient.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/ssh/USSHClient.h"
 
 #include <QByteArray>
 #include <arpa/inet.h>

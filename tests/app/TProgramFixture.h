@@ -4,8 +4,8 @@
 // test's own to each, session files written as a person would, and the programs run as
 // processes without a display.
 
-#include "SQLiteUniProvider.h"
-#include "TSqliteFile.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "tests/support/TSqliteFile.h"
 
 #include <QDir>
 #include <QFile>

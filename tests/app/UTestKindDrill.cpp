@@ -9,10 +9,10 @@
 // the session is changed and not saved, so the wizard asks whether to save it, and the
 // question stays open.
 
-#include "TModalDriver.h"
-#include "UDBLogonForm.h"
-#include "UDBToDBLogonForm.h"
-#include "UWizardDlg.h"
+#include "database/forms/UDBLogonForm.h"
+#include "database/forms/UDBToDBLogonForm.h"
+#include "tests/support/TModalDriver.h"
+#include "wizard/forms/framework/UWizardDlg.h"
 
 #include <QAction>
 #include <QApplication>

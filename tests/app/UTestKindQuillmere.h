@@ -3,7 +3,7 @@
 // the database file's path from "Database" in the sections "SourceDB" and "TargetDB", or
 // from the argument "sqlite_database" (or "database").
 
-#include "UHarrowgate.h"
+#include "app/UHarrowgate.h"
 
 class TTestKindQuillmere : public THarrowgate
 {

@@ -1,11 +1,11 @@
 // quillmere-testkind: Quillmere on SQLite database files, so that session files, workspaces,
 // SQL files and batch files run end to end on a machine without Oracle.
 
-#include "SQLiteUniProvider.h"
-#include "UProgramEntry.h"
-#include "USqliteLogonForm.h"
-#include "UTestKindEngine.h"
-#include "UTestKindQuillmere.h"
+#include "app/forms/UProgramEntry.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "tests/app/UTestKindQuillmere.h"
+#include "tests/testkind/engine/UTestKindEngine.h"
+#include "tests/testkind/forms/USqliteLogonForm.h"
 
 int main(int argc, char *argv[])
 {

@@ -2,7 +2,7 @@
 // cell is compared by its storage class and its SQL literal, so a NULL that became '', an
 // empty BLOB that became NULL, or a text that lost digits, its zone or its encoding shows.
 
-#include "TProgramFixture.h"
+#include "tests/app/TProgramFixture.h"
 
 #include <QTest>
 

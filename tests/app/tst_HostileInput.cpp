@@ -3,7 +3,7 @@
 // the modes of files that hold passwords. quillmere-testkind runs as a process on SQLite
 // files; each case checks the target, the log, standard error and the exit code.
 
-#include "TProgramFixture.h"
+#include "tests/app/TProgramFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // without a display, the real program's command line on a machine without the Oracle client,
 // and an SSH tunnel to a server whose key nobody accepted yet.
 
-#include "SSHServerFixture.h"
-#include "TProgramFixture.h"
+#include "tests/app/TProgramFixture.h"
+#include "tests/support/SSHServerFixture.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>

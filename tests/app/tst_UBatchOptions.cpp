@@ -1,11 +1,11 @@
 // Logon batch files: both logons written into the session file, the one-line launcher, and
 // the launcher run as a person's scheduler would run it.
 
-#include "TProgramFixture.h"
-#include "UBatchOptions.h"
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "USqliteDBLogonOption.h"
+#include "app/cmdline/UBatchOptions.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "tests/app/TProgramFixture.h"
+#include "tests/testkind/USqliteDBLogonOption.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // compares the target row by row, the bad-row file, the log's totals and the exit code, and
 // holds every row read to account: read = written + rejected + unmatched + read errors.
 
-#include "TProgramFixture.h"
+#include "tests/app/TProgramFixture.h"
 
 #include <QRegularExpression>
 

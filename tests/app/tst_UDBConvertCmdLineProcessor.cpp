@@ -1,7 +1,7 @@
 // The command line end to end: quillmere-testkind run as a process without a display, on
 // SQLite files, with session files, workspaces and SQL files.
 
-#include "TProgramFixture.h"
+#include "tests/app/TProgramFixture.h"
 
 #include <QDir>
 #include <QMap>

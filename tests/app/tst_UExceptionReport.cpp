@@ -2,12 +2,12 @@
 // message, the fields in order, the screenshot as a file part, the passwords that must not
 // leave the machine, the Office hints, and the addresses a report may go to.
 
-#include "THttpTestServer.h"
-#include "UException.h"
-#include "UExceptionReport.h"
-#include "UOfficeVersionSolution.h"
-#include "UStringList.h"
-#include "USystemUtil.h"
+#include "app/UExceptionReport.h"
+#include "app/UOfficeVersionSolution.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "foundation/USystemUtil.h"
+#include "tests/support/THttpTestServer.h"
 
 #include <QElapsedTimer>
 #include <QNetworkProxy>

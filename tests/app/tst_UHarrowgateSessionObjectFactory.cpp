@@ -1,18 +1,18 @@
 // The product's session factory as the application object makes it: session files of its
 // kinds open by extension, and the product-only objects refuse other types.
 
-#include "SQLiteUniProvider.h"
-#include "UConvertSession.h"
-#include "UConvertTypeOptions.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
-#include "UDataConvertModel.h"
-#include "UException.h"
-#include "UHarrowgateSessionObjectFactory.h"
-#include "UStringList.h"
-#include "UTestKindEngine.h"
-#include "UTestKindQuillmere.h"
+#include "app/UHarrowgateSessionObjectFactory.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "engine/model/UDataConvertModel.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/dac/UDacConnection.h"
+#include "tests/app/UTestKindQuillmere.h"
+#include "tests/testkind/engine/UTestKindEngine.h"
 
 #include <QSettings>
 #include <QStandardPaths>

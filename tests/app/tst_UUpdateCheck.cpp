@@ -1,12 +1,12 @@
 // The update check against a real HTTP server on loopback: the answers a server can give,
 // the once-a-day rule, the user's "do not remind me", and a base address nobody has set.
 
-#include "THttpTestServer.h"
-#include "URegUtil.h"
-#include "URegistryUtil.h"
-#include "UUpdateCheck.h"
-#include "UVersionUtil.h"
-#include "UWebUtil.h"
+#include "app/UUpdateCheck.h"
+#include "app/UWebUtil.h"
+#include "foundation/URegUtil.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UVersionUtil.h"
+#include "tests/support/THttpTestServer.h"
 
 #include <QElapsedTimer>
 #include <QNetworkProxy>

@@ -2,8 +2,8 @@
 // A stand-in for a forms library's logon form: a component that records what the logon
 // hands it and counts how many were made, so tests see when a form is (not) created.
 
-#include "UDBLogonFormIntf.h"
-#include "URttiUtil.h"
+#include "database/UDBLogonFormIntf.h"
+#include "foundation/URttiUtil.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Oracle client keys laid out by a test, in the order the test gives them.
 
-#include "UOraUtil.h"
+#include "database/oracle/UOraUtil.h"
 
 #include <QMap>
 #include <QString>

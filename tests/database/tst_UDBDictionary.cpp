@@ -1,9 +1,9 @@
 // The base dictionary's metadata reads, on the SQLite provider's catalog rows.
 
-#include "TSqliteFixture.h"
-#include "UException.h"
-#include "USqliteDBHelper.h"
-#include "UUniDBDictionary.h"
+#include "database/UUniDBDictionary.h"
+#include "foundation/UException.h"
+#include "tests/testkind/TSqliteFixture.h"
+#include "tests/testkind/USqliteDBHelper.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // The connection check of an Oracle logon on the client-library double: a connection whose
 // server went away is opened again, and a reopening that fails is reported.
 
-#include "TLogCapture.h"
-#include "UDBLogon.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UOracleDBClassInit.h"
-#include "UStringList.h"
+#include "database/UDBLogon.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/support/TLogCapture.h"
 
 #include <QLibrary>
 #include <QTest>

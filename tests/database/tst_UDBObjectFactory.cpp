@@ -1,18 +1,18 @@
 // The database object of a kind and the class functions that make the per-kind parts.
 
-#include "SQLiteUniProvider.h"
-#include "TFakeLogonForm.h"
-#include "UDBDictionary.h"
-#include "UDBHelper.h"
-#include "UDBLogon.h"
-#include "UDBLogonOption.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
-#include "UException.h"
-#include "UOracleDBClassInit.h"
-#include "URttiUtil.h"
-#include "USqlExecutor.h"
-#include "UTestKind.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBHelper.h"
+#include "database/UDBLogon.h"
+#include "database/UDBLogonOption.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlExecutor.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/dac/UDacConnection.h"
+#include "tests/database/TFakeLogonForm.h"
+#include "tests/testkind/UTestKind.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "SQLiteUniProvider.h"
-#include "UDBUtil.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UOracleDBClassInit.h"
-#include "URttiUtil.h"
+#include "database/UDBUtil.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "foundation/URttiUtil.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
 
 #include <QTemporaryDir>
 #include <QTest>

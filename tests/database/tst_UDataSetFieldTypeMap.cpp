@@ -1,10 +1,10 @@
-#include "UDBFieldTypeMap.h"
-#include "UDBImportSettings.h"
-#include "UDataSetFieldTypeMap.h"
-#include "UOracleDBClassInit.h"
-#include "URttiUtil.h"
-#include "UStringList.h"
-#include "UTableCreateHelper.h"
+#include "database/UDBFieldTypeMap.h"
+#include "database/UDBImportSettings.h"
+#include "database/UDataSetFieldTypeMap.h"
+#include "database/UTableCreateHelper.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "TFakeOracleMachineKeys.h"
-#include "UGetOCIAliases.h"
-#include "UStringList.h"
+#include "database/oracle/UGetOCIAliases.h"
+#include "foundation/UStringList.h"
+#include "tests/database/TFakeOracleMachineKeys.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // Logon options through their three stores (registry, session-file section, command line)
 // and onto a connection.
 
-#include "UCryptUtil.h"
-#include "UDacConnection.h"
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "UOracleDBLogonOption.h"
-#include "URegistryUtil.h"
-#include "UStringList.h"
+#include "database/oracle/UOracleDBLogonOption.h"
+#include "foundation/UCryptUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacConnection.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,5 +1,5 @@
-#include "TFakeOracleMachineKeys.h"
-#include "UOraUtil.h"
+#include "database/oracle/UOraUtil.h"
+#include "tests/database/TFakeOracleMachineKeys.h"
 
 #include <QDir>
 #include <QFile>

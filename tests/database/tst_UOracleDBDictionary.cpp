@@ -2,10 +2,10 @@
 // file: a connection that has no Oracle catalog. What it reads from the catalog is tested
 // on the client-library double, whose catalog views the definitions fill.
 
-#include "TSqliteFixture.h"
-#include "UDacConnection.h"
-#include "UOracleDBDictionary.h"
-#include "UOracleDBHelper.h"
+#include "database/oracle/UOracleDBDictionary.h"
+#include "database/oracle/UOracleDBHelper.h"
+#include "platform/dac/UDacConnection.h"
+#include "tests/testkind/TSqliteFixture.h"
 
 #include <QTest>
 

@@ -3,13 +3,13 @@
 // the type texts come from the values the provider really returns for NUMBER, VARCHAR2 and
 // LONG catalog columns, and the trace shows the texts and bound values the server gets.
 
-#include "OracleUniProvider.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UOracleDBDictionary.h"
-#include "UOracleDBHelper.h"
-#include "UOracleTableCreator.h"
-#include "USqlExecutor.h"
+#include "database/USqlExecutor.h"
+#include "database/oracle/UOracleDBDictionary.h"
+#include "database/oracle/UOracleDBHelper.h"
+#include "database/oracle/UOracleTableCreator.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/oci/OracleUniProvider.h"
 
 #include <QTest>
 

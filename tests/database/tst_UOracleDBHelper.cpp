@@ -1,12 +1,12 @@
-#include "TFakeOracleMachineKeys.h"
-#include "UDBUtil.h"
-#include "UDacConnection.h"
-#include "UException.h"
-#include "UOracleDBClassInit.h"
-#include "UOracleDBDictionary.h"
-#include "UOracleDBHelper.h"
-#include "URttiUtil.h"
-#include "UStringList.h"
+#include "database/UDBUtil.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "database/oracle/UOracleDBDictionary.h"
+#include "database/oracle/UOracleDBHelper.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacConnection.h"
+#include "tests/database/TFakeOracleMachineKeys.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,18 +1,18 @@
 // The SSH tunnel of a logon against a real sshd on loopback with an echo service behind it:
 // bytes through the tunnel, the question about an unknown server key, the local port search.
 
-#include "SSHServerFixture.h"
-#include "TSqliteFixture.h"
-#include "UAppServices.h"
-#include "UDBLogon.h"
-#include "UDacConnection.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "USSHClient.h"
-#include "USSHConnection.h"
-#include "UUserDialogs.h"
+#include "database/UDBLogon.h"
+#include "database/USSHConnection.h"
+#include "foundation/UAppServices.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "foundation/UUserDialogs.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/ssh/USSHClient.h"
+#include "tests/support/SSHServerFixture.h"
+#include "tests/testkind/TSqliteFixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>

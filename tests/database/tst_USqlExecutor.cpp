@@ -1,11 +1,11 @@
 // The SQL executor on a real SQLite file: statements run in turn and the first failure
 // stops the run with the database's message.
 
-#include "TSqliteFixture.h"
-#include "UDBObjectFactory.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "USqlExecutor.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlExecutor.h"
+#include "foundation/UException.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/testkind/TSqliteFixture.h"
 
 #include <QTest>
 

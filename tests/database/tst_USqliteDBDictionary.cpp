@@ -1,10 +1,10 @@
-#include "TSqliteFixture.h"
-#include "UDBUtil.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "URttiUtil.h"
-#include "USqliteDBDictionary.h"
-#include "USqliteDBHelper.h"
+#include "database/UDBUtil.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/testkind/TSqliteFixture.h"
+#include "tests/testkind/USqliteDBDictionary.h"
+#include "tests/testkind/USqliteDBHelper.h"
 
 #include <QTest>
 

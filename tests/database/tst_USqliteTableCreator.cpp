@@ -1,10 +1,10 @@
-#include "TSqliteFixture.h"
-#include "UDBObjectFactory.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "USqlExecutor.h"
-#include "UTableCreator.h"
-#include "UTableInfo.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlExecutor.h"
+#include "database/UTableCreator.h"
+#include "database/UTableInfo.h"
+#include "foundation/UException.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/testkind/TSqliteFixture.h"
 
 #include <QTest>
 

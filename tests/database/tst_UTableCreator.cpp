@@ -1,11 +1,11 @@
-#include "TLogCapture.h"
-#include "UDBImportSettings.h"
-#include "UDBObjectFactory.h"
-#include "UException.h"
-#include "UOracleDBClassInit.h"
-#include "UOracleTableCreator.h"
-#include "USystemUtil.h"
-#include "UTableInfo.h"
+#include "database/UDBImportSettings.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UTableInfo.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "database/oracle/UOracleTableCreator.h"
+#include "foundation/UException.h"
+#include "foundation/USystemUtil.h"
+#include "tests/support/TLogCapture.h"
 
 #include <QDir>
 #include <QFile>

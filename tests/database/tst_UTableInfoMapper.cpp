@@ -1,13 +1,13 @@
-#include "TSqliteFixture.h"
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UDacQuery.h"
-#include "UOracleDBClassInit.h"
-#include "UOracleTableCreator.h"
-#include "USqlExecutor.h"
-#include "UTableCreator.h"
-#include "UTableInfo.h"
-#include "UTableInfoMapper.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlExecutor.h"
+#include "database/UTableCreator.h"
+#include "database/UTableInfo.h"
+#include "database/UTableInfoMapper.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "database/oracle/UOracleTableCreator.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/testkind/TSqliteFixture.h"
 
 #include <QTest>
 

@@ -3,15 +3,15 @@
 // its statements recorded, a target structure read from a table, and the record loop's
 // calling order over a reader and a writer.
 
-#include "TSqliteFile.h"
-#include "TSqliteFixture.h"
-#include "UDacQuery.h"
-#include "UDataReader.h"
-#include "UException.h"
-#include "UOracleConvertClassInit.h"
-#include "UOracleDBClassInit.h"
-#include "UTableStruct.h"
-#include "UTestKindEngine.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "engine/io/UDataReader.h"
+#include "engine/io/UTableStruct.h"
+#include "engine/oracle/UOracleConvertClassInit.h"
+#include "foundation/UException.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/support/TSqliteFile.h"
+#include "tests/testkind/TSqliteFixture.h"
+#include "tests/testkind/engine/UTestKindEngine.h"
 
 #include <QStringList>
 #include <vector>

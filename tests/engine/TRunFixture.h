@@ -4,13 +4,13 @@
 // its row's write fail, and a row whose first value is "STUCK" cannot be moved past. The
 // writer keeps the rows it committed, a commit every CommitInterval rows and at the end.
 
-#include "TLinesOutputer.h"
-#include "TMemorySession.h"
-#include "UBatchOutputer.h"
-#include "UConvertSessionExecutor.h"
-#include "UException.h"
-#include "ULogConvertOutputer.h"
-#include "URunClassInit.h"
+#include "engine/run/UBatchOutputer.h"
+#include "engine/run/UConvertSessionExecutor.h"
+#include "engine/run/ULogConvertOutputer.h"
+#include "engine/run/URunClassInit.h"
+#include "foundation/UException.h"
+#include "tests/support/TLinesOutputer.h"
+#include "tests/support/TMemorySession.h"
 
 #include <QSet>
 #include <vector>

@@ -4,12 +4,12 @@
 // product's table parts take theirs, with the framework's sets, item maps, executor and
 // outputer.
 
-#include "TEngineFixture.h"
-#include "TRunFixture.h"
-#include "UDBConvertObjectFactory.h"
-#include "UDBWriter.h"
-#include "UTableStruct.h"
-#include "UUniDBReader.h"
+#include "engine/io/UDBConvertObjectFactory.h"
+#include "engine/io/UDBWriter.h"
+#include "engine/io/UTableStruct.h"
+#include "engine/io/UUniDBReader.h"
+#include "tests/engine/TEngineFixture.h"
+#include "tests/engine/TRunFixture.h"
 
 class TSqliteTableSourceOptions : public TNamedTableSourceOptions
 {

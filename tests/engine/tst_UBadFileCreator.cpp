@@ -1,6 +1,6 @@
-#include "TLogCapture.h"
-#include "TMemoryReader.h"
-#include "UBadFileCreator.h"
+#include "engine/run/UBadFileCreator.h"
+#include "tests/support/TLogCapture.h"
+#include "tests/support/TMemoryReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UException.h"
-#include "ULobConvertOptions.h"
-#include "UMyIniFile.h"
+#include "engine/model/UConvertMiscOptions.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
+#include "engine/model/ULobConvertOptions.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 // Sessions and session files: hand-made files of every kind, loaded and saved through a
 // factory of memory parts.
-#include "TMemorySession.h"
-#include "UConvertItem.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertSession.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "UMostRecentList.h"
-#include "URegistryUtil.h"
+#include "engine/model/UConvertMiscOptions.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UMostRecentList.h"
+#include "engine/run/UConvertItem.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "foundation/URegistryUtil.h"
+#include "tests/support/TMemorySession.h"
 
 #include <QDir>
 #include <QFile>

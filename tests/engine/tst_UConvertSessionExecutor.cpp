@@ -1,11 +1,11 @@
-#include "TLogCapture.h"
-#include "TRunFixture.h"
-#include "UAppServices.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "UConvertStatus.h"
-#include "UGridDataConverter.h"
-#include "USystemUtil.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/run/UConvertSessionExecutor.h"
+#include "engine/run/UConvertStatus.h"
+#include "engine/run/UGridDataConverter.h"
+#include "foundation/UAppServices.h"
+#include "foundation/USystemUtil.h"
+#include "tests/engine/TRunFixture.h"
+#include "tests/support/TLogCapture.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,10 +1,10 @@
 // The session object factory: registries, look-ups and their error texts, sessions from
 // files, and which framework class each shape asks for.
-#include "TMemorySession.h"
-#include "UConvertSession.h"
-#include "UException.h"
-#include "URunClassInit.h"
-#include "USessionExecutor.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/run/URunClassInit.h"
+#include "engine/run/USessionExecutor.h"
+#include "foundation/UException.h"
+#include "tests/support/TMemorySession.h"
 
 #include <QFile>
 #include <QTemporaryDir>

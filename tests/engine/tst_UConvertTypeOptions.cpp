@@ -1,8 +1,8 @@
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertTypeOptions.h"
-#include "UConvertTypes.h"
-#include "UException.h"
-#include "UMyIniFile.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "engine/model/UConvertTypes.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

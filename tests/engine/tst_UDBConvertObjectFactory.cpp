@@ -1,11 +1,11 @@
-#include "TEngineFixture.h"
-#include "UDBConvertObjectFactory.h"
-#include "UDBReadSettings.h"
-#include "UException.h"
-#include "UOracleDateFormatParser.h"
-#include "URttiUtil.h"
-#include "USqliteWriter.h"
-#include "UUniDBReader.h"
+#include "engine/io/UDBConvertObjectFactory.h"
+#include "engine/io/UDBReadSettings.h"
+#include "engine/io/UUniDBReader.h"
+#include "engine/oracle/UOracleDateFormatParser.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "tests/engine/TEngineFixture.h"
+#include "tests/testkind/engine/USqliteWriter.h"
 
 #include <QTest>
 

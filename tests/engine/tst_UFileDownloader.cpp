@@ -1,7 +1,7 @@
-#include "THttpTestServer.h"
-#include "UException.h"
-#include "UFileDownloader.h"
-#include "UProgressMonitor.h"
+#include "engine/run/UFileDownloader.h"
+#include "engine/run/UProgressMonitor.h"
+#include "foundation/UException.h"
+#include "tests/support/THttpTestServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "THttpTestServer.h"
-#include "UAppServices.h"
-#include "UException.h"
-#include "UFileReader.h"
-#include "UFileSourceOptions.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "UMyIniFile.h"
-#include "UTableStruct.h"
+#include "engine/io/UFileReader.h"
+#include "engine/io/UTableStruct.h"
+#include "engine/model/UFileSourceOptions.h"
+#include "foundation/UAppServices.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "foundation/UMyIniFile.h"
+#include "tests/support/THttpTestServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

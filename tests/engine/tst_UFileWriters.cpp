@@ -1,7 +1,7 @@
-#include "TEngineFixture.h"
-#include "UDacScript.h"
-#include "USqlWriter.h"
-#include "UTxtWriter.h"
+#include "engine/io/USqlWriter.h"
+#include "engine/io/UTxtWriter.h"
+#include "platform/dac/UDacScript.h"
+#include "tests/engine/TEngineFixture.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "TMemoryReader.h"
-#include "UException.h"
-#include "UFilterDataReader.h"
+#include "engine/io/UFilterDataReader.h"
+#include "foundation/UException.h"
+#include "tests/support/TMemoryReader.h"
 
 #include <QTest>
 

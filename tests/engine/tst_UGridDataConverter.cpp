@@ -1,11 +1,11 @@
-#include "TLogCapture.h"
-#include "TRunFixture.h"
-#include "UBadFileCreator.h"
-#include "UConvertItem.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertStatus.h"
-#include "UGridDataConverter.h"
+#include "engine/model/UConvertMiscOptions.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
+#include "engine/run/UBadFileCreator.h"
+#include "engine/run/UConvertItem.h"
+#include "engine/run/UConvertStatus.h"
+#include "engine/run/UGridDataConverter.h"
+#include "tests/engine/TRunFixture.h"
+#include "tests/support/TLogCapture.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,9 +1,9 @@
-#include "TLogCapture.h"
-#include "TMemoryReader.h"
-#include "UAppServices.h"
-#include "UConvertStatus.h"
-#include "UException.h"
-#include "UIterativeConverter.h"
+#include "engine/run/UConvertStatus.h"
+#include "engine/run/UIterativeConverter.h"
+#include "foundation/UAppServices.h"
+#include "foundation/UException.h"
+#include "tests/support/TLogCapture.h"
+#include "tests/support/TMemoryReader.h"
 
 #include <QTest>
 

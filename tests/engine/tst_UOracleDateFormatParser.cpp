@@ -1,5 +1,5 @@
-#include "UDacTypes.h"
-#include "UOracleDateFormatParser.h"
+#include "engine/oracle/UOracleDateFormatParser.h"
+#include "platform/dac/UDacTypes.h"
 
 #include <QDate>
 #include <QRegularExpression>

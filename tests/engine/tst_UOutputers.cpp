@@ -1,8 +1,8 @@
-#include "TLogCapture.h"
-#include "UBatchOutputer.h"
-#include "UConvertStatus.h"
-#include "ULogConvertOutputer.h"
-#include "UProgressMonitor.h"
+#include "engine/run/UBatchOutputer.h"
+#include "engine/run/UConvertStatus.h"
+#include "engine/run/ULogConvertOutputer.h"
+#include "engine/run/UProgressMonitor.h"
+#include "tests/support/TLogCapture.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
 // The source and destination option models on memory tables.
-#include "TMemorySession.h"
-#include "UDateFormatMatcher.h"
-#include "UDateFormatParser.h"
-#include "UException.h"
-#include "UFilterDataReader.h"
-#include "UMyIniFile.h"
-#include "USessionFileText.h"
-#include "UTableStruct.h"
+#include "engine/io/UFilterDataReader.h"
+#include "engine/io/UTableStruct.h"
+#include "engine/model/UDateFormatMatcher.h"
+#include "engine/model/USessionFileText.h"
+#include "foundation/UDateFormatParser.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "tests/support/TMemorySession.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "TEngineFixture.h"
-#include "UException.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
+#include "engine/io/USqlCreator.h"
+#include "engine/io/UTableStruct.h"
+#include "foundation/UException.h"
+#include "tests/engine/TEngineFixture.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // Copies between two SQLite files through the test kind, the whole way: session, executor,
 // record loop, database reader and writer, bad-row file.
 
-#include "TSqliteSession.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertSession.h"
-#include "UConvertStatus.h"
-#include "UGridDataConverter.h"
+#include "engine/model/UConvertMiscOptions.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/run/UConvertStatus.h"
+#include "engine/run/UGridDataConverter.h"
+#include "tests/engine/TSqliteSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "TEngineFixture.h"
-#include "UDataTypeUtil.h"
-#include "UDateFormatParser.h"
-#include "UException.h"
-#include "UOracleDateFormatParser.h"
-#include "USqliteDateFormatParser.h"
-#include "UTableStruct.h"
+#include "engine/io/UDataTypeUtil.h"
+#include "engine/io/UTableStruct.h"
+#include "engine/oracle/UOracleDateFormatParser.h"
+#include "foundation/UDateFormatParser.h"
+#include "foundation/UException.h"
+#include "tests/engine/TEngineFixture.h"
+#include "tests/testkind/engine/USqliteDateFormatParser.h"
 
 #include <QTest>
 

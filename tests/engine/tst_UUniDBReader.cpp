@@ -1,12 +1,12 @@
-#include "TEngineFixture.h"
-#include "UDBReadSettings.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "ULobConvertOptions.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "UUniDBReader.h"
+#include "engine/io/UDBReadSettings.h"
+#include "engine/io/UUniDBReader.h"
+#include "engine/model/ULobConvertOptions.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/engine/TEngineFixture.h"
 
 #include <QDir>
 #include <QFile>

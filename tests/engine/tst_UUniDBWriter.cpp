@@ -1,13 +1,13 @@
-#include "TEngineFixture.h"
-#include "UDBWriteExecutor.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "UOracleWriter.h"
-#include "USqlCreator.h"
-#include "USqliteWriter.h"
-#include "UUniDBReader.h"
+#include "engine/io/UDBWriteExecutor.h"
+#include "engine/io/USqlCreator.h"
+#include "engine/io/UUniDBReader.h"
+#include "engine/oracle/UOracleWriter.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "tests/engine/TEngineFixture.h"
+#include "tests/testkind/engine/USqliteWriter.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "DESUnit.h"
-#include "MD5Unit.h"
-#include "UCryptUtil.h"
-#include "UException.h"
+#include "foundation/DESUnit.h"
+#include "foundation/MD5Unit.h"
+#include "foundation/UCryptUtil.h"
+#include "foundation/UException.h"
 
 #include <QTest>
 

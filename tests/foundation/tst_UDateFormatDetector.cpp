@@ -1,4 +1,4 @@
-#include "UDateFormatDetector.h"
+#include "foundation/UDateFormatDetector.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,8 +1,8 @@
-#include "UDateFormatParser.h"
-#include "UDateLocaleTranslator.h"
-#include "UException.h"
-#include "URttiUtil.h"
-#include "UTimeUtil.h"
+#include "foundation/UDateFormatParser.h"
+#include "foundation/UDateLocaleTranslator.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UTimeUtil.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "UException.h"
-#include "UFileUtil.h"
-#include "UVersionUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/UVersionUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "UException.h"
-#include "UFileLogAppender.h"
-#include "ULog.h"
-#include "ULogUtil.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
+#include "foundation/UException.h"
+#include "foundation/UFileLogAppender.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogUtil.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
 
 #include <QFile>
 #include <QRegularExpression>

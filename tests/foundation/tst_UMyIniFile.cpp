@@ -1,6 +1,6 @@
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/UStringList.h"
 
 #include <QDir>
 #include <QFile>

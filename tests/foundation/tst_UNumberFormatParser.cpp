@@ -1,5 +1,5 @@
-#include "UException.h"
-#include "UNumberFormatParser.h"
+#include "foundation/UException.h"
+#include "foundation/UNumberFormatParser.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "URegUtil.h"
-#include "URegistryUtil.h"
-#include "UStringList.h"
+#include "foundation/URegUtil.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UStringList.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "URttiUtil.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "foundation/URttiUtil.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "UException.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "StrUtilsEx.h"
-#include "UDataStructUtil.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
-#include "UTimeUtil.h"
+#include "foundation/StrUtilsEx.h"
+#include "foundation/UDataStructUtil.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
+#include "foundation/UTimeUtil.h"
 
 #include <QTest>
 

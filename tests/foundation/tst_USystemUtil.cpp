@@ -1,8 +1,8 @@
-#include "UException.h"
-#include "UFileUtil.h"
-#include "URegistryUtil.h"
-#include "USystemUtil.h"
-#include "UVersionUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/USystemUtil.h"
+#include "foundation/UVersionUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>

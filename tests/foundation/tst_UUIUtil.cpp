@@ -1,5 +1,5 @@
-#include "UException.h"
-#include "UUIUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UUIUtil.h"
 
 #include <QTest>
 

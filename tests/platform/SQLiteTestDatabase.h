@@ -1,11 +1,11 @@
 #pragma once
 // A fresh SQLite file per test, opened through the provider as the program opens it.
 
-#include "SQLiteUniProvider.h"
-#include "TSqliteFile.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UException.h"
+#include "foundation/UException.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/support/TSqliteFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

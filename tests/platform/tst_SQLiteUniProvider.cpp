@@ -1,6 +1,6 @@
-#include "SQLiteTestDatabase.h"
-#include "UDacMetaData.h"
-#include "URttiUtil.h"
+#include "foundation/URttiUtil.h"
+#include "platform/dac/UDacMetaData.h"
+#include "tests/platform/SQLiteTestDatabase.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

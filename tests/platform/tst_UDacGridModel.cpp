@@ -1,5 +1,5 @@
-#include "SQLiteTestDatabase.h"
-#include "UDacGridModel.h"
+#include "platform/dac/UDacGridModel.h"
+#include "tests/platform/SQLiteTestDatabase.h"
 
 #include <QSignalSpy>
 #include <QTest>

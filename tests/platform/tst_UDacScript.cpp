@@ -1,5 +1,5 @@
-#include "SQLiteTestDatabase.h"
-#include "UDacScript.h"
+#include "platform/dac/UDacScript.h"
+#include "tests/platform/SQLiteTestDatabase.h"
 
 #include <QTest>
 

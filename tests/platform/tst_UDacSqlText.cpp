@@ -1,7 +1,7 @@
-#include "UDacQuery.h"
-#include "UDacScript.h"
-#include "UDacSqlText.h"
-#include "UStringList.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacScript.h"
+#include "platform/dac/UDacSqlText.h"
 
 #include <QTest>
 

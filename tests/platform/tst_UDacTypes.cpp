@@ -1,9 +1,9 @@
-#include "UDacQuery.h"
-#include "UDacTypes.h"
-#include "UDacValue.h"
-#include "UDacValueText.h"
-#include "UException.h"
-#include "UTimeUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UTimeUtil.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacTypes.h"
+#include "platform/dac/UDacValue.h"
+#include "platform/dac/UDacValueText.h"
 
 #include <QBuffer>
 #include <QLocale>

@@ -2,7 +2,7 @@
 // numbers with an exponent, the exact decimal an exponent form stands for, and the fast
 // readings of integers and floats, which must read what Qt's own readings read.
 
-#include "UDacValueText.h"
+#include "platform/dac/UDacValueText.h"
 
 #include <QTest>
 

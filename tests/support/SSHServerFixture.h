@@ -2,7 +2,7 @@
 // A real OpenSSH server on loopback for the tunnel tests: its own configuration, host key
 // and authorized key in a temporary folder, a free port, and a TCP echo service behind it.
 
-#include "USSHKeyStorage.h"
+#include "platform/ssh/USSHKeyStorage.h"
 
 #include <QByteArray>
 #include <QDir>

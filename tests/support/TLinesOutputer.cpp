@@ -1,6 +1,6 @@
-#include "TLinesOutputer.h"
+#include "tests/support/TLinesOutputer.h"
 
-#include "UConvertSessionExecutor.h"
+#include "engine/run/UConvertSessionExecutor.h"
 
 void TLinesOutputer::Output(const QString &text)
 {

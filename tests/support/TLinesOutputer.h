@@ -2,7 +2,7 @@
 // Keeps every line the executor and the record loop put out; can press Stop in the middle of
 // an item, as the run page's button does through the message pump.
 
-#include "ULogConvertOutputer.h"
+#include "engine/run/ULogConvertOutputer.h"
 
 #include <QStringList>
 

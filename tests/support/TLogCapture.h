@@ -1,9 +1,9 @@
 #pragma once
 // Collects what reaches the global logger while it lives.
 
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
 
 #include <QStringList>
 

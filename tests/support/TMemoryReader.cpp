@@ -1,4 +1,4 @@
-#include "TMemoryReader.h"
+#include "tests/support/TMemoryReader.h"
 
 QString TMemoryReader::Value(int index) const
 {

@@ -1,8 +1,8 @@
 #pragma once
 // An in-memory reader: rows of texts, counted or not.
 
-#include "UDataReader.h"
-#include "UException.h"
+#include "engine/io/UDataReader.h"
+#include "foundation/UException.h"
 
 #include <QStringList>
 

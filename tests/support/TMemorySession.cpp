@@ -1,4 +1,4 @@
-#include "TMemorySession.h"
+#include "tests/support/TMemorySession.h"
 
 int TMemoryTableReader::RecordCount() const
 {

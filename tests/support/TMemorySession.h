@@ -3,21 +3,21 @@
 // item maps of each shape, and a factory that registers them. Each part writes a few keys of
 // its own, so session files of every kind can be written by hand.
 
-#include "TMemoryReader.h"
-#include "TTestSessionFactory.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UConvertTypeOptions.h"
-#include "UDataReader.h"
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "UItemMapOptions.h"
-#include "UMyIniFile.h"
-#include "UOutputer.h"
-#include "URttiUtil.h"
-#include "USessionFileText.h"
-#include "USourceOptions.h"
-#include "USourceSetOptions.h"
-#include "UStringList.h"
+#include "engine/io/UDataReader.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/UDestSetOptions.h"
+#include "engine/model/UItemMapOptions.h"
+#include "engine/model/USessionFileText.h"
+#include "engine/model/USourceOptions.h"
+#include "engine/model/USourceSetOptions.h"
+#include "engine/run/UOutputer.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "tests/support/TMemoryReader.h"
+#include "tests/support/TTestSessionFactory.h"
 
 #include <QHash>
 #include <QStringList>

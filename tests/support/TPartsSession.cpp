@@ -1,4 +1,4 @@
-#include "TPartsSession.h"
+#include "tests/support/TPartsSession.h"
 
 void TTestSourceSet::SaveToIni(TMyIniFile &ini, const QString &section) const
 {

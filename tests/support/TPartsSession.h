@@ -4,16 +4,16 @@
 // outputer, and 1-item sets with the memory sessions' 1-to-1 item map (the wizard's sets
 // come with their own part of the wizard).
 
-#include "TMemorySession.h"
-#include "TTestSessionFactory.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UDataConvertModel.h"
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "URttiUtil.h"
-#include "URunClassInit.h"
-#include "USourceOptions.h"
-#include "USourceSetOptions.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UDataConvertModel.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/UDestSetOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "engine/model/USourceSetOptions.h"
+#include "engine/run/URunClassInit.h"
+#include "foundation/URttiUtil.h"
+#include "tests/support/TMemorySession.h"
+#include "tests/support/TTestSessionFactory.h"
 
 class TTestSourceSet : public TSourceSetOptions
 {

@@ -2,7 +2,7 @@
 // Gives the file and folder names a person would choose, from a queue (an empty name, i.e.
 // cancelled, once it is empty), and records every request. Installs itself for its lifetime.
 
-#include "UFileDialogs.h"
+#include "foundation/UFileDialogs.h"
 
 #include <QList>
 #include <QString>

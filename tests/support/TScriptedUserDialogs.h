@@ -3,7 +3,7 @@
 // and answers Confirm from a queue (No once the queue is empty, as an unattended run would).
 // Installs itself for its lifetime.
 
-#include "UUserDialogs.h"
+#include "foundation/UUserDialogs.h"
 
 #include <QList>
 #include <QString>

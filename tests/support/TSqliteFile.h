@@ -2,8 +2,8 @@
 // A test's own connection to a SQLite file, beside the parts under test: for set-up and for
 // checking what they wrote. The provider must be registered first.
 
-#include "UDacConnection.h"
-#include "UDacQuery.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
 
 #include <QStringList>
 #include <vector>

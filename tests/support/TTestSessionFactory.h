@@ -3,8 +3,8 @@
 // file settings, as the product registers them; no forms and no item-map columns. Each
 // test factory registers its own part classes.
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDataConvertModel.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 #include <memory>

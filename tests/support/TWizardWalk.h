@@ -4,16 +4,16 @@
 // Shared by every test that walks a wizard, whether the test makes the wizard itself or the
 // main window's menu does.
 
-#include "TFormControls.h"
-#include "TModalDriver.h"
-#include "TScriptedUserDialogs.h"
-#include "UConvertWizard.h"
-#include "UConvertWizards.h"
-#include "UElidedLabel.h"
-#include "UFieldMapController.h"
-#include "UGridCells.h"
-#include "USessionSaveDlg.h"
-#include "UWizardDlg.h"
+#include "foundation/forms/UElidedLabel.h"
+#include "tests/support/TFormControls.h"
+#include "tests/support/TModalDriver.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "wizard/forms/framework/UConvertWizard.h"
+#include "wizard/forms/framework/UFieldMapController.h"
+#include "wizard/forms/framework/UGridCells.h"
+#include "wizard/forms/framework/UWizardDlg.h"
+#include "wizard/forms/pages/UConvertWizards.h"
+#include "wizard/forms/pages/USessionSaveDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

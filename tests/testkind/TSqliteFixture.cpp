@@ -1,7 +1,7 @@
-#include "TSqliteFixture.h"
+#include "tests/testkind/TSqliteFixture.h"
 
-#include "SQLiteUniProvider.h"
-#include "UTestKind.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "tests/testkind/UTestKind.h"
 
 void TSqliteFixture::Open(const QString &fileName)
 {

@@ -2,7 +2,7 @@
 // A SQLite database file in a temporary folder, opened through the data-access layer, with
 // every statement the connection runs recorded.
 
-#include "UDacConnection.h"
+#include "platform/dac/UDacConnection.h"
 
 #include <QTemporaryDir>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "USqliteDBDictionary.h"
+#include "tests/testkind/USqliteDBDictionary.h"
 
-#include "UDacQuery.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/dac/UDacQuery.h"
 
 namespace {
 QString SchemaOrMain(const QString &schema)

@@ -2,7 +2,7 @@
 // The SQLite catalog of the test kind, read from sqlite_master and the pragma functions.
 // Schemas are SQLite's attached databases ("main" unless one is named).
 
-#include "UUniDBDictionary.h"
+#include "database/UUniDBDictionary.h"
 
 class TSqliteDBDictionary : public TUniDBDictionary
 {

@@ -1,7 +1,7 @@
-#include "USqliteDBHelper.h"
+#include "tests/testkind/USqliteDBHelper.h"
 
-#include "UException.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
 
 QString TSqliteDBHelper::QuoteName(const QString &name) const
 {

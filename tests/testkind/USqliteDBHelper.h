@@ -2,7 +2,7 @@
 // The SQLite dialect of the test kind: double-quoted identifiers, ON CONFLICT upserts,
 // LIMIT row limits; dates are bound as text.
 
-#include "UDBHelper.h"
+#include "database/UDBHelper.h"
 
 class TSqliteDBHelper : public TDBHelper
 {

@@ -1,9 +1,9 @@
-#include "USqliteDBLogonOption.h"
+#include "tests/testkind/USqliteDBLogonOption.h"
 
-#include "UDacConnection.h"
-#include "UMyIniFile.h"
-#include "URegistryUtil.h"
-#include "UStringList.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacConnection.h"
 
 namespace {
 const QString DatabaseKey = QStringLiteral("Database");

@@ -1,7 +1,7 @@
 #pragma once
 // The logon of the test kind "Sqlite": the database is a file, so the logon is its path.
 
-#include "UDBLogonOption.h"
+#include "database/UDBLogonOption.h"
 
 class TSqliteDBLogonOption : public TDBLogonOption
 {

@@ -1,7 +1,7 @@
-#include "USqliteTableCreator.h"
+#include "tests/testkind/USqliteTableCreator.h"
 
-#include "USqliteDBHelper.h"
-#include "UTableInfo.h"
+#include "database/UTableInfo.h"
+#include "tests/testkind/USqliteDBHelper.h"
 
 bool TSqliteTableCreator::SupportsAutoIncrement() const
 {

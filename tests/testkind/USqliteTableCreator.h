@@ -3,7 +3,7 @@
 // literals, an auto-increment column that is its table's key, and index names that must
 // be unique in the whole database.
 
-#include "UTableCreator.h"
+#include "database/UTableCreator.h"
 
 class TSqliteTableCreator : public TTableCreator
 {

@@ -1,10 +1,10 @@
-#include "UTestKind.h"
+#include "tests/testkind/UTestKind.h"
 
-#include "URttiUtil.h"
-#include "USqliteDBDictionary.h"
-#include "USqliteDBHelper.h"
-#include "USqliteDBLogonOption.h"
-#include "USqliteTableCreator.h"
+#include "foundation/URttiUtil.h"
+#include "tests/testkind/USqliteDBDictionary.h"
+#include "tests/testkind/USqliteDBHelper.h"
+#include "tests/testkind/USqliteDBLogonOption.h"
+#include "tests/testkind/USqliteTableCreator.h"
 
 void UTestKind::RegisterDatabaseClasses()
 {

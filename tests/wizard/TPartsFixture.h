@@ -4,18 +4,18 @@
 // process-wide objects the parts read; a connection of the test's own to each file for
 // set-up and checks; and the statements the parts' connections ran.
 
-#include "SQLiteUniProvider.h"
-#include "TSqliteFile.h"
-#include "UDBConvertObjectFactory.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
-#include "UDestOptions.h"
-#include "UMyIniFile.h"
-#include "USourceOptions.h"
-#include "UStringList.h"
-#include "UTestKindEngine.h"
-#include "UWizardPartsClassInit.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "engine/io/UDBConvertObjectFactory.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/dac/UDacConnection.h"
+#include "tests/support/TSqliteFile.h"
+#include "tests/testkind/engine/UTestKindEngine.h"
+#include "wizard/parts/UWizardPartsClassInit.h"
 
 #include <QStandardPaths>
 #include <QStringList>

@@ -3,22 +3,22 @@
 // tests, and a session factory that registers the parts of the table, similar-tables and
 // all-tables sessions as the product does, with the run's executor.
 
-#include "TLinesOutputer.h"
-#include "TPartsFixture.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "TTestSessionFactory.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UConvertTypeOptions.h"
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "ULogConvertOutputer.h"
-#include "URunClassInit.h"
-#include "USourceOptions.h"
-#include "USourceSetOptions.h"
-#include "UTableItemMapDestColumnOptions.h"
-#include "UTableItemMapSourceColumnOptions.h"
-#include "UWizardSetsClassInit.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/UDestSetOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "engine/model/USourceSetOptions.h"
+#include "engine/run/UConvertSessionExecutor.h"
+#include "engine/run/ULogConvertOutputer.h"
+#include "engine/run/URunClassInit.h"
+#include "tests/support/TLinesOutputer.h"
+#include "tests/support/TTestSessionFactory.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/parts/UTableItemMapDestColumnOptions.h"
+#include "wizard/parts/UTableItemMapSourceColumnOptions.h"
+#include "wizard/parts/UWizardSetsClassInit.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 // Making a target table for an item: from the source table's definition with its indexes
 // kept for later, or from a field list; failures are reported, not passed over.
 
-#include "TPartsFixture.h"
-#include "UCreateDestTableCommand.h"
-#include "UException.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/parts/UCreateDestTableCommand.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // The field-map line of one item: written from a source's column selection and a
 // destination's field list, and read back into them.
 
-#include "TPartsFixture.h"
-#include "UException.h"
-#include "UFieldsMapStringTranslator.h"
-#include "UStringList.h"
-#include "UTableDestOptions.h"
-#include "UTableSourceOptions.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/parts/UFieldsMapStringTranslator.h"
+#include "wizard/parts/UTableDestOptions.h"
+#include "wizard/parts/UTableSourceOptions.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // Matching by name: source tables to the target schema's tables on the item-map page, and
 // source columns to target columns where a map is made without the user.
 
-#include "TPartsFixture.h"
-#include "UFieldNameMatch.h"
-#include "UItemMapDestChoices.h"
-#include "UOracleDBClassInit.h"
-#include "UStringList.h"
-#include "UTestKind.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "foundation/UStringList.h"
+#include "tests/testkind/UTestKind.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/parts/UFieldNameMatch.h"
+#include "wizard/parts/UItemMapDestChoices.h"
 
 #include <QTest>
 

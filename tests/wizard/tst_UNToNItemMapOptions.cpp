@@ -2,14 +2,14 @@
 // "TableMaps" and "FieldsMaps" with their older forms, the choice of source items, and that
 // every list value comes back as it was written.
 
-#include "TSetsFixture.h"
-#include "UException.h"
-#include "UItemMapDestColumnOptions.h"
-#include "UNItemSourceSetOptions.h"
-#include "UNToNItemMapOptions.h"
-#include "USchemaChoiceOptions.h"
-#include "USourceItemsOptions.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "tests/wizard/TSetsFixture.h"
+#include "wizard/framework/UItemMapDestColumnOptions.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
+#include "wizard/framework/UNToNItemMapOptions.h"
+#include "wizard/parts/USchemaChoiceOptions.h"
+#include "wizard/parts/USourceItemsOptions.h"
 
 #include <QFile>
 #include <QTest>

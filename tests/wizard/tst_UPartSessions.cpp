@@ -1,13 +1,13 @@
 // Session files of the table-to-table and query-to-table kinds, loaded through the session
 // object factory and run by the session executor from one SQLite database into another.
 
-#include "TPartsFixture.h"
-#include "TPartsSession.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "UOutputer.h"
-#include "UTableDestOptions.h"
-#include "UUniDBReader.h"
+#include "engine/io/UUniDBReader.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/run/UConvertSessionExecutor.h"
+#include "engine/run/UOutputer.h"
+#include "tests/support/TPartsSession.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/parts/UTableDestOptions.h"
 
 #include <QSettings>
 #include <QTest>

@@ -1,12 +1,12 @@
 // The query source: its query text on one session-file line, the text that is run, the
 // structure of the result and the reader, on a SQLite database.
 
-#include "TPartsFixture.h"
-#include "UDBTableStruct.h"
-#include "UDataReader.h"
-#include "UException.h"
-#include "UQuerySourceOptions.h"
-#include "USourceQueryOptions.h"
+#include "engine/io/UDataReader.h"
+#include "foundation/UException.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/parts/UDBTableStruct.h"
+#include "wizard/parts/UQuerySourceOptions.h"
+#include "wizard/parts/USourceQueryOptions.h"
 
 #include <QTest>
 

@@ -1,17 +1,17 @@
 // The source and destination sets and their schema choice and container, as sessions load
 // and configure them item by item.
 
-#include "TSetsFixture.h"
-#include "U1ItemSourceSetOptions.h"
-#include "UDestBatchDBOptions.h"
-#include "UItemMapOptions.h"
-#include "UNItemDestSetOptions.h"
-#include "UNItemSourceSetOptions.h"
-#include "USchemaChoiceOptions.h"
-#include "USchemaContainOptions.h"
-#include "UStringList.h"
-#include "UTableDestOptions.h"
-#include "UTableSourceOptions.h"
+#include "engine/model/UItemMapOptions.h"
+#include "foundation/UStringList.h"
+#include "tests/wizard/TSetsFixture.h"
+#include "wizard/framework/U1ItemSourceSetOptions.h"
+#include "wizard/framework/UNItemDestSetOptions.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
+#include "wizard/parts/UDestBatchDBOptions.h"
+#include "wizard/parts/USchemaChoiceOptions.h"
+#include "wizard/parts/USchemaContainOptions.h"
+#include "wizard/parts/UTableDestOptions.h"
+#include "wizard/parts/UTableSourceOptions.h"
 
 #include <QTest>
 

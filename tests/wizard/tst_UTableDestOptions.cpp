@@ -2,16 +2,16 @@
 // key rules, the field list, the target structure read from the database and the choice
 // between the database writer and the SQL-file writer, on a SQLite database.
 
-#include "TPartsFixture.h"
-#include "UDBTableStruct.h"
-#include "UDBWriter.h"
-#include "UDestSchemaOptions.h"
-#include "UDestTableOptions.h"
-#include "UException.h"
-#include "USqlCreator.h"
-#include "USqlWriter.h"
-#include "UTableDateFormatMatcher.h"
-#include "UTableDestOptions.h"
+#include "engine/io/UDBWriter.h"
+#include "engine/io/USqlCreator.h"
+#include "engine/io/USqlWriter.h"
+#include "foundation/UException.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/parts/UDBTableStruct.h"
+#include "wizard/parts/UDestSchemaOptions.h"
+#include "wizard/parts/UDestTableOptions.h"
+#include "wizard/parts/UTableDateFormatMatcher.h"
+#include "wizard/parts/UTableDestOptions.h"
 
 #include <QDate>
 #include <QTest>

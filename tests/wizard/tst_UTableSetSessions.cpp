@@ -3,12 +3,12 @@
 // "To Be Created". SQLite has no schemas of its own: the test kind calls its main database
 // "main", so both sessions name "main" as source and destination schema.
 
-#include "TSetsFixture.h"
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "UNToNItemMapOptions.h"
-#include "UStringList.h"
-#include "UTableItemMapDestColumnOptions.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/UDestSetOptions.h"
+#include "foundation/UStringList.h"
+#include "tests/wizard/TSetsFixture.h"
+#include "wizard/framework/UNToNItemMapOptions.h"
+#include "wizard/parts/UTableItemMapDestColumnOptions.h"
 
 #include <QTest>
 

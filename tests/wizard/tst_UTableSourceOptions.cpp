@@ -1,15 +1,15 @@
 // The table source: its session keys with the older key names, the select statements, the
 // structure read from the table and the reader it configures, on SQLite databases.
 
-#include "TPartsFixture.h"
-#include "UDBDictionary.h"
-#include "UDBTableStruct.h"
-#include "UDataReader.h"
-#include "UException.h"
-#include "URttiUtil.h"
-#include "USourceSchemaOptions.h"
-#include "USourceTableOptions.h"
-#include "UTableSourceOptions.h"
+#include "database/UDBDictionary.h"
+#include "engine/io/UDataReader.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/parts/UDBTableStruct.h"
+#include "wizard/parts/USourceSchemaOptions.h"
+#include "wizard/parts/USourceTableOptions.h"
+#include "wizard/parts/UTableSourceOptions.h"
 
 #include <QTest>
 

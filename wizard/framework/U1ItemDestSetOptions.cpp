@@ -1,7 +1,7 @@
-#include "U1ItemDestSetOptions.h"
+#include "wizard/framework/U1ItemDestSetOptions.h"
 
-#include "UDestOptions.h"
-#include "URttiUtil.h"
+#include "engine/model/UDestOptions.h"
+#include "foundation/URttiUtil.h"
 
 void T1ItemDestSetOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {

@@ -2,7 +2,7 @@
 // The destination set of a copy into one destination item: the destination options are
 // the item.
 
-#include "UDestSetOptions.h"
+#include "engine/model/UDestSetOptions.h"
 
 class T1ItemDestSetOptions : public TDestSetOptions
 {

@@ -1,7 +1,7 @@
-#include "U1ItemSourceSetOptions.h"
+#include "wizard/framework/U1ItemSourceSetOptions.h"
 
-#include "URttiUtil.h"
-#include "USourceOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/URttiUtil.h"
 
 void T1ItemSourceSetOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The source set of a copy with one source item: the source options are the item.
 
-#include "USourceSetOptions.h"
+#include "engine/model/USourceSetOptions.h"
 
 class T1ItemSourceSetOptions : public TSourceSetOptions
 {

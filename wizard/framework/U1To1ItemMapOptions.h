@@ -2,7 +2,7 @@
 // The item map of a copy of one source item into one destination item: there is nothing to
 // pair, so it stores and does nothing.
 
-#include "UItemMapOptions.h"
+#include "engine/model/UItemMapOptions.h"
 
 class T1To1ItemMapOptions : public TItemMapOptions
 {

@@ -1,4 +1,4 @@
-#include "UDestSetContainOptions.h"
+#include "wizard/framework/UDestSetContainOptions.h"
 
 QString TDestSetContainOptions::CleanItemName(const QString &name) const
 {

@@ -2,7 +2,7 @@
 // Where the destination items of an N-item destination set go (a schema, a folder), and how
 // each item configures the set's destination options.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "UItemMapDestColumnOptions.h"
+#include "wizard/framework/UItemMapDestColumnOptions.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 TItemMapItemList &TItemMapDestColumnOptions::Items() const
 {

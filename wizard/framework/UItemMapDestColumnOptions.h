@@ -3,8 +3,8 @@
 // list, and the hooks through which the table subclass stores the map, creates new target
 // tables and keeps each item's field map.
 
-#include "UDataConvertModel.h"
-#include "UItemMapItem.h"
+#include "engine/model/UDataConvertModel.h"
+#include "wizard/framework/UItemMapItem.h"
 
 class TDestSetOptions;
 class TSourceSetOptions;

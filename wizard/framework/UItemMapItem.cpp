@@ -1,4 +1,4 @@
-#include "UItemMapItem.h"
+#include "wizard/framework/UItemMapItem.h"
 
 bool UItemMapItem::IsToBeCreated(const QString &destItemName)
 {

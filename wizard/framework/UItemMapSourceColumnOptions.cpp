@@ -1,7 +1,7 @@
-#include "UItemMapSourceColumnOptions.h"
+#include "wizard/framework/UItemMapSourceColumnOptions.h"
 
-#include "UException.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
 
 TItemMapItemList &TItemMapSourceColumnOptions::Items() const
 {

@@ -2,8 +2,8 @@
 // The source half of an N-to-N item map: the source items of the shared item list. Stores
 // nothing itself; the table subclass reads the chosen source items.
 
-#include "UDataConvertModel.h"
-#include "UItemMapItem.h"
+#include "engine/model/UDataConvertModel.h"
+#include "wizard/framework/UItemMapItem.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "UListValueText.h"
+#include "wizard/framework/UListValueText.h"
 
-#include "UException.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "UNItemDestSetOptions.h"
+#include "wizard/framework/UNItemDestSetOptions.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDestOptions.h"
-#include "UDestSetContainOptions.h"
-#include "UException.h"
-#include "URttiUtil.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UDestOptions.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "wizard/framework/UDestSetContainOptions.h"
 
 TNItemDestSetOptions::TNItemDestSetOptions(const QString &destType) : TDestSetOptions(destType) {}
 

@@ -3,7 +3,7 @@
 // another schema): the container says where the items go and configures the one destination
 // options for each item in turn. Those options are never stored: only the container is.
 
-#include "UDestSetOptions.h"
+#include "engine/model/UDestSetOptions.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
-#include "UNItemSourceSetOptions.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UException.h"
-#include "UFileUtil.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "USourceOptions.h"
-#include "USourceSetChoiceOptions.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "wizard/framework/USourceSetChoiceOptions.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // tables of a schema): the choice says which items there are, and configures the one source
 // options for each item in turn.
 
-#include "USourceSetOptions.h"
+#include "engine/model/USourceSetOptions.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "UNTo1ItemMapOptions.h"
+#include "wizard/framework/UNTo1ItemMapOptions.h"
 
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "UException.h"
-#include "USourceSetOptions.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/UDestSetOptions.h"
+#include "engine/model/USourceSetOptions.h"
+#include "foundation/UException.h"
 
 void TNTo1ItemMapOptions::ConfigItem(int index)
 {

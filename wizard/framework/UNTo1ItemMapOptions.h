@@ -3,7 +3,7 @@
 // item writes into the one target, which the run prepares before the first item and
 // finishes after the last.
 
-#include "UItemMapOptions.h"
+#include "engine/model/UItemMapOptions.h"
 
 class TNTo1ItemMapOptions : public TItemMapOptions
 {

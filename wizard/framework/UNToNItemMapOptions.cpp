@@ -1,15 +1,15 @@
-#include "UNToNItemMapOptions.h"
+#include "wizard/framework/UNToNItemMapOptions.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UConvertTypeOptions.h"
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "UException.h"
-#include "UItemMapDestColumnOptions.h"
-#include "UItemMapSourceColumnOptions.h"
-#include "UNItemSourceSetOptions.h"
-#include "URttiUtil.h"
-#include "USourceOptions.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/UDestSetOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "wizard/framework/UItemMapDestColumnOptions.h"
+#include "wizard/framework/UItemMapSourceColumnOptions.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
 
 namespace {
 template <typename T> std::unique_ptr<T> Typed(std::unique_ptr<TDataConvertModel> model)

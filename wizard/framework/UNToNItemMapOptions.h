@@ -4,8 +4,8 @@
 // checked items are copied. The two column options share the item list; the table
 // subclasses store it and create the targets that are "To Be Created".
 
-#include "UItemMapItem.h"
-#include "UItemMapOptions.h"
+#include "engine/model/UItemMapOptions.h"
+#include "wizard/framework/UItemMapItem.h"
 
 #include <memory>
 

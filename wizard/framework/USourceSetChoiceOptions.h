@@ -2,7 +2,7 @@
 // Which source items an N-item source set copies, and how each one configures the set's
 // source options. The schema choice is the one kind of this product.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "UCreateDestTableCommand.h"
+#include "wizard/parts/UCreateDestTableCommand.h"
 
-#include "UDBObjectFactory.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "USqlExecutor.h"
-#include "UStringList.h"
-#include "UTableCreator.h"
-#include "UTableInfo.h"
-#include "UTableInfoMapper.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlExecutor.h"
+#include "database/UTableCreator.h"
+#include "database/UTableInfo.h"
+#include "database/UTableInfoMapper.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStringList.h"
 
 namespace {
 QString QualifiedName(const TTableInfo &info)

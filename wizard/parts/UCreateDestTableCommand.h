@@ -3,7 +3,7 @@
 // table's definition, mapped to the target kind, or from a source's field list; the index
 // statements of a table built from a definition run later, once its rows are in.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "UDBTableStruct.h"
+#include "wizard/parts/UDBTableStruct.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UDacQuery.h"
-#include "UDacScript.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacScript.h"
 
 void TDBTableStruct::SetDBObject(TDBObjectFactory *dbObject)
 {

@@ -3,7 +3,7 @@
 // of a table or a query's result, and a table's column types from the dictionary. The table
 // and query sources and the table destination read their structures through it.
 
-#include "UTableStruct.h"
+#include "engine/io/UTableStruct.h"
 
 class TDBObjectFactory;
 

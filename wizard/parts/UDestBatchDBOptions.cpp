@@ -1,9 +1,9 @@
-#include "UDestBatchDBOptions.h"
+#include "wizard/parts/UDestBatchDBOptions.h"
 
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "UStringUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringUtil.h"
 
 #include <QStringList>
 

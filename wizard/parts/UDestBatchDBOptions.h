@@ -2,7 +2,7 @@
 // How every table of an all-tables copy is loaded: "Replace", "Append" or "Struct Only"
 // (the tables are made, no rows copied).
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 class TDestBatchDBOptions : public TDataConvertModel
 {

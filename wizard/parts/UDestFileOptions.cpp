@@ -1,8 +1,8 @@
-#include "UDestFileOptions.h"
+#include "wizard/parts/UDestFileOptions.h"
 
-#include "UException.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
 
 namespace {
 const QString DestFileKey = QStringLiteral("DestFile");

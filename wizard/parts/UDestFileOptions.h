@@ -2,7 +2,7 @@
 // The file-name and encoding half of a file destination, with the encoding rule it shares
 // with the folder destination.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "UDestFolderOptions.h"
+#include "wizard/parts/UDestFolderOptions.h"
 
-#include "UDestFileOptions.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "USystemUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/USystemUtil.h"
+#include "wizard/parts/UDestFileOptions.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The folder and encoding half of a folder destination.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

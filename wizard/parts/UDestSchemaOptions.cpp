@@ -1,10 +1,10 @@
-#include "UDestSchemaOptions.h"
+#include "wizard/parts/UDestSchemaOptions.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UMyIniFile.h"
-#include "UPartObjects.h"
-#include "URttiUtil.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "wizard/parts/UPartObjects.h"
 
 namespace {
 const QString DestSchemaKey = QStringLiteral("DestSchema");

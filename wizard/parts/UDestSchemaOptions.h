@@ -1,7 +1,7 @@
 #pragma once
 // The target schema of a table destination.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "UDestTableOptions.h"
+#include "wizard/parts/UDestTableOptions.h"
 
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
 
 #include <QStringList>
 

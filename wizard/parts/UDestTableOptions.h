@@ -2,7 +2,7 @@
 // The target table of a table destination: its name, the load type, the update key and the
 // SQL file that replaces the database as the target when one is named.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

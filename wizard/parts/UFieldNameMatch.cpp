@@ -1,7 +1,7 @@
-#include "UFieldNameMatch.h"
+#include "wizard/parts/UFieldNameMatch.h"
 
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
 
 QString UFieldNameMatch::CleanFieldName(const QString &name)
 {

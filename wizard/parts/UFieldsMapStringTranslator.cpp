@@ -1,11 +1,11 @@
-#include "UFieldsMapStringTranslator.h"
+#include "wizard/parts/UFieldsMapStringTranslator.h"
 
-#include "UDestOptions.h"
-#include "UException.h"
-#include "UListValueText.h"
-#include "USourceOptions.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
+#include "wizard/framework/UListValueText.h"
 
 #include <QStringList>
 

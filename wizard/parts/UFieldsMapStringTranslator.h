@@ -7,7 +7,7 @@
 // selected ("-1" or "0"), source column, destination field, date/number format and row flag
 // ("-1" or "0"), joined by ";". An unselected column has no destination and no format.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "UFileDateFormatMatcher.h"
+#include "wizard/parts/UFileDateFormatMatcher.h"
 
-#include "UDateFormatParser.h"
-#include "UTableStruct.h"
+#include "engine/io/UTableStruct.h"
+#include "foundation/UDateFormatParser.h"
 
 TDateFormatParser *TFileDateFormatMatcher::GetDateFormatParser() const
 {

@@ -2,7 +2,7 @@
 // The date-format matcher of a file destination: a file has no column types, so every field
 // may take a date format, and a detected mask is kept only where a file can carry it.
 
-#include "UDateFormatMatcher.h"
+#include "engine/model/UDateFormatMatcher.h"
 
 class TTableStruct;
 

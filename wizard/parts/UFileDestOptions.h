@@ -3,7 +3,7 @@
 // format-specific half that the file type registers, and the fields to write. Made by the
 // session factory for every destination type registered with "FileDestOptions".
 
-#include "UDestOptions.h"
+#include "engine/model/UDestOptions.h"
 
 #include <QString>
 #include <memory>

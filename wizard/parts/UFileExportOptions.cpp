@@ -1,7 +1,7 @@
-#include "UFileExportOptions.h"
+#include "wizard/parts/UFileExportOptions.h"
 
-#include "UFileWriter.h"
-#include "UTableStruct.h"
+#include "engine/io/UFileWriter.h"
+#include "engine/io/UTableStruct.h"
 
 TFileExportOptions::TFileExportOptions() : m_tableStruct(std::make_unique<TTableStruct>()) {}
 

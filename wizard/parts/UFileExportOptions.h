@@ -3,7 +3,7 @@
 // settings, the writer it makes for each run and the structure that writer follows. Each
 // file type registers its own subclass; the file and folder destinations hold one.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "UFolderContainOptions.h"
+#include "wizard/parts/UFolderContainOptions.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDestFileOptions.h"
-#include "UDestFolderOptions.h"
-#include "UDestSetOptions.h"
-#include "UException.h"
-#include "UFileDestOptions.h"
-#include "UFileExportOptions.h"
-#include "URttiUtil.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UDestSetOptions.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "wizard/parts/UDestFileOptions.h"
+#include "wizard/parts/UDestFolderOptions.h"
+#include "wizard/parts/UFileDestOptions.h"
+#include "wizard/parts/UFileExportOptions.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 // file of one folder, in the format of the destination type. Made by the session factory for
 // every destination type registered with "FolderContainOptions".
 
-#include "UDestSetContainOptions.h"
+#include "wizard/framework/UDestSetContainOptions.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "UItemMapDestChoices.h"
+#include "wizard/parts/UItemMapDestChoices.h"
 
-#include "UDBObjectFactory.h"
-#include "UFileUtil.h"
-#include "UTableCreator.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UTableCreator.h"
+#include "foundation/UFileUtil.h"
 
 TItemMapDestChoices::TItemMapDestChoices(const QString &targetKindName)
     : m_tableCreator(TDBObjectFactory::CreateTableCreator(targetKindName))

@@ -4,9 +4,9 @@
 // item-map page shows them; kept apart from the grid so that the matching rules are one
 // piece of code.
 
-#include "UItemMapItem.h"
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
+#include "wizard/framework/UItemMapItem.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "UPartObjects.h"
+#include "wizard/parts/UPartObjects.h"
 
-#include "UDBConvertObjectFactory.h"
-#include "UDBObjectFactory.h"
-#include "UException.h"
+#include "database/UDBObjectFactory.h"
+#include "engine/io/UDBConvertObjectFactory.h"
+#include "foundation/UException.h"
 
 namespace {
 template <typename T> T &Required(T *object, const char *name)

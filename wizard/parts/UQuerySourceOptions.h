@@ -2,7 +2,7 @@
 // The source options of a query-to-table copy: the query text, the database reader that runs
 // it and the structure of its result. The source's name is always "Data".
 
-#include "USourceOptions.h"
+#include "engine/model/USourceOptions.h"
 
 #include <QString>
 #include <memory>

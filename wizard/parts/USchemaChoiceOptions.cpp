@@ -1,14 +1,14 @@
-#include "USchemaChoiceOptions.h"
+#include "wizard/parts/USchemaChoiceOptions.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UException.h"
-#include "UPartObjects.h"
-#include "URttiUtil.h"
-#include "USourceItemsOptions.h"
-#include "USourceSchemaOptions.h"
-#include "UStringList.h"
-#include "UTableSourceOptions.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "wizard/parts/UPartObjects.h"
+#include "wizard/parts/USourceItemsOptions.h"
+#include "wizard/parts/USourceSchemaOptions.h"
+#include "wizard/parts/UTableSourceOptions.h"
 
 TSchemaChoiceOptions::TSchemaChoiceOptions()
     : m_schemaOptions(std::make_unique<TSourceSchemaOptions>()),

@@ -2,7 +2,7 @@
 // The choice of source items of a set of tables: a source schema and the tables (and views)
 // of it that are copied. Serves similar tables into one table and all tables of a schema.
 
-#include "USourceSetChoiceOptions.h"
+#include "wizard/framework/USourceSetChoiceOptions.h"
 
 #include <memory>
 

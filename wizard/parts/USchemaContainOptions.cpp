@@ -1,14 +1,14 @@
-#include "USchemaContainOptions.h"
+#include "wizard/parts/USchemaContainOptions.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UDestBatchDBOptions.h"
-#include "UDestSchemaOptions.h"
-#include "UDestSetOptions.h"
-#include "UPartObjects.h"
-#include "URttiUtil.h"
-#include "UStringList.h"
-#include "UTableDestOptions.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "engine/model/UDestSetOptions.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "wizard/parts/UDestBatchDBOptions.h"
+#include "wizard/parts/UDestSchemaOptions.h"
+#include "wizard/parts/UPartObjects.h"
+#include "wizard/parts/UTableDestOptions.h"
 
 TSchemaContainOptions::TSchemaContainOptions()
     : m_destSchemaOptions(std::make_unique<TDestSchemaOptions>()),

@@ -2,7 +2,7 @@
 // The container of the destination items of an all-tables copy: a target schema, how its
 // tables are loaded, and the tables it holds, read from the target database.
 
-#include "UDestSetContainOptions.h"
+#include "wizard/framework/UDestSetContainOptions.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "USourceItemsOptions.h"
+#include "wizard/parts/USourceItemsOptions.h"
 
-#include "UException.h"
-#include "UListValueText.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
+#include "wizard/framework/UListValueText.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // The source items chosen on the source-items page: the table names ticked in the grid, in
 // grid order.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <memory>
 

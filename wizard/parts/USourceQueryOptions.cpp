@@ -1,9 +1,9 @@
-#include "USourceQueryOptions.h"
+#include "wizard/parts/USourceQueryOptions.h"
 
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "USessionFileText.h"
-#include "UStringUtil.h"
+#include "engine/model/USessionFileText.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringUtil.h"
 
 namespace {
 const QString SqlKey = QStringLiteral("Sql");

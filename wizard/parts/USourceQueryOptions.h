@@ -1,7 +1,7 @@
 #pragma once
 // The query text of a query source, stored on one session-file line.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

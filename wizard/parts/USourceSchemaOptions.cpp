@@ -1,11 +1,11 @@
-#include "USourceSchemaOptions.h"
+#include "wizard/parts/USourceSchemaOptions.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UMyIniFile.h"
-#include "UPartObjects.h"
-#include "URttiUtil.h"
-#include "UStringList.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "wizard/parts/UPartObjects.h"
 
 namespace {
 const QString SourceSchemaKey = QStringLiteral("SourceSchema");

@@ -2,7 +2,7 @@
 // The schema half of the table source: the schema whose tables are offered, whether views are
 // offered too, and the table names read for them from the source database.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 #include <memory>

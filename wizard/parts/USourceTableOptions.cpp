@@ -1,7 +1,7 @@
-#include "USourceTableOptions.h"
+#include "wizard/parts/USourceTableOptions.h"
 
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
 
 namespace {
 const QString SourceTableKey = QStringLiteral("SourceTable");

@@ -2,7 +2,7 @@
 // The table half of the table source: the chosen table, with copies of the schema half's
 // schema and views flag that the page uses to list the tables.
 
-#include "UDataConvertModel.h"
+#include "engine/model/UDataConvertModel.h"
 
 #include <QString>
 

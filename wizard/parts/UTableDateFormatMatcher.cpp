@@ -1,6 +1,6 @@
-#include "UTableDateFormatMatcher.h"
+#include "wizard/parts/UTableDateFormatMatcher.h"
 
-#include "UTableStruct.h"
+#include "engine/io/UTableStruct.h"
 
 TDateFormatParser *TTableDateFormatMatcher::GetDateFormatParser() const
 {

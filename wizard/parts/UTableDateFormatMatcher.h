@@ -2,7 +2,7 @@
 // The date-format matcher of a table destination: a target column takes a date format when
 // its field type is a date or time type.
 
-#include "UDateFormatMatcher.h"
+#include "engine/model/UDateFormatMatcher.h"
 
 class TTableStruct;
 

@@ -4,7 +4,7 @@
 // the two writers it chooses between before each run: the database writer, or the SQL-file
 // writer when a SQL file is named.
 
-#include "UDestOptions.h"
+#include "engine/model/UDestOptions.h"
 
 #include <QString>
 #include <memory>

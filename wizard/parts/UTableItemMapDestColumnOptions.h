@@ -7,7 +7,7 @@
 // Keys: "TableMaps", the items as checked;source;destination joined by "|"; "FieldsMaps",
 // source item=field-map line entries as one comma-delimited text.
 
-#include "UItemMapDestColumnOptions.h"
+#include "wizard/framework/UItemMapDestColumnOptions.h"
 
 #include <memory>
 

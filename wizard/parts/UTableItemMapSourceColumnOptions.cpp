@@ -1,14 +1,14 @@
-#include "UTableItemMapSourceColumnOptions.h"
+#include "wizard/parts/UTableItemMapSourceColumnOptions.h"
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UListValueText.h"
-#include "UMyIniFile.h"
-#include "UNItemSourceSetOptions.h"
-#include "UPartObjects.h"
-#include "URttiUtil.h"
-#include "USchemaChoiceOptions.h"
-#include "UStringList.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UMyIniFile.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UStringList.h"
+#include "wizard/framework/UListValueText.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
+#include "wizard/parts/UPartObjects.h"
+#include "wizard/parts/USchemaChoiceOptions.h"
 
 void TTableItemMapSourceColumnOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
 {

@@ -2,7 +2,7 @@
 // The "Source Item" column of an all-tables item map: the source tables chosen on the
 // source-items page become the items of the map.
 
-#include "UItemMapSourceColumnOptions.h"
+#include "wizard/framework/UItemMapSourceColumnOptions.h"
 
 class TTableItemMapSourceColumnOptions : public TItemMapSourceColumnOptions
 {

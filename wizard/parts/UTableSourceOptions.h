@@ -3,7 +3,7 @@
 // the schema and table halves, the select statement of the chosen columns, the database
 // reader it configures and the structure read from the table.
 
-#include "USourceOptions.h"
+#include "engine/model/USourceOptions.h"
 
 #include <QString>
 #include <memory>

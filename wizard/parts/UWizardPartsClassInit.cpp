@@ -1,11 +1,11 @@
-#include "UWizardPartsClassInit.h"
+#include "wizard/parts/UWizardPartsClassInit.h"
 
-#include "UDestTableSource.h"
-#include "UException.h"
-#include "UQuerySourceOptions.h"
-#include "URttiUtil.h"
-#include "UTableDestOptions.h"
-#include "UTableSourceOptions.h"
+#include "database/UDestTableSource.h"
+#include "foundation/UException.h"
+#include "foundation/URttiUtil.h"
+#include "wizard/parts/UQuerySourceOptions.h"
+#include "wizard/parts/UTableDestOptions.h"
+#include "wizard/parts/UTableSourceOptions.h"
 
 void UWizardPartsClassInit::RegisterClasses()
 {

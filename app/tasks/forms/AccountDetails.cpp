@@ -1,4 +1,4 @@
-#include "AccountDetails.h"
+#include "app/tasks/forms/AccountDetails.h"
 
 #include "ui_AccountDetails.h"
 

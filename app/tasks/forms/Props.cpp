@@ -1,11 +1,11 @@
-#include "Props.h"
+#include "app/tasks/forms/Props.h"
 
-#include "AccountDetails.h"
-#include "TaskWizard.h"
-#include "UException.h"
-#include "UFileDialogs.h"
-#include "UTaskTriggerEditor.h"
-#include "UUserDialogs.h"
+#include "app/tasks/forms/AccountDetails.h"
+#include "app/tasks/forms/TaskWizard.h"
+#include "app/tasks/forms/UTaskTriggerEditor.h"
+#include "foundation/UException.h"
+#include "foundation/UFileDialogs.h"
+#include "foundation/UUserDialogs.h"
 #include "ui_Props.h"
 
 #include <QDir>

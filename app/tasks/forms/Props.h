@@ -2,7 +2,7 @@
 // The properties of one task: what it runs, its schedule, its settings and its comment,
 // read from the scheduler when the dialog opens and written back only on OK.
 
-#include "UTaskScheduler.h"
+#include "app/tasks/UTaskScheduler.h"
 
 #include <QDialog>
 #include <memory>

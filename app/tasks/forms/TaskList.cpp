@@ -1,10 +1,10 @@
-#include "TaskList.h"
+#include "app/tasks/forms/TaskList.h"
 
-#include "Props.h"
-#include "TaskWizard.h"
-#include "UException.h"
-#include "USystemdTaskScheduler.h"
-#include "UUserDialogs.h"
+#include "app/tasks/USystemdTaskScheduler.h"
+#include "app/tasks/forms/Props.h"
+#include "app/tasks/forms/TaskWizard.h"
+#include "foundation/UException.h"
+#include "foundation/UUserDialogs.h"
 #include "ui_TaskList.h"
 
 #include <QFileIconProvider>

@@ -3,7 +3,7 @@
 // and Close. Rows hold the task names; every value shown comes from the scheduler at the
 // last refresh. Where no scheduler answers, the list says why and offers only Refresh.
 
-#include "UTaskScheduler.h"
+#include "app/tasks/UTaskScheduler.h"
 
 #include <QDialog>
 #include <QStyle>

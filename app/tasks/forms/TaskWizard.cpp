@@ -1,10 +1,10 @@
-#include "TaskWizard.h"
+#include "app/tasks/forms/TaskWizard.h"
 
-#include "UException.h"
-#include "UFileDialogs.h"
-#include "USystemdUnits.h"
-#include "UTaskTriggerEditor.h"
-#include "UUserDialogs.h"
+#include "app/tasks/USystemdUnits.h"
+#include "app/tasks/forms/UTaskTriggerEditor.h"
+#include "foundation/UException.h"
+#include "foundation/UFileDialogs.h"
+#include "foundation/UUserDialogs.h"
 #include "ui_TaskWizard.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // account, and a last look before Finish saves the task into the scheduler. Until Finish
 // nothing reaches the scheduler.
 
-#include "UTaskScheduler.h"
+#include "app/tasks/UTaskScheduler.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "UTaskTriggerEditor.h"
+#include "app/tasks/forms/UTaskTriggerEditor.h"
 
 #include "ui_UTaskTriggerEditor.h"
 

@@ -4,7 +4,7 @@
 // have nothing to set. A new task picks one day of the month or one weekday; the
 // properties show the whole day sets a task may hold.
 
-#include "UTaskScheduler.h"
+#include "app/tasks/UTaskScheduler.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 // What the main-window tests read off the window, whatever database kind it is logged on to.
 
-#include "TFormDriver.h"
-#include "TModalDriver.h"
+#include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TModalDriver.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // Stands in for the desktop's browser while it lives: records every URL the program opens and
 // answers as told (opened, or no program for it).
 
-#include "UUrlOpener.h"
+#include "app/forms/UUrlOpener.h"
 
 #include <QStringList>
 

@@ -2,12 +2,12 @@
 // The database an SQL window runs on in its tests: a SQLite file holding T (ID, NAME) with
 // the rows 1 'a', 2 'b' and 3 'c', logged on through the SQLite test kind.
 
-#include "SQLiteUniProvider.h"
-#include "TSqliteFile.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UStringList.h"
-#include "UTestKind.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "tests/support/TSqliteFile.h"
+#include "tests/testkind/UTestKind.h"
 
 #include <QStandardPaths>
 #include <memory>

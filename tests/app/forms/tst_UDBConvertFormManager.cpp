@@ -4,19 +4,19 @@
 // statement (also from a wizard's page) and the destination page's modal rows; logoff closing every SQL
 // window; the tab strip over the client area; the log window and the task list through the manager.
 
-#include "TMainFormFixture.h"
-#include "TScriptedFileDialogs.h"
-#include "TScriptedUserDialogs.h"
-#include "UDebugHelper.h"
-#include "UGridCells.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UScreenshot.h"
-#include "USourceSqlRunner.h"
-#include "USqlEditor.h"
-#include "USqlResultModel.h"
-#include "UTargetSqlRunner.h"
-#include "UWizardDlg.h"
+#include "app/UDebugHelper.h"
+#include "app/forms/USqlResultModel.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/forms/USqlEditor.h"
+#include "tests/app/forms/TMainFormFixture.h"
+#include "tests/support/TScriptedFileDialogs.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
+#include "wizard/forms/framework/UGridCells.h"
+#include "wizard/forms/framework/USourceSqlRunner.h"
+#include "wizard/forms/framework/UTargetSqlRunner.h"
+#include "wizard/forms/framework/UWizardDlg.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Substitution variables of the SQL window and the command-line tokenizer under them: which
 // lines define what, and which "&&name" take a value.
 
-#include "UDefinedValuesParser.h"
-#include "UParameterUtil.h"
+#include "app/forms/UDefinedValuesParser.h"
+#include "foundation/UParameterUtil.h"
 
 #include <QTest>
 

@@ -1,19 +1,19 @@
 // The exception report window, offscreen, sending to a report server on loopback: what the
 // person sees, what their ticks change, and what the server receives.
 
-#include "THttpTestServer.h"
-#include "TModalDriver.h"
-#include "TOpenedUrls.h"
-#include "TScriptedUserDialogs.h"
-#include "UDebugHelper.h"
-#include "UExceptionReportDlg.h"
-#include "UExceptionStat.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "URegUtil.h"
-#include "URegistryUtil.h"
-#include "UScreenshot.h"
-#include "USystemUtil.h"
+#include "app/UDebugHelper.h"
+#include "app/UExceptionStat.h"
+#include "app/forms/UExceptionReportDlg.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/URegUtil.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/USystemUtil.h"
+#include "tests/app/forms/TOpenedUrls.h"
+#include "tests/support/THttpTestServer.h"
+#include "tests/support/TModalDriver.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QCheckBox>
 #include <QLabel>

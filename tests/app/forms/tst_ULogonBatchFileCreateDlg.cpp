@@ -2,19 +2,19 @@
 // shown, a launcher that runs the session from a shell, names that would destroy the session
 // refused, and "Create && Schedule Task" handing the launcher to the task list.
 
-#include "TFakeTaskScheduler.h"
-#include "TFormDriver.h"
-#include "TModalDriver.h"
-#include "TOpenedUrls.h"
-#include "TProgramFixture.h"
-#include "TScriptedUserDialogs.h"
-#include "TaskList.h"
-#include "TaskWizard.h"
-#include "ULogonBatchFileCreateDlg.h"
-#include "ULogonBatchFileCreator.h"
-#include "UMyIniFile.h"
-#include "UScreenshot.h"
-#include "USqliteDBLogonOption.h"
+#include "app/cmdline/ULogonBatchFileCreator.h"
+#include "app/forms/ULogonBatchFileCreateDlg.h"
+#include "app/tasks/forms/TaskList.h"
+#include "app/tasks/forms/TaskWizard.h"
+#include "foundation/UMyIniFile.h"
+#include "tests/app/TProgramFixture.h"
+#include "tests/app/forms/TOpenedUrls.h"
+#include "tests/app/tasks/TFakeTaskScheduler.h"
+#include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TModalDriver.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
+#include "tests/testkind/USqliteDBLogonOption.h"
 
 #include <QComboBox>
 #include <QLabel>

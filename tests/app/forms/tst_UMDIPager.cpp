@@ -2,13 +2,13 @@
 // one closes (from the tab menu or from the window itself), the strip hidden with no child,
 // renaming through the dialog, and a child that fails while it is made.
 
-#include "TModalDriver.h"
-#include "TScriptedUserDialogs.h"
-#include "UException.h"
-#include "UMDIFormManager.h"
-#include "UMDIPager.h"
-#include "UScreenshot.h"
-#include "UTabRenameDlg.h"
+#include "app/forms/UMDIFormManager.h"
+#include "app/forms/UMDIPager.h"
+#include "app/forms/UTabRenameDlg.h"
+#include "foundation/UException.h"
+#include "tests/support/TModalDriver.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QAction>
 #include <QLabel>

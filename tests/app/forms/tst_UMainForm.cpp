@@ -5,17 +5,17 @@
 // of each side filled at logon and emptied at logoff, its menu, its data view and the
 // database information.
 
-#include "TMainFormFixture.h"
-#include "TMainFormViews.h"
-#include "TOpenedUrls.h"
-#include "TScriptedFileDialogs.h"
-#include "TScriptedUserDialogs.h"
-#include "UDBObjectView.h"
-#include "UDialogFactory.h"
-#include "UScreenshot.h"
-#include "USqlResultModel.h"
-#include "USystemUtil.h"
-#include "UWizardDlg.h"
+#include "app/forms/UDBObjectView.h"
+#include "app/forms/UDialogFactory.h"
+#include "app/forms/USqlResultModel.h"
+#include "foundation/USystemUtil.h"
+#include "tests/app/forms/TMainFormFixture.h"
+#include "tests/app/forms/TMainFormViews.h"
+#include "tests/app/forms/TOpenedUrls.h"
+#include "tests/support/TScriptedFileDialogs.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
+#include "wizard/forms/framework/UWizardDlg.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>

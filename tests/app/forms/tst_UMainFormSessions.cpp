@@ -6,21 +6,21 @@
 // and copies the same rows again (Replace). For a table into a table and for all tables of
 // a schema. A session file that cannot be opened is named in the failure.
 
-#include "TMainFormFixture.h"
-#include "TScriptedFileDialogs.h"
-#include "TScriptedUserDialogs.h"
-#include "TWizardWalk.h"
-#include "UApp.h"
-#include "UExceptionStat.h"
-#include "UItemMapColumnViews.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "UScreenshot.h"
-#include "USessionManager.h"
-#include "USqlEditor.h"
-#include "UStartTaskDlg.h"
-#include "UWizardDlg.h"
+#include "app/UApp.h"
+#include "app/UExceptionStat.h"
+#include "app/forms/UStartTaskDlg.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "foundation/forms/USqlEditor.h"
+#include "tests/app/forms/TMainFormFixture.h"
+#include "tests/support/TScriptedFileDialogs.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/TWizardWalk.h"
+#include "tests/support/UScreenshot.h"
+#include "wizard/forms/framework/UItemMapColumnViews.h"
+#include "wizard/forms/framework/USessionManager.h"
+#include "wizard/forms/framework/UWizardDlg.h"
 
 #include <QAction>
 #include <QLineEdit>

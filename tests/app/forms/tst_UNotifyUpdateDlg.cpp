@@ -1,19 +1,19 @@
 // The update notice, the link label and the HTML window, offscreen, against a version
 // server on loopback: what a person sees and what their clicks do.
 
-#include "THttpTestServer.h"
-#include "TModalDriver.h"
-#include "TOpenedUrls.h"
-#include "TScriptedUserDialogs.h"
-#include "UHyperLink.h"
-#include "UNotifyUpdateDlg.h"
-#include "URegUtil.h"
-#include "URegistryUtil.h"
-#include "UScreenshot.h"
-#include "UUrlOpener.h"
-#include "UVersionUtil.h"
-#include "UWebBrowserForm.h"
-#include "htmlreader.h"
+#include "app/forms/UHyperLink.h"
+#include "app/forms/UNotifyUpdateDlg.h"
+#include "app/forms/UUrlOpener.h"
+#include "app/forms/UWebBrowserForm.h"
+#include "app/forms/htmlreader.h"
+#include "foundation/URegUtil.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UVersionUtil.h"
+#include "tests/app/forms/TOpenedUrls.h"
+#include "tests/support/THttpTestServer.h"
+#include "tests/support/TModalDriver.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QCheckBox>
 #include <QLabel>

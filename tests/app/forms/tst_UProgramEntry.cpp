@@ -3,7 +3,7 @@
 // on SIGTERM or SIGINT within a second with exit code 0, without asking anything more and
 // without saving the session.
 
-#include "TProgramFixture.h"
+#include "tests/app/TProgramFixture.h"
 
 #include <QDateTime>
 #include <QDirIterator>

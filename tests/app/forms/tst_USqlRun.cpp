@@ -2,9 +2,9 @@
 // statement that stops it, the rows of a SELECT with their count, the defined values and the
 // macros asked for, and the table whose rows the grid may edit.
 
-#include "TSqlWindowDatabase.h"
-#include "UDacQuery.h"
-#include "USqlRun.h"
+#include "app/forms/USqlRun.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/app/forms/TSqlWindowDatabase.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,17 +2,17 @@
 // what each link starts, the recent files read from the registry, the show-at-start
 // setting as it is stored, and the version line.
 
-#include "TModalDriver.h"
-#include "TOpenedUrls.h"
-#include "UAboutBox.h"
-#include "UAppSettings.h"
-#include "UDialogFactory.h"
-#include "UMostRecentList.h"
-#include "URegistryUtil.h"
-#include "UScreenshot.h"
-#include "UStartTaskDlg.h"
-#include "UVersionLabel.h"
-#include "UVersionUtil.h"
+#include "app/forms/UAboutBox.h"
+#include "app/forms/UAppSettings.h"
+#include "app/forms/UDialogFactory.h"
+#include "app/forms/UStartTaskDlg.h"
+#include "app/forms/UVersionLabel.h"
+#include "engine/model/UMostRecentList.h"
+#include "foundation/URegistryUtil.h"
+#include "foundation/UVersionUtil.h"
+#include "tests/app/forms/TOpenedUrls.h"
+#include "tests/support/TModalDriver.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QCheckBox>
 #include <QMenu>

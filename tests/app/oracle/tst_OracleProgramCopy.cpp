@@ -4,14 +4,14 @@
 // program runs from the launcher the dialog makes, and afterwards a connection of the test
 // compares every value of the target with the source.
 
-#include "../../engine/oracle/TOracleDoubleFixture.h"
-#include "TProgramFixture.h"
-#include "UBatchOptions.h"
-#include "UDBUtil.h"
-#include "UDacConnection.h"
-#include "UDacQuery.h"
-#include "UOracleDBLogonOption.h"
-#include "UStringUtil.h"
+#include "app/cmdline/UBatchOptions.h"
+#include "database/UDBUtil.h"
+#include "database/oracle/UOracleDBLogonOption.h"
+#include "foundation/UStringUtil.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/app/TProgramFixture.h"
+#include "tests/engine/oracle/TOracleDoubleFixture.h"
 
 #include <QTest>
 

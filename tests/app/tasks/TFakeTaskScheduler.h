@@ -2,8 +2,8 @@
 // A scheduler in memory for the task forms' tests: tasks by name, their run state as the
 // test sets it, and a record of every run, delete and lingering change asked for.
 
-#include "UException.h"
-#include "UTaskScheduler.h"
+#include "app/tasks/UTaskScheduler.h"
+#include "foundation/UException.h"
 
 #include <QMap>
 #include <QSet>

@@ -2,12 +2,12 @@
 // back on OK and only then, the durations of its settings, and the account question that
 // stands for lingering.
 
-#include "AccountDetails.h"
-#include "Props.h"
-#include "TFakeTaskScheduler.h"
-#include "TFormDriver.h"
-#include "TScriptedUserDialogs.h"
-#include "UScreenshot.h"
+#include "app/tasks/forms/AccountDetails.h"
+#include "app/tasks/forms/Props.h"
+#include "tests/app/tasks/TFakeTaskScheduler.h"
+#include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,13 +2,13 @@
 // allows, delete from the last selected row with its question, run, properties and a new
 // task for a batch file through the modal forms, and the list without a scheduler.
 
-#include "Props.h"
-#include "TFakeTaskScheduler.h"
-#include "TFormDriver.h"
-#include "TScriptedUserDialogs.h"
-#include "TaskList.h"
-#include "TaskWizard.h"
-#include "UScreenshot.h"
+#include "app/tasks/forms/Props.h"
+#include "app/tasks/forms/TaskList.h"
+#include "app/tasks/forms/TaskWizard.h"
+#include "tests/app/tasks/TFakeTaskScheduler.h"
+#include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 // schedule walked to Finish, the Next and Back rules, the question before a task is
 // replaced, and a task that runs this program itself.
 
-#include "TFakeTaskScheduler.h"
-#include "TFormDriver.h"
-#include "TScriptedUserDialogs.h"
-#include "TaskWizard.h"
-#include "UScreenshot.h"
+#include "app/tasks/forms/TaskWizard.h"
+#include "tests/app/tasks/TFakeTaskScheduler.h"
+#include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // its arguments and answers "show" from prepared files): what it writes, which commands it
 // gives, how it reads the state back, and what it says when no user manager answers.
 
-#include "UException.h"
-#include "USystemdTaskScheduler.h"
-#include "USystemdUnits.h"
+#include "app/tasks/USystemdTaskScheduler.h"
+#include "app/tasks/USystemdUnits.h"
+#include "foundation/UException.h"
 
 #include <QDir>
 #include <QFile>

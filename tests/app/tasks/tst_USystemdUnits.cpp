@@ -2,8 +2,8 @@
 // timer expressions systemd-analyze reads and fires at the expected times, and values typed
 // by the user reaching systemd exactly, never as a directive or a command of their own.
 
-#include "UException.h"
-#include "USystemdUnits.h"
+#include "app/tasks/USystemdUnits.h"
+#include "foundation/UException.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,20 +1,20 @@
 // The two-tab logon window on the SQLite test kind: the embedded forms, the captions, the
 // checks of Ok in order, and the forms going back to their logons when the window closes.
 
-#include "SQLiteUniProvider.h"
-#include "TFormControls.h"
-#include "TScriptedFileDialogs.h"
-#include "TScriptedUserDialogs.h"
-#include "TSqliteFile.h"
-#include "UDBLogon.h"
-#include "UDBLogonOption.h"
-#include "UDBObjectFactory.h"
-#include "UDBToDBLogonForm.h"
-#include "UDacConnection.h"
-#include "URegistryUtil.h"
-#include "UScreenshot.h"
-#include "USqliteLogonForm.h"
-#include "UTestKind.h"
+#include "database/UDBLogon.h"
+#include "database/UDBLogonOption.h"
+#include "database/UDBObjectFactory.h"
+#include "database/forms/UDBToDBLogonForm.h"
+#include "foundation/URegistryUtil.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/dac/UDacConnection.h"
+#include "tests/support/TFormControls.h"
+#include "tests/support/TScriptedFileDialogs.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/TSqliteFile.h"
+#include "tests/support/UScreenshot.h"
+#include "tests/testkind/UTestKind.h"
+#include "tests/testkind/forms/USqliteLogonForm.h"
 
 #include <QFile>
 #include <QLabel>

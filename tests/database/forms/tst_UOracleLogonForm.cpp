@@ -2,19 +2,19 @@
 // the option round trip through the registry, each input check, and the connect sequence
 // against the Oracle client-library double.
 
-#include "../TFakeOracleMachineKeys.h"
-#include "OracleUniProvider.h"
-#include "TFormControls.h"
-#include "TScriptedUserDialogs.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
-#include "UDatabaseFormsClassInit.h"
-#include "UOracleDBClassInit.h"
-#include "UOracleDBLogonOption.h"
-#include "UOracleLogonForm.h"
-#include "URegistryUtil.h"
-#include "UScreenshot.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "database/forms/UDatabaseFormsClassInit.h"
+#include "database/forms/UOracleLogonForm.h"
+#include "database/oracle/UOracleDBClassInit.h"
+#include "database/oracle/UOracleDBLogonOption.h"
+#include "foundation/URegistryUtil.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/oci/OracleUniProvider.h"
+#include "tests/database/TFakeOracleMachineKeys.h"
+#include "tests/support/TFormControls.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

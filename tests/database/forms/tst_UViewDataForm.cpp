@@ -2,18 +2,18 @@
 // count beside the navigator, wide columns narrowed, the navigator reaching the last row, a
 // count the database refuses leaving the count empty, and a failing statement raising.
 
-#include "SQLiteUniProvider.h"
-#include "TFormControls.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDacConnection.h"
-#include "UDacGridModel.h"
-#include "UDacQuery.h"
-#include "UException.h"
-#include "UScreenshot.h"
-#include "UStringList.h"
-#include "UTestKind.h"
-#include "UViewDataForm.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "database/forms/UViewDataForm.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacGridModel.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/support/TFormControls.h"
+#include "tests/support/UScreenshot.h"
+#include "tests/testkind/UTestKind.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "UGUIProgressMonitor.h"
-#include "UGridBatchOutputer.h"
-#include "UProgressBatchOutputer.h"
+#include "engine/forms/UGUIProgressMonitor.h"
+#include "engine/forms/UGridBatchOutputer.h"
+#include "engine/forms/UProgressBatchOutputer.h"
 
 #include <QComboBox>
 #include <QLabel>

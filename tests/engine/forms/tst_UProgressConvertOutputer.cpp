@@ -1,6 +1,6 @@
-#include "UConvertStatus.h"
-#include "UGUIProgressMonitor.h"
-#include "UProgressConvertOutputer.h"
+#include "engine/forms/UGUIProgressMonitor.h"
+#include "engine/forms/UProgressConvertOutputer.h"
+#include "engine/run/UConvertStatus.h"
 
 #include <QApplication>
 #include <QLabel>

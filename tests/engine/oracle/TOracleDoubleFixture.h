@@ -3,11 +3,11 @@
 // timestamps written as their fixed texts, and a copy from a statement of one connection
 // into a table of another.
 
-#include "../TEngineFixture.h"
-#include "OracleUniProvider.h"
-#include "UDacValueText.h"
-#include "UOracleWriter.h"
-#include "UUniDBReader.h"
+#include "engine/io/UUniDBReader.h"
+#include "engine/oracle/UOracleWriter.h"
+#include "platform/dac/UDacValueText.h"
+#include "platform/oci/OracleUniProvider.h"
+#include "tests/engine/TEngineFixture.h"
 
 #include <QTest>
 

@@ -4,16 +4,16 @@
 // and everything is compared: the target's rows, the bad-row file, the error texts and
 // messages, the counts and the log.
 
-#include "../TRunFixture.h"
-#include "TLogCapture.h"
-#include "TOracleDoubleFixture.h"
-#include "UBadFileCreator.h"
-#include "UConvertItem.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertStatus.h"
-#include "UGridDataConverter.h"
-#include "UTableStruct.h"
+#include "engine/io/UTableStruct.h"
+#include "engine/model/UConvertMiscOptions.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
+#include "engine/run/UBadFileCreator.h"
+#include "engine/run/UConvertItem.h"
+#include "engine/run/UConvertStatus.h"
+#include "engine/run/UGridDataConverter.h"
+#include "tests/engine/TRunFixture.h"
+#include "tests/engine/oracle/TOracleDoubleFixture.h"
+#include "tests/support/TLogCapture.h"
 
 #include <QFile>
 #include <QLibrary>

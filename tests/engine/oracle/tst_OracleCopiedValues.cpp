@@ -3,10 +3,10 @@
 // keeps its time of day, and dates and timestamps arrive exactly whatever the target
 // session's NLS formats.
 
-#include "TOracleDoubleFixture.h"
-#include "UDBWriteExecutor.h"
-#include "USqlCreator.h"
-#include "UTimeUtil.h"
+#include "engine/io/UDBWriteExecutor.h"
+#include "engine/io/USqlCreator.h"
+#include "foundation/UTimeUtil.h"
+#include "tests/engine/oracle/TOracleDoubleFixture.h"
 
 #include <QTest>
 

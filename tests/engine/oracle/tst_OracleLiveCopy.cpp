@@ -3,15 +3,15 @@
 // Runs only when QUILLMERE_ORACLE_DSN holds user/password@connect-string and an Oracle
 // client is installed; the first run against a server proves what the client double cannot.
 
-#include "../TEngineFixture.h"
-#include "OracleUniProvider.h"
-#include "UOracleDBDictionary.h"
-#include "UOracleDBHelper.h"
-#include "UOracleTableCreator.h"
-#include "UOracleWriter.h"
-#include "USqlExecutor.h"
-#include "UTableInfo.h"
-#include "UUniDBReader.h"
+#include "database/USqlExecutor.h"
+#include "database/UTableInfo.h"
+#include "database/oracle/UOracleDBDictionary.h"
+#include "database/oracle/UOracleDBHelper.h"
+#include "database/oracle/UOracleTableCreator.h"
+#include "engine/io/UUniDBReader.h"
+#include "engine/oracle/UOracleWriter.h"
+#include "platform/oci/OracleUniProvider.h"
+#include "tests/engine/TEngineFixture.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The first rows of a table source on the client-library double: the limited statement is
 // one Oracle runs, whatever the source statement ends with or its table is named.
 
-#include "TOracleDoubleFixture.h"
+#include "tests/engine/oracle/TOracleDoubleFixture.h"
 
 #include <QTest>
 

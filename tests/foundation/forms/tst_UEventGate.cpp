@@ -1,7 +1,7 @@
 // The gate stops exactly the registered connections while closed, nests, and survives the
 // death of a sender.
 
-#include "UEventGate.h"
+#include "foundation/forms/UEventGate.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // fixed pitch is kept as it is; one that it does not (Noto Sans Mono is such a font) gives way
 // to a family that is, at the same size, and the SQL editor takes that choice.
 
-#include "UFixedPitchFont.h"
-#include "USqlEditor.h"
+#include "foundation/forms/UFixedPitchFont.h"
+#include "foundation/forms/USqlEditor.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,8 +1,8 @@
 // The SQL editor: what it colours (a keyword inside a text or comment is not one), comments
 // and texts that go on over lines, the fixed-pitch font and the word-wrap switch.
 
-#include "UScreenshot.h"
-#include "USqlEditor.h"
+#include "foundation/forms/USqlEditor.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QFontInfo>
 #include <QTest>

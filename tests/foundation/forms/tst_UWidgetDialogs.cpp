@@ -1,10 +1,10 @@
 // Messages, questions and file choices: Qt's boxes answered as a person would, the scripted
 // stand-ins every window test uses, and the unattended answers with nothing installed.
 
-#include "TScriptedFileDialogs.h"
-#include "TScriptedUserDialogs.h"
-#include "UScreenshot.h"
-#include "UWidgetDialogs.h"
+#include "foundation/forms/UWidgetDialogs.h"
+#include "tests/support/TScriptedFileDialogs.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // What the tests that run the Oracle provider against the client-library double share: the
 // double's own report functions and logons to its databases.
 
-#include "OciTestSupport.h"
+#include "tests/platform/oci/OciTestSupport.h"
 
 #include <QLibrary>
 

@@ -3,8 +3,8 @@
 // program of a user's own would make it: for what the provider never asks for, such as a
 // date column defined as a character string.
 
-#include "OciDoubleSupport.h"
-#include "UOciApi.h"
+#include "platform/oci/UOciApi.h"
+#include "tests/platform/oci/OciDoubleSupport.h"
 
 #include <string>
 

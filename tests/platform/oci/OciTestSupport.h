@@ -2,10 +2,10 @@
 // What the Oracle provider's tests share: running statements through the driver interface,
 // and the scenarios that run alike against the test double and a real server.
 
-#include "OracleUniProvider.h"
-#include "UDacDriver.h"
-#include "UException.h"
-#include "UStringList.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "platform/dac/UDacDriver.h"
+#include "platform/oci/OracleUniProvider.h"
 
 #include <QRandomGenerator>
 #include <QTest>

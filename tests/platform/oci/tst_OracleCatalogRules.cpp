@@ -4,7 +4,7 @@
 // Each row names the page of the Database Reference (or the SQL Language Reference) that
 // says what the server shows.
 
-#include "OciDoubleSupport.h"
+#include "tests/platform/oci/OciDoubleSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The layer's public classes on the provider "Oracle", with the client-library double behind
 // it: what the program does with an Oracle connection, end to end.
 
-#include "OracleUniProvider.h"
-#include "UDacConnection.h"
-#include "UDacMetaData.h"
-#include "UDacQuery.h"
-#include "UDacScript.h"
-#include "UException.h"
+#include "foundation/UException.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacMetaData.h"
+#include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacScript.h"
+#include "platform/oci/OracleUniProvider.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // user/password@connect-string, with an Oracle client the provider can find (ORACLE_HOME,
 // the library path).
 
-#include "OciTestSupport.h"
+#include "tests/platform/oci/OciTestSupport.h"
 
 using namespace OciTest;
 

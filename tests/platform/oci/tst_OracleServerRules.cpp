@@ -1,7 +1,7 @@
 // The Oracle provider against the client-library double where a real server is strict: what
 // the server refuses, commits on its own or keeps apart, the provider must get right.
 
-#include "OciDoubleSupport.h"
+#include "tests/platform/oci/OciDoubleSupport.h"
 
 #include <dlfcn.h>
 

@@ -3,7 +3,7 @@
 // message text), and the place in Oracle's SQL Language Reference or Error Messages that
 // says so.
 
-#include "OciDoubleSupport.h"
+#include "tests/platform/oci/OciDoubleSupport.h"
 
 using namespace OciTest;
 

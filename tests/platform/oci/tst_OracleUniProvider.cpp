@@ -1,9 +1,9 @@
 // The Oracle provider against the test double of the client library (QUILLMERE_OCI_LIBRARY
 // names it), through the driver interface.
 
-#include "OciDoubleSupport.h"
-#include "UOciLibrary.h"
-#include "URttiUtil.h"
+#include "foundation/URttiUtil.h"
+#include "platform/oci/UOciLibrary.h"
+#include "tests/platform/oci/OciDoubleSupport.h"
 
 using namespace OciTest;
 

@@ -3,7 +3,7 @@
 // place in the SQL Language Reference or its message in Error Messages beside the row. Every
 // row is Oracle SQL as a client sends it.
 
-#include "OciRawSession.h"
+#include "tests/platform/oci/OciRawSession.h"
 
 #include <QDate>
 

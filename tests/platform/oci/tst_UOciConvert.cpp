@@ -1,5 +1,5 @@
-#include "UException.h"
-#include "UOciConvert.h"
+#include "foundation/UException.h"
+#include "platform/oci/UOciConvert.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "SSHServerFixture.h"
-#include "UException.h"
-#include "USSHKeyStorage.h"
+#include "foundation/UException.h"
+#include "platform/ssh/USSHKeyStorage.h"
+#include "tests/support/SSHServerFixture.h"
 
 #include <QTest>
 

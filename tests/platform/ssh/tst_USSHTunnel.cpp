@@ -1,7 +1,7 @@
-#include "SSHServerFixture.h"
-#include "USSHClient.h"
-#include "USSHKeyStorage.h"
-#include "USSHLocalForward.h"
+#include "platform/ssh/USSHClient.h"
+#include "platform/ssh/USSHKeyStorage.h"
+#include "platform/ssh/USSHLocalForward.h"
+#include "tests/support/SSHServerFixture.h"
 
 #include <QTest>
 #include <ctime>

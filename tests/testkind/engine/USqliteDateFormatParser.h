@@ -2,7 +2,7 @@
 // The date parser of the test kind: SQLite stores dates as text, so the canonical masks
 // serve as its own.
 
-#include "UDateFormatParser.h"
+#include "foundation/UDateFormatParser.h"
 
 class TSqliteDateFormatParser : public TDateFormatParser
 {

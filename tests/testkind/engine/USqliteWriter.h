@@ -1,7 +1,7 @@
 #pragma once
 // The SQLite writer of the test kind: the database writer as it is, one row at a time.
 
-#include "UUniDBWriter.h"
+#include "engine/io/UUniDBWriter.h"
 
 class TSqliteWriter : public TUniDBWriter
 {

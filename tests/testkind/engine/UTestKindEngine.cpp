@@ -1,9 +1,9 @@
-#include "UTestKindEngine.h"
+#include "tests/testkind/engine/UTestKindEngine.h"
 
-#include "URttiUtil.h"
-#include "USqliteDateFormatParser.h"
-#include "USqliteWriter.h"
-#include "UTestKind.h"
+#include "foundation/URttiUtil.h"
+#include "tests/testkind/UTestKind.h"
+#include "tests/testkind/engine/USqliteDateFormatParser.h"
+#include "tests/testkind/engine/USqliteWriter.h"
 
 void UTestKind::RegisterEngineClasses()
 {

@@ -1,9 +1,9 @@
-#include "USqliteLogonForm.h"
+#include "tests/testkind/forms/USqliteLogonForm.h"
 
-#include "UFileDialogs.h"
-#include "URttiUtil.h"
-#include "USqliteDBLogonOption.h"
-#include "UUserDialogs.h"
+#include "foundation/UFileDialogs.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UUserDialogs.h"
+#include "tests/testkind/USqliteDBLogonOption.h"
 #include "ui_USqliteLogonForm.h"
 
 #include <QFileInfo>

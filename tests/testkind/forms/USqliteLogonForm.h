@@ -1,7 +1,7 @@
 #pragma once
 // The logon form of the SQLite test kind: the database is a file, chosen or typed.
 
-#include "UDBLogonForm.h"
+#include "database/forms/UDBLogonForm.h"
 
 #include <memory>
 

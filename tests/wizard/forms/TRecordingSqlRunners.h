@@ -2,8 +2,8 @@
 // Stand-ins for the main window's SQL windows: they keep the statements the wizard's pages ask
 // to run, so a test sees what a person would have been shown.
 
-#include "USourceSqlRunner.h"
-#include "UTargetSqlRunner.h"
+#include "wizard/forms/framework/USourceSqlRunner.h"
+#include "wizard/forms/framework/UTargetSqlRunner.h"
 
 #include <QStringList>
 

@@ -4,22 +4,22 @@
 // misc and run controllers that record what the framework asks of them. The product's pages
 // and parts stand on the same seams.
 
-#include "TMemorySession.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecuteController.h"
-#include "UConvertSessionViewConfiguration.h"
-#include "UConvertUIPackage.h"
-#include "UConvertWizard.h"
-#include "UDestController.h"
-#include "UException.h"
-#include "UFieldMapController.h"
-#include "UPartUIPackages.h"
-#include "UPreviewController.h"
-#include "USourceController.h"
-#include "USourceUIPackage.h"
-#include "UWizardDlg.h"
-#include "UUserDialogs.h"
-#include "UWizardFormsClassInit.h"
+#include "engine/model/UConvertSession.h"
+#include "foundation/UException.h"
+#include "foundation/UUserDialogs.h"
+#include "tests/support/TMemorySession.h"
+#include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
+#include "wizard/forms/framework/UConvertUIPackage.h"
+#include "wizard/forms/framework/UConvertWizard.h"
+#include "wizard/forms/framework/UDestController.h"
+#include "wizard/forms/framework/UFieldMapController.h"
+#include "wizard/forms/framework/USourceController.h"
+#include "wizard/forms/framework/USourceUIPackage.h"
+#include "wizard/forms/framework/UWizardDlg.h"
+#include "wizard/forms/framework/UWizardFormsClassInit.h"
+#include "wizard/forms/pages/UConvertSessionExecuteController.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/pages/UPreviewController.h"
 
 #include <QApplication>
 #include <QGridLayout>

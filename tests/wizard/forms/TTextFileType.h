@@ -5,16 +5,16 @@
 // a session factory that joins it to the table source parts as "Txt" (one file) and "TxtSet"
 // (a folder).
 
-#include "TSetsFixture.h"
-#include "UDataConvertController.h"
-#include "UFileDestController.h"
-#include "UFileExportOptions.h"
-#include "UItemMapDestColumnOptions.h"
-#include "UItemMapItem.h"
-#include "UMyIniFile.h"
-#include "UTableStruct.h"
-#include "UTxtWriter.h"
-#include "UWizardFormsClassInit.h"
+#include "engine/io/UTableStruct.h"
+#include "engine/io/UTxtWriter.h"
+#include "foundation/UMyIniFile.h"
+#include "tests/wizard/TSetsFixture.h"
+#include "wizard/forms/framework/UDataConvertController.h"
+#include "wizard/forms/framework/UWizardFormsClassInit.h"
+#include "wizard/forms/parts/UFileDestController.h"
+#include "wizard/framework/UItemMapDestColumnOptions.h"
+#include "wizard/framework/UItemMapItem.h"
+#include "wizard/parts/UFileExportOptions.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // state, a failing run back to idle, closing (refused while running, the save question on
 // the run page, one page closing all), loading a session file onto the summary.
 
-#include "TLogCapture.h"
-#include "TScriptedUserDialogs.h"
-#include "TStubWizard.h"
-#include "UScreenshot.h"
-#include "USessionManager.h"
+#include "tests/support/TLogCapture.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
+#include "tests/wizard/forms/TStubWizard.h"
+#include "wizard/forms/framework/USessionManager.h"
 
 #include <QListWidget>
 #include <QStandardPaths>

@@ -2,13 +2,13 @@
 // load parent first, save children first, one log line per level and one "Can not load
 // session", events detached during program fills, checked package casts.
 
-#include "TLogCapture.h"
-#include "UConvertSessionViewConfiguration.h"
-#include "UDataConvertController.h"
-#include "UDataConvertModel.h"
-#include "UDataConvertView.h"
-#include "UException.h"
-#include "UUIPackage.h"
+#include "engine/model/UDataConvertModel.h"
+#include "foundation/UException.h"
+#include "tests/support/TLogCapture.h"
+#include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
+#include "wizard/forms/framework/UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertView.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <QLineEdit>
 #include <QTest>

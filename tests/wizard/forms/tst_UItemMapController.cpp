@@ -3,14 +3,14 @@
 // session's map, the run page learns the grid's column numbers from the destination column,
 // and each change reaches the columns in the order the columns depend on each other.
 
-#include "TTestSessionFactory.h"
-#include "UConvertTypeOptions.h"
-#include "UException.h"
-#include "UItemMapColumnControllers.h"
-#include "UItemMapController.h"
-#include "UNToNItemMapOptions.h"
-#include "UPartUIPackages.h"
-#include "UWizardFormsClassInit.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "foundation/UException.h"
+#include "tests/support/TTestSessionFactory.h"
+#include "wizard/forms/framework/UItemMapColumnControllers.h"
+#include "wizard/forms/framework/UItemMapController.h"
+#include "wizard/forms/framework/UWizardFormsClassInit.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/framework/UNToNItemMapOptions.h"
 
 #include <QTest>
 

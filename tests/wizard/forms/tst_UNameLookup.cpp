@@ -1,7 +1,7 @@
 // The name look-up of the pages' lists: a catalog where case counts may list both spellings
 // of a name, and the stored one must be found, not the first that is equal without case.
 
-#include "UNameLookup.h"
+#include "wizard/forms/framework/UNameLookup.h"
 
 #include <QComboBox>
 #include <QTest>

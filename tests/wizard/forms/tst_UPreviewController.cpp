@@ -3,22 +3,22 @@
 // the source pages' wrapper that shows the chosen table's or query's rows after a load and
 // after every change of the page's own part.
 
-#include "TPartsFixture.h"
-#include "TPartsSession.h"
-#include "TScriptedUserDialogs.h"
-#include "TWizardWalk.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UDestOptions.h"
-#include "UPreviewController.h"
-#include "UQuerySourceOptions.h"
-#include "UScreenshot.h"
-#include "UShowDataSourceController.h"
-#include "USqlEditor.h"
-#include "UStringGrid.h"
-#include "UTableDestOptions.h"
-#include "UTableSourceOptions.h"
-#include "UWizardFormsClassInit.h"
-#include "UWizardPages.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UDestOptions.h"
+#include "foundation/forms/USqlEditor.h"
+#include "tests/support/TPartsSession.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/TWizardWalk.h"
+#include "tests/support/UScreenshot.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/forms/framework/UStringGrid.h"
+#include "wizard/forms/framework/UWizardFormsClassInit.h"
+#include "wizard/forms/pages/UPreviewController.h"
+#include "wizard/forms/pages/UShowDataSourceController.h"
+#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/parts/UQuerySourceOptions.h"
+#include "wizard/parts/UTableDestOptions.h"
+#include "wizard/parts/UTableSourceOptions.h"
 
 #include <QComboBox>
 #include <QPushButton>

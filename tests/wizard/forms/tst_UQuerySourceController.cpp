@@ -3,19 +3,19 @@
 // result, typing alone changing nothing, the blank-query message, word wrap, a page without
 // the optional buttons, and the request to run the query in an SQL window.
 
-#include "TPartsFixture.h"
-#include "TRecordingSqlRunners.h"
-#include "TScriptedUserDialogs.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "UWizardPages.h"
-#include "UQuerySourceController.h"
-#include "UQuerySourceOptions.h"
-#include "UQuerySourceUIPackage.h"
-#include "UScreenshot.h"
-#include "USourceSqlRunner.h"
-#include "USqlEditor.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "foundation/forms/USqlEditor.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "tests/wizard/forms/TRecordingSqlRunners.h"
+#include "wizard/forms/framework/USourceSqlRunner.h"
+#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/parts/UQuerySourceController.h"
+#include "wizard/forms/parts/UQuerySourceUIPackage.h"
+#include "wizard/parts/UQuerySourceOptions.h"
 
 #include <QPushButton>
 #include <QTest>

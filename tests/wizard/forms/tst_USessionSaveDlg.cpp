@@ -2,14 +2,14 @@
 // sessions, the .bak copy and the most-recent list, the batch-file hand-over, and the close
 // question on a changed session.
 
-#include "TMemorySession.h"
-#include "TScriptedUserDialogs.h"
-#include "UConvertSession.h"
-#include "UConvertTypeOptions.h"
-#include "UScreenshot.h"
-#include "USessionManager.h"
-#include "USessionSaveDlg.h"
-#include "UStringList.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "foundation/UStringList.h"
+#include "tests/support/TMemorySession.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
+#include "wizard/forms/framework/USessionManager.h"
+#include "wizard/forms/pages/USessionSaveDlg.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,14 +3,14 @@
 // source change reaches the container, View reaches the destination part kept apart, and a
 // model or package of the wrong class is a cast error.
 
-#include "TStubWizard.h"
-#include "UDestSetContainOptions.h"
-#include "UDestSetControllers.h"
-#include "UFormsObjects.h"
-#include "UNItemDestSetOptions.h"
-#include "UNItemSourceSetOptions.h"
-#include "USourceSetChoiceOptions.h"
-#include "USourceSetControllers.h"
+#include "tests/wizard/forms/TStubWizard.h"
+#include "wizard/forms/framework/UDestSetControllers.h"
+#include "wizard/forms/framework/UFormsObjects.h"
+#include "wizard/forms/framework/USourceSetControllers.h"
+#include "wizard/framework/UDestSetContainOptions.h"
+#include "wizard/framework/UNItemDestSetOptions.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
+#include "wizard/framework/USourceSetChoiceOptions.h"
 
 #include <QTest>
 

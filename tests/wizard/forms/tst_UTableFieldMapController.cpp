@@ -4,21 +4,21 @@
 // culprit row selected, the update-key check, the mapping line both ways, a session shown
 // and saved back unchanged, and a source text "NULL" that arrives as that text.
 
-#include "TPartsFixture.h"
-#include "TPartsSession.h"
-#include "TScriptedUserDialogs.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "UDestSetOptions.h"
-#include "UException.h"
-#include "UFieldsMapStringTranslator.h"
-#include "UOutputer.h"
-#include "UScreenshot.h"
-#include "USourceSetOptions.h"
-#include "UTableDestOptions.h"
-#include "UTableFieldMapController.h"
-#include "UTableSourceOptions.h"
-#include "UWizardPages.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UDestSetOptions.h"
+#include "engine/model/USourceSetOptions.h"
+#include "engine/run/UConvertSessionExecutor.h"
+#include "engine/run/UOutputer.h"
+#include "foundation/UException.h"
+#include "tests/support/TPartsSession.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/parts/UTableFieldMapController.h"
+#include "wizard/parts/UFieldsMapStringTranslator.h"
+#include "wizard/parts/UTableDestOptions.h"
+#include "wizard/parts/UTableSourceOptions.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -4,21 +4,21 @@
 // controls of a kind without schemas, the controls of a set of several items, and the request
 // for the table's data in an SQL window.
 
-#include "TPartsFixture.h"
-#include "TRecordingSqlRunners.h"
-#include "TScriptedUserDialogs.h"
-#include "TWizardWalk.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UMemoryLogAppender.h"
-#include "UWizardPages.h"
-#include "UScreenshot.h"
-#include "USourceSchemaOptions.h"
-#include "USourceSqlRunner.h"
-#include "USourceTableOptions.h"
-#include "UTableSourceController.h"
-#include "UTableSourceOptions.h"
-#include "UTableSourceUIPackage.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/TWizardWalk.h"
+#include "tests/support/UScreenshot.h"
+#include "tests/wizard/TPartsFixture.h"
+#include "tests/wizard/forms/TRecordingSqlRunners.h"
+#include "wizard/forms/framework/USourceSqlRunner.h"
+#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/parts/UTableSourceController.h"
+#include "wizard/forms/parts/UTableSourceUIPackage.h"
+#include "wizard/parts/USourceSchemaOptions.h"
+#include "wizard/parts/USourceTableOptions.h"
+#include "wizard/parts/UTableSourceOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

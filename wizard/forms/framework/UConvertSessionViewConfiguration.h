@@ -10,7 +10,7 @@
 // their class names ("TConvertRowsSelectController", "TConvertMiscController"), so the pages
 // that define them register them and a test factory can stand in for them.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QObject>
 #include <QString>

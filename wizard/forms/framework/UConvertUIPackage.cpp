@@ -1,8 +1,8 @@
-#include "UConvertUIPackage.h"
+#include "wizard/forms/framework/UConvertUIPackage.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UFormsObjects.h"
-#include "UPartUIPackages.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "wizard/forms/framework/UFormsObjects.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
 
 using UFormsObjects::Take;
 

@@ -3,7 +3,7 @@
 // part to its own page (control names repeat across pages); Bind on one form is there for a
 // single form that holds every part.
 
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <memory>
 

@@ -13,8 +13,8 @@
 // then the session, then the view configuration that wires models to controls; destruction
 // runs the other way round, so no controller outlives the model or control it points at.
 
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertController.h"
 
-#include "UDataConvertModel.h"
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UUIPackage.h"
+#include "engine/model/UDataConvertModel.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 TDataConvertController::TDataConvertController() = default;
 

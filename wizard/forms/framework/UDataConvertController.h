@@ -10,9 +10,9 @@
 // A composite owns its children and sets each child's OnChange to its own ViewChanged, so a
 // child's change saves the parent's page too and travels up to the parent's owner.
 
-#include "UDataConvertView.h"
-#include "UObject.h"
-#include "URttiUtil.h"
+#include "foundation/UObject.h"
+#include "foundation/URttiUtil.h"
+#include "wizard/forms/framework/UDataConvertView.h"
 
 #include <initializer_list>
 #include <memory>

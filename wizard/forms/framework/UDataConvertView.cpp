@@ -1,6 +1,6 @@
-#include "UDataConvertView.h"
+#include "wizard/forms/framework/UDataConvertView.h"
 
-#include "UException.h"
+#include "foundation/UException.h"
 
 void TNotifyEventMap::Add(const QString &key, TNotifyEvent handler)
 {

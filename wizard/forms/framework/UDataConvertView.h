@@ -4,9 +4,9 @@
 // controller. The program's own fills run with the events detached (TEventGate), so only
 // the person's edits reach OnChange.
 
-#include "UEventGate.h"
-#include "UObject.h"
-#include "UStringList.h"
+#include "foundation/UObject.h"
+#include "foundation/UStringList.h"
+#include "foundation/forms/UEventGate.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "UDestController.h"
+#include "wizard/forms/framework/UDestController.h"
 
-#include "UDestSetOptions.h"
+#include "engine/model/UDestSetOptions.h"
 
 void TDestSetController::SetModel(TDataConvertModel *model)
 {

@@ -3,7 +3,7 @@
 // root controller of the destination area. The destination follows the source (a table
 // destination proposes the source item's name), so both hear of source changes.
 
-#include "UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertController.h"
 
 class TDestSetOptions;
 class TSourceOptions;

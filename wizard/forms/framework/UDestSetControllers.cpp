@@ -1,11 +1,11 @@
-#include "UDestSetControllers.h"
+#include "wizard/forms/framework/UDestSetControllers.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDestOptions.h"
-#include "UDestSetContainOptions.h"
-#include "UDestSetOptions.h"
-#include "UNItemDestSetOptions.h"
-#include "USourceSetOptions.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/UDestSetOptions.h"
+#include "engine/model/USourceSetOptions.h"
+#include "wizard/framework/UDestSetContainOptions.h"
+#include "wizard/framework/UNItemDestSetOptions.h"
 
 namespace Kind = UConvertSessionObjectFactory;
 

@@ -3,8 +3,8 @@
 // an N-item set a container (a schema, a folder) on the page, and a destination part kept
 // apart, never bound to controls, that only serves the run page's View.
 
-#include "UDestController.h"
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UDestController.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <memory>
 

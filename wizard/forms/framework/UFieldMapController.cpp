@@ -1,13 +1,13 @@
-#include "UFieldMapController.h"
+#include "wizard/forms/framework/UFieldMapController.h"
 
-#include "UDateFormatMatcher.h"
-#include "UDestOptions.h"
-#include "UException.h"
-#include "UListValueText.h"
-#include "USourceOptions.h"
-#include "UStringList.h"
-#include "UStringUtil.h"
-#include "UUserDialogs.h"
+#include "engine/model/UDateFormatMatcher.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/UException.h"
+#include "foundation/UStringList.h"
+#include "foundation/UStringUtil.h"
+#include "foundation/UUserDialogs.h"
+#include "wizard/framework/UListValueText.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

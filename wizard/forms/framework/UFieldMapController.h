@@ -9,8 +9,8 @@
 // The NULLIF cell starts empty and only the person's own text goes into the model: a
 // source value that reads "NULL" is a text like any other unless the person says otherwise.
 
-#include "UDataConvertController.h"
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UDataConvertController.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <QPointer>
 #include <QString>

@@ -2,7 +2,7 @@
 // The factory answers with TObject for classes that live in the window layer; this takes
 // such an answer as the class the caller needs ("Cast Error: ..." for another class).
 
-#include "URttiUtil.h"
+#include "foundation/URttiUtil.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "UGridCells.h"
+#include "wizard/forms/framework/UGridCells.h"
 
-#include "UException.h"
-#include "ULog.h"
-#include "ULogger.h"
-#include "UUserDialogs.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UUserDialogs.h"
 
 #include <QApplication>
 #include <QMouseEvent>

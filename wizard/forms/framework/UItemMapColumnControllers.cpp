@@ -1,10 +1,10 @@
-#include "UItemMapColumnControllers.h"
+#include "wizard/forms/framework/UItemMapColumnControllers.h"
 
-#include "UItemMapColumnViews.h"
-#include "UItemMapSourceColumnOptions.h"
-#include "UNItemSourceSetOptions.h"
-#include "UNToNItemMapOptions.h"
-#include "UStringList.h"
+#include "foundation/UStringList.h"
+#include "wizard/forms/framework/UItemMapColumnViews.h"
+#include "wizard/framework/UItemMapSourceColumnOptions.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
+#include "wizard/framework/UNToNItemMapOptions.h"
 
 void TItemMapSourceColumnController::SetModel(TDataConvertModel *model)
 {

@@ -4,7 +4,7 @@
 // per-item field maps. The composite item-map controller drives them through these slots;
 // the database kinds' column parts fill them in.
 
-#include "UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertController.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "UItemMapColumnViews.h"
+#include "wizard/forms/framework/UItemMapColumnViews.h"
 
-#include "UGridCells.h"
-#include "UPartObjects.h"
-#include "UPartUIPackages.h"
-#include "UStringList.h"
-#include "UUserDialogs.h"
-#include "UViewDataForm.h"
+#include "database/forms/UViewDataForm.h"
+#include "foundation/UStringList.h"
+#include "foundation/UUserDialogs.h"
+#include "wizard/forms/framework/UGridCells.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/parts/UPartObjects.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

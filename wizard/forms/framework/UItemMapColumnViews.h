@@ -4,7 +4,7 @@
 // items with their "Include" boxes and the two select buttons; the destination half reads
 // the rows. The database kinds' columns set up the cells they own in SetUpColumns.
 
-#include "UDataConvertView.h"
+#include "wizard/forms/framework/UDataConvertView.h"
 
 #include <memory>
 

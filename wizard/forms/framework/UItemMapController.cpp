@@ -1,11 +1,11 @@
-#include "UItemMapController.h"
+#include "wizard/forms/framework/UItemMapController.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UConvertTypeOptions.h"
-#include "UFormsObjects.h"
-#include "UItemMapColumnControllers.h"
-#include "UNToNItemMapOptions.h"
-#include "UPartUIPackages.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "wizard/forms/framework/UFormsObjects.h"
+#include "wizard/forms/framework/UItemMapColumnControllers.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/framework/UNToNItemMapOptions.h"
 
 using UFormsObjects::Take;
 

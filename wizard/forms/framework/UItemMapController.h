@@ -3,7 +3,7 @@
 // Sessions of one target item have the null controller, which ignores them all; sessions of
 // two sets have the composite of the grid's three column parts.
 
-#include "UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertController.h"
 
 #include <memory>
 

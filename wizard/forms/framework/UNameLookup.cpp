@@ -1,4 +1,4 @@
-#include "UNameLookup.h"
+#include "wizard/forms/framework/UNameLookup.h"
 
 #include <QComboBox>
 

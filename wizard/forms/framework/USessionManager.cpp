@@ -1,9 +1,9 @@
-#include "USessionManager.h"
+#include "wizard/forms/framework/USessionManager.h"
 
-#include "USessionSaveDlg.h"
-#include "UTaskSession.h"
-#include "UUserDialogs.h"
-#include "UWidgetDialogs.h"
+#include "engine/model/UTaskSession.h"
+#include "foundation/UUserDialogs.h"
+#include "foundation/forms/UWidgetDialogs.h"
+#include "wizard/forms/pages/USessionSaveDlg.h"
 
 #include <QFileInfo>
 

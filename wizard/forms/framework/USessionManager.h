@@ -3,7 +3,7 @@
 // application's window path makes the one manager and hands it the logon batch-file
 // creator, which lives above this layer: the manager knows it only as a callback.
 
-#include "UObject.h"
+#include "foundation/UObject.h"
 
 #include <QString>
 #include <functional>

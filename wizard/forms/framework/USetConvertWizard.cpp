@@ -1,14 +1,14 @@
-#include "USetConvertWizard.h"
+#include "wizard/forms/framework/USetConvertWizard.h"
 
-#include "UConvertSession.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UConvertSessionViewConfiguration.h"
-#include "UConvertTypeOptions.h"
-#include "UConvertTypes.h"
-#include "UConvertUIPackage.h"
-#include "USourceSetControllers.h"
-#include "USourceSetOptions.h"
-#include "UWizardDlg.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "engine/model/UConvertTypes.h"
+#include "engine/model/USourceSetOptions.h"
+#include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
+#include "wizard/forms/framework/UConvertUIPackage.h"
+#include "wizard/forms/framework/USourceSetControllers.h"
+#include "wizard/forms/framework/UWizardDlg.h"
 
 void TSetConvertWizard::CreateSourceDialogs()
 {

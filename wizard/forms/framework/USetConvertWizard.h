@@ -3,7 +3,7 @@
 // file sets a page that shows the first chosen file, and the Next checks of both. The
 // wizards differ in their target page and in the item-map page of a set target.
 
-#include "UConvertWizard.h"
+#include "wizard/forms/framework/UConvertWizard.h"
 
 class TNItemSourceSetController;
 class TNItemSourceSetUIPackage;

@@ -1,6 +1,6 @@
-#include "USourceController.h"
+#include "wizard/forms/framework/USourceController.h"
 
-#include "USourceSetOptions.h"
+#include "engine/model/USourceSetOptions.h"
 
 void TSourceSetController::SetModel(TDataConvertModel *model)
 {

@@ -3,7 +3,7 @@
 // and the root controller of the source area, which owns the part controller (or, for a set,
 // the choice controller) as its sub-controller and passes changes to it.
 
-#include "UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertController.h"
 
 class TSourceSetOptions;
 

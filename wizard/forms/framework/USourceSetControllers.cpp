@@ -1,11 +1,11 @@
-#include "USourceSetControllers.h"
+#include "wizard/forms/framework/USourceSetControllers.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UNItemSourceSetOptions.h"
-#include "USourceOptions.h"
-#include "USourceSetChoiceOptions.h"
-#include "USourceSetOptions.h"
-#include "UStringList.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/USourceOptions.h"
+#include "engine/model/USourceSetOptions.h"
+#include "foundation/UStringList.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
+#include "wizard/framework/USourceSetChoiceOptions.h"
 
 namespace Kind = UConvertSessionObjectFactory;
 

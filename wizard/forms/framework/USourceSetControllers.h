@@ -4,8 +4,8 @@
 // Their children come from the session object factory by the source type, so the sets work
 // for any source the product registers.
 
-#include "USourceController.h"
-#include "USourceUIPackage.h"
+#include "wizard/forms/framework/USourceController.h"
+#include "wizard/forms/framework/USourceUIPackage.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "USourceSqlRunner.h"
+#include "wizard/forms/framework/USourceSqlRunner.h"
 
-#include "ULog.h"
-#include "ULogger.h"
-#include "USqlLogText.h"
+#include "database/USqlLogText.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 namespace {
 ISourceSqlRunner *g_runner = nullptr;

@@ -3,7 +3,7 @@
 // set of several items gives its package another set type, and the package then disables
 // the controls that pick the single item.
 
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 class TSourceUIPackage : public TCompositeUIPackage
 {

@@ -1,4 +1,4 @@
-#include "UStringGrid.h"
+#include "wizard/forms/framework/UStringGrid.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -1,8 +1,8 @@
-#include "UTargetSqlRunner.h"
+#include "wizard/forms/framework/UTargetSqlRunner.h"
 
-#include "ULog.h"
-#include "ULogger.h"
-#include "USqlLogText.h"
+#include "database/USqlLogText.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 namespace {
 ITargetSqlRunner *g_runner = nullptr;

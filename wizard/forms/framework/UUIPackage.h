@@ -6,10 +6,10 @@
 // every name. A control of another class than the package expects is a programming error
 // (EInvalidCast), not a user error.
 
-#include "UException.h"
-#include "UObject.h"
-#include "URttiUtil.h"
-#include "UUIUtil.h"
+#include "foundation/UException.h"
+#include "foundation/UObject.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/UUIUtil.h"
 
 #include <QWidget>
 #include <memory>

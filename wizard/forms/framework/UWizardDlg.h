@@ -8,7 +8,7 @@
 // A concrete page puts its part controls into WorkPanel() (usually by setting up its own
 // Designer form on it); the step list and the buttons stay the frame's.
 
-#include "UStringList.h"
+#include "foundation/UStringList.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // for a source fetched from the web first), the target page with the column map, the
 // summary with the preview, and the run.
 
-#include "UConvertWizard.h"
+#include "wizard/forms/framework/UConvertWizard.h"
 
 class TOpenUrlDlg;
 

@@ -1,12 +1,12 @@
-#include "UConvertRowsSelectController.h"
+#include "wizard/forms/pages/UConvertRowsSelectController.h"
 
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UFileUtil.h"
-#include "UPartUIPackages.h"
-#include "URttiUtil.h"
-#include "USystemUtil.h"
-#include "UUserDialogs.h"
+#include "engine/model/UConvertMiscOptions.h"
+#include "engine/model/UConvertRowsSelectOptions.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/URttiUtil.h"
+#include "foundation/USystemUtil.h"
+#include "foundation/UUserDialogs.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -2,8 +2,8 @@
 // The rows selection of the summary page: all rows, or a window of rows after rows that
 // are skipped, and the misc options beside it: the errors a run tolerates and its log file.
 
-#include "UDataConvertController.h"
-#include "UDataConvertView.h"
+#include "wizard/forms/framework/UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertView.h"
 
 class QComboBox;
 class QLabel;

@@ -1,16 +1,16 @@
-#include "UConvertSessionExecuteController.h"
+#include "wizard/forms/pages/UConvertSessionExecuteController.h"
 
-#include "UConvertMiscOptions.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "UConvertTypeOptions.h"
-#include "UConvertTypes.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UGridBatchOutputer.h"
-#include "UPartUIPackages.h"
-#include "UProgressBatchOutputer.h"
-#include "UProgressConvertOutputer.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "engine/forms/UGridBatchOutputer.h"
+#include "engine/forms/UProgressBatchOutputer.h"
+#include "engine/forms/UProgressConvertOutputer.h"
+#include "engine/model/UConvertMiscOptions.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "engine/model/UConvertTypes.h"
+#include "engine/run/UConvertSessionExecutor.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
 
 #include <QGuiApplication>
 

@@ -7,7 +7,7 @@
 // Sessions of several items add a batch outputer: the per-item state in the item-map grid
 // when the run page holds one ("grdTables"), otherwise a second progress bar.
 
-#include "UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertController.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "UConvertWizards.h"
+#include "wizard/forms/pages/UConvertWizards.h"
 
-#include "U1To1Wizard.h"
-#include "UConvertTypeOptions.h"
-#include "UException.h"
-#include "UNTo1Wizard.h"
-#include "UNToNWizard.h"
+#include "engine/model/UConvertTypeOptions.h"
+#include "foundation/UException.h"
+#include "wizard/forms/pages/U1To1Wizard.h"
+#include "wizard/forms/pages/UNTo1Wizard.h"
+#include "wizard/forms/pages/UNToNWizard.h"
 
 std::unique_ptr<TConvertWizard> UConvertWizards::NewWizard(std::unique_ptr<TConvertTypeOptions> typeOptions,
                                                            TConvertSessionObjectFactory *factory)

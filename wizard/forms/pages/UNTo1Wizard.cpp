@@ -1,14 +1,14 @@
-#include "UNTo1Wizard.h"
+#include "wizard/forms/pages/UNTo1Wizard.h"
 
-#include "UConvertSession.h"
-#include "UConvertSessionViewConfiguration.h"
-#include "UConvertUIPackage.h"
-#include "UDestOptions.h"
-#include "UDestSetControllers.h"
-#include "UDestSetOptions.h"
-#include "UFieldMapController.h"
-#include "UPartUIPackages.h"
-#include "UWizardDlg.h"
+#include "engine/model/UConvertSession.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/UDestSetOptions.h"
+#include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
+#include "wizard/forms/framework/UConvertUIPackage.h"
+#include "wizard/forms/framework/UDestSetControllers.h"
+#include "wizard/forms/framework/UFieldMapController.h"
+#include "wizard/forms/framework/UWizardDlg.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
 
 void TNTo1Wizard::FillSteps()
 {

@@ -4,7 +4,7 @@
 // item writes into the same target, prepared once before the first and finished once after
 // the last.
 
-#include "USetConvertWizard.h"
+#include "wizard/forms/framework/USetConvertWizard.h"
 
 class TNTo1Wizard : public TSetConvertWizard
 {

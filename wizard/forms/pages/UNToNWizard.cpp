@@ -1,13 +1,13 @@
-#include "UNToNWizard.h"
+#include "wizard/forms/pages/UNToNWizard.h"
 
-#include "UConvertSession.h"
-#include "UConvertSessionViewConfiguration.h"
-#include "UConvertUIPackage.h"
-#include "UDestSetControllers.h"
-#include "UFieldMapController.h"
-#include "UItemMapController.h"
-#include "UPartUIPackages.h"
-#include "UWizardPages.h"
+#include "engine/model/UConvertSession.h"
+#include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
+#include "wizard/forms/framework/UConvertUIPackage.h"
+#include "wizard/forms/framework/UDestSetControllers.h"
+#include "wizard/forms/framework/UFieldMapController.h"
+#include "wizard/forms/framework/UItemMapController.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/pages/UWizardPages.h"
 
 void TNToNWizard::CreateItemMapDialog()
 {

@@ -4,7 +4,7 @@
 // during the run how each went), the summary, and the run, whose View shows the last
 // written item.
 
-#include "USetConvertWizard.h"
+#include "wizard/forms/framework/USetConvertWizard.h"
 
 class TItemMapDlg;
 

@@ -1,13 +1,13 @@
-#include "UOpenUrlDlg.h"
+#include "wizard/forms/pages/UOpenUrlDlg.h"
 
-#include "UException.h"
-#include "UFileDialogs.h"
-#include "UFileDownloader.h"
-#include "UGUIProgressMonitor.h"
-#include "USystemUtil.h"
-#include "UUserDialogs.h"
-#include "UWaitCursor.h"
-#include "UWizardPages.h"
+#include "engine/forms/UGUIProgressMonitor.h"
+#include "engine/run/UFileDownloader.h"
+#include "foundation/UException.h"
+#include "foundation/UFileDialogs.h"
+#include "foundation/USystemUtil.h"
+#include "foundation/UUserDialogs.h"
+#include "foundation/forms/UWaitCursor.h"
+#include "wizard/forms/pages/UWizardPages.h"
 #include "ui_UOpenUrlDlg.h"
 
 #include <QFileInfo>

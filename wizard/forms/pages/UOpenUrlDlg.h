@@ -2,7 +2,7 @@
 // The first page of a copy from a file on the web: the address, the local file it is saved
 // to, and the download with its progress and Stop. Next moves on only with the whole file.
 
-#include "UWizardDlg.h"
+#include "wizard/forms/framework/UWizardDlg.h"
 
 #include <QString>
 #include <memory>

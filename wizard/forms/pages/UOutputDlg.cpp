@@ -1,6 +1,6 @@
-#include "UOutputDlg.h"
+#include "wizard/forms/pages/UOutputDlg.h"
 
-#include "UWizardPages.h"
+#include "wizard/forms/pages/UWizardPages.h"
 #include "ui_UOutputAllDlg.h"
 #include "ui_UOutputDlg.h"
 

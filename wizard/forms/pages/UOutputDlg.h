@@ -3,7 +3,7 @@
 // Close, Save Session, View) in place of Next and Cancel. The set run page has a second bar
 // for the progress over the items.
 
-#include "UWizardDlg.h"
+#include "wizard/forms/framework/UWizardDlg.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "UPartUIPackages.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

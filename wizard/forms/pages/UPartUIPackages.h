@@ -2,7 +2,7 @@
 // The part packages of the rows-selection, misc, run and item-map areas, and the item-map
 // grid's column numbers that the run page's grid output writes into.
 
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "UPreviewController.h"
+#include "wizard/forms/pages/UPreviewController.h"
 
-#include "UDestOptions.h"
-#include "USourceOptions.h"
-#include "UStringGrid.h"
+#include "engine/model/UDestOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "wizard/forms/framework/UStringGrid.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -3,8 +3,8 @@
 // destination field names, so the person sees which value goes where before the run.
 // Sessions whose destination is not one table have the null preview.
 
-#include "UDataConvertController.h"
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UDataConvertController.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 class QTableWidget;
 class TDestOptions;

@@ -1,9 +1,9 @@
-#include "USessionSaveDlg.h"
+#include "wizard/forms/pages/USessionSaveDlg.h"
 
-#include "UFileDialogs.h"
-#include "UFileUtil.h"
-#include "USystemUtil.h"
-#include "UUserDialogs.h"
+#include "foundation/UFileDialogs.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/USystemUtil.h"
+#include "foundation/UUserDialogs.h"
 #include "ui_USessionSaveDlg.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "UShowDataSourceController.h"
+#include "wizard/forms/pages/UShowDataSourceController.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "USourceOptions.h"
-#include "UStringGrid.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/USourceOptions.h"
+#include "wizard/forms/framework/UStringGrid.h"
 
 #include <QTableWidget>
 

@@ -4,8 +4,8 @@
 // type) and fills the page's grdData grid after every change of that part. A page without
 // grdData works the same, only without rows.
 
-#include "USourceController.h"
-#include "USourceUIPackage.h"
+#include "wizard/forms/framework/USourceController.h"
+#include "wizard/forms/framework/USourceUIPackage.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "UWizardPages.h"
+#include "wizard/forms/pages/UWizardPages.h"
 
-#include "UConvertSession.h"
-#include "UFileDialogs.h"
+#include "engine/model/UConvertSession.h"
+#include "foundation/UFileDialogs.h"
 #include "ui_UItemMapDlg.h"
 #include "ui_UOpenQueryDlg.h"
 #include "ui_UOpenTableDlg.h"

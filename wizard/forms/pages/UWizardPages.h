@@ -3,7 +3,7 @@
 // Cancel) with its own Designer form in the frame's work panel; the part packages find the
 // form's controls by name, and the parts that bind them fill and read them.
 
-#include "UWizardDlg.h"
+#include "wizard/forms/framework/UWizardDlg.h"
 
 #include <QLayout>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "UWizardPagesClassInit.h"
+#include "wizard/forms/pages/UWizardPagesClassInit.h"
 
-#include "UConvertRowsSelectController.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UOpenUrlDlg.h"
-#include "UOutputDlg.h"
-#include "UWizardPages.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "wizard/forms/pages/UConvertRowsSelectController.h"
+#include "wizard/forms/pages/UOpenUrlDlg.h"
+#include "wizard/forms/pages/UOutputDlg.h"
+#include "wizard/forms/pages/UWizardPages.h"
 
 namespace {
 template <typename T> void RegisterPage(TConvertSessionObjectFactory &factory, const char *name)

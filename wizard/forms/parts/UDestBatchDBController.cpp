@@ -1,6 +1,6 @@
-#include "UDestBatchDBController.h"
+#include "wizard/forms/parts/UDestBatchDBController.h"
 
-#include "UDestBatchDBOptions.h"
+#include "wizard/parts/UDestBatchDBOptions.h"
 
 #include <QGroupBox>
 #include <QRadioButton>

@@ -2,8 +2,8 @@
 // How every table of an all-tables copy is written: the import-type radio group of the
 // destination-schema page ("Replace", "Append", "Struct Only").
 
-#include "UDataConvertController.h"
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UDataConvertController.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 class QGroupBox;
 class QRadioButton;

@@ -1,16 +1,16 @@
-#include "UFileDestController.h"
+#include "wizard/forms/parts/UFileDestController.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDestFileOptions.h"
-#include "UFileDestOptions.h"
-#include "UFileDialogs.h"
-#include "UFileExportOptions.h"
-#include "UFileSourceOptions.h"
-#include "UFileUtil.h"
-#include "UFileViewerForm.h"
-#include "USourceOptions.h"
-#include "USystemUtil.h"
-#include "UUserDialogs.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UFileSourceOptions.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/UFileDialogs.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/USystemUtil.h"
+#include "foundation/UUserDialogs.h"
+#include "wizard/forms/parts/UFileViewerForm.h"
+#include "wizard/parts/UDestFileOptions.h"
+#include "wizard/parts/UFileDestOptions.h"
+#include "wizard/parts/UFileExportOptions.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

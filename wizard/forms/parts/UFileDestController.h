@@ -3,8 +3,8 @@
 // and controller), the base of the format-specific controller that each file type
 // registers, and the destination part that joins the two and follows the source.
 
-#include "UDestController.h"
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UDestController.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "UFileViewerForm.h"
+#include "wizard/forms/parts/UFileViewerForm.h"
 
-#include "UException.h"
-#include "UFileUtil.h"
-#include "UFixedPitchFont.h"
-#include "USqlEditor.h"
+#include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
+#include "foundation/forms/UFixedPitchFont.h"
+#include "foundation/forms/USqlEditor.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>

@@ -1,11 +1,11 @@
-#include "UFolderContainController.h"
+#include "wizard/forms/parts/UFolderContainController.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDestFolderOptions.h"
-#include "UFileDestController.h"
-#include "UFileDialogs.h"
-#include "UFileExportOptions.h"
-#include "UFolderContainOptions.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "foundation/UFileDialogs.h"
+#include "wizard/forms/parts/UFileDestController.h"
+#include "wizard/parts/UDestFolderOptions.h"
+#include "wizard/parts/UFileExportOptions.h"
+#include "wizard/parts/UFolderContainOptions.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,9 +3,9 @@
 // controller) and the container that joins it with the format-specific half of the file
 // type.
 
-#include "UDestController.h"
-#include "UDestSetControllers.h"
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UDestController.h"
+#include "wizard/forms/framework/UDestSetControllers.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <QString>
 #include <memory>

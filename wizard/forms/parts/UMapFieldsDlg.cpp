@@ -1,6 +1,6 @@
-#include "UMapFieldsDlg.h"
+#include "wizard/forms/parts/UMapFieldsDlg.h"
 
-#include "UWizardPages.h"
+#include "wizard/forms/pages/UWizardPages.h"
 #include "ui_UMapFieldsDlg.h"
 
 #include <QHeaderView>

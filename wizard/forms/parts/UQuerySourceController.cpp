@@ -1,11 +1,11 @@
-#include "UQuerySourceController.h"
+#include "wizard/forms/parts/UQuerySourceController.h"
 
-#include "UQuerySourceOptions.h"
-#include "UQuerySourceUIPackage.h"
-#include "USourceQueryOptions.h"
-#include "USourceSqlRunner.h"
-#include "USqlEditor.h"
-#include "UUserDialogs.h"
+#include "foundation/UUserDialogs.h"
+#include "foundation/forms/USqlEditor.h"
+#include "wizard/forms/framework/USourceSqlRunner.h"
+#include "wizard/forms/parts/UQuerySourceUIPackage.h"
+#include "wizard/parts/UQuerySourceOptions.h"
+#include "wizard/parts/USourceQueryOptions.h"
 
 #include <QAbstractButton>
 

@@ -3,7 +3,7 @@
 // itself: the text reaches the model and the parts that depend on it when the person asks
 // for the data ("Show Data"), or, for a text typed since, when the page's Next applies it.
 
-#include "USourceController.h"
+#include "wizard/forms/framework/USourceController.h"
 
 #include <memory>
 

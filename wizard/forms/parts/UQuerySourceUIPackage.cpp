@@ -1,6 +1,6 @@
-#include "UQuerySourceUIPackage.h"
+#include "wizard/forms/parts/UQuerySourceUIPackage.h"
 
-#include "USqlEditor.h"
+#include "foundation/forms/USqlEditor.h"
 
 #include <QAbstractButton>
 

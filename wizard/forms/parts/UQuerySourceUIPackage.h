@@ -2,7 +2,7 @@
 // The controls of the query source part: the SQL editor, and optionally the button that
 // shows the query's data on the page and the one that runs it in an SQL window.
 
-#include "USourceUIPackage.h"
+#include "wizard/forms/framework/USourceUIPackage.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // tables (and, when asked, views) to copy. A new schema offers all its tables ticked; the
 // ticks themselves tell nobody until the page is saved on Next.
 
-#include "UDataConvertController.h"
+#include "wizard/forms/framework/UDataConvertController.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "USchemaChoiceUIPackage.h"
+#include "wizard/forms/parts/USchemaChoiceUIPackage.h"
 
-#include "UTableSourceUIPackage.h"
+#include "wizard/forms/parts/UTableSourceUIPackage.h"
 
 #include <QAbstractButton>
 #include <QTableWidget>

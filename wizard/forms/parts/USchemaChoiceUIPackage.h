@@ -3,7 +3,7 @@
 // source (schema, "Show Views") and the list of the schema's tables with "Include" boxes and
 // the two select buttons.
 
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <memory>
 

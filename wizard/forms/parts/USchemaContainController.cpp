@@ -1,12 +1,12 @@
-#include "USchemaContainController.h"
+#include "wizard/forms/parts/USchemaContainController.h"
 
-#include "UDestBatchDBController.h"
-#include "UDestBatchDBOptions.h"
-#include "UDestSchemaOptions.h"
-#include "USchemaContainOptions.h"
-#include "USchemaContainUIPackage.h"
-#include "UTableDestController.h"
-#include "UTableDestUIPackage.h"
+#include "wizard/forms/parts/UDestBatchDBController.h"
+#include "wizard/forms/parts/USchemaContainUIPackage.h"
+#include "wizard/forms/parts/UTableDestController.h"
+#include "wizard/forms/parts/UTableDestUIPackage.h"
+#include "wizard/parts/UDestBatchDBOptions.h"
+#include "wizard/parts/UDestSchemaOptions.h"
+#include "wizard/parts/USchemaContainOptions.h"
 
 TSchemaContainController::TSchemaContainController()
     : m_schemaController(std::make_unique<TDestSchemaController>()),

@@ -3,7 +3,7 @@
 // a change of the destination set (the item map matches its tables again), and how its
 // tables are written.
 
-#include "UDestSetControllers.h"
+#include "wizard/forms/framework/UDestSetControllers.h"
 
 #include <memory>
 

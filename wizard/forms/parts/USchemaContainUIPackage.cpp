@@ -1,7 +1,7 @@
-#include "USchemaContainUIPackage.h"
+#include "wizard/forms/parts/USchemaContainUIPackage.h"
 
-#include "UDestBatchDBController.h"
-#include "UTableDestUIPackage.h"
+#include "wizard/forms/parts/UDestBatchDBController.h"
+#include "wizard/forms/parts/UTableDestUIPackage.h"
 
 TSchemaContainUIPackage::TSchemaContainUIPackage()
     : m_schemaPackage(AddPart(std::make_unique<TDestSchemaUIPackage>())),

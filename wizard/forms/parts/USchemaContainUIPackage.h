@@ -2,7 +2,7 @@
 // The controls of the destination-schema page of the all-tables wizard: the destination
 // schema half of the table destination (schema, the schema's tables) and the import type.
 
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 // source's name as the target table. Every fill runs with the events detached, so only the
 // person's choices count as changes.
 
-#include "UDestController.h"
+#include "wizard/forms/framework/UDestController.h"
 
 #include <QString>
 #include <memory>

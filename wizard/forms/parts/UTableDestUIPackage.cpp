@@ -1,4 +1,4 @@
-#include "UTableDestUIPackage.h"
+#include "wizard/forms/parts/UTableDestUIPackage.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

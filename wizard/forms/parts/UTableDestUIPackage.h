@@ -3,7 +3,7 @@
 // schema page the list of its tables) and the table half (table combo with its create and
 // refresh buttons, load type and update key).
 
-#include "UUIPackage.h"
+#include "wizard/forms/framework/UUIPackage.h"
 
 #include <memory>
 

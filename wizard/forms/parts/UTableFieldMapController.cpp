@@ -1,12 +1,12 @@
-#include "UTableFieldMapController.h"
+#include "wizard/forms/parts/UTableFieldMapController.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDestTableOptions.h"
-#include "UNameLookup.h"
-#include "USourceOptions.h"
-#include "UStringList.h"
-#include "UTableDestOptions.h"
-#include "UUserDialogs.h"
+#include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/USourceOptions.h"
+#include "foundation/UStringList.h"
+#include "foundation/UUserDialogs.h"
+#include "wizard/forms/framework/UNameLookup.h"
+#include "wizard/parts/UDestTableOptions.h"
+#include "wizard/parts/UTableDestOptions.h"
 
 #include <QTableWidget>
 

@@ -4,7 +4,7 @@
 // a change of either end maps the columns again by name. A mapped row gets no NULLIF text
 // of its own: the person's text alone turns a value into a null.
 
-#include "UFieldMapController.h"
+#include "wizard/forms/framework/UFieldMapController.h"
 
 class TTableDestOptions;
 

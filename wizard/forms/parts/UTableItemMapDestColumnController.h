@@ -3,9 +3,9 @@
 // destination schema's tables and "To Be Created", matched to each source table by name,
 // and the "Rows" button that shows the destination table's rows.
 
-#include "UItemMapColumnControllers.h"
-#include "UItemMapColumnViews.h"
-#include "UItemMapItem.h"
+#include "wizard/forms/framework/UItemMapColumnControllers.h"
+#include "wizard/forms/framework/UItemMapColumnViews.h"
+#include "wizard/framework/UItemMapItem.h"
 
 #include <functional>
 #include <memory>

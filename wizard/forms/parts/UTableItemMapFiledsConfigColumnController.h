@@ -4,7 +4,7 @@
 // "Fields" cell opens the "Map Fields" dialog on that pair of tables. Maps are stored as
 // they are made; the run reads them from the session.
 
-#include "UItemMapColumnControllers.h"
+#include "wizard/forms/framework/UItemMapColumnControllers.h"
 
 #include <functional>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "UTableItemMapSourceColumnController.h"
+#include "wizard/forms/parts/UTableItemMapSourceColumnController.h"
 
-#include "UGridCells.h"
-#include "UNItemSourceSetOptions.h"
-#include "UNToNItemMapOptions.h"
-#include "UPartObjects.h"
-#include "UPartUIPackages.h"
-#include "UStringList.h"
-#include "UTableItemMapSourceColumnOptions.h"
+#include "foundation/UStringList.h"
+#include "wizard/forms/framework/UGridCells.h"
+#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/framework/UNItemSourceSetOptions.h"
+#include "wizard/framework/UNToNItemMapOptions.h"
+#include "wizard/parts/UPartObjects.h"
+#include "wizard/parts/UTableItemMapSourceColumnOptions.h"
 
 #include <QTableWidget>
 

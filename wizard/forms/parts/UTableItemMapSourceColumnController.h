@@ -3,8 +3,8 @@
 // source-items page, each with a "..." that shows its rows. The tables are chosen on that
 // page, so this grid offers no "Include" and no select buttons.
 
-#include "UItemMapColumnControllers.h"
-#include "UItemMapColumnViews.h"
+#include "wizard/forms/framework/UItemMapColumnControllers.h"
+#include "wizard/forms/framework/UItemMapColumnViews.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 // source. Every list is filled with the events detached, so only the person's choices count
 // as changes.
 
-#include "USourceController.h"
+#include "wizard/forms/framework/USourceController.h"
 
 #include <QString>
 #include <memory>

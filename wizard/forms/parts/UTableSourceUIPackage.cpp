@@ -1,4 +1,4 @@
-#include "UTableSourceUIPackage.h"
+#include "wizard/forms/parts/UTableSourceUIPackage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // the table half (table combo, an optional show-data button). In a set of several items the
 // set picks schema and table per item, so the package disables those controls.
 
-#include "USourceUIPackage.h"
+#include "wizard/forms/framework/USourceUIPackage.h"
 
 #include <memory>
 

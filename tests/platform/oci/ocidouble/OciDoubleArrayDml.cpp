@@ -6,7 +6,7 @@
 // handle and OCI_ATTR_DML_ROW_OFFSET. OCI_RETURN_ROW_COUNT_ARRAY keeps the rows each
 // iteration changed for OCI_ATTR_DML_ROW_COUNT_ARRAY.
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 using namespace UOci;
 

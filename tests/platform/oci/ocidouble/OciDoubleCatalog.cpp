@@ -3,10 +3,10 @@
 // part, so a described view column has the server's type (LONG for DATA_DEFAULT, NUMBER,
 // VARCHAR2(128)) where an expression alone would have none.
 
-#include "OciDoubleCatalog.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCatalog.h"
 
-#include "OciDoubleCore.h"
-#include "OciDoubleDefinitions.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleDefinitions.h"
 
 #include <algorithm>
 #include <cstdio>

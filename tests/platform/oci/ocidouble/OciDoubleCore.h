@@ -5,8 +5,8 @@
 // "ORA-nnnnn: ..." messages) so that the provider's own code runs in CI; it maps Oracle to
 // SQLite only as far as generic SQL needs.
 
-#include "OciDoubleNls.h"
-#include "UOciApi.h"
+#include "platform/oci/UOciApi.h"
+#include "tests/platform/oci/ocidouble/OciDoubleNls.h"
 
 #include <cstdint>
 #include <deque>

@@ -2,7 +2,7 @@
 // What the reading and the writing of datetime format models share: a mask's elements and
 // the calendar.
 
-#include "OciDoubleDateMasks.h"
+#include "tests/platform/oci/ocidouble/OciDoubleDateMasks.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Datetime format models: a mask's elements, the calendar, and writing a date by a mask.
 
-#include "OciDoubleDateElements.h"
+#include "tests/platform/oci/ocidouble/OciDoubleDateElements.h"
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 #include <cctype>
 #include <cstdio>

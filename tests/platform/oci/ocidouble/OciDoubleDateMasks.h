@@ -3,7 +3,7 @@
 // string-to-date conversion rules, FX included) and writing a date by a mask, with the
 // server's errors. Month and day names are those of the AMERICAN date language.
 
-#include "OciDoubleNls.h"
+#include "tests/platform/oci/ocidouble/OciDoubleNls.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 // number with its name, and fields missing at the end take their defaults. With FX the text
 // must follow the mask exactly.
 
-#include "OciDoubleDateElements.h"
+#include "tests/platform/oci/ocidouble/OciDoubleDateElements.h"
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 #include <cctype>
 #include <optional>

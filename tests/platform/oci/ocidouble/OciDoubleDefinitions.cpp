@@ -1,8 +1,8 @@
 // Definitions read back from the texts SQLite keeps in its schema table.
 
-#include "OciDoubleDefinitions.h"
+#include "tests/platform/oci/ocidouble/OciDoubleDefinitions.h"
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 // The translator's inside: the catalog as Oracle's name resolution sees it, the static Oracle
 // type of every expression, and the emitter of SQLite's text.
 
-#include "OciDoubleAst.h"
-#include "OciDoubleTranslate.h"
+#include "tests/platform/oci/ocidouble/OciDoubleAst.h"
+#include "tests/platform/oci/ocidouble/OciDoubleTranslate.h"
 
 namespace OciDouble {
 

@@ -1,8 +1,8 @@
 // Databases in memory or in files.
 
-#include "OciDoubleFiles.h"
+#include "tests/platform/oci/ocidouble/OciDoubleFiles.h"
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 #include <cctype>
 #include <cstdlib>

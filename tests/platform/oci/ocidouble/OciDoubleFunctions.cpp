@@ -2,7 +2,7 @@
 // the double's value functions, the rest through SQLite's own where they agree with Oracle's.
 // A name Oracle has no function of is an invalid identifier, as on a server.
 
-#include "OciDoubleEmitter.h"
+#include "tests/platform/oci/ocidouble/OciDoubleEmitter.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Environment, handles, descriptors, attributes, errors, logon, transactions, date-times
 // and large objects of the double.
 
-#include "OciDoubleCore.h"
-#include "OciDoubleValues.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleValues.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // The words of an Oracle statement, read as the server reads them.
 
-#include "OciDoubleLexer.h"
+#include "tests/platform/oci/ocidouble/OciDoubleLexer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 // NLS settings of a session: the territory defaults a client starts with, and ALTER SESSION.
 
-#include "OciDoubleNls.h"
+#include "tests/platform/oci/ocidouble/OciDoubleNls.h"
 
-#include "OciDoubleCore.h"
-#include "OciDoubleDateMasks.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleDateMasks.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // NUMBER values: parsing, rounding, the limits of a column, and number format models.
 
-#include "OciDoubleNumbers.h"
+#include "tests/platform/oci/ocidouble/OciDoubleNumbers.h"
 
 #include <cctype>
 #include <cmath>

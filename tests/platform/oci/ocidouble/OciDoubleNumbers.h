@@ -3,8 +3,8 @@
 // column's scale and refused beyond its precision; texts read as numbers by the session's
 // decimal character; TO_CHAR and TO_NUMBER by number format models.
 
-#include "OciDoubleCore.h"
-#include "OciDoubleNls.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleNls.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Queries and expressions of Oracle's SQL, read by the grammar of the SQL Language Reference
 // (SELECT, Conditions, Expressions), with the errors a server answers a fault with.
 
-#include "OciDoubleParser.h"
+#include "tests/platform/oci/ocidouble/OciDoubleParser.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // The recursive-descent reader of Oracle's SQL: queries and their expressions here, the
 // statements around them in OciDoubleStatementParser.cpp.
 
-#include "OciDoubleAst.h"
-#include "OciDoubleLexer.h"
+#include "tests/platform/oci/ocidouble/OciDoubleAst.h"
+#include "tests/platform/oci/ocidouble/OciDoubleLexer.h"
 
 namespace OciDouble {
 

@@ -2,7 +2,7 @@
 // objects match by their exact name; the dictionary's views under SYS; the double's own
 // objects (QM$...) hidden from every statement.
 
-#include "OciDoubleEmitter.h"
+#include "tests/platform/oci/ocidouble/OciDoubleEmitter.h"
 
 namespace OciDouble {
 

@@ -4,7 +4,7 @@
 // benchmark delays each by QUILLMERE_OCI_DOUBLE_LATENCY_MS, as a network between client and
 // server would, and reads the count per session from QUILLMERE_OCI_DOUBLE_STATS.
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 #include <chrono>
 #include <cstdio>

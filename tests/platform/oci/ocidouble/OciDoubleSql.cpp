@@ -1,10 +1,10 @@
 // The SQLite side of the double: declared types read as Oracle types, Oracle's catalog views
 // over SQLite's own, Oracle's messages for SQLite's failures, and date texts.
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
-#include "OciDoubleCatalog.h"
-#include "OciDoubleFiles.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCatalog.h"
+#include "tests/platform/oci/ocidouble/OciDoubleFiles.h"
 
 #include <algorithm>
 #include <cctype>

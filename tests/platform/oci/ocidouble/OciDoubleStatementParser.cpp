@@ -1,8 +1,8 @@
 // The statements of Oracle's SQL around its queries: DML, MERGE and the definitions the
 // program and its users send, by the SQL Language Reference's syntax of each.
 
-#include "OciDoubleCore.h"
-#include "OciDoubleParser.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleParser.h"
 
 namespace OciDouble {
 

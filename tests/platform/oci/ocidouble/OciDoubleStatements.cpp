@@ -2,11 +2,11 @@
 // execution with Oracle's commit rules, and array fetches served from a prefetch buffer that
 // is filled in counted round trips.
 
-#include "OciDoubleCore.h"
-#include "OciDoubleTranslate.h"
-#include "OciDoubleValues.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleTranslate.h"
+#include "tests/platform/oci/ocidouble/OciDoubleValues.h"
 
-#include "OciDoubleCatalog.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCatalog.h"
 
 #include <algorithm>
 #include <cctype>

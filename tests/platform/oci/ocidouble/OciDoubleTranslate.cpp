@@ -2,7 +2,7 @@
 // Oracle resolves them, Oracle's implicit conversions made explicit by the type of each side,
 // ROWNUM turned into the row limit of its query block, and ordering with Oracle's NULLS rule.
 
-#include "OciDoubleEmitter.h"
+#include "tests/platform/oci/ocidouble/OciDoubleEmitter.h"
 
 #include <algorithm>
 #include <cmath>

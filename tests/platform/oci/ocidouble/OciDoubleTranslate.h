@@ -3,8 +3,8 @@
 // up, every expression given its Oracle type, and the value functions of the double called
 // where Oracle converts or stores a value.
 
-#include "OciDoubleCore.h"
-#include "OciDoubleLexer.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleLexer.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // through the double's store function for the column's Oracle type, MERGE becomes its update
 // and its insert, and a view's column types are kept beside it for the catalog.
 
-#include "OciDoubleEmitter.h"
+#include "tests/platform/oci/ocidouble/OciDoubleEmitter.h"
 
 #include <algorithm>
 #include <functional>

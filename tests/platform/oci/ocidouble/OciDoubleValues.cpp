@@ -2,10 +2,10 @@
 // session whose connection it runs on at the time of the call, so ALTER SESSION takes effect
 // on the next statement as on a server.
 
-#include "OciDoubleValues.h"
+#include "tests/platform/oci/ocidouble/OciDoubleValues.h"
 
-#include "OciDoubleDateMasks.h"
-#include "OciDoubleNumbers.h"
+#include "tests/platform/oci/ocidouble/OciDoubleDateMasks.h"
+#include "tests/platform/oci/ocidouble/OciDoubleNumbers.h"
 
 #include <cctype>
 #include <cmath>

@@ -13,7 +13,7 @@
 // TIMESTAMP(n) and TIMESTAMP_TZ(n) name the fractional digits that TO_CHAR writes for FF
 // (6 without). Failures come back as "ORA-nnnnn: text".
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 #include <string>
 
