@@ -58,15 +58,36 @@ private slots:
 
     // OCI Programmer's Guide, "Batch Error Mode for OCIStmtExecute()": every row is tried,
     // each failing row is told by its offset with its own error (ORA-00001, ORA-01400,
-    // ORA-12899 here); the execution is one round trip.
+    // ORA-12899 here); the execution is one round trip. A MERGE, which the double runs in
+    // parts, keeps each row's outcome whole as well.
+    void batchErrorsGiveEachRowTheOutcomeItHasAlone_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("errors"); // the code each row fails with, or none
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("insert") << QStringLiteral("INSERT INTO PEOPLE (ID, NAME) VALUES (:ID, :NAME)")
+                                << QStringList({QString(), QStringLiteral("ORA-12899"), QString(),
+                                                QStringLiteral("ORA-00001"), QStringLiteral("ORA-01400"), QString()})
+                                << QStringList({QStringLiteral("1|one"), QStringLiteral("3|three"), QStringLiteral("6|six")});
+        QTest::newRow("merge") << QStringLiteral("MERGE INTO PEOPLE USING dual ON (ID = :ID) WHEN MATCHED THEN UPDATE SET "
+                                                 "NAME = :NAME WHEN NOT MATCHED THEN INSERT (ID, NAME) VALUES (:ID, :NAME)")
+                               << QStringList({QString(), QStringLiteral("ORA-12899"), QString(), QString(),
+                                               QStringLiteral("ORA-01400"), QString()})
+                               << QStringList({QStringLiteral("1|again"), QStringLiteral("3|three"), QStringLiteral("6|six")});
+    }
+
     void batchErrorsGiveEachRowTheOutcomeItHasAlone()
     {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, errors);
+        QFETCH(QStringList, written);
         // The same table in two databases, so that the messages name the same table.
         std::unique_ptr<IDacDriverConnection> byRow = Open(QStringLiteral("BATCHBYROW"));
         std::unique_ptr<IDacDriverConnection> byArray = Open(QStringLiteral("BATCHBYARRAY"));
-        for (IDacDriverConnection *connection : {byRow.get(), byArray.get()})
+        for (IDacDriverConnection *connection : {byRow.get(), byArray.get()}) {
+            DropIfExists(*connection, QStringLiteral("PEOPLE"));
             Exec(*connection, QStringLiteral("CREATE TABLE PEOPLE (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(5) NOT NULL)"));
-        const QString insert = QStringLiteral("INSERT INTO PEOPLE (ID, NAME) VALUES (:ID, :NAME)");
+        }
         const std::vector<std::vector<TDacBindValue>> rows = {
             Row(Id(1), Text(QStringLiteral("one"))),     Row(Id(2), Text(QStringLiteral("too long"))),
             Row(Id(3), Text(QStringLiteral("three"))),   Row(Id(1), Text(QStringLiteral("again"))),
@@ -75,7 +96,7 @@ private slots:
         QStringList alone;
         for (const auto &row : rows) {
             try {
-                Exec(*byRow, insert, row);
+                Exec(*byRow, sql, row);
                 alone << QString();
             } catch (const EDatabaseError &e) {
                 alone << e.Message();
@@ -84,7 +105,7 @@ private slots:
         byRow->Commit();
         byArray->StartTransaction();
         std::unique_ptr<IDacDriverStatement> statement = byArray->CreateStatement();
-        statement->Prepare(insert, NamesOf(rows[0]));
+        statement->Prepare(sql, NamesOf(rows[0]));
         QVERIFY(statement->SendsRowArrays());
         std::vector<TDacRowOutcome> outcomes;
         const int before = RoundTrips();
@@ -94,16 +115,16 @@ private slots:
 
         QCOMPARE(outcomes.size(), rows.size());
         QStringList together;
-        for (const TDacRowOutcome &outcome : outcomes)
+        QStringList codes;
+        for (const TDacRowOutcome &outcome : outcomes) {
             together << outcome.Error;
+            codes << outcome.Error.section(QLatin1Char(':'), 0, 0);
+        }
         QCOMPARE(together, alone);
-        QVERIFY(together[1].startsWith(QStringLiteral("ORA-12899: ")));
-        QVERIFY(together[3].startsWith(QStringLiteral("ORA-00001: ")));
-        QVERIFY(together[4].startsWith(QStringLiteral("ORA-01400: ")));
+        QCOMPARE(codes, errors);
         QCOMPARE(Rows(*byArray, QStringLiteral("PEOPLE")), Rows(*byRow, QStringLiteral("PEOPLE")));
-        QCOMPARE(Rows(*byArray, QStringLiteral("PEOPLE")),
-                 QStringList({QStringLiteral("1|one"), QStringLiteral("3|three"), QStringLiteral("6|six")}));
-        QCOMPARE(statement->RowsAffected(), qint64(3));
+        QCOMPARE(Rows(*byArray, QStringLiteral("PEOPLE")), written);
+        QCOMPARE(statement->RowsAffected(), qint64(errors.count(QString())));
     }
 
     // OCI Programmer's Guide, "Row Count in DML Array Operations" (OCI_RETURN_ROW_COUNT_ARRAY,

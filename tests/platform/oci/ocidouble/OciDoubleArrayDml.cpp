@@ -12,17 +12,6 @@ using namespace UOci;
 
 namespace OciDouble {
 
-TBind RowOf(const TBind &bind, ub4 row)
-{
-    TBind value = bind;
-    value.Value = static_cast<char *>(value.Value) + static_cast<std::size_t>(value.ValueSize) * row;
-    if (value.Indicator != nullptr)
-        value.Indicator += row;
-    if (value.Length != nullptr)
-        value.Length += row;
-    return value;
-}
-
 sword ExecuteArrayDml(TStmt &stmt, ub4 iters, ub4 mode, OCIError *errhp, TRunRow runRow, void *context)
 {
     auto *errors = Find<TErrorHandle>(errhp, OCI_HTYPE_ERROR);
@@ -53,6 +42,123 @@ sword ExecuteArrayDml(TStmt &stmt, ub4 iters, ub4 mode, OCIError *errhp, TRunRow
         return OCI_SUCCESS;
     Fail(errhp, 24381, "error(s) in array DML");
     return OCI_SUCCESS_WITH_INFO;
+}
+
+namespace {
+
+// The savepoint that makes a statement the double runs in parts succeed or fail as one.
+class TStatementSavepoint
+{
+public:
+    explicit TStatementSavepoint(sqlite3 *db) : Db(db) {}
+    ~TStatementSavepoint()
+    {
+        for (sqlite3_stmt *command : {Begin, Undo, Release})
+            sqlite3_finalize(command);
+    }
+    TStatementSavepoint(const TStatementSavepoint &) = delete;
+    TStatementSavepoint &operator=(const TStatementSavepoint &) = delete;
+
+    bool Open() { return Run(Begin, "SAVEPOINT qm_statement"); }
+    bool Close() { return Run(Release, "RELEASE qm_statement"); }
+    void Discard()
+    {
+        Run(Undo, "ROLLBACK TO qm_statement");
+        Run(Release, "RELEASE qm_statement");
+    }
+
+private:
+    bool Run(sqlite3_stmt *&command, const char *sql)
+    {
+        if (command == nullptr && sqlite3_prepare_v2(Db, sql, -1, &command, nullptr) != SQLITE_OK)
+            return false;
+        const int status = sqlite3_step(command);
+        sqlite3_reset(command);
+        return status == SQLITE_DONE;
+    }
+
+    sqlite3 *Db;
+    sqlite3_stmt *Begin = nullptr;
+    sqlite3_stmt *Undo = nullptr;
+    sqlite3_stmt *Release = nullptr;
+};
+
+// One execution's prepared cursors, each with the binds of its parameters, found once.
+struct TDmlRun
+{
+    TStmt *Stmt = nullptr;
+    sqlite3 *Db = nullptr;
+    bool SingleByteCharset = false;
+    std::vector<sqlite3_stmt *> Cursors;
+    std::vector<std::vector<const TBind *>> Binds;
+    std::unique_ptr<TStatementSavepoint> Savepoint;
+    TDmlRun() = default;
+    TDmlRun(const TDmlRun &) = delete;
+    TDmlRun &operator=(const TDmlRun &) = delete;
+    ~TDmlRun()
+    {
+        for (sqlite3_stmt *cursor : Cursors)
+            sqlite3_finalize(cursor);
+    }
+};
+
+// One iteration on the prepared cursors: the double runs some statements (a MERGE) in parts,
+// and they succeed or fail as one, as every statement does. A statement of one part needs no
+// savepoint: SQLite undoes a failing statement's own changes.
+sword RunDmlRow(void *context, ub4 row, OCIError *error, ub8 &changed)
+{
+    auto &run = *static_cast<TDmlRun *>(context);
+    if (run.Savepoint != nullptr && !run.Savepoint->Open())
+        return FailFromSqlite(error, run.Db);
+    changed = 0;
+    for (std::size_t part = 0; part < run.Cursors.size(); ++part) {
+        sqlite3_stmt *cursor = run.Cursors[part];
+        sqlite3_reset(cursor);
+        sword result = BindRow(cursor, run.Binds[part], row, run.SingleByteCharset, error);
+        if (result == OCI_SUCCESS)
+            result = StepToEnd(cursor, run.Db, error);
+        if (result != OCI_SUCCESS) {
+            if (run.Savepoint != nullptr)
+                run.Savepoint->Discard();
+            return result;
+        }
+        changed += static_cast<ub8>(sqlite3_changes(run.Db));
+    }
+    if (run.Savepoint != nullptr && !run.Savepoint->Close())
+        return FailFromSqlite(error, run.Db);
+    return OCI_SUCCESS;
+}
+
+} // namespace
+
+sword StepToEnd(sqlite3_stmt *cursor, sqlite3 *db, OCIError *error)
+{
+    int status = sqlite3_step(cursor);
+    while (status == SQLITE_ROW)
+        status = sqlite3_step(cursor);
+    return status == SQLITE_DONE ? OCI_SUCCESS : FailFromSqlite(error, db);
+}
+
+sword ExecuteDml(TStmt &stmt, const std::vector<std::string> &statements, ub4 iters, ub4 mode, OCIError *errhp)
+{
+    TDmlRun run;
+    run.Stmt = &stmt;
+    run.Db = stmt.SvcCtx->Session->Db;
+    run.SingleByteCharset = SingleByteDatabase(stmt.SvcCtx);
+    for (const std::string &sql : statements) {
+        sqlite3_stmt *cursor = nullptr;
+        if (sqlite3_prepare_v2(run.Db, sql.c_str(), -1, &cursor, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(cursor);
+            return FailFromSqlite(errhp, run.Db);
+        }
+        run.Cursors.push_back(cursor);
+        run.Binds.emplace_back();
+        if (const sword found = ParameterBinds(stmt, cursor, run.Binds.back(), errhp); found != OCI_SUCCESS)
+            return found;
+    }
+    if (run.Cursors.size() > 1)
+        run.Savepoint = std::make_unique<TStatementSavepoint>(run.Db);
+    return ExecuteArrayDml(stmt, iters, mode, errhp, RunDmlRow, &run);
 }
 
 bool BatchErrorParam(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos, sword &result)

@@ -16,6 +16,7 @@
 #include <set>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -299,7 +300,29 @@ void WriteSessionStatistics(const TSession &session);
 using TRunRow = sword (*)(void *context, ub4 row, OCIError *error, ub8 &changed);
 sword ExecuteArrayDml(TStmt &stmt, ub4 iters, ub4 mode, OCIError *errhp, TRunRow runRow, void *context);
 // The bind of one iteration: the value, indicator and length of that row of its arrays.
-TBind RowOf(const TBind &bind, ub4 row);
+struct TRowValue
+{
+    const void *Value = nullptr;
+    sb8 ValueSize = 0;
+    ub2 ExternalType = 0;
+    const sb2 *Indicator = nullptr;
+    const ub4 *Length = nullptr;
+    ub1 CharsetForm = UOci::SQLCS_IMPLICIT;
+};
+TRowValue RowOf(const TBind &bind, ub4 row);
+// The binds that serve a prepared cursor's parameters, in the cursor's order (ORA-01008 for
+// one that none serves).
+sword ParameterBinds(const TStmt &stmt, sqlite3_stmt *cursor, std::vector<const TBind *> &binds, OCIError *error);
+// Binds the values of one iteration to the cursor's parameters.
+sword BindRow(sqlite3_stmt *cursor, const std::vector<const TBind *> &binds, ub4 row, bool singleByteCharset,
+              OCIError *error);
+// SQLite keeps only 15 digits of a number text it converts: a longer one is bound and kept as
+// a blob of its text.
+bool IsLongNumberText(std::string_view text);
+// Runs DML (the statements of its translation, already in a transaction) with iters
+// iterations, as OCIStmtExecute does.
+sword ExecuteDml(TStmt &stmt, const std::vector<std::string> &statements, ub4 iters, ub4 mode, OCIError *errhp);
+sword StepToEnd(sqlite3_stmt *cursor, sqlite3 *db, OCIError *error);
 // The batch-error parts of OCIParamGet and OCIAttrGet; false for what they do not answer.
 bool BatchErrorParam(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos, sword &result);
 bool ArrayDmlAttribute(THandle *target, ub4 attrtype, void *attributep, ub4 *sizep, sword &result);

@@ -33,32 +33,6 @@ std::string Trimmed(const std::string &text)
     return text.substr(first, last - first + 1);
 }
 
-// SQLite keeps only 15 digits of a number text it converts; a longer one is stored as a
-// blob of its text, which no affinity touches.
-bool IsLongNumberText(const std::string &text)
-{
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    int digits = 0;
-    bool point = false;
-    bool leading = true;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && !point) {
-            point = true;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            if (c != '0')
-                leading = false;
-            if (!leading)
-                ++digits;
-        } else {
-            return false;
-        }
-    }
-    return digits > 15;
-}
-
 // A number as the server writes it in text: no zero before the separator, the session's
 // decimal character.
 std::string OracleNumberText(std::string text, char decimal)
@@ -102,94 +76,6 @@ std::size_t CodePoints(const std::string &utf8)
     for (const char c : utf8)
         count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     return count;
-}
-
-sword BindValue(sqlite3_stmt *cursor, int index, TBind &bind, bool singleByteCharset, OCIError *error)
-{
-    const sb2 indicator = bind.Indicator != nullptr ? *bind.Indicator : 0;
-    if (indicator == OCI_IND_NULL)
-        return sqlite3_bind_null(cursor, index) == SQLITE_OK ? OCI_SUCCESS : Fail(error, 3115, "bind failed");
-    const auto length = static_cast<std::size_t>(bind.Length != nullptr ? *bind.Length : bind.ValueSize);
-    const char *data = static_cast<const char *>(bind.Value);
-    switch (bind.ExternalType) {
-    case SQLT_CHR:
-    case SQLT_LNG:
-    case SQLT_AFC: {
-        if (length == 0) // the server stores an empty text as NULL
-            return sqlite3_bind_null(cursor, index), OCI_SUCCESS;
-        const std::string text =
-            ThroughCharset(std::string(data, length), singleByteCharset, bind.CharsetForm);
-        if (IsLongNumberText(text))
-            sqlite3_bind_blob(cursor, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_text(cursor, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return OCI_SUCCESS;
-    }
-    case SQLT_INT: {
-        sqlite3_int64 number = 0;
-        if (bind.ValueSize == 8)
-            number = *reinterpret_cast<const std::int64_t *>(data);
-        else if (bind.ValueSize == 4)
-            number = *reinterpret_cast<const std::int32_t *>(data);
-        else if (bind.ValueSize == 2)
-            number = *reinterpret_cast<const std::int16_t *>(data);
-        else
-            return Fail(error, 3115, "unsupported network datatype or representation");
-        sqlite3_bind_int64(cursor, index, number);
-        return OCI_SUCCESS;
-    }
-    case SQLT_BDOUBLE:
-    case SQLT_FLT:
-        if (bind.ValueSize != 8)
-            return Fail(error, 3115, "unsupported network datatype or representation");
-        sqlite3_bind_double(cursor, index, *reinterpret_cast<const double *>(data));
-        return OCI_SUCCESS;
-    case SQLT_BIN:
-    case SQLT_LBI:
-        if (length == 0)
-            return sqlite3_bind_null(cursor, index), OCI_SUCCESS;
-        sqlite3_bind_blob(cursor, index, data, static_cast<int>(length), SQLITE_TRANSIENT);
-        return OCI_SUCCESS;
-    case SQLT_DAT: {
-        const auto *bytes = reinterpret_cast<const ub1 *>(data);
-        TDateTime value(OCI_DTYPE_TIMESTAMP);
-        value.Year = bytes[0] >= 100 ? (bytes[0] - 100) * 100 + (bytes[1] - 100)
-                                     : -((100 - bytes[0]) * 100 + (100 - bytes[1]));
-        value.Month = bytes[2];
-        value.Day = bytes[3];
-        value.Hour = bytes[4] - 1;
-        value.Minute = bytes[5] - 1;
-        value.Second = bytes[6] - 1;
-        const std::string text = DateText(value, false, false);
-        sqlite3_bind_text(cursor, index, text.c_str(), -1, SQLITE_TRANSIENT);
-        return OCI_SUCCESS;
-    }
-    case SQLT_TIMESTAMP:
-    case SQLT_TIMESTAMP_TZ:
-    case SQLT_TIMESTAMP_LTZ: {
-        auto *value = dynamic_cast<TDateTime *>(FindAny(*reinterpret_cast<void *const *>(data)));
-        if (value == nullptr || !value->HasValue)
-            return Fail(error, 1891, "Datetime/Interval internal error");
-        const std::string text = DateText(*value, true, bind.ExternalType != SQLT_TIMESTAMP);
-        sqlite3_bind_text(cursor, index, text.c_str(), -1, SQLITE_TRANSIENT);
-        return OCI_SUCCESS;
-    }
-    case SQLT_CLOB:
-    case SQLT_BLOB: {
-        auto *lob = Find<TLob>(*reinterpret_cast<void *const *>(data), OCI_DTYPE_LOB);
-        if (lob == nullptr)
-            return Fail(error, 22275, "invalid LOB locator specified");
-        if (bind.ExternalType == SQLT_CLOB)
-            sqlite3_bind_text(cursor, index, lob->Data.data(), static_cast<int>(lob->Data.size()),
-                              SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_blob(cursor, index, lob->Data.data(), static_cast<int>(lob->Data.size()),
-                              SQLITE_TRANSIENT);
-        return OCI_SUCCESS;
-    }
-    default:
-        return Fail(error, 3115, "unsupported network datatype or representation");
-    }
 }
 
 // What one round trip brings: up to count rows from SQLite into the prefetch buffer.
@@ -459,75 +345,6 @@ bool IsStoredCode(const std::string &upper)
     return false;
 }
 
-// Binds the values of one iteration: each bind's arrays hold a value, an indicator and a
-// length per iteration.
-sword BindRow(TStmt &stmt, sqlite3_stmt *cursor, ub4 row, OCIError *error)
-{
-    const int parameters = sqlite3_bind_parameter_count(cursor);
-    const bool singleByteCharset = SingleByteDatabase(stmt.SvcCtx);
-    for (int index = 1; index <= parameters; ++index) {
-        const char *parameterName = sqlite3_bind_parameter_name(cursor, index);
-        const std::string name = Upper(parameterName != nullptr ? parameterName + 1 : "");
-        auto bind = stmt.Binds.find(name);
-        if (bind == stmt.Binds.end())
-            return Fail(error, 1008, "not all variables bound");
-        TBind value = RowOf(*bind->second, row);
-        const sword bound = BindValue(cursor, index, value, singleByteCharset, error);
-        if (bound != OCI_SUCCESS)
-            return bound;
-    }
-    return OCI_SUCCESS;
-}
-
-// One iteration of a DML statement on its prepared cursors: the double runs some statements
-// (a MERGE) in parts, and they succeed or fail as one, as every statement does.
-struct TDmlRun
-{
-    TStmt *Stmt;
-    std::vector<sqlite3_stmt *> Cursors;
-    ~TDmlRun()
-    {
-        for (sqlite3_stmt *cursor : Cursors)
-            sqlite3_finalize(cursor);
-    }
-};
-
-sword StepToEnd(sqlite3_stmt *cursor, sqlite3 *db, OCIError *error)
-{
-    int status = sqlite3_step(cursor);
-    while (status == SQLITE_ROW)
-        status = sqlite3_step(cursor);
-    return status == SQLITE_DONE ? OCI_SUCCESS : FailFromSqlite(error, db);
-}
-
-sword RunDmlRow(void *context, ub4 row, OCIError *error, ub8 &changed)
-{
-    auto *run = static_cast<TDmlRun *>(context);
-    sqlite3 *db = run->Stmt->SvcCtx->Session->Db;
-    const bool parts = run->Cursors.size() > 1;
-    if (parts && sqlite3_exec(db, "SAVEPOINT qm_statement", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return FailFromSqlite(error, db);
-    changed = 0;
-    for (sqlite3_stmt *cursor : run->Cursors) {
-        sqlite3_reset(cursor);
-        sqlite3_clear_bindings(cursor);
-        sword result = BindRow(*run->Stmt, cursor, row, error);
-        if (result == OCI_SUCCESS)
-            result = StepToEnd(cursor, db, error);
-        if (result != OCI_SUCCESS) {
-            if (parts) {
-                sqlite3_exec(db, "ROLLBACK TO qm_statement", nullptr, nullptr, nullptr);
-                sqlite3_exec(db, "RELEASE qm_statement", nullptr, nullptr, nullptr);
-            }
-            return result;
-        }
-        changed += static_cast<ub8>(sqlite3_changes(db));
-    }
-    if (parts && sqlite3_exec(db, "RELEASE qm_statement", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return FailFromSqlite(error, db);
-    return OCI_SUCCESS;
-}
-
 sword RunCommand(sqlite3 *db, const char *command, OCIError *error)
 {
     if (sqlite3_exec(db, command, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -544,7 +361,11 @@ sword Prepare(sqlite3 *db, const std::string &sql, TStmt &stmt, sqlite3_stmt *&c
         cursor = nullptr;
         return failed;
     }
-    if (const sword bound = BindRow(stmt, cursor, 0, error); bound != OCI_SUCCESS) {
+    std::vector<const TBind *> binds;
+    sword bound = ParameterBinds(stmt, cursor, binds, error);
+    if (bound == OCI_SUCCESS)
+        bound = BindRow(cursor, binds, 0, SingleByteDatabase(stmt.SvcCtx), error);
+    if (bound != OCI_SUCCESS) {
         sqlite3_finalize(cursor);
         cursor = nullptr;
         return bound;
@@ -797,16 +618,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     if (sqlite3_get_autocommit(db) != 0 && RunCommand(db, "BEGIN", errhp) != OCI_SUCCESS)
         return OCI_ERROR;
     svc->Session->TransactionBegun = true;
-    TDmlRun run{stmt, {}};
-    for (const std::string &sql : translation.Statements) {
-        sqlite3_stmt *cursor = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &cursor, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(cursor);
-            return FailFromSqlite(errhp, db);
-        }
-        run.Cursors.push_back(cursor);
-    }
-    const sword executed = ExecuteArrayDml(*stmt, iters, mode, errhp, RunDmlRow, &run);
+    const sword executed = ExecuteDml(*stmt, translation.Statements, iters, mode, errhp);
     if (executed != OCI_SUCCESS && executed != OCI_SUCCESS_WITH_INFO)
         return executed;
     if ((mode & OCI_COMMIT_ON_SUCCESS) != 0 && sqlite3_get_autocommit(db) == 0 &&

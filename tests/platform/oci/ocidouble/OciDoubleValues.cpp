@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace OciDouble {
@@ -46,9 +48,9 @@ bool IsNull(sqlite3_value *value)
     return type == SQLITE_NULL || ((type == SQLITE_TEXT || type == SQLITE_BLOB) && sqlite3_value_bytes(value) == 0);
 }
 
-TKindOf KindOf(sqlite3_value *value)
+TKindOf KindOf(const std::string &text)
 {
-    std::string name = Upper(TextOf(value));
+    std::string name = Upper(text);
     TKindOf result;
     const auto open = name.find('(');
     if (open != std::string::npos) {
@@ -67,6 +69,39 @@ TKindOf KindOf(sqlite3_value *value)
             return result;
         }
     throw TOraError(20000, "the test double knows no value kind '" + name + "'");
+}
+
+std::string_view TextView(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return text != nullptr ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)))
+                           : std::string_view();
+}
+
+struct TTextHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// A declared type or a value kind, which the SQL names as a constant text, read once per
+// text instead of once per value: the reading depends on the text alone. Each thread keeps
+// its own, at most a few hundred (a statement names a handful).
+template <typename T> const T &ReadOnce(std::string_view text, T (*read)(const std::string &))
+{
+    thread_local std::unordered_map<std::string, T, TTextHash, std::equal_to<>> readings;
+    if (const auto found = readings.find(text); found != readings.end())
+        return found->second;
+    if (readings.size() >= 256)
+        readings.clear();
+    std::string key(text);
+    T reading = read(key);
+    return readings.emplace(std::move(key), std::move(reading)).first->second;
+}
+
+TKindOf KindOnce(sqlite3_value *value)
+{
+    return ReadOnce<TKindOf>(TextView(value), KindOf);
 }
 
 bool IsTextKind(TKind kind)
@@ -251,11 +286,12 @@ void StoreText(sqlite3_context *context, sqlite3_value *value, const TKindOf &ki
     ResultText(context, text);
 }
 
-void Store(sqlite3_context *context, sqlite3_value *declared, sqlite3_value *value, sqlite3_value *kindValue)
+void Store(sqlite3_context *context, sqlite3_value **values)
 {
     const auto &session = *static_cast<const TSession *>(sqlite3_user_data(context));
-    const TKindOf kind = KindOf(kindValue);
-    const TOracleType type = ParseOracleType(TextOf(declared));
+    sqlite3_value *value = values[1];
+    const TKindOf kind = KindOnce(values[2]);
+    const TOracleType &type = ReadOnce<TOracleType>(TextView(values[0]), ParseOracleType);
     // An empty large object is a value of its own, unlike an empty text.
     const bool emptyLob = (kind.Kind == TKind::Blob || kind.Kind == TKind::Clob) &&
                           sqlite3_value_type(value) != SQLITE_NULL;
@@ -352,7 +388,7 @@ void ToCharFunction(sqlite3_context *context, int count, sqlite3_value **values)
 {
     Guarded(context, [&] {
         Arguments(count, 2, 3);
-        const TKindOf kind = KindOf(values[1]);
+        const TKindOf kind = KindOnce(values[1]);
         if (IsNull(values[0]) || kind.Kind == TKind::Null || (count == 3 && IsNull(values[2]))) {
             sqlite3_result_null(context);
             return;
@@ -404,7 +440,7 @@ void StoreFunction(sqlite3_context *context, int count, sqlite3_value **values)
 {
     Guarded(context, [&] {
         Arguments(count, 3, 3);
-        Store(context, values[0], values[1], values[2]);
+        Store(context, values);
     });
 }
 
