@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
+class TBlobFileLayout;
 class TTableStruct;
-class TLobConvertOptions;
 
 // A row kept after the reader moved on, for a writer that reports a row's outcome later
 // (rows sent in blocks): what the record loop reports of a failed row, as it was.
@@ -106,7 +106,7 @@ public:
     virtual int FetchRows() const = 0;
 
     QString Kind; // "Table" or "Query"
-    TLobConvertOptions *LobOptions = nullptr; // not owned
+    const TBlobFileLayout *LobOptions = nullptr; // not owned
     QString SqlText;
     QString SchemaName;
     QString TableName;

@@ -3,8 +3,8 @@
 #include "database/UDBHelper.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
+#include "engine/io/UBlobFileLayout.h"
 #include "engine/io/USafeFileName.h"
-#include "engine/model/ULobConvertOptions.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
@@ -295,19 +295,17 @@ const TDacValue *TUniDBReader::CellValue(int index) const
 
 bool TUniDBReader::ExportsLobs() const
 {
-    const auto *options = dynamic_cast<const TBlobUnloadOptions *>(LobOptions);
-    return options != nullptr && options->ToSeparateFile;
+    return LobOptions != nullptr && LobOptions->ToSeparateFile;
 }
 
 QString TUniDBReader::ExportLob(const TDacField &field) const
 {
-    const auto *options = dynamic_cast<const TBlobUnloadOptions *>(LobOptions);
-    if (options == nullptr || !options->ToSeparateFile)
+    if (!ExportsLobs())
         return field.AsString();
     // Column names come from the database: they must not lead the file out of its folder.
-    const QString fileName = options->GetFilePath(m_rowNo) + QLatin1Char('.') +
+    const QString fileName = LobOptions->GetFilePath(m_rowNo) + QLatin1Char('.') +
                              USafeFileName::FileNamePart(field.FieldName()) + QStringLiteral(".blob");
-    options->EnsureFolder(m_rowNo);
+    LobOptions->EnsureFolder(m_rowNo);
     field.SaveToFile(fileName);
     return fileName;
 }

@@ -3,15 +3,6 @@
 #include "foundation/UMyIniFile.h"
 #include "foundation/URttiUtil.h"
 
-#include <QDir>
-
-namespace {
-QString EightDigits(int number)
-{
-    return QString::asprintf("%.8d", number);
-}
-} // namespace
-
 void TLobConvertOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {
     ini.WriteBool(section, QStringLiteral("ExportBlob"), ExportBlob);
@@ -66,26 +57,4 @@ void TBlobUnloadOptions::Assign(const TLobConvertOptions &other)
     ToSeparateFile = options->ToSeparateFile;
     FolderRoot = options->FolderRoot;
     FolderFileCount = options->FolderFileCount;
-}
-
-QString TBlobUnloadOptions::GroupFolder(int rowNumber) const
-{
-    // A count below 1 would divide by zero; one file per folder is the nearest sense.
-    const int filesPerFolder = FolderFileCount < 1 ? 1 : FolderFileCount;
-    return FolderRoot + QLatin1Char('/') + EightDigits(rowNumber / filesPerFolder);
-}
-
-QString TBlobUnloadOptions::GetFilePath(int rowNumber) const
-{
-    return GroupFolder(rowNumber) + QLatin1Char('/') + EightDigits(rowNumber);
-}
-
-void TBlobUnloadOptions::EnsureFolder(int rowNumber) const
-{
-    QDir dir;
-    if (!dir.exists(FolderRoot))
-        dir.mkdir(FolderRoot);
-    const QString group = GroupFolder(rowNumber);
-    if (!dir.exists(group))
-        dir.mkdir(group);
 }

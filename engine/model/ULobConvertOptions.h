@@ -1,7 +1,9 @@
 #pragma once
-// How a reader treats large-object columns. The database reader honours them; no part of
-// this product creates them, so large objects are otherwise read as text.
+// How a reader treats large-object columns. The database reader honours the file layout of
+// TBlobUnloadOptions; no part of this product creates them, so large objects are otherwise
+// read as text.
 
+#include "engine/io/UBlobFileLayout.h"
 #include "engine/model/UDataConvertModel.h"
 
 class TLobConvertOptions : public TDataConvertModel
@@ -18,7 +20,7 @@ public:
 };
 
 // Large objects written one file each, the path passed on instead of the value.
-class TBlobUnloadOptions : public TLobConvertOptions
+class TBlobUnloadOptions : public TLobConvertOptions, public TBlobFileLayout
 {
     QM_OBJECT(ULobConvertOptions, TBlobUnloadOptions)
 public:
@@ -28,18 +30,4 @@ public:
     bool SameAs(const TDataConvertModel &other) const override;
     // other must be a TBlobUnloadOptions (EInvalidCast otherwise).
     void Assign(const TLobConvertOptions &other) override;
-
-    // FolderRoot/<group>/<row>, both numbers eight digits wide at least; the group is the
-    // row number divided by FolderFileCount (taken as 1 when below 1).
-    QString GetFilePath(int rowNumber) const;
-    // Makes the root (one level) and the row's group folder when missing; a failure shows
-    // up when the value's file is written.
-    void EnsureFolder(int rowNumber) const;
-
-    bool ToSeparateFile = false;
-    QString FolderRoot;
-    int FolderFileCount = 1000;
-
-private:
-    QString GroupFolder(int rowNumber) const;
 };
