@@ -1,5 +1,6 @@
 #include "engine/model/UConvertSession.h"
 
+#include "engine/model/UConvertItem.h"
 #include "engine/model/UConvertMiscOptions.h"
 #include "engine/model/UConvertRowsSelectOptions.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
@@ -9,7 +10,6 @@
 #include "engine/model/UItemMapOptions.h"
 #include "engine/model/USourceOptions.h"
 #include "engine/model/USourceSetOptions.h"
-#include "engine/run/UConvertItem.h"
 #include "foundation/UException.h"
 #include "foundation/UFileUtil.h"
 #include "foundation/ULog.h"

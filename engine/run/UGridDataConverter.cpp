@@ -1,8 +1,8 @@
 #include "engine/run/UGridDataConverter.h"
 
+#include "engine/io/UBadFileCreator.h"
 #include "engine/io/UDataReader.h"
-#include "engine/run/UBadFileCreator.h"
-#include "engine/run/UConvertItem.h"
+#include "engine/model/UConvertItem.h"
 #include "engine/run/UConvertStatus.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"

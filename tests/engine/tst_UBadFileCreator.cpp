@@ -1,4 +1,4 @@
-#include "engine/run/UBadFileCreator.h"
+#include "engine/io/UBadFileCreator.h"
 #include "tests/support/TLogCapture.h"
 #include "tests/support/TMemoryReader.h"
 

@@ -1,10 +1,10 @@
 // Sessions and session files: hand-made files of every kind, loaded and saved through a
 // factory of memory parts.
+#include "engine/model/UConvertItem.h"
 #include "engine/model/UConvertMiscOptions.h"
 #include "engine/model/UConvertRowsSelectOptions.h"
 #include "engine/model/UConvertSession.h"
 #include "engine/model/UMostRecentList.h"
-#include "engine/run/UConvertItem.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"

@@ -4,11 +4,11 @@
 // and everything is compared: the target's rows, the bad-row file, the error texts and
 // messages, the counts and the log.
 
+#include "engine/io/UBadFileCreator.h"
 #include "engine/io/UTableStruct.h"
+#include "engine/model/UConvertItem.h"
 #include "engine/model/UConvertMiscOptions.h"
 #include "engine/model/UConvertRowsSelectOptions.h"
-#include "engine/run/UBadFileCreator.h"
-#include "engine/run/UConvertItem.h"
 #include "engine/run/UConvertStatus.h"
 #include "engine/run/UGridDataConverter.h"
 #include "tests/engine/TRunFixture.h"

@@ -1,4 +1,4 @@
-#include "engine/run/UBadFileCreator.h"
+#include "engine/io/UBadFileCreator.h"
 
 #include "engine/io/UDataReader.h"
 #include "engine/io/UTxtWriter.h"
