@@ -1,5 +1,7 @@
 #include "foundation/UTimeUtil.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +144,16 @@ QString UTimeUtil::FormatElapsed(double milliseconds)
     }
     const qint64 seconds = static_cast<qint64>(std::nearbyint(milliseconds / 1000.0));
     return TwoDigits(hours) + QLatin1Char(':') + TwoDigits(minutes) + QLatin1Char(':') + TwoDigits(seconds);
+}
+
+double UTimeUtil::Tick()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return static_cast<double>(clock.elapsed());
 }
 
 double UTimeUtil::EstimateRemaining(double elapsed, double done, double total)

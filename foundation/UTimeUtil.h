@@ -8,6 +8,8 @@
 #include <QString>
 
 namespace UTimeUtil {
+// The system's millisecond tick counter: the clock a run's and a transfer's times are read on.
+double Tick();
 // "hh:mm:ss"; hours are not capped at 24, seconds are rounded half to even.
 QString FormatElapsed(double milliseconds);
 double EstimateRemaining(double elapsed, double done, double total);

@@ -5,7 +5,7 @@
 // labels' texts change and wait for the next event pass to be painted, and the bar keeps its
 // value until the next due change.
 
-#include "engine/run/UProgressMonitor.h"
+#include "engine/io/UProgressMonitor.h"
 
 #include <QElapsedTimer>
 

@@ -1,8 +1,8 @@
 #include "engine/forms/UProgressConvertOutputer.h"
 
 #include "engine/forms/UGUIProgressMonitor.h"
+#include "engine/io/UProgressMonitor.h"
 #include "engine/run/UConvertStatus.h"
-#include "engine/run/UProgressMonitor.h"
 
 #include <QPlainTextEdit>
 

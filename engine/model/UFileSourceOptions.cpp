@@ -1,9 +1,9 @@
 #include "engine/model/UFileSourceOptions.h"
 
+#include "engine/io/UFileDownloader.h"
 #include "engine/io/UFileReader.h"
+#include "engine/io/UMockProgressMonitor.h"
 #include "engine/io/UTableStruct.h"
-#include "engine/run/UFileDownloader.h"
-#include "engine/run/UMockProgressMonitor.h"
 #include "foundation/UAppServices.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"

@@ -1,15 +1,10 @@
 #include "engine/run/UConvertStatus.h"
 
-#include <QElapsedTimer>
+#include "foundation/UTimeUtil.h"
 
 double TConvertStatus::Tick()
 {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return static_cast<double>(clock.elapsed());
+    return UTimeUtil::Tick();
 }
 
 void TConvertStatus::Start()

@@ -1,5 +1,5 @@
-#include "engine/run/UFileDownloader.h"
-#include "engine/run/UProgressMonitor.h"
+#include "engine/io/UFileDownloader.h"
+#include "engine/io/UProgressMonitor.h"
 #include "foundation/UException.h"
 #include "tests/support/THttpTestServer.h"
 

@@ -1,7 +1,7 @@
+#include "engine/io/UProgressMonitor.h"
 #include "engine/run/UBatchOutputer.h"
 #include "engine/run/UConvertStatus.h"
 #include "engine/run/ULogConvertOutputer.h"
-#include "engine/run/UProgressMonitor.h"
 #include "tests/support/TLogCapture.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
+#include "engine/io/UFileDownloader.h"
 #include "engine/model/UConvertMiscOptions.h"
 #include "engine/model/UConvertRowsSelectOptions.h"
-#include "engine/run/UFileDownloader.h"
 #include "foundation/UException.h"
 #include "foundation/USystemUtil.h"
 #include "foundation/forms/USqlEditor.h"

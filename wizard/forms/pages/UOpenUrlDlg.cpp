@@ -1,7 +1,7 @@
 #include "wizard/forms/pages/UOpenUrlDlg.h"
 
 #include "engine/forms/UGUIProgressMonitor.h"
-#include "engine/run/UFileDownloader.h"
+#include "engine/io/UFileDownloader.h"
 #include "foundation/UException.h"
 #include "foundation/UFileDialogs.h"
 #include "foundation/USystemUtil.h"

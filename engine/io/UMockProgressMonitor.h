@@ -2,7 +2,7 @@
 // A progress monitor that shows nothing: for work that runs unattended (a download of the
 // command line) through code written for a display.
 
-#include "engine/run/UProgressMonitor.h"
+#include "engine/io/UProgressMonitor.h"
 
 class TMockProgressMonitor : public TProgressMonitor
 {

@@ -1,8 +1,8 @@
-#include "engine/run/UFileDownloader.h"
+#include "engine/io/UFileDownloader.h"
 
-#include "engine/run/UConvertStatus.h"
-#include "engine/run/UProgressMonitor.h"
+#include "engine/io/UProgressMonitor.h"
 #include "foundation/UException.h"
+#include "foundation/UTimeUtil.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -94,7 +94,7 @@ void TFileDownloader::StartBody(QNetworkReply *reply)
     m_contentLength = (!chunked && length > 0) ? length : 0;
     if (m_monitor) {
         m_monitor->SetTotal(m_contentLength > 0 ? static_cast<int>(m_contentLength) : 100);
-        m_monitor->StartTick = TConvertStatus::Tick();
+        m_monitor->StartTick = UTimeUtil::Tick();
     }
 }
 

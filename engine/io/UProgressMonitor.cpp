@@ -1,4 +1,4 @@
-#include "engine/run/UProgressMonitor.h"
+#include "engine/io/UProgressMonitor.h"
 
 #include "foundation/UTimeUtil.h"
 
