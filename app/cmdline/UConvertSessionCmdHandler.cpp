@@ -2,8 +2,8 @@
 
 #include "engine/model/UConvertSession.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
+#include "engine/model/UOutputer.h"
 #include "engine/run/UConvertSessionExecutor.h"
-#include "engine/run/UOutputer.h"
 
 bool TConvertSessionCmdHandler::Execute(const QString &sessionFile, const QString &logFile)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // An outputer that also follows the record loop's status through its five events.
 
-#include "engine/run/UOutputer.h"
+#include "engine/model/UOutputer.h"
 
 class TConvertStatus;
 

@@ -4,7 +4,7 @@
 // the run. In window mode the session's settings are first kept as the "recent." file and
 // captured errors open the exception report afterwards.
 
-#include "engine/run/USessionExecutor.h"
+#include "engine/model/USessionExecutor.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
 // The session object factory: registries, look-ups and their error texts, sessions from
 // files, and which framework class each shape asks for.
 #include "engine/model/UConvertSession.h"
+#include "engine/model/USessionExecutor.h"
 #include "engine/run/URunClassInit.h"
-#include "engine/run/USessionExecutor.h"
 #include "foundation/UException.h"
 #include "tests/support/TMemorySession.h"
 

@@ -3,8 +3,8 @@
 
 #include "engine/io/UUniDBReader.h"
 #include "engine/model/UConvertSession.h"
+#include "engine/model/UOutputer.h"
 #include "engine/run/UConvertSessionExecutor.h"
-#include "engine/run/UOutputer.h"
 #include "tests/support/TPartsSession.h"
 #include "tests/wizard/TPartsFixture.h"
 #include "wizard/parts/UTableDestOptions.h"

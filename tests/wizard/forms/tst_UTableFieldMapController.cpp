@@ -6,9 +6,9 @@
 
 #include "engine/model/UConvertSession.h"
 #include "engine/model/UDestSetOptions.h"
+#include "engine/model/UOutputer.h"
 #include "engine/model/USourceSetOptions.h"
 #include "engine/run/UConvertSessionExecutor.h"
-#include "engine/run/UOutputer.h"
 #include "foundation/UException.h"
 #include "tests/support/TPartsSession.h"
 #include "tests/support/TScriptedUserDialogs.h"

@@ -1,4 +1,4 @@
-#include "engine/run/UOutputer.h"
+#include "engine/model/UOutputer.h"
 
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
