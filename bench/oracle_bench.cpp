@@ -87,14 +87,14 @@ void Fill(TDacConnection &connection, int rows)
                             QTime(static_cast<int>(random.bounded(24)), static_cast<int>(random.bounded(60)),
                                   static_cast<int>(random.bounded(60))));
         param("DAY").AsDateTime(day);
-        TSQLTimeStamp created;
-        created.Year = 2023;
-        created.Month = 6;
-        created.Day = static_cast<std::uint16_t>(1 + random.bounded(28));
-        created.Hour = 12;
-        created.Minute = static_cast<std::uint16_t>(random.bounded(60));
-        created.Second = 30;
-        created.Fractions = static_cast<std::uint32_t>(random.bounded(1000000)) * 1000;
+        // Braces: the random parts are drawn in the order written.
+        const TSQLTimeStamp created{2023,
+                                    6,
+                                    1 + static_cast<int>(random.bounded(28)),
+                                    12,
+                                    static_cast<int>(random.bounded(60)),
+                                    30,
+                                    static_cast<std::uint32_t>(random.bounded(1000000)) * 1000};
         param("CREATED").AsTimeStamp(created);
         if (id % 5 == 0)
             param("UPDATED").SetNull(ftTimeStamp);

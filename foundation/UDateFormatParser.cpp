@@ -261,15 +261,7 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
         QDate date;
         QTime time;
         SerialToDateTime(UStringUtil::Trim(text).toDouble(), date, time);
-        TSQLTimeStamp result;
-        result.Year = static_cast<std::int16_t>(date.year());
-        result.Month = static_cast<std::uint16_t>(date.month());
-        result.Day = static_cast<std::uint16_t>(date.day());
-        result.Hour = static_cast<std::uint16_t>(time.hour());
-        result.Minute = static_cast<std::uint16_t>(time.minute());
-        result.Second = static_cast<std::uint16_t>(time.second());
-        result.Fractions = static_cast<std::uint32_t>(time.msec()) * 1000000u;
-        return result;
+        return TSQLTimeStamp(date, time);
     }
 
     static const QRegularExpression groupPattern(QStringLiteral("\\([^\\(]*\\)"));
@@ -353,15 +345,8 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
         throw EConvertError(
             QStringLiteral("'%1' is not a valid time for the date format '%2'").arg(text, mask));
 
-    TSQLTimeStamp result;
-    result.Year = static_cast<std::int16_t>(yearValue);
-    result.Month = static_cast<std::uint16_t>(date.month());
-    result.Day = static_cast<std::uint16_t>(date.day());
-    result.Hour = static_cast<std::uint16_t>(hourValue);
-    result.Minute = static_cast<std::uint16_t>(minuteValue);
-    result.Second = static_cast<std::uint16_t>(secondValue);
-    result.Fractions = FractionToNanoseconds(fraction);
-    return result;
+    return TSQLTimeStamp(yearValue, date.month(), date.day(), hourValue, minuteValue, secondValue,
+                         FractionToNanoseconds(fraction));
 }
 
 QDateTime TDateFormatParser::ParseDateTime(const QString &text, const QString &mask)

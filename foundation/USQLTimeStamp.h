@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+class QDate;
+class QDateTime;
+class QTime;
+struct TSQLTimeStampOffset;
+
 struct TSQLTimeStamp
 {
     std::int16_t Year = 0;
@@ -13,6 +18,22 @@ struct TSQLTimeStamp
     std::uint16_t Minute = 0;
     std::uint16_t Second = 0;
     std::uint32_t Fractions = 0;
+
+    TSQLTimeStamp() = default;
+    constexpr TSQLTimeStamp(int year, int month, int day, int hour, int minute, int second,
+                            std::uint32_t fractions)
+        : Year(static_cast<std::int16_t>(year)), Month(static_cast<std::uint16_t>(month)),
+          Day(static_cast<std::uint16_t>(day)), Hour(static_cast<std::uint16_t>(hour)),
+          Minute(static_cast<std::uint16_t>(minute)), Second(static_cast<std::uint16_t>(second)),
+          Fractions(fractions)
+    {}
+    // Qt's time holds milliseconds; they become the fraction's first three digits.
+    TSQLTimeStamp(const QDate &date, const QTime &time);
+    // The value's own wall-clock reading; its zone is dropped, not converted.
+    explicit TSQLTimeStamp(const QDateTime &value);
+    // The zoned value's wall-clock reading without its zone.
+    explicit constexpr TSQLTimeStamp(const TSQLTimeStampOffset &value);
+
     bool operator==(const TSQLTimeStamp &) const = default;
 };
 
@@ -28,8 +49,26 @@ struct TSQLTimeStampOffset
     // Both carry the zone's sign: -03:30 is TimeZoneHour -3, TimeZoneMinute -30.
     std::int16_t TimeZoneHour = 0;
     std::int16_t TimeZoneMinute = 0;
+
+    TSQLTimeStampOffset() = default;
+    constexpr TSQLTimeStampOffset(const TSQLTimeStamp &stamp, int zoneHour, int zoneMinute)
+        : Year(stamp.Year), Month(stamp.Month), Day(stamp.Day), Hour(stamp.Hour), Minute(stamp.Minute),
+          Second(stamp.Second), Fractions(stamp.Fractions), TimeZoneHour(static_cast<std::int16_t>(zoneHour)),
+          TimeZoneMinute(static_cast<std::int16_t>(zoneMinute))
+    {}
+    constexpr TSQLTimeStampOffset(int year, int month, int day, int hour, int minute, int second,
+                                  std::uint32_t fractions, int zoneHour, int zoneMinute)
+        : TSQLTimeStampOffset(TSQLTimeStamp(year, month, day, hour, minute, second, fractions), zoneHour,
+                              zoneMinute)
+    {}
+
     bool operator==(const TSQLTimeStampOffset &) const = default;
 };
+
+constexpr TSQLTimeStamp::TSQLTimeStamp(const TSQLTimeStampOffset &value)
+    : Year(value.Year), Month(value.Month), Day(value.Day), Hour(value.Hour), Minute(value.Minute),
+      Second(value.Second), Fractions(value.Fractions)
+{}
 
 // Digits of TSQLTimeStamp::Fractions.
 constexpr int SQLTimeStampFractionDigits = 9;

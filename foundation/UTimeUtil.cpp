@@ -122,12 +122,6 @@ QString DateTimePart(const TSQLTimeStamp &value)
     const char16_t *end = PutGeneral(text, value);
     return QString(reinterpret_cast<const QChar *>(text), end - text);
 }
-
-TSQLTimeStamp StampOf(const TSQLTimeStampOffset &value)
-{
-    return TSQLTimeStamp{value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
-                         value.Fractions};
-}
 } // namespace
 
 QString UTimeUtil::FormatElapsed(double milliseconds)
@@ -221,6 +215,6 @@ QString UTimeUtil::SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value)
     // One sign for the whole offset: -03:30, never -03:-30; and always a sign, since a zone
     // without one reads back as a time of day.
     const bool negative = value.TimeZoneHour < 0 || value.TimeZoneMinute < 0;
-    return DateTimePart(StampOf(value)) + QLatin1Char(' ') + QLatin1Char(negative ? '-' : '+') +
+    return DateTimePart(TSQLTimeStamp(value)) + QLatin1Char(' ') + QLatin1Char(negative ? '-' : '+') +
            TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':') + TwoDigits(std::abs(value.TimeZoneMinute));
 }

@@ -28,44 +28,15 @@ QString KindName(TDacValue::Kind kind)
     throw EConvertError(QStringLiteral("'%1' is not a valid %2 value").arg(text, QString::fromLatin1(target)));
 }
 
-TSQLTimeStamp StampFromDateTime(const QDateTime &value)
-{
-    const QDate date = value.date();
-    const QTime time = value.time();
-    TSQLTimeStamp result;
-    result.Year = static_cast<std::int16_t>(date.year());
-    result.Month = static_cast<std::uint16_t>(date.month());
-    result.Day = static_cast<std::uint16_t>(date.day());
-    result.Hour = static_cast<std::uint16_t>(time.hour());
-    result.Minute = static_cast<std::uint16_t>(time.minute());
-    result.Second = static_cast<std::uint16_t>(time.second());
-    result.Fractions = static_cast<std::uint32_t>(time.msec()) * 1000000u;
-    return result;
-}
-
 QDateTime DateTimeFromStamp(const TSQLTimeStamp &value)
 {
     return QDateTime(QDate(value.Year, value.Month, value.Day),
                      QTime(value.Hour, value.Minute, value.Second, static_cast<int>(value.Fractions / 1000000)));
 }
 
-TSQLTimeStamp StampOf(const TSQLTimeStampOffset &value)
-{
-    return TSQLTimeStamp{value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
-                         value.Fractions};
-}
-
 TSQLTimeStampOffset OffsetOf(const TSQLTimeStamp &value, int offsetSeconds)
 {
-    return TSQLTimeStampOffset{value.Year,
-                               value.Month,
-                               value.Day,
-                               value.Hour,
-                               value.Minute,
-                               value.Second,
-                               value.Fractions,
-                               static_cast<std::int16_t>(offsetSeconds / 3600),
-                               static_cast<std::int16_t>(offsetSeconds % 3600 / 60)};
+    return TSQLTimeStampOffset(value, offsetSeconds / 3600, offsetSeconds % 3600 / 60);
 }
 
 // The day the platform's time-only values stand on.
@@ -375,7 +346,7 @@ QDateTime TDacValue::AsDateTime() const
         return DateTimeFromStamp(std::get<TSQLTimeStamp>(m_value));
     case vkTimeStampOffset: {
         const auto &value = std::get<TSQLTimeStampOffset>(m_value);
-        QDateTime result = DateTimeFromStamp(StampOf(value));
+        QDateTime result = DateTimeFromStamp(TSQLTimeStamp(value));
         result.setOffsetFromUtc(value.TimeZoneHour * 3600 + value.TimeZoneMinute * 60);
         return result;
     }
@@ -401,11 +372,11 @@ TSQLTimeStamp TDacValue::AsTimeStamp() const
     case vkTimeStamp:
         return std::get<TSQLTimeStamp>(m_value);
     case vkTimeStampOffset:
-        return StampOf(std::get<TSQLTimeStampOffset>(m_value));
+        return TSQLTimeStamp(std::get<TSQLTimeStampOffset>(m_value));
     case vkDate:
     case vkTime:
     case vkDateTime:
-        return StampFromDateTime(AsDateTime());
+        return TSQLTimeStamp(AsDateTime());
     case vkString: {
         const QString text = AsString();
         TSQLTimeStamp stamp;
@@ -427,11 +398,11 @@ TSQLTimeStampOffset TDacValue::AsTimeStampOffset() const
         return OffsetOf(std::get<TSQLTimeStamp>(m_value), 0);
     case vkDateTime: {
         const QDateTime &value = std::get<QDateTime>(m_value);
-        return OffsetOf(StampFromDateTime(value), value.timeSpec() == Qt::OffsetFromUTC ? value.offsetFromUtc() : 0);
+        return OffsetOf(TSQLTimeStamp(value), value.timeSpec() == Qt::OffsetFromUTC ? value.offsetFromUtc() : 0);
     }
     case vkDate:
     case vkTime:
-        return OffsetOf(StampFromDateTime(AsDateTime()), 0);
+        return OffsetOf(TSQLTimeStamp(AsDateTime()), 0);
     case vkString: {
         const QString text = AsString();
         TSQLTimeStampOffset value;

@@ -93,20 +93,6 @@ bool ReadTime(TTextReader<Char> &reader, int &hour, int &minute, int &second, st
     return hour < 24 && minute < 60 && second < 60;
 }
 
-TSQLTimeStamp MakeTimeStamp(int year, int month, int day, int hour, int minute, int second,
-                            std::uint32_t fractions)
-{
-    TSQLTimeStamp value;
-    value.Year = static_cast<std::int16_t>(year);
-    value.Month = static_cast<std::uint16_t>(month);
-    value.Day = static_cast<std::uint16_t>(day);
-    value.Hour = static_cast<std::uint16_t>(hour);
-    value.Minute = static_cast<std::uint16_t>(minute);
-    value.Second = static_cast<std::uint16_t>(second);
-    value.Fractions = fractions;
-    return value;
-}
-
 template<typename Char>
 bool ReadTimeStamp(TTextReader<Char> &reader, TSQLTimeStamp &value)
 {
@@ -119,7 +105,7 @@ bool ReadTimeStamp(TTextReader<Char> &reader, TSQLTimeStamp &value)
         if (!ReadTime(reader, hour, minute, second, nanoseconds))
             return false;
     }
-    value = MakeTimeStamp(year, month, day, hour, minute, second, nanoseconds);
+    value = TSQLTimeStamp(year, month, day, hour, minute, second, nanoseconds);
     return true;
 }
 
@@ -189,7 +175,7 @@ bool ReadUsualTimeStamp(const Char *data, qsizetype size, TSQLTimeStamp &value)
             fraction *= Scale[size - 21];
         }
     }
-    value = MakeTimeStamp(year, static_cast<int>(month), static_cast<int>(day), static_cast<int>(hour),
+    value = TSQLTimeStamp(year, static_cast<int>(month), static_cast<int>(day), static_cast<int>(hour),
                           static_cast<int>(minute), static_cast<int>(second), fraction);
     return true;
 }
@@ -238,15 +224,7 @@ bool ParseTimeStampOffsetText(const Char *data, qsizetype size, TSQLTimeStampOff
     }
     if (!reader.AtEnd())
         return false;
-    value.Year = stamp.Year;
-    value.Month = stamp.Month;
-    value.Day = stamp.Day;
-    value.Hour = stamp.Hour;
-    value.Minute = stamp.Minute;
-    value.Second = stamp.Second;
-    value.Fractions = stamp.Fractions;
-    value.TimeZoneHour = static_cast<std::int16_t>(zoneHour);
-    value.TimeZoneMinute = static_cast<std::int16_t>(zoneMinute);
+    value = TSQLTimeStampOffset(stamp, zoneHour, zoneMinute);
     return true;
 }
 

@@ -477,32 +477,14 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         m_context.Check(
             api.DateTimeGetTime(m_context.Env, m_context.Error, stamp, &hour, &minute, &second, &fraction),
             "OCIDateTimeGetTime");
-        if (column.DefineType == SQLT_TIMESTAMP) {
-            TSQLTimeStamp value;
-            value.Year = year;
-            value.Month = month;
-            value.Day = day;
-            value.Hour = hour;
-            value.Minute = minute;
-            value.Second = second;
-            value.Fractions = fraction;
+        const TSQLTimeStamp value(year, month, day, hour, minute, second, fraction);
+        if (column.DefineType == SQLT_TIMESTAMP)
             return TDacValue::FromTimeStamp(value);
-        }
         sb1 zoneHour = 0, zoneMinute = 0;
         m_context.Check(
             api.DateTimeGetTimeZoneOffset(m_context.Env, m_context.Error, stamp, &zoneHour, &zoneMinute),
             "OCIDateTimeGetTimeZoneOffset");
-        TSQLTimeStampOffset value;
-        value.Year = year;
-        value.Month = month;
-        value.Day = day;
-        value.Hour = hour;
-        value.Minute = minute;
-        value.Second = second;
-        value.Fractions = fraction;
-        value.TimeZoneHour = zoneHour;
-        value.TimeZoneMinute = zoneMinute;
-        return TDacValue::FromTimeStampOffset(value);
+        return TDacValue::FromTimeStampOffset(TSQLTimeStampOffset(value, zoneHour, zoneMinute));
     }
 
     const char *data = column.Buffer.get() + static_cast<size_t>(column.ElementSize) * row;

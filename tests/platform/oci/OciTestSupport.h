@@ -116,24 +116,8 @@ struct TTypedColumn
 
 inline std::vector<TTypedColumn> TypedColumns()
 {
-    TSQLTimeStamp stamp;
-    stamp.Year = 2024;
-    stamp.Month = 1;
-    stamp.Day = 2;
-    stamp.Hour = 3;
-    stamp.Minute = 4;
-    stamp.Second = 5;
-    stamp.Fractions = 123456789;
-    TSQLTimeStampOffset zoned;
-    zoned.Year = 1999;
-    zoned.Month = 12;
-    zoned.Day = 31;
-    zoned.Hour = 23;
-    zoned.Minute = 59;
-    zoned.Second = 59;
-    zoned.Fractions = 987654321;
-    zoned.TimeZoneHour = -3;
-    zoned.TimeZoneMinute = -30;
+    const TSQLTimeStamp stamp(2024, 1, 2, 3, 4, 5, 123456789);
+    const TSQLTimeStampOffset zoned(1999, 12, 31, 23, 59, 59, 987654321, -3, -30);
     const QString unicode = QStringLiteral("Grüße, Ελληνικά, 日本語, 😀");
     // 300,000 bytes of three-byte characters: the pieces of the read end inside characters.
     const QString longText = QString(100000, QChar(0x65E5)) + QStringLiteral("😀");
