@@ -2,7 +2,7 @@
 // bound by name, into a prepared SQLite statement. Which bind serves which parameter is
 // found once per prepared statement, not once per row.
 
-#include "OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 using namespace UOci;
 

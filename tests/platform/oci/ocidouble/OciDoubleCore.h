@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -188,6 +189,7 @@ struct TStmt : THandle
     bool CursorDone = true;
     std::vector<TColumn> Columns;
     std::deque<std::vector<TValue>> Prefetched;
+    std::vector<std::vector<TValue>> SpareRows; // fetched rows handed out, kept for their storage
     ub4 PrefetchRows = 1;
     ub4 RowCount = 0;
     ub4 RowsFetched = 0;
@@ -243,7 +245,7 @@ struct TRegistry
     std::recursive_mutex Lock;
     std::unordered_map<void *, std::unique_ptr<THandle>> Handles;
     // Each owner's children, so that freeing a handle does not search every live one.
-    std::unordered_map<void *, std::set<void *>> Children;
+    std::unordered_map<void *, std::unordered_set<void *>> Children;
     std::map<std::string, TDatabase> Databases;
     int RoundTrips = 0;
     int LeakedTemporaryLobs = 0;

@@ -3,8 +3,8 @@
 #include "tests/platform/oci/ocidouble/OciDoubleNumbers.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace OciDouble {
@@ -183,13 +183,18 @@ TDecimal DecimalOf(sqlite3_int64 value)
     return result;
 }
 
+std::string RealText(double value)
+{
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 15);
+    return std::string(buffer, written.ptr);
+}
+
 TDecimal DecimalOf(double value)
 {
     if (!std::isfinite(value))
         throw TOraError(1426, "numeric overflow");
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%.15g", value);
-    return *ParseDecimal(buffer, '.');
+    return *ParseDecimal(RealText(value), '.');
 }
 
 TDecimal DecimalOfValue(sqlite3_value *value)
@@ -274,9 +279,7 @@ void ResultDecimal(sqlite3_context *context, const TDecimal &value)
     }
     if (size <= 15) {
         const double real = std::strtod(text.c_str(), nullptr);
-        char written[64];
-        std::snprintf(written, sizeof(written), "%.15g", real);
-        if (text == written) {
+        if (text == RealText(real)) {
             sqlite3_result_double(context, real);
             return;
         }

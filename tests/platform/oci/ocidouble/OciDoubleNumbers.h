@@ -22,6 +22,9 @@ struct TDecimal
 // A number literal as the server reads a text: blanks around it, a sign, digits with the
 // decimal character, an exponent. Nothing else.
 std::optional<TDecimal> ParseDecimal(const std::string &text, char decimalCharacter);
+// A binary number as printf's "%.15g" writes it in the C locale: 15 significant digits,
+// which SQLite keeps of a REAL.
+std::string RealText(double value);
 TDecimal DecimalOf(sqlite3_int64 value);
 TDecimal DecimalOf(double value);
 // The value of a SQLite number or number text (decimal point, as the double stores it).

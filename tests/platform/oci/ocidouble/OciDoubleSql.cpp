@@ -32,7 +32,7 @@ void Forget(void *pointer)
 {
     TRegistry &registry = Registry();
     if (auto children = registry.Children.find(pointer); children != registry.Children.end()) {
-        const std::set<void *> owned = std::move(children->second);
+        const std::unordered_set<void *> owned = std::move(children->second);
         registry.Children.erase(children);
         for (void *child : owned)
             Forget(child);
@@ -648,27 +648,39 @@ bool ReadPlainDate(const std::string &text, int (&parts)[6], std::size_t &positi
     return true;
 }
 
-// As printf's "%0*d" writes it.
-void AppendPadded(std::string &text, long long value, int width)
+// As printf's "%0*d" writes it, at the end of a text under construction.
+class TTextBuffer
 {
-    char digits[24];
-    int count = 0;
-    const bool negative = value < 0;
-    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                       : static_cast<unsigned long long>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (negative) {
-        text += '-';
-        --width;
+public:
+    void Append(char c) { Text[Size++] = c; }
+    void AppendPadded(long long value, int width)
+    {
+        char digits[24];
+        int count = 0;
+        const bool negative = value < 0;
+        unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+        do {
+            digits[count++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (negative) {
+            Append('-');
+            --width;
+        }
+        for (int i = count; i < width; ++i)
+            Append('0');
+        while (count > 0)
+            Append(digits[--count]);
     }
-    for (int i = count; i < width; ++i)
-        text += '0';
-    while (count > 0)
-        text += digits[--count];
-}
+    std::string Result() const { return std::string(Text, Size); }
+
+private:
+    // Room for a date-time text with every field at its widest (eight of up to 20
+    // characters and six separators).
+    char Text[176];
+    std::size_t Size = 0;
+};
 
 } // namespace
 
@@ -723,32 +735,31 @@ bool ParseDateText(const std::string &text, TDateTime &target)
 
 std::string DateText(const TDateTime &value, bool withFraction, bool withZone)
 {
-    std::string result;
-    result.reserve(40);
-    AppendPadded(result, value.Year, 4);
-    result += '-';
-    AppendPadded(result, value.Month, 2);
-    result += '-';
-    AppendPadded(result, value.Day, 2);
-    result += ' ';
-    AppendPadded(result, value.Hour, 2);
-    result += ':';
-    AppendPadded(result, value.Minute, 2);
-    result += ':';
-    AppendPadded(result, value.Second, 2);
+    TTextBuffer result;
+    result.AppendPadded(value.Year, 4);
+    result.Append('-');
+    result.AppendPadded(value.Month, 2);
+    result.Append('-');
+    result.AppendPadded(value.Day, 2);
+    result.Append(' ');
+    result.AppendPadded(value.Hour, 2);
+    result.Append(':');
+    result.AppendPadded(value.Minute, 2);
+    result.Append(':');
+    result.AppendPadded(value.Second, 2);
     if (withFraction) {
-        result += '.';
-        AppendPadded(result, value.Fraction, 9);
+        result.Append('.');
+        result.AppendPadded(value.Fraction, 9);
     }
     if (withZone) {
         const int minutes = value.ZoneMinutes < 0 ? -value.ZoneMinutes : value.ZoneMinutes;
-        result += ' ';
-        result += value.ZoneMinutes < 0 ? '-' : '+';
-        AppendPadded(result, minutes / 60, 2);
-        result += ':';
-        AppendPadded(result, minutes % 60, 2);
+        result.Append(' ');
+        result.Append(value.ZoneMinutes < 0 ? '-' : '+');
+        result.AppendPadded(minutes / 60, 2);
+        result.Append(':');
+        result.AppendPadded(minutes % 60, 2);
     }
-    return result;
+    return result.Result();
 }
 
 } // namespace OciDouble

@@ -3,6 +3,7 @@
 // is filled in counted round trips.
 
 #include "tests/platform/oci/ocidouble/OciDoubleCore.h"
+#include "tests/platform/oci/ocidouble/OciDoubleNumbers.h"
 #include "tests/platform/oci/ocidouble/OciDoubleTranslate.h"
 #include "tests/platform/oci/ocidouble/OciDoubleValues.h"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -51,11 +51,8 @@ std::string TextOf(const TValue &value, const TColumn &column, char decimal)
     switch (value.Kind) {
     case SQLITE_INTEGER:
         return std::to_string(value.Integer);
-    case SQLITE_FLOAT: {
-        char buffer[64];
-        std::snprintf(buffer, sizeof(buffer), "%.15g", value.Real);
-        return number ? OracleNumberText(buffer, decimal) : std::string(buffer);
-    }
+    case SQLITE_FLOAT:
+        return number ? OracleNumberText(RealText(value.Real), decimal) : RealText(value.Real);
     default:
         return number && IsLongNumberText(value.Bytes) ? OracleNumberText(value.Bytes, decimal) : value.Bytes;
     }
@@ -92,11 +89,20 @@ sword RoundTrip(TStmt &stmt, std::size_t count, OCIError *error)
         }
         if (status != SQLITE_ROW)
             return FailFromSqlite(error, db);
-        std::vector<TValue> row(static_cast<std::size_t>(sqlite3_column_count(stmt.Cursor)));
+        // A row handed out before lends its storage, so that a fetch of many rows does not
+        // allocate each row and each text again.
+        std::vector<TValue> row;
+        if (!stmt.SpareRows.empty()) {
+            row = std::move(stmt.SpareRows.back());
+            stmt.SpareRows.pop_back();
+        }
+        row.resize(static_cast<std::size_t>(sqlite3_column_count(stmt.Cursor)));
         for (std::size_t c = 0; c < row.size(); ++c) {
             TValue &value = row[c];
             const int column = static_cast<int>(c);
             value.Kind = sqlite3_column_type(stmt.Cursor, column);
+            if (value.Kind == SQLITE_INTEGER || value.Kind == SQLITE_FLOAT || value.Kind == SQLITE_NULL)
+                value.Bytes.clear();
             if (value.Kind == SQLITE_INTEGER) {
                 value.Integer = sqlite3_column_int64(stmt.Cursor, column);
             } else if (value.Kind == SQLITE_FLOAT) {
@@ -221,17 +227,29 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
     case SQLT_CHR:
     case SQLT_STR:
     case SQLT_BIN: {
-        std::string data = TextOf(value, column, decimal);
-        // A date-time column read as text comes in the session's NLS format for its type.
-        if ((sqlType == SQLT_DAT || sqlType == SQLT_TIMESTAMP || sqlType == SQLT_TIMESTAMP_TZ ||
-             sqlType == SQLT_TIMESTAMP_LTZ) &&
-            value.Kind == SQLITE_TEXT && define.ExternalType != SQLT_BIN)
-            data = DateAsText(value.Bytes, column.Type, stmt.SvcCtx->Session->Nls);
-        // National text handed over in the implicit form goes through the database's set.
-        if (column.Type.CharsetForm == SQLCS_NCHAR && define.ExternalType != SQLT_BIN)
-            data = ThroughCharset(data, SingleByteDatabase(stmt.SvcCtx), define.CharsetForm);
-        if (column.Type.SqlType == SQLT_AFC && CodePoints(data) < column.Type.CharSize)
-            data.append(column.Type.CharSize - CodePoints(data), ' '); // CHAR values are blank-padded
+        const bool dateAsText = (sqlType == SQLT_DAT || sqlType == SQLT_TIMESTAMP || sqlType == SQLT_TIMESTAMP_TZ ||
+                                 sqlType == SQLT_TIMESTAMP_LTZ) &&
+                                value.Kind == SQLITE_TEXT && define.ExternalType != SQLT_BIN;
+        const bool national = column.Type.CharsetForm == SQLCS_NCHAR && define.ExternalType != SQLT_BIN;
+        // Most values go as they are kept: those are copied from the row once, straight
+        // into the define.
+        std::string converted;
+        std::string_view data;
+        if ((value.Kind == SQLITE_TEXT || value.Kind == SQLITE_BLOB) && sqlType != SQLT_NUM && !dateAsText &&
+            !national && sqlType != SQLT_AFC) {
+            data = value.Bytes;
+        } else {
+            converted = TextOf(value, column, decimal);
+            // A date-time column read as text comes in the session's NLS format for its type.
+            if (dateAsText)
+                converted = DateAsText(value.Bytes, column.Type, stmt.SvcCtx->Session->Nls);
+            // National text handed over in the implicit form goes through the database's set.
+            if (national)
+                converted = ThroughCharset(converted, SingleByteDatabase(stmt.SvcCtx), define.CharsetForm);
+            if (column.Type.SqlType == SQLT_AFC && CodePoints(converted) < column.Type.CharSize)
+                converted.append(column.Type.CharSize - CodePoints(converted), ' '); // CHAR values are blank-padded
+            data = converted;
+        }
         const std::size_t room =
             static_cast<std::size_t>(define.ValueSize) - (define.ExternalType == SQLT_STR ? 1 : 0);
         std::size_t count = data.size();
@@ -659,15 +677,17 @@ QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, u
             return OCI_ERROR;
     }
     const auto count = static_cast<ub4>(std::min<std::size_t>(nrows, stmt->Prefetched.size()));
+    std::vector<TDefine *> defines;
+    for (ub4 position = 1; position <= stmt->Columns.size(); ++position)
+        defines.push_back(stmt->Defines[position]);
     bool truncated = false;
     for (ub4 row = 0; row < count; ++row) {
-        const std::vector<TValue> values = std::move(stmt->Prefetched.front());
+        std::vector<TValue> values = std::move(stmt->Prefetched.front());
         stmt->Prefetched.pop_front();
-        for (std::size_t c = 0; c < stmt->Columns.size(); ++c) {
-            TDefine &define = *stmt->Defines[static_cast<ub4>(c + 1)];
-            if (WriteDefine(*stmt, define, stmt->Columns[c], values[c], row, truncated, errhp) != OCI_SUCCESS)
+        for (std::size_t c = 0; c < stmt->Columns.size(); ++c)
+            if (WriteDefine(*stmt, *defines[c], stmt->Columns[c], values[c], row, truncated, errhp) != OCI_SUCCESS)
                 return OCI_ERROR;
-        }
+        stmt->SpareRows.push_back(std::move(values));
     }
     stmt->RowsFetched = count;
     stmt->RowCount += count;

@@ -254,7 +254,8 @@ void StoreDate(sqlite3_context *context, sqlite3_value *value, TKind kind, const
             stamp.ZoneMinutes = LocalNow().ZoneMinutes;
     } else if (IsDateKind(kind)) {
         stamp = StoredStamp(value);
-        if (kind != TKind::TimestampTz)
+        // A value without a zone takes the session's, which only a column with a zone keeps.
+        if (kind != TKind::TimestampTz && target == TDateKind::TimestampTz)
             stamp.ZoneMinutes = LocalNow().ZoneMinutes;
     } else {
         Inconsistent(target == TDateKind::Date ? "DATE" : "TIMESTAMP", kind);
