@@ -100,13 +100,26 @@ void EncodeDate(const QDate &date, const QTime &time, ub1 *target)
     target[6] = static_cast<ub1>(time.second() + 1);
 }
 
-QDateTime DecodeDate(const ub1 *source)
+QDateTime DecodeDate(const ub1 *source, const QTimeZone &zone)
 {
     const int century = source[0];
     const int yearInCentury = source[1];
     const int year = century >= 100 ? (century - 100) * 100 + (yearInCentury - 100)
                                     : -((100 - century) * 100 + (100 - yearInCentury));
-    return QDateTime(QDate(year, source[2], source[3]), QTime(source[4] - 1, source[5] - 1, source[6] - 1));
+    const QDate date(year, source[2], source[3]);
+    const QTime time(source[4] - 1, source[5] - 1, source[6] - 1);
+    if (!zone.isValid())
+        return QDateTime(date, time);
+    return QDateTime(date, time, zone);
+}
+
+QTimeZone LocalZone()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid() || zone.offsetFromUtc(now) != now.offsetFromUtc())
+        return QTimeZone();
+    return zone;
 }
 
 QString ConnectDescriptor(const QString &host, const QString &port, const QString &database,
