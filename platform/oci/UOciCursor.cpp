@@ -74,14 +74,19 @@ TOciCursor::TOciCursor(const TOciContext &context, OCIStmt *statement)
 
 TOciCursor::~TOciCursor()
 {
-    for (auto &column : m_defines) {
-        if (column->DescriptorType == OCI_DTYPE_LOB)
-            for (void *descriptor : column->Descriptors)
-                FreeTemporaryLob(static_cast<OCILobLocator *>(descriptor));
-        for (void *descriptor : column->Descriptors)
-            if (descriptor != nullptr)
-                m_context.Api->DescriptorFree(descriptor, column->DescriptorType);
-    }
+    for (auto &column : m_defines)
+        FreeDescriptors(*column);
+}
+
+void TOciCursor::FreeDescriptors(TColumn &column) noexcept
+{
+    if (column.DescriptorType == OCI_DTYPE_LOB)
+        for (void *descriptor : column.Descriptors)
+            FreeTemporaryLob(static_cast<OCILobLocator *>(descriptor));
+    for (void *descriptor : column.Descriptors)
+        if (descriptor != nullptr)
+            m_context.Api->DescriptorFree(descriptor, column.DescriptorType);
+    column.Descriptors.clear();
 }
 
 void TOciCursor::FreeTemporaryLob(OCILobLocator *locator) noexcept
@@ -301,6 +306,14 @@ ub4 TOciCursor::ArraySize() const
     return static_cast<ub4>(std::min<sb8>(byMemory, static_cast<sb8>(MaxArraySize)));
 }
 
+ub4 TOciCursor::FirstArraySize(int maxRows) const
+{
+    const ub4 full = ArraySize();
+    if (m_context.PrefetchRows == 0)
+        return full;
+    return std::min({static_cast<ub4>(std::max(maxRows, 1)), m_context.PrefetchRows, full});
+}
+
 void TOciCursor::Define(ub4 arraySize)
 {
     const TOciFunctions &api = *m_context.Api;
@@ -323,6 +336,7 @@ void TOciCursor::Define(ub4 arraySize)
         }
         void *target = nullptr;
         if (column.DescriptorType != 0) {
+            FreeDescriptors(column);
             column.Descriptors.assign(arraySize, nullptr);
             for (void *&descriptor : column.Descriptors)
                 m_context.Check(
@@ -411,12 +425,14 @@ bool TOciCursor::Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows)
     if (m_exhausted && m_nextRow >= m_buffered)
         return false;
     if (m_arraySize == 0)
-        Define(ArraySize());
+        Define(FirstArraySize(maxRows));
     int appended = 0;
     while (appended < maxRows) {
         if (m_nextRow >= m_buffered) {
             if (m_exhausted)
                 break;
+            if (const ub4 full = ArraySize(); m_rowsFetched > 0 && m_arraySize < full)
+                Define(full);
             FetchArray();
             continue;
         }

@@ -32,10 +32,18 @@ private:
     struct TColumn;
 
     void Describe();
+    // Defines (or defines again, larger) the buffers of an array of arraySize rows.
     void Define(ub4 arraySize);
+    void FreeDescriptors(TColumn &column) noexcept;
     // Rows of one array fetch: as many as the row width lets into the define buffers, up to
     // 10,000, whatever the caller takes at a time, so that each round trip brings them.
     ub4 ArraySize() const;
+    // The first array holds what the first call asks for, at most the rows the execution
+    // brought ahead: a short result (a catalog query, a count) neither allocates nor frees a
+    // full array of locators, and the first array costs no round trip of its own. The array
+    // grows to ArraySize once the first one came back full. Without rows brought ahead every
+    // fetch is a round trip, and the first array is a full one.
+    ub4 FirstArraySize(int maxRows) const;
     // Fetches the next array into the define buffers.
     void FetchArray();
     TDacValue ReadValue(TColumn &column, ub4 row);

@@ -256,6 +256,65 @@ private slots:
         QVERIFY2(RoundTrips() - before <= 1 + 5, qPrintable(QString::number(RoundTrips() - before)));
     }
 
+    // A short result takes locators for the rows it has, not for a full array: a read of a
+    // few rows with timestamp and large-object columns holds a handful of handles, needs no
+    // round trip beyond its execution, and gives its values; a read that goes on past its
+    // first array still brings thousands of rows a round trip.
+    void shortReadsHoldFewLocators_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("fetchRows");
+        QTest::addColumn<int>("maxHandles");
+        QTest::addColumn<int>("maxRoundTrips");
+        // The handles of a short read: a locator per column and row asked for, and the defines.
+        QTest::newRow("three rows, fetched 25 at a time") << 3 << 25 << 3 * 25 + 10 << 1;
+        QTest::newRow("one row, fetched one at a time") << 1 << 1 << 3 + 10 << 1;
+        // Two large objects make a row wide: still 200 rows and more a round trip.
+        QTest::newRow("3,000 rows, fetched 50 at a time") << 3000 << 50 << 3000 << 1 + 3000 / 200;
+    }
+    void shortReadsHoldFewLocators()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, fetchRows);
+        QFETCH(int, maxHandles);
+        QFETCH(int, maxRoundTrips);
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("SHORTREAD"));
+        DropIfExists(*connection, QStringLiteral("STAMPED"));
+        Exec(*connection, QStringLiteral("CREATE TABLE STAMPED (ID NUMBER(9), TAKEN TIMESTAMP(6), NOTE CLOB, PICTURE BLOB)"));
+        std::vector<std::vector<TDacBindValue>> values;
+        for (int id = 1; id <= rows; ++id)
+            values.push_back({Param(QStringLiteral("ID"), ftInteger, Id(id)),
+                              Param(QStringLiteral("NOTE"), ftOraClob, Text(QStringLiteral("note %1").arg(id)))});
+        std::unique_ptr<IDacDriverStatement> insert = connection->CreateStatement();
+        insert->Prepare(QStringLiteral("INSERT INTO STAMPED (ID, TAKEN, NOTE) VALUES (:ID, TO_TIMESTAMP('2024-05-06 "
+                                       "07:08:09.123456', 'YYYY-MM-DD HH24:MI:SS.FF'), :NOTE)"),
+                        NamesOf(values[0]));
+        std::vector<TDacRowOutcome> outcomes;
+        insert->ExecuteRows(values, outcomes);
+
+        std::unique_ptr<IDacDriverStatement> statement = connection->CreateStatement();
+        statement->Prepare(QStringLiteral("SELECT ID, TAKEN, NOTE, PICTURE FROM STAMPED ORDER BY ID"), {});
+        const int handlesBefore = LiveHandles();
+        const int tripsBefore = RoundTrips();
+        QVERIFY(statement->Execute({}));
+        std::vector<std::vector<TDacValue>> read;
+        int mostHandles = 0;
+        while (statement->Fetch(fetchRows, read))
+            mostHandles = std::max(mostHandles, LiveHandles() - handlesBefore);
+        const int trips = RoundTrips() - tripsBefore;
+        statement->CloseCursor();
+        QVERIFY2(mostHandles <= maxHandles, qPrintable(QString::number(mostHandles)));
+        QVERIFY2(trips <= maxRoundTrips, qPrintable(QString::number(trips)));
+        QCOMPARE(read.size(), std::size_t(rows));
+        for (int id = 1; id <= rows; ++id) {
+            const std::vector<TDacValue> &row = read[static_cast<std::size_t>(id - 1)];
+            QCOMPARE(row[0].AsInteger(), qint64(id));
+            QCOMPARE(row[1].AsString(), QStringLiteral("2024-05-06 07:08:09.123456000"));
+            QCOMPARE(row[2].AsString(), QStringLiteral("note %1").arg(id));
+            QVERIFY(row[3].IsNull());
+        }
+    }
+
     // QUILLMERE_OCI_DOUBLE_STATS: one line per session at its logoff, counting what
     // crossed the network in it; each execution is one.
     void statisticsCountEachSessionsRoundTrips()
