@@ -26,7 +26,7 @@ std::size_t TOciBindSet::BindRows(OCIStmt *statement, const std::vector<std::vec
     std::vector<const TBuffer *> forms(params, nullptr);
     std::size_t end = start;
     for (; end < rows.size(); ++end) {
-        const std::size_t before = m_buffers.size();
+        const std::size_t before = m_usedBuffers;
         bool fits = true;
         try {
             for (std::size_t p = 0; p < params; ++p) {
@@ -42,10 +42,8 @@ std::size_t TOciBindSet::BindRows(OCIStmt *statement, const std::vector<std::vec
         }
         if (!fits) {
             // The row goes with the next array; nothing of it reached the server yet.
-            while (m_buffers.size() > before) {
-                FreeBuffer(*m_buffers.back());
-                m_buffers.pop_back();
-            }
+            while (m_usedBuffers > before)
+                FreeBuffer(*m_buffers[--m_usedBuffers]);
             break;
         }
         for (std::size_t p = 0; p < params; ++p) {

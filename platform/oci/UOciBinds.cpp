@@ -78,50 +78,90 @@ QString ZoneText(int hours, int minutes)
 TOciBindSet::~TOciBindSet()
 {
     Clear();
+    for (const ub4 type : {OCI_DTYPE_TIMESTAMP, OCI_DTYPE_TIMESTAMP_TZ})
+        for (void *descriptor : SpareDescriptors(type))
+            m_context.Api->DescriptorFree(descriptor, type);
 }
 
 void TOciBindSet::Clear()
 {
-    for (auto &buffer : m_buffers)
-        FreeBuffer(*buffer);
-    m_buffers.clear();
+    for (std::size_t i = 0; i < m_usedBuffers; ++i)
+        FreeBuffer(*m_buffers[i]);
+    m_usedBuffers = 0;
     m_arrays.clear();
+}
+
+bool TOciBindSet::KeepsDescriptor(ub4 descriptorType)
+{
+    return descriptorType == OCI_DTYPE_TIMESTAMP || descriptorType == OCI_DTYPE_TIMESTAMP_TZ;
+}
+
+std::vector<void *> &TOciBindSet::SpareDescriptors(ub4 descriptorType)
+{
+    return descriptorType == OCI_DTYPE_TIMESTAMP ? m_spareStamps : m_spareZonedStamps;
 }
 
 void TOciBindSet::FreeBuffer(TBuffer &buffer)
 {
     if (buffer.Descriptor == nullptr)
         return;
-    // Failures here cannot be reported usefully; the session frees what is left at its end.
-    if (buffer.TemporaryLob)
-        m_context.Api->LobFreeTemporary(m_context.SvcCtx, m_context.Error,
-                                        static_cast<OCILobLocator *>(buffer.Descriptor));
-    m_context.Api->DescriptorFree(buffer.Descriptor, buffer.DescriptorType);
+    if (KeepsDescriptor(buffer.DescriptorType)) {
+        SpareDescriptors(buffer.DescriptorType).push_back(buffer.Descriptor);
+    } else {
+        // Failures here cannot be reported usefully; the session frees what is left at its end.
+        if (buffer.TemporaryLob)
+            m_context.Api->LobFreeTemporary(m_context.SvcCtx, m_context.Error,
+                                            static_cast<OCILobLocator *>(buffer.Descriptor));
+        m_context.Api->DescriptorFree(buffer.Descriptor, buffer.DescriptorType);
+    }
     buffer.Descriptor = nullptr;
     buffer.TemporaryLob = false;
 }
 
 TOciBindSet::TBuffer &TOciBindSet::NewBuffer()
 {
-    m_buffers.push_back(std::make_unique<TBuffer>());
-    return *m_buffers.back();
+    if (m_usedBuffers == m_buffers.size())
+        m_buffers.push_back(std::make_unique<TBuffer>());
+    TBuffer &buffer = *m_buffers[m_usedBuffers++];
+    // Data keeps its room unless another value still shares it.
+    if (buffer.Data.isDetached())
+        buffer.Data.resize(0);
+    else
+        buffer.Data = QByteArray();
+    buffer.Indicator = 0;
+    buffer.Length = 0;
+    buffer.ExternalType = 0;
+    buffer.Descriptor = nullptr;
+    buffer.DescriptorType = 0;
+    buffer.TemporaryLob = false;
+    buffer.LobPending = false;
+    buffer.LobNational = false;
+    buffer.Handle = nullptr;
+    return buffer;
 }
 
-void TOciBindSet::SetText(TBuffer &buffer, const QByteArray &text, ub2 externalType)
+void TOciBindSet::SetData(TBuffer &buffer, QByteArrayView bytes)
+{
+    buffer.Data.resize(bytes.size());
+    if (!bytes.isEmpty())
+        std::memcpy(buffer.Data.data(), bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
+
+void TOciBindSet::SetText(TBuffer &buffer, QByteArrayView text, ub2 externalType)
 {
     // The server takes an empty text for NULL anyway; saying so keeps the length honest.
     buffer.ExternalType =
         text.size() > MaxPlainBindBytes && externalType == SQLT_CHR ? SQLT_LNG : externalType;
-    buffer.Data = text;
+    SetData(buffer, text);
     buffer.Length = static_cast<ub4>(text.size());
     buffer.Indicator = text.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
 }
 
-void TOciBindSet::SetBytes(TBuffer &buffer, const QByteArray &bytes, ub2 externalType)
+void TOciBindSet::SetBytes(TBuffer &buffer, QByteArrayView bytes, ub2 externalType)
 {
     buffer.ExternalType =
         bytes.size() > MaxPlainBindBytes && externalType == SQLT_BIN ? SQLT_LBI : externalType;
-    buffer.Data = bytes;
+    SetData(buffer, bytes);
     buffer.Length = static_cast<ub4>(bytes.size());
     buffer.Indicator = bytes.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
 }
@@ -129,8 +169,14 @@ void TOciBindSet::SetBytes(TBuffer &buffer, const QByteArray &bytes, ub2 externa
 void TOciBindSet::SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType)
 {
     void *descriptor = nullptr;
-    m_context.Check(m_context.Api->DescriptorAlloc(m_context.Env, &descriptor, descriptorType, 0, nullptr),
-                    "OCIDescriptorAlloc");
+    std::vector<void *> *spares = KeepsDescriptor(descriptorType) ? &SpareDescriptors(descriptorType) : nullptr;
+    if (spares != nullptr && !spares->empty()) {
+        descriptor = spares->back();
+        spares->pop_back();
+    } else {
+        m_context.Check(m_context.Api->DescriptorAlloc(m_context.Env, &descriptor, descriptorType, 0, nullptr),
+                        "OCIDescriptorAlloc");
+    }
     buffer.Descriptor = descriptor;
     buffer.DescriptorType = descriptorType;
     buffer.ExternalType = externalType;
@@ -218,13 +264,13 @@ void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
         SetDescriptor(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ);
     } else if (type == ftDate || type == ftTime || type == ftDateTime) {
         buffer.ExternalType = SQLT_DAT;
-        buffer.Data = QByteArray(7, '\0');
+        buffer.Data.fill('\0', 7);
     } else if (IsIntegerType(type)) {
         buffer.ExternalType = SQLT_INT;
-        buffer.Data = QByteArray(sizeof(sb8), '\0');
+        buffer.Data.fill('\0', sizeof(sb8));
     } else if (IsFloatType(type)) {
         buffer.ExternalType = SQLT_BDOUBLE;
-        buffer.Data = QByteArray(sizeof(double), '\0');
+        buffer.Data.fill('\0', sizeof(double));
     } else if (IsLongTextType(type)) {
         buffer.ExternalType = SQLT_LNG;
     } else if (IsLongBytesType(type)) {
@@ -254,7 +300,7 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
         } else {
             const sb8 number = value.AsInteger();
             buffer.ExternalType = SQLT_INT;
-            buffer.Data = QByteArray(reinterpret_cast<const char *>(&number), sizeof(number));
+            SetData(buffer, QByteArrayView(reinterpret_cast<const char *>(&number), sizeof(number)));
             buffer.Length = sizeof(number);
         }
         break;
@@ -264,7 +310,7 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
         } else {
             const double number = value.AsFloat();
             buffer.ExternalType = SQLT_BDOUBLE;
-            buffer.Data = QByteArray(reinterpret_cast<const char *>(&number), sizeof(number));
+            SetData(buffer, QByteArrayView(reinterpret_cast<const char *>(&number), sizeof(number)));
             buffer.Length = sizeof(number);
         }
         break;
@@ -274,10 +320,15 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
         SetText(buffer, value.AsDecimalText().toLatin1(), SQLT_CHR);
         break;
     case TDacValue::vkString: {
-        const QByteArray text = value.AsUtf8();
-        if (IsClobType(type) || IsBlobType(type))
-            SetTemporaryLob(buffer, text, IsClobType(type), param.National);
-        else if (IsLongBytesType(type))
+        if (IsClobType(type) || IsBlobType(type)) {
+            SetTemporaryLob(buffer, value.AsUtf8(), IsClobType(type), param.National);
+            break;
+        }
+        // A text read as UTF-8 is copied from its bytes; others are encoded once.
+        const auto utf8 = value.Utf8Bytes();
+        const QByteArray encoded = utf8 ? QByteArray() : value.AsUtf8();
+        const QByteArrayView text = utf8 ? *utf8 : QByteArrayView(encoded);
+        if (IsLongBytesType(type))
             SetBytes(buffer, text, SQLT_LBI);
         else
             SetText(buffer, text, IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
@@ -297,7 +348,7 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
     }
     case TDacValue::vkDate:
         buffer.ExternalType = SQLT_DAT;
-        buffer.Data = QByteArray(7, '\0');
+        buffer.Data.fill('\0', 7);
         UOciConvert::EncodeDate(value.AsDateTime().date(), QTime(0, 0),
                                 reinterpret_cast<ub1 *>(buffer.Data.data()));
         buffer.Length = 7;
@@ -305,7 +356,7 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
     case TDacValue::vkTime:
         // Oracle has no time-only type; the time goes on the platform's zero date.
         buffer.ExternalType = SQLT_DAT;
-        buffer.Data = QByteArray(7, '\0');
+        buffer.Data.fill('\0', 7);
         UOciConvert::EncodeDate(QDate(1899, 12, 30), value.AsDateTime().time(),
                                 reinterpret_cast<ub1 *>(buffer.Data.data()));
         buffer.Length = 7;
@@ -320,7 +371,7 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
                         static_cast<ub4>(time.msec()) * 1000000u, QString());
         } else {
             buffer.ExternalType = SQLT_DAT;
-            buffer.Data = QByteArray(7, '\0');
+            buffer.Data.fill('\0', 7);
             UOciConvert::EncodeDate(dateTime.date(), time, reinterpret_cast<ub1 *>(buffer.Data.data()));
             buffer.Length = 7;
         }
@@ -332,7 +383,7 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
         const QTime time(stamp.Hour, stamp.Minute, stamp.Second);
         if ((type == ftDate || type == ftDateTime || type == ftTime) && stamp.Fractions == 0) {
             buffer.ExternalType = SQLT_DAT;
-            buffer.Data = QByteArray(7, '\0');
+            buffer.Data.fill('\0', 7);
             UOciConvert::EncodeDate(date, time, reinterpret_cast<ub1 *>(buffer.Data.data()));
             buffer.Length = 7;
         } else {

@@ -6,6 +6,7 @@
 #include "platform/oci/UOciContext.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,11 @@ private:
         OCIBind *Handle = nullptr;
     };
 
+    // A cleared buffer: those of earlier executions are used again, with the room their
+    // data had, so binding a block allocates next to nothing per value.
     TBuffer &NewBuffer();
+    // The buffer's value from bytes copied into the room it has.
+    static void SetData(TBuffer &buffer, QByteArrayView bytes);
     // The buffer of a value, without binding it; a temporary LOB is left pending.
     void Fill(TBuffer &buffer, const TDacBindValue &param);
     // Makes the pending temporary LOB of a buffer.
@@ -67,19 +72,28 @@ private:
     void BindArray(OCIStmt *statement, const TDacBindValue &param, std::vector<TBuffer *> &cells,
                    const TBuffer *form);
     void SetNationalForm(OCIBind *handle, ub2 externalType, bool national);
-    void SetText(TBuffer &buffer, const QByteArray &text, ub2 externalType);
-    void SetBytes(TBuffer &buffer, const QByteArray &bytes, ub2 externalType);
+    void SetText(TBuffer &buffer, QByteArrayView text, ub2 externalType);
+    void SetBytes(TBuffer &buffer, QByteArrayView bytes, ub2 externalType);
     void SetNull(TBuffer &buffer, TFieldType type);
     void SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters, bool national);
     // Whether a LOB column's value goes as a plain bind.
     bool PlainLob(const QByteArray &content, bool national) const;
+    // A descriptor of the type: a date-time one that an earlier execution freed, or a new one.
     void SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType);
+    // Date-time descriptors are kept for the next execution, which constructs its own values
+    // in them; large-object locators are freed.
+    static bool KeepsDescriptor(ub4 descriptorType);
+    std::vector<void *> &SpareDescriptors(ub4 descriptorType);
     void SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalType, const QDate &date,
                      const QTime &time, ub4 nanoseconds, const QString &zone);
     void FreeBuffer(TBuffer &buffer);
 
     const TOciContext &m_context;
     bool m_plainLobs;
+    // The buffers in use come first; the rest wait, cleared, for the next execution.
     std::vector<std::unique_ptr<TBuffer>> m_buffers;
+    std::size_t m_usedBuffers = 0;
+    std::vector<void *> m_spareStamps;
+    std::vector<void *> m_spareZonedStamps;
     std::vector<std::unique_ptr<TArray>> m_arrays;
 };

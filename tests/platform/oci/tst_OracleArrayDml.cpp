@@ -256,6 +256,57 @@ private slots:
         QVERIFY2(RoundTrips() - before <= 1 + 5, qPrintable(QString::number(RoundTrips() - before)));
     }
 
+    // The date-time descriptors of one block serve the next: each block's values arrive, a
+    // NULL among them also where a descriptor held a value before, binding more blocks holds
+    // no more handles, and none is left once the statement goes.
+    void blocksReuseDateTimeDescriptors()
+    {
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("REUSED"));
+        DropIfExists(*connection, QStringLiteral("REUSED"));
+        Exec(*connection, QStringLiteral("CREATE TABLE REUSED (ID NUMBER(9), TAKEN TIMESTAMP(9))"));
+        const int baseline = LiveHandles();
+        QStringList expected;
+        {
+            std::unique_ptr<IDacDriverStatement> statement = connection->CreateStatement();
+            statement->Prepare(QStringLiteral("INSERT INTO REUSED (ID, TAKEN) VALUES (:ID, :TAKEN)"),
+                               {QStringLiteral("ID"), QStringLiteral("TAKEN")});
+            int afterFirst = 0;
+            for (int block = 0; block < 3; ++block) {
+                std::vector<std::vector<TDacBindValue>> rows;
+                for (int i = 0; i < 100; ++i) {
+                    const int id = block * 100 + i + 1;
+                    TSQLTimeStamp stamp;
+                    stamp.Year = 2024;
+                    stamp.Month = static_cast<std::uint16_t>(1 + i % 12);
+                    stamp.Day = static_cast<std::uint16_t>(1 + i % 28);
+                    stamp.Hour = static_cast<std::uint16_t>(block);
+                    stamp.Second = static_cast<std::uint16_t>(i % 60);
+                    stamp.Fractions = static_cast<std::uint32_t>(id) * 1000u + 7u;
+                    const bool null = (i + block) % 3 == 0;
+                    rows.push_back({Param(QStringLiteral("ID"), ftInteger, Id(id)),
+                                    Param(QStringLiteral("TAKEN"), ftTimeStamp,
+                                          null ? TDacValue::Null() : TDacValue::FromTimeStamp(stamp))});
+                    expected << QString::number(id) + QLatin1Char('|') +
+                                    (null ? QStringLiteral("<null>") : TDacValue::FromTimeStamp(stamp).AsString());
+                }
+                std::vector<TDacRowOutcome> outcomes;
+                statement->ExecuteRows(rows, outcomes);
+                for (const TDacRowOutcome &outcome : outcomes)
+                    QVERIFY2(outcome.Error.isEmpty(), qPrintable(outcome.Error));
+                if (block == 0)
+                    afterFirst = LiveHandles();
+                else
+                    QVERIFY2(LiveHandles() <= afterFirst, qPrintable(QString::number(LiveHandles() - afterFirst)));
+            }
+        }
+        QCOMPARE(LiveHandles(), baseline);
+        QStringList written;
+        const TResult result = Query(*connection, QStringLiteral("SELECT ID, TAKEN FROM REUSED ORDER BY ID"));
+        for (const auto &row : result.Rows)
+            written << row[0].AsString() + QLatin1Char('|') + (row[1].IsNull() ? QStringLiteral("<null>") : row[1].AsString());
+        QCOMPARE(written, expected);
+    }
+
     // A short result takes locators for the rows it has, not for a full array: a read of a
     // few rows with timestamp and large-object columns holds a handful of handles, needs no
     // round trip beyond its execution, and gives its values; a read that goes on past its
