@@ -45,12 +45,69 @@ QString ExpandExponent(const QString &mantissa, int exponent, bool negative)
     return StripFraction(digits.left(newPosition), digits.mid(newPosition), negative);
 }
 
+// NumberText for what the client writes for most numbers: an optional minus, digits and at
+// most one decimal character, with no blanks, exponent or infinity; else false. Gives the
+// same text as the general path, without its intermediate strings.
+bool PlainNumberText(const char *text, int length, QString &result)
+{
+    if (length <= 0 || length > 200)
+        return false;
+    int at = 0;
+    const bool negative = text[0] == '-';
+    if (negative)
+        ++at;
+    int point = -1;
+    for (int i = at; i < length; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            continue;
+        // Anything but a digit here is the session's decimal character, as in the general
+        // path, except what that path treats otherwise.
+        if (point >= 0 || c == '-' || c == '+' || c == 'E' || c == 'e' || c == '~' ||
+            static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7F)
+            return false;
+        point = i;
+    }
+    const int integerEnd = point >= 0 ? point : length;
+    int integerStart = at;
+    while (integerStart < integerEnd - 1 && text[integerStart] == '0')
+        ++integerStart;
+    int fractionEnd = length;
+    if (point >= 0)
+        while (fractionEnd > point + 1 && text[fractionEnd - 1] == '0')
+            --fractionEnd;
+    char out[204];
+    int size = 0;
+    if (integerStart == integerEnd)
+        out[size++] = '0';
+    for (int i = integerStart; i < integerEnd; ++i)
+        out[size++] = text[i];
+    if (point >= 0 && fractionEnd > point + 1) {
+        out[size++] = '.';
+        for (int i = point + 1; i < fractionEnd; ++i)
+            out[size++] = text[i];
+    }
+    const bool zero = size == 1 && out[0] == '0';
+    if (negative && !zero) {
+        result.resize(size + 1);
+        result[0] = QLatin1Char('-');
+        for (int i = 0; i < size; ++i)
+            result[i + 1] = QLatin1Char(out[i]);
+    } else {
+        result = QString::fromLatin1(out, size);
+    }
+    return true;
+}
+
 } // namespace
 
 namespace UOciConvert {
 
 QString NumberText(const char *text, int length)
 {
+    QString plain;
+    if (PlainNumberText(text, length, plain))
+        return plain;
     QString value = QString::fromLatin1(text, length).trimmed();
     // The client writes the session's decimal character; no group separators appear in this
     // form, so any character that is neither digit, sign nor exponent is the separator.
