@@ -18,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -35,8 +34,13 @@ struct THandle
     explicit THandle(ub4 type) : Type(type) {}
     virtual ~THandle() = default;
     ub4 Type;
-    void *Owner = nullptr; // freed with its owner, as OCI frees a handle's children
-    TError LastError;      // used by error and environment handles
+    // A handle is freed with its owner, as OCI frees a handle's children: each owner keeps
+    // its children in a list of their own links, which costs no allocation.
+    THandle *Owner = nullptr;
+    THandle *FirstChild = nullptr;
+    THandle *NextSibling = nullptr;
+    THandle *PreviousSibling = nullptr;
+    TError LastError; // used by error and environment handles
 };
 
 // An Oracle column type as the double understands a declared type.
@@ -244,8 +248,6 @@ struct TRegistry
     ~TRegistry();
     std::recursive_mutex Lock;
     std::unordered_map<void *, std::unique_ptr<THandle>> Handles;
-    // Each owner's children, so that freeing a handle does not search every live one.
-    std::unordered_map<void *, std::unordered_set<void *>> Children;
     std::map<std::string, TDatabase> Databases;
     int RoundTrips = 0;
     int LeakedTemporaryLobs = 0;
@@ -268,13 +270,12 @@ template <typename T> T *Find(const void *pointer, ub4 type)
     return static_cast<T *>(found->second.get());
 }
 
-template <typename T> T *Adopt(std::unique_ptr<T> handle, void *owner)
+// Registers a handle as a child of owner (a live handle, or null for an environment).
+void AdoptHandle(std::unique_ptr<THandle> handle, THandle *owner);
+template <typename T> T *Adopt(std::unique_ptr<T> handle, THandle *owner)
 {
     T *result = handle.get();
-    result->Owner = owner;
-    Registry().Handles.emplace(result, std::move(handle));
-    if (owner != nullptr)
-        Registry().Children[owner].insert(result);
+    AdoptHandle(std::move(handle), owner);
     return result;
 }
 

@@ -97,7 +97,8 @@ QM_OCI_EXPORT sword OCIEnvNlsCreate(OCIEnv **envhpp, ub4, void *, void *, void *
 QM_OCI_EXPORT sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type, size_t, void **)
 {
     TGuard guard(Registry().Lock);
-    if (Find<TEnv>(parenth, OCI_HTYPE_ENV) == nullptr)
+    auto *env = Find<TEnv>(parenth, OCI_HTYPE_ENV);
+    if (env == nullptr)
         return OCI_INVALID_HANDLE;
     std::unique_ptr<THandle> handle;
     switch (type) {
@@ -116,7 +117,7 @@ QM_OCI_EXPORT sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type,
     default:
         return OCI_INVALID_HANDLE;
     }
-    *hndlpp = Adopt(std::move(handle), const_cast<void *>(parenth));
+    *hndlpp = Adopt(std::move(handle), env);
     return OCI_SUCCESS;
 }
 
@@ -133,7 +134,8 @@ QM_OCI_EXPORT sword OCIHandleFree(void *hndlp, ub4 type)
 QM_OCI_EXPORT sword OCIDescriptorAlloc(const void *parenth, void **descpp, ub4 type, size_t, void **)
 {
     TGuard guard(Registry().Lock);
-    if (Find<TEnv>(parenth, OCI_HTYPE_ENV) == nullptr)
+    auto *env = Find<TEnv>(parenth, OCI_HTYPE_ENV);
+    if (env == nullptr)
         return OCI_INVALID_HANDLE;
     std::unique_ptr<THandle> descriptor;
     if (type == OCI_DTYPE_LOB)
@@ -142,7 +144,7 @@ QM_OCI_EXPORT sword OCIDescriptorAlloc(const void *parenth, void **descpp, ub4 t
         descriptor = std::make_unique<TDateTime>(type);
     else
         return OCI_INVALID_HANDLE;
-    *descpp = Adopt(std::move(descriptor), const_cast<void *>(parenth));
+    *descpp = Adopt(std::move(descriptor), env);
     return OCI_SUCCESS;
 }
 

@@ -28,25 +28,41 @@ TRegistry::~TRegistry()
         sqlite3_close_v2(entry.second.Keeper);
 }
 
+void AdoptHandle(std::unique_ptr<THandle> handle, THandle *owner)
+{
+    THandle *child = handle.get();
+    Registry().Handles.emplace(child, std::move(handle));
+    child->Owner = owner;
+    if (owner == nullptr)
+        return;
+    child->NextSibling = owner->FirstChild;
+    if (owner->FirstChild != nullptr)
+        owner->FirstChild->PreviousSibling = child;
+    owner->FirstChild = child;
+}
+
+namespace {
+
+void Release(THandle *handle)
+{
+    // Each child unlinks itself as it goes.
+    while (handle->FirstChild != nullptr)
+        Release(handle->FirstChild);
+    if (handle->PreviousSibling != nullptr)
+        handle->PreviousSibling->NextSibling = handle->NextSibling;
+    else if (handle->Owner != nullptr)
+        handle->Owner->FirstChild = handle->NextSibling;
+    if (handle->NextSibling != nullptr)
+        handle->NextSibling->PreviousSibling = handle->PreviousSibling;
+    Registry().Handles.erase(handle);
+}
+
+} // namespace
+
 void Forget(void *pointer)
 {
-    TRegistry &registry = Registry();
-    if (auto children = registry.Children.find(pointer); children != registry.Children.end()) {
-        const std::unordered_set<void *> owned = std::move(children->second);
-        registry.Children.erase(children);
-        for (void *child : owned)
-            Forget(child);
-    }
-    auto found = registry.Handles.find(pointer);
-    if (found == registry.Handles.end())
-        return;
-    if (void *owner = found->second->Owner; owner != nullptr)
-        if (auto siblings = registry.Children.find(owner); siblings != registry.Children.end()) {
-            siblings->second.erase(pointer);
-            if (siblings->second.empty())
-                registry.Children.erase(siblings);
-        }
-    registry.Handles.erase(found);
+    if (THandle *handle = FindAny(pointer))
+        Release(handle);
 }
 
 THandle *FindAny(const void *pointer)
