@@ -42,7 +42,7 @@ struct TDateFormatRow
     QRegularExpression Regex;
 };
 
-class TDateFormatDetector : public TObject
+class TDateFormatDetector final : public TObject
 {
     QM_OBJECT(UDateFormatDetector, TDateFormatDetector)
 public:

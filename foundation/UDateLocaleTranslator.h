@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-class TDateLocaleTranslator : public TObject
+class TDateLocaleTranslator final : public TObject
 {
     QM_OBJECT(UDateLocaleTranslator, TDateLocaleTranslator)
 public:

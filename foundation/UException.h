@@ -19,42 +19,42 @@ private:
 };
 
 // A text that does not convert to the value asked for (dates, numbers, casts of values).
-class EConvertError : public Exception
+class EConvertError final : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // A file or folder that cannot be opened, created, read or written.
-class EInOutError : public Exception
+class EInOutError final : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // An object of another class than the one asked for.
-class EInvalidCast : public Exception
+class EInvalidCast final : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // An argument outside what the operation accepts (an index out of range, a bad name).
-class EArgumentError : public Exception
+class EArgumentError final : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // A failure reported by a database or the data-access layer, with the database's own text.
-class EDatabaseError : public Exception
+class EDatabaseError final : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // A silent stop: the user cancelled; callers unwind without reporting an error.
-class EAbort : public Exception
+class EAbort final : public Exception
 {
 public:
     using Exception::Exception;

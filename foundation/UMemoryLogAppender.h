@@ -7,7 +7,7 @@
 
 // Keeps timestamped lines in memory for the error and debug captures. The cap is checked
 // only every 1,001 appends, so between checks the text may grow past MaxLength.
-class TMemoryLogAppender : public TLogAppender
+class TMemoryLogAppender final : public TLogAppender
 {
 public:
     TMemoryLogAppender();

@@ -23,7 +23,7 @@ enum TNumberFormat
 // "nfUndefined", "nfNethedland", ...: for the log.
 QString NumberFormatName(TNumberFormat format);
 
-class TNumberFormatParser : public TObject
+class TNumberFormatParser final : public TObject
 {
     QM_OBJECT(UNumberFormatParser, TNumberFormatParser)
 public:

@@ -15,7 +15,7 @@
 
 class TStringList;
 
-class ERegistryException : public Exception
+class ERegistryException final : public Exception
 {
 public:
     using Exception::Exception;

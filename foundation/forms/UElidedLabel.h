@@ -6,7 +6,7 @@
 
 #include <QLabel>
 
-class TElidedLabel : public QLabel
+class TElidedLabel final : public QLabel
 {
     Q_OBJECT
 public:

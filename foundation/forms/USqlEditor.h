@@ -8,7 +8,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
-class TSqlHighlighter : public QSyntaxHighlighter
+class TSqlHighlighter final : public QSyntaxHighlighter
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ private:
     QTextCharFormat m_numberFormat;
 };
 
-class TSqlEditor : public QPlainTextEdit
+class TSqlEditor final : public QPlainTextEdit
 {
     Q_OBJECT
 public:

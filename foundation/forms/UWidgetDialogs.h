@@ -7,7 +7,7 @@
 
 class QWidget;
 
-class TWidgetUserDialogs : public IUserDialogs
+class TWidgetUserDialogs final : public IUserDialogs
 {
 public:
     void ShowMessage(const QString &text, TMsgDlgType type) override;
@@ -15,7 +15,7 @@ public:
     bool ConfirmOkCancel(const QString &text) override;
 };
 
-class TWidgetFileDialogs : public IFileDialogs
+class TWidgetFileDialogs final : public IFileDialogs
 {
 public:
     QString OpenFileName(const QString &caption, const QString &dir, const QString &filter) override;
