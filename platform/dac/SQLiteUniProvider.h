@@ -4,7 +4,7 @@
 
 #include "platform/dac/UDacProvider.h"
 
-class TSQLiteUniProvider : public TDacProvider
+class TSQLiteUniProvider final : public TDacProvider
 {
     QM_OBJECT(SQLiteUniProvider, TSQLiteUniProvider)
 public:

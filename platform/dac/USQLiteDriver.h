@@ -12,7 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-class TSQLiteDriverStatement : public IDacDriverStatement
+class TSQLiteDriverStatement final : public IDacDriverStatement
 {
 public:
     explicit TSQLiteDriverStatement(sqlite3 *db) : m_db(db) {}

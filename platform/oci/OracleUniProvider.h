@@ -4,7 +4,7 @@
 
 #include "platform/dac/UDacProvider.h"
 
-class TOracleUniProvider : public TDacProvider
+class TOracleUniProvider final : public TDacProvider
 {
     QM_OBJECT(OracleUniProvider, TOracleUniProvider)
 public:

@@ -9,7 +9,7 @@
 
 class TOciStatement;
 
-class TOciConnection : public IDacDriverConnection
+class TOciConnection final : public IDacDriverConnection
 {
 public:
     TOciConnection() = default;

@@ -11,7 +11,7 @@ class TOciConnection;
 class TOciCursor;
 struct TOciContext;
 
-class TOciStatement : public IDacDriverStatement
+class TOciStatement final : public IDacDriverStatement
 {
 public:
     explicit TOciStatement(TOciConnection *connection);

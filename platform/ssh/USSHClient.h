@@ -14,7 +14,7 @@ struct TSSHHostKey;
 struct ssh_session_struct;
 
 // A failure of the SSH connection or of a forward; the text carries libssh's own message.
-class ESSHError : public Exception
+class ESSHError final : public Exception
 {
 public:
     using Exception::Exception;
