@@ -15,7 +15,7 @@
 
 class TDBHelper;
 
-class TDBFieldTypeMap : public TObject
+class TDBFieldTypeMap final : public TObject
 {
     QM_OBJECT(UDBFieldTypeMap, TDBFieldTypeMap)
 public:

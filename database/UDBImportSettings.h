@@ -7,7 +7,7 @@
 
 #include <QString>
 
-class TDBImportSettings : public TObject
+class TDBImportSettings final : public TObject
 {
     QM_OBJECT(UDBImportSettings, TDBImportSettings)
 public:

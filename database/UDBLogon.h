@@ -16,7 +16,7 @@ class TDBLogonOption;
 class TSSHConnection;
 class TStringList;
 
-class TDBLogon : public TObject
+class TDBLogon final : public TObject
 {
     QM_OBJECT(UDBLogon, TDBLogon)
 

@@ -10,7 +10,7 @@ class TDacConnection;
 class TSSHConnection;
 
 // The SSH part of a logon: where the tunnel goes and as whom.
-class TSSHConnectionOption : public TObject
+class TSSHConnectionOption final : public TObject
 {
     QM_OBJECT(UDBLogonOption, TSSHConnectionOption)
 

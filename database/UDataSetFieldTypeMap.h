@@ -9,7 +9,7 @@
 
 class TStringList;
 
-class TDataSetFieldTypeMap : public TObject
+class TDataSetFieldTypeMap final : public TObject
 {
     QM_OBJECT(UDataSetFieldTypeMap, TDataSetFieldTypeMap)
 public:

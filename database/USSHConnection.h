@@ -12,7 +12,7 @@ class TSSHClient;
 class TSSHFileKeyStorage;
 class TSSHLocalForward;
 
-class TSSHConnection : public TObject
+class TSSHConnection final : public TObject
 {
     QM_OBJECT(USSHConnection, TSSHConnection)
 

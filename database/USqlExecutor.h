@@ -24,7 +24,7 @@ public:
     virtual bool ExecuteStatement(const QString &statement) = 0;
 };
 
-class TUniSqlExecutor : public TSqlExecutor
+class TUniSqlExecutor final : public TSqlExecutor
 {
     QM_OBJECT(USqlExecutor, TUniSqlExecutor)
 

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-class TTableCreateHelper : public TObject
+class TTableCreateHelper final : public TObject
 {
     QM_OBJECT(UTableCreateHelper, TTableCreateHelper)
 public:

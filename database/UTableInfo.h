@@ -8,7 +8,7 @@
 
 #include <QString>
 
-class TTableInfo : public TObject
+class TTableInfo final : public TObject
 {
     QM_OBJECT(UTableInfo, TTableInfo)
 public:
@@ -49,7 +49,7 @@ public:
 };
 
 // One column as the table creator fills it from a table definition.
-class TFieldInfo : public TObject
+class TFieldInfo final : public TObject
 {
     QM_OBJECT(UTableInfo, TFieldInfo)
 public:

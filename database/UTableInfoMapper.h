@@ -12,7 +12,7 @@
 class TDBDictionary;
 class TTableInfo;
 
-class TTableInfoMapper : public TObject
+class TTableInfoMapper final : public TObject
 {
     QM_OBJECT(UTableInfoMapper, TTableInfoMapper)
 public:

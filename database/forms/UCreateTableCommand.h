@@ -18,7 +18,7 @@ class TTableCreateHelper;
 class TTableCreator;
 class TTableInfo;
 
-class TCreateTableCommand : public TObject
+class TCreateTableCommand final : public TObject
 {
     QM_OBJECT(UCreateTableCommand, TCreateTableCommand)
 public:
@@ -49,7 +49,7 @@ private:
     TDBDictionary *m_dictionary = nullptr;
 };
 
-class TNewTableCreator : public TObject
+class TNewTableCreator final : public TObject
 {
     QM_OBJECT(UCreateTableCommand, TNewTableCreator)
 public:
@@ -64,7 +64,7 @@ private:
     QString m_newTableName;
 };
 
-class TDestTableCreator : public TObject
+class TDestTableCreator final : public TObject
 {
     QM_OBJECT(UCreateTableCommand, TDestTableCreator)
 public:

@@ -23,7 +23,7 @@ const QString Unique = QStringLiteral("UNIQUE");
 const QString NonUnique = QStringLiteral("NON_UNIQUE");
 
 // A combo box editor for one grid column; an editable one also takes a typed entry.
-class TComboColumnDelegate : public QStyledItemDelegate
+class TComboColumnDelegate final : public QStyledItemDelegate
 {
 public:
     TComboColumnDelegate(QObject *parent, bool editable) : QStyledItemDelegate(parent), m_editable(editable)

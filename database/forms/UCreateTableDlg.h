@@ -20,7 +20,7 @@ namespace Ui {
 class TCreateTableDlg;
 }
 
-class TCreateTableDlg : public QDialog
+class TCreateTableDlg final : public QDialog
 {
     Q_OBJECT
 

@@ -13,7 +13,7 @@ namespace Ui {
 class TDBToDBLogonForm;
 }
 
-class TDBToDBLogonForm : public QDialog
+class TDBToDBLogonForm final : public QDialog
 {
     Q_OBJECT
 

@@ -10,7 +10,7 @@ namespace Ui {
 class TOracleLogonForm;
 }
 
-class TOracleLogonForm : public TDBLogonForm
+class TOracleLogonForm final : public TDBLogonForm
 {
     Q_OBJECT
 

@@ -9,7 +9,7 @@ namespace Ui {
 class TSqlMessageForm;
 }
 
-class TSqlMessageForm : public QDialog
+class TSqlMessageForm final : public QDialog
 {
     Q_OBJECT
 

@@ -13,7 +13,7 @@ namespace Ui {
 class TViewDataForm;
 }
 
-class TViewDataForm : public QDialog
+class TViewDataForm final : public QDialog
 {
     Q_OBJECT
 

@@ -14,7 +14,7 @@ const QString TnsAdminValue = QStringLiteral("TNS_ADMIN");
 
 // A client without registry: one home, taken from the environment, shown as HOME0. Its
 // TNS_ADMIN falls back to the home's default network folder, where the client looks too.
-class TEnvironmentOracleMachineKeys : public IOracleMachineKeys
+class TEnvironmentOracleMachineKeys final : public IOracleMachineKeys
 {
 public:
     bool ReadValue(const QString &keyPath, const QString &valueName, QString &value) const override

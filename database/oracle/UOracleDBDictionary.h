@@ -4,7 +4,7 @@
 
 #include "database/UUniDBDictionary.h"
 
-class TOracleDBDictionary : public TUniDBDictionary
+class TOracleDBDictionary final : public TUniDBDictionary
 {
     QM_OBJECT(UOracleDBDictionary, TOracleDBDictionary)
 public:

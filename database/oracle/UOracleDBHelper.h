@@ -3,7 +3,7 @@
 
 #include "database/UDBHelper.h"
 
-class TOracleDBHelper : public TDBHelper
+class TOracleDBHelper final : public TDBHelper
 {
     QM_OBJECT(UOracleDBHelper, TOracleDBHelper)
 public:

@@ -4,7 +4,7 @@
 
 #include "database/UDBLogonOption.h"
 
-class TOracleDBLogonOption : public TDBLogonOption
+class TOracleDBLogonOption final : public TDBLogonOption
 {
     QM_OBJECT(UOracleDBLogonOption, TOracleDBLogonOption)
 

@@ -4,7 +4,7 @@
 
 #include "database/UTableCreator.h"
 
-class TOracleTableCreator : public TTableCreator
+class TOracleTableCreator final : public TTableCreator
 {
     QM_OBJECT(UOracleTableCreator, TOracleTableCreator)
 public:
