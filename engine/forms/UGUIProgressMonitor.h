@@ -13,7 +13,7 @@ class QLabel;
 class QProgressBar;
 class QWidget;
 
-class TGUIProgressMonitor : public TProgressMonitor
+class TGUIProgressMonitor final : public TProgressMonitor
 {
     QM_OBJECT(UGUIProgressMonitor, TGUIProgressMonitor)
 public:

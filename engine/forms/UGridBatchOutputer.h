@@ -15,7 +15,7 @@ class QTableWidget;
 class QTableWidgetItem;
 
 // Colours the text of the state column by the state it shows.
-class TStateCellDelegate : public QStyledItemDelegate
+class TStateCellDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
-class TGridBatchOutputer : public TBatchOutputer
+class TGridBatchOutputer final : public TBatchOutputer
 {
     QM_OBJECT(UGridBatchOutputer, TGridBatchOutputer)
 public:

@@ -9,7 +9,7 @@ class QLabel;
 class QProgressBar;
 class TGUIProgressMonitor;
 
-class TProgressBatchOutputer : public TBatchOutputer
+class TProgressBatchOutputer final : public TBatchOutputer
 {
     QM_OBJECT(UProgressBatchOutputer, TProgressBatchOutputer)
 public:

@@ -10,7 +10,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class TGUIProgressMonitor;
 
-class TProgressConvertOutputer : public TConvertOutputer
+class TProgressConvertOutputer final : public TConvertOutputer
 {
     QM_OBJECT(UProgressConvertOutputer, TProgressConvertOutputer)
 public:

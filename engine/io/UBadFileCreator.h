@@ -14,7 +14,7 @@ class TDataReader;
 struct TKeptRow;
 class TTxtWriter;
 
-class TBadFileCreator : public TObject
+class TBadFileCreator final : public TObject
 {
     QM_OBJECT(UBadFileCreator, TBadFileCreator)
 public:

@@ -14,7 +14,7 @@ class TDBReader;
 class TDBWriter;
 class TDateFormatParser;
 
-class TDBConvertObjectFactory : public TObject
+class TDBConvertObjectFactory final : public TObject
 {
     QM_OBJECT(UDBConvertObjectFactory, TDBConvertObjectFactory)
 public:

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TDBReadSettings : public TObject
+class TDBReadSettings final : public TObject
 {
     QM_OBJECT(UDBReadSettings, TDBReadSettings)
 public:

@@ -59,7 +59,7 @@ public:
     int CurrentRow = 0;
 };
 
-class TOneByOneExecutor : public TDBWriteExecutor
+class TOneByOneExecutor final : public TDBWriteExecutor
 {
     QM_OBJECT(UDBWriteExecutor, TOneByOneExecutor)
 public:

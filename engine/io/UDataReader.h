@@ -118,7 +118,7 @@ protected:
 
 // A commit of written rows failed. No row is at fault: the rows written since the last
 // commit are not stored (the transaction is rolled back), and the item cannot go on.
-class ECommitError : public Exception
+class ECommitError final : public Exception
 {
 public:
     ECommitError(const QString &message, int lostRows) : Exception(message), LostRows(lostRows) {}

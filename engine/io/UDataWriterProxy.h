@@ -6,7 +6,7 @@
 #include "engine/io/UDataReader.h"
 #include "foundation/UException.h"
 
-class TDataWriterProxy : public TDataWriter
+class TDataWriterProxy final : public TDataWriter
 {
 public:
     explicit TDataWriterProxy(TDataWriter *writer = nullptr) : m_writer(writer) {}

@@ -18,7 +18,7 @@ class QNetworkReply;
 class QUrl;
 class TProgressMonitor;
 
-class TFileDownloader : public TObject
+class TFileDownloader final : public TObject
 {
     QM_OBJECT(UFileDownloader, TFileDownloader)
 public:

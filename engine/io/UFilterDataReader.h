@@ -39,7 +39,7 @@ public:
 
 // Delivers the source columns that Columns names (0-based indexes as text), in that order;
 // -1 delivers an empty text.
-class TPartColumnDataReader : public TFilterDataReader
+class TPartColumnDataReader final : public TFilterDataReader
 {
     QM_OBJECT(UFilterDataReader, TPartColumnDataReader)
 public:
@@ -76,7 +76,7 @@ private:
 // A row window: source row StartRow is delivered as row 1, at most RowCount rows (0: every
 // row from StartRow on). StartRow is 64-bit: a skip of the largest count plus one must not
 // wrap around.
-class TPartRowDataReader : public TFilterDataReader
+class TPartRowDataReader final : public TFilterDataReader
 {
     QM_OBJECT(UFilterDataReader, TPartRowDataReader)
 public:

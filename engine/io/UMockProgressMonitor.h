@@ -4,7 +4,7 @@
 
 #include "engine/io/UProgressMonitor.h"
 
-class TMockProgressMonitor : public TProgressMonitor
+class TMockProgressMonitor final : public TProgressMonitor
 {
     QM_OBJECT(UMockProgressMonitor, TMockProgressMonitor)
 public:

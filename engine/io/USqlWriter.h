@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class TSqlWriter : public TFlatFileWriter
+class TSqlWriter final : public TFlatFileWriter
 {
     QM_OBJECT(USqlWriter, TSqlWriter)
 public:

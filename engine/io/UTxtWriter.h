@@ -4,7 +4,7 @@
 
 #include "engine/io/UFlatFileWriter.h"
 
-class TTxtWriter : public TFlatFileWriter
+class TTxtWriter final : public TFlatFileWriter
 {
     QM_OBJECT(UTxtWriter, TTxtWriter)
 public:

@@ -20,7 +20,7 @@ class TPartRowDataReader;
 class TStringList;
 class TSourceOptions;
 
-class TConvertItem : public TObject
+class TConvertItem final : public TObject
 {
     QM_OBJECT(UConvertItem, TConvertItem)
 public:

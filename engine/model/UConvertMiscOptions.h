@@ -3,7 +3,7 @@
 
 #include "engine/model/UDataConvertModel.h"
 
-class TConvertMiscOptions : public TDataConvertModel
+class TConvertMiscOptions final : public TDataConvertModel
 {
     QM_OBJECT(UConvertMiscOptions, TConvertMiscOptions)
 public:

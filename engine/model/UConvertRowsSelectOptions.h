@@ -3,7 +3,7 @@
 
 #include "engine/model/UDataConvertModel.h"
 
-class TConvertRowsSelectOptions : public TDataConvertModel
+class TConvertRowsSelectOptions final : public TDataConvertModel
 {
     QM_OBJECT(UConvertRowsSelectOptions, TConvertRowsSelectOptions)
 public:

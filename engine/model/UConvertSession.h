@@ -20,7 +20,7 @@ class TItemMapOptions;
 class TMyIniFile;
 class TSourceSetOptions;
 
-class TConvertSession : public TTaskSession
+class TConvertSession final : public TTaskSession
 {
     QM_OBJECT(UConvertSession, TConvertSession)
 public:

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class TConvertTypeOptions : public TDataConvertModel
+class TConvertTypeOptions final : public TDataConvertModel
 {
     QM_OBJECT(UConvertTypeOptions, TConvertTypeOptions)
 public:

@@ -20,7 +20,7 @@ public:
 };
 
 // Large objects written one file each, the path passed on instead of the value.
-class TBlobUnloadOptions : public TLobConvertOptions, public TBlobFileLayout
+class TBlobUnloadOptions final : public TLobConvertOptions, public TBlobFileLayout
 {
     QM_OBJECT(ULobConvertOptions, TBlobUnloadOptions)
 public:

@@ -4,7 +4,7 @@
 
 #include "foundation/UDateFormatParser.h"
 
-class TOracleDateFormatParser : public TDateFormatParser
+class TOracleDateFormatParser final : public TDateFormatParser
 {
     QM_OBJECT(UOracleDateFormatParser, TOracleDateFormatParser)
 public:

@@ -3,7 +3,7 @@
 
 #include "engine/io/UUniDBWriter.h"
 
-class TOracleWriter : public TUniDBWriter
+class TOracleWriter final : public TUniDBWriter
 {
     QM_OBJECT(UOracleWriter, TOracleWriter)
 protected:

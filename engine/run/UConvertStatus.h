@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-class TConvertStatus : public TObject
+class TConvertStatus final : public TObject
 {
     QM_OBJECT(UConvertStatus, TConvertStatus)
 public:

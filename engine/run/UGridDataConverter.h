@@ -17,7 +17,7 @@ class TDataWriter;
 class TDacValue;
 class ECommitError;
 
-class TGridDataConverter : public TIterativeConverter
+class TGridDataConverter final : public TIterativeConverter
 {
     QM_OBJECT(UGridDataConverter, TGridDataConverter)
 public:
