@@ -4,7 +4,7 @@
 
 #include "engine/model/UDestSetOptions.h"
 
-class T1ItemDestSetOptions : public TDestSetOptions
+class T1ItemDestSetOptions final : public TDestSetOptions
 {
     QM_OBJECT(U1ItemDestSetOptions, T1ItemDestSetOptions)
 public:

@@ -3,7 +3,7 @@
 
 #include "engine/model/USourceSetOptions.h"
 
-class T1ItemSourceSetOptions : public TSourceSetOptions
+class T1ItemSourceSetOptions final : public TSourceSetOptions
 {
     QM_OBJECT(U1ItemSourceSetOptions, T1ItemSourceSetOptions)
 public:

@@ -4,7 +4,7 @@
 
 #include "engine/model/UItemMapOptions.h"
 
-class T1To1ItemMapOptions : public TItemMapOptions
+class T1To1ItemMapOptions final : public TItemMapOptions
 {
     QM_OBJECT(U1To1ItemMapOptions, T1To1ItemMapOptions)
 public:

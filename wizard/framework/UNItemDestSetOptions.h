@@ -9,7 +9,7 @@
 
 class TDestSetContainOptions;
 
-class TNItemDestSetOptions : public TDestSetOptions
+class TNItemDestSetOptions final : public TDestSetOptions
 {
     QM_OBJECT(UNItemDestSetOptions, TNItemDestSetOptions)
 public:

@@ -9,7 +9,7 @@
 
 class TSourceSetChoiceOptions;
 
-class TNItemSourceSetOptions : public TSourceSetOptions
+class TNItemSourceSetOptions final : public TSourceSetOptions
 {
     QM_OBJECT(UNItemSourceSetOptions, TNItemSourceSetOptions)
 public:

@@ -5,7 +5,7 @@
 
 #include "engine/model/UItemMapOptions.h"
 
-class TNTo1ItemMapOptions : public TItemMapOptions
+class TNTo1ItemMapOptions final : public TItemMapOptions
 {
     QM_OBJECT(UNTo1ItemMapOptions, TNTo1ItemMapOptions)
 public:

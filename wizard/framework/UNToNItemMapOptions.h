@@ -13,7 +13,7 @@ class TConvertTypeOptions;
 class TItemMapDestColumnOptions;
 class TItemMapSourceColumnOptions;
 
-class TNToNItemMapOptions : public TItemMapOptions
+class TNToNItemMapOptions final : public TItemMapOptions
 {
     QM_OBJECT(UNToNItemMapOptions, TNToNItemMapOptions)
 public:
