@@ -14,7 +14,7 @@ class TStringList;
 class TTableCreator;
 class TTableInfo;
 
-class TCreateDestTableCommand : public TObject
+class TCreateDestTableCommand final : public TObject
 {
     QM_OBJECT(UCreateDestTableCommand, TCreateDestTableCommand)
 public:

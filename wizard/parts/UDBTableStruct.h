@@ -7,7 +7,7 @@
 
 class TDBObjectFactory;
 
-class TDBTableStruct : public TTableStruct
+class TDBTableStruct final : public TTableStruct
 {
     QM_OBJECT(UDBTableStruct, TDBTableStruct)
 public:

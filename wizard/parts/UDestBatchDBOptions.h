@@ -4,7 +4,7 @@
 
 #include "engine/model/UDataConvertModel.h"
 
-class TDestBatchDBOptions : public TDataConvertModel
+class TDestBatchDBOptions final : public TDataConvertModel
 {
     QM_OBJECT(UDestBatchDBOptions, TDestBatchDBOptions)
 public:

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TDestFileOptions : public TDataConvertModel
+class TDestFileOptions final : public TDataConvertModel
 {
     QM_OBJECT(UDestFileOptions, TDestFileOptions)
 public:

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class TDestFolderOptions : public TDataConvertModel
+class TDestFolderOptions final : public TDataConvertModel
 {
     QM_OBJECT(UDestFolderOptions, TDestFolderOptions)
 public:

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class TDestSchemaOptions : public TDataConvertModel
+class TDestSchemaOptions final : public TDataConvertModel
 {
     QM_OBJECT(UDestSchemaOptions, TDestSchemaOptions)
 public:

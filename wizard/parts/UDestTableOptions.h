@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TDestTableOptions : public TDataConvertModel
+class TDestTableOptions final : public TDataConvertModel
 {
     QM_OBJECT(UDestTableOptions, TDestTableOptions)
 public:

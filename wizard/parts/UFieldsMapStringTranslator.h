@@ -14,7 +14,7 @@
 class TDestOptions;
 class TSourceOptions;
 
-class TFieldsMapStringTranslator : public TObject
+class TFieldsMapStringTranslator final : public TObject
 {
     QM_OBJECT(UFieldsMapStringTranslator, TFieldsMapStringTranslator)
 public:

@@ -6,7 +6,7 @@
 
 class TTableStruct;
 
-class TFileDateFormatMatcher : public TDateFormatMatcher
+class TFileDateFormatMatcher final : public TDateFormatMatcher
 {
     QM_OBJECT(UFileDateFormatMatcher, TFileDateFormatMatcher)
 public:

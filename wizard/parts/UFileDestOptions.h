@@ -13,7 +13,7 @@ class TDataWriterProxy;
 class TDestFileOptions;
 class TFileExportOptions;
 
-class TFileDestOptions : public TDestOptions
+class TFileDestOptions final : public TDestOptions
 {
     QM_OBJECT(UFileDestOptions, TFileDestOptions)
 public:

@@ -12,7 +12,7 @@ class TConvertSessionObjectFactory;
 class TDestFolderOptions;
 class TFileExportOptions;
 
-class TFolderContainOptions : public TDestSetContainOptions
+class TFolderContainOptions final : public TDestSetContainOptions
 {
     QM_OBJECT(UFolderContainOptions, TFolderContainOptions)
 public:

@@ -12,7 +12,7 @@
 
 class TTableCreator;
 
-class TItemMapDestChoices : public TObject
+class TItemMapDestChoices final : public TObject
 {
     QM_OBJECT(UItemMapDestChoices, TItemMapDestChoices)
 public:

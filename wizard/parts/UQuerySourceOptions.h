@@ -11,7 +11,7 @@ class TDBReader;
 class TDBTableStruct;
 class TSourceQueryOptions;
 
-class TQuerySourceOptions : public TSourceOptions
+class TQuerySourceOptions final : public TSourceOptions
 {
     QM_OBJECT(UQuerySourceOptions, TQuerySourceOptions)
 public:

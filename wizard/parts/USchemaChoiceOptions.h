@@ -9,7 +9,7 @@
 class TSourceItemsOptions;
 class TSourceSchemaOptions;
 
-class TSchemaChoiceOptions : public TSourceSetChoiceOptions
+class TSchemaChoiceOptions final : public TSourceSetChoiceOptions
 {
     QM_OBJECT(USchemaChoiceOptions, TSchemaChoiceOptions)
 public:

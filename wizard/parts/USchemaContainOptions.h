@@ -11,7 +11,7 @@ class TDestBatchDBOptions;
 class TDestSchemaOptions;
 class TStringList;
 
-class TSchemaContainOptions : public TDestSetContainOptions
+class TSchemaContainOptions final : public TDestSetContainOptions
 {
     QM_OBJECT(USchemaContainOptions, TSchemaContainOptions)
 public:

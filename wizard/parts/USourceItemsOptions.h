@@ -8,7 +8,7 @@
 
 class TStringList;
 
-class TSourceItemsOptions : public TDataConvertModel
+class TSourceItemsOptions final : public TDataConvertModel
 {
     QM_OBJECT(USourceItemsOptions, TSourceItemsOptions)
 public:

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class TSourceQueryOptions : public TDataConvertModel
+class TSourceQueryOptions final : public TDataConvertModel
 {
     QM_OBJECT(USourceQueryOptions, TSourceQueryOptions)
 public:

@@ -10,7 +10,7 @@
 class TDBObjectFactory;
 class TStringList;
 
-class TSourceSchemaOptions : public TDataConvertModel
+class TSourceSchemaOptions final : public TDataConvertModel
 {
     QM_OBJECT(USourceSchemaOptions, TSourceSchemaOptions)
 public:

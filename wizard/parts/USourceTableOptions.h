@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TSourceTableOptions : public TDataConvertModel
+class TSourceTableOptions final : public TDataConvertModel
 {
     QM_OBJECT(USourceTableOptions, TSourceTableOptions)
 public:

@@ -6,7 +6,7 @@
 
 class TTableStruct;
 
-class TTableDateFormatMatcher : public TDateFormatMatcher
+class TTableDateFormatMatcher final : public TDateFormatMatcher
 {
     QM_OBJECT(UTableDateFormatMatcher, TTableDateFormatMatcher)
 public:

@@ -17,7 +17,7 @@ class TDestTableOptions;
 class TSqlWriter;
 class TStringList;
 
-class TTableDestOptions : public TDestOptions
+class TTableDestOptions final : public TDestOptions
 {
     QM_OBJECT(UTableDestOptions, TTableDestOptions)
 public:

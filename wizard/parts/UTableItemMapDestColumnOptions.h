@@ -19,7 +19,7 @@ class TSourceOptions;
 class TStringList;
 class TTableCreateHelper;
 
-class TTableItemMapDestColumnOptions : public TItemMapDestColumnOptions
+class TTableItemMapDestColumnOptions final : public TItemMapDestColumnOptions
 {
     QM_OBJECT(UTableItemMapDestColumnOptions, TTableItemMapDestColumnOptions)
 public:

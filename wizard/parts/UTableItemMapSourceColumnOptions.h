@@ -4,7 +4,7 @@
 
 #include "wizard/framework/UItemMapSourceColumnOptions.h"
 
-class TTableItemMapSourceColumnOptions : public TItemMapSourceColumnOptions
+class TTableItemMapSourceColumnOptions final : public TItemMapSourceColumnOptions
 {
     QM_OBJECT(UTableItemMapSourceColumnOptions, TTableItemMapSourceColumnOptions)
 public:
