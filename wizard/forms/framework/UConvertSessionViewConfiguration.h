@@ -30,7 +30,7 @@ class TSessionManager;
 class TSourceSetController;
 
 // The registered root controllers, in registration order; not owned.
-class TConvertSessionFormMapper : public TObject
+class TConvertSessionFormMapper final : public TObject
 {
     QM_OBJECT(UConvertSessionViewConfiguration, TConvertSessionFormMapper)
 public:
@@ -47,7 +47,7 @@ private:
 
 // Loading a session file into the pages, and saving the pages into a session file with the
 // person's consent, through the session manager.
-class TConvertSessionSaveLoadAgent : public TObject
+class TConvertSessionSaveLoadAgent final : public TObject
 {
     QM_OBJECT(UConvertSessionViewConfiguration, TConvertSessionSaveLoadAgent)
 public:
@@ -68,7 +68,7 @@ private:
     TSessionManager *m_manager = nullptr;
 };
 
-class TConvertSessionViewConfiguration : public TObject
+class TConvertSessionViewConfiguration final : public TObject
 {
     QM_OBJECT(UConvertSessionViewConfiguration, TConvertSessionViewConfiguration)
 public:

@@ -48,7 +48,7 @@ private:
 
 // The whole-wizard package of the set-to-set wizard: its run page writes each item's state
 // into the item-map grid by the item-map package's column numbers.
-class TBatchConvertUIPackage : public TConvertUIPackage
+class TBatchConvertUIPackage final : public TConvertUIPackage
 {
     QM_OBJECT(UConvertUIPackage, TBatchConvertUIPackage)
 public:

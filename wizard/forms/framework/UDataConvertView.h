@@ -19,7 +19,7 @@ using TNotifyEvent = std::function<void(QObject *sender)>;
 
 // The view's handlers by key (control name + "." + event name); a key may occur more than once,
 // the first entry answers.
-class TNotifyEventMap : public TObject
+class TNotifyEventMap final : public TObject
 {
     QM_OBJECT(UDataConvertView, TNotifyEventMap)
 public:

@@ -20,7 +20,7 @@ public:
     virtual void SourceChanged(TSourceOptions *sourceOptions) {}
 };
 
-class T1ItemDestSetController : public TDestSetController
+class T1ItemDestSetController final : public TDestSetController
 {
     QM_OBJECT(UDestSetControllers, T1ItemDestSetController)
 public:
@@ -39,7 +39,7 @@ private:
     std::unique_ptr<TDestController> m_partController;
 };
 
-class TNItemDestSetUIPackage : public TCompositeUIPackage
+class TNItemDestSetUIPackage final : public TCompositeUIPackage
 {
     QM_OBJECT(UDestSetControllers, TNItemDestSetUIPackage)
 public:
@@ -53,7 +53,7 @@ private:
     TPartUIPackage *m_containPackage = nullptr;
 };
 
-class TNItemDestSetController : public TDestSetController
+class TNItemDestSetController final : public TDestSetController
 {
     QM_OBJECT(UDestSetControllers, TNItemDestSetController)
 public:

@@ -21,7 +21,7 @@ using UListValueText::StrToBool;
 namespace {
 // Drop-down editors: the destination column from the view's choices (when it has any), the
 // format column from the format list, which also takes a format typed by hand.
-class TFieldMapDelegate : public QStyledItemDelegate
+class TFieldMapDelegate final : public QStyledItemDelegate
 {
 public:
     TFieldMapDelegate(TFieldMapView &view, QObject *grid) : QStyledItemDelegate(grid), m_view(&view) {}

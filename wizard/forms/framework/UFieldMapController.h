@@ -24,7 +24,7 @@ class QTableWidgetItem;
 class TDestOptions;
 class TSourceOptions;
 
-class TFieldMapUIPackage : public TPartUIPackage
+class TFieldMapUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UFieldMapController, TFieldMapUIPackage)
 public:
@@ -162,7 +162,7 @@ private:
 };
 
 // Set destinations map their columns per item, not on a page.
-class TNullFieldMapController : public TFieldMapController
+class TNullFieldMapController final : public TFieldMapController
 {
     QM_OBJECT(UFieldMapController, TNullFieldMapController)
 public:

@@ -23,7 +23,7 @@ void Guarded(const std::function<void()> &work);
 
 // Paints a "..." button at the right edge of each cell of its column and reports a click on
 // it; the rest of the cell behaves as the grid's own.
-class TGridButtonDelegate : public QStyledItemDelegate
+class TGridButtonDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
 public:

@@ -25,7 +25,7 @@ public:
     virtual void AfterConvert() = 0;
 };
 
-class TNullItemMapController : public TItemMapController
+class TNullItemMapController final : public TItemMapController
 {
     QM_OBJECT(UItemMapController, TNullItemMapController)
 public:
@@ -38,7 +38,7 @@ public:
 // parts of their own, made by the factory for the source and destination types. The
 // columns' changes stay on the page (their OnChange is not set): the run reads the map
 // from the model, which the page's save fills.
-class TNToNItemMapController : public TItemMapController
+class TNToNItemMapController final : public TItemMapController
 {
     QM_OBJECT(UItemMapController, TNToNItemMapController)
 public:

@@ -11,7 +11,7 @@
 class TTaskSession;
 
 // One save conversation for one session.
-class TSessionSaver : public TObject
+class TSessionSaver final : public TObject
 {
     QM_OBJECT(USessionManager, TSessionSaver)
 public:
@@ -27,7 +27,7 @@ private:
     bool m_makeBatch = false;
 };
 
-class TSessionManager : public TObject
+class TSessionManager final : public TObject
 {
     QM_OBJECT(USessionManager, TSessionManager)
 public:

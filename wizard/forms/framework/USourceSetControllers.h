@@ -12,7 +12,7 @@
 class TConvertSessionObjectFactory;
 class TNItemSourceSetOptions;
 
-class T1ItemSourceSetController : public TSourceSetController
+class T1ItemSourceSetController final : public TSourceSetController
 {
     QM_OBJECT(USourceSetControllers, T1ItemSourceSetController)
 public:
@@ -27,7 +27,7 @@ private:
     std::unique_ptr<TSourceController> m_partController;
 };
 
-class TNItemSourceSetUIPackage : public TCompositeUIPackage
+class TNItemSourceSetUIPackage final : public TCompositeUIPackage
 {
     QM_OBJECT(USourceSetControllers, TNItemSourceSetUIPackage)
 public:
@@ -48,7 +48,7 @@ private:
     TSourceUIPackage *m_sourcePackage = nullptr;
 };
 
-class TNItemSourceSetController : public TSourceSetController
+class TNItemSourceSetController final : public TSourceSetController
 {
     QM_OBJECT(USourceSetControllers, TNItemSourceSetController)
 public:

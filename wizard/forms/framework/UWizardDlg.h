@@ -95,7 +95,7 @@ private:
 void HideBackButton(TWizardDlg *page);
 
 // The one dialog of a wizard; the page on top gives it its caption.
-class TWizardHost : public QDialog
+class TWizardHost final : public QDialog
 {
     Q_OBJECT
 public:

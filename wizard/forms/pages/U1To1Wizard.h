@@ -7,7 +7,7 @@
 
 class TOpenUrlDlg;
 
-class T1To1Wizard : public TConvertWizard
+class T1To1Wizard final : public TConvertWizard
 {
     QM_OBJECT(U1To1Wizard, T1To1Wizard)
 public:

@@ -13,7 +13,7 @@ class TConvertMiscOptions;
 class TConvertRowsSelectOptions;
 class TConvertRowsSelectUIPackage;
 
-class TConvertRowsSelectView : public TDataConvertView
+class TConvertRowsSelectView final : public TDataConvertView
 {
     QM_OBJECT(UConvertRowsSelectController, TConvertRowsSelectView)
 public:
@@ -27,7 +27,7 @@ public:
     QLabel *SkipRowsLabel;
 };
 
-class TConvertRowsSelectController : public TDataConvertController
+class TConvertRowsSelectController final : public TDataConvertController
 {
     QM_OBJECT(UConvertRowsSelectController, TConvertRowsSelectController)
 public:
@@ -42,7 +42,7 @@ public:
     TConvertRowsSelectView *RowsView = nullptr;
 };
 
-class TConvertMiscController : public TDataConvertController
+class TConvertMiscController final : public TDataConvertController
 {
     QM_OBJECT(UConvertRowsSelectController, TConvertMiscController)
 public:

@@ -46,7 +46,7 @@ private:
     std::unique_ptr<TConvertSessionExecutor> m_executor;
 };
 
-class TNItemConvertSessionExecuteController : public TConvertSessionExecuteController
+class TNItemConvertSessionExecuteController final : public TConvertSessionExecuteController
 {
     QM_OBJECT(UConvertSessionExecuteController, TNItemConvertSessionExecuteController)
 public:

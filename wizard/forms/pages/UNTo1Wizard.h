@@ -6,7 +6,7 @@
 
 #include "wizard/forms/framework/USetConvertWizard.h"
 
-class TNTo1Wizard : public TSetConvertWizard
+class TNTo1Wizard final : public TSetConvertWizard
 {
     QM_OBJECT(UNTo1Wizard, TNTo1Wizard)
 public:

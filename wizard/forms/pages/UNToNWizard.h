@@ -8,7 +8,7 @@
 
 class TItemMapDlg;
 
-class TNToNWizard : public TSetConvertWizard
+class TNToNWizard final : public TSetConvertWizard
 {
     QM_OBJECT(UNToNWizard, TNToNWizard)
 public:

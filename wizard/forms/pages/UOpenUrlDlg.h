@@ -14,7 +14,7 @@ namespace Ui {
 class OpenUrlDlg;
 }
 
-class TOpenUrlDlg : public TWizardDlg
+class TOpenUrlDlg final : public TWizardDlg
 {
     Q_OBJECT
 public:

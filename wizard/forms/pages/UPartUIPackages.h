@@ -16,7 +16,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-class TConvertRowsSelectUIPackage : public TPartUIPackage
+class TConvertRowsSelectUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UPartUIPackages, TConvertRowsSelectUIPackage)
 public:
@@ -27,7 +27,7 @@ public:
     QLabel *lblSkipRows = nullptr;
 };
 
-class TConvertMiscUIPackage : public TPartUIPackage
+class TConvertMiscUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UPartUIPackages, TConvertMiscUIPackage)
 public:
@@ -37,7 +37,7 @@ public:
     QLineEdit *edtLogFile = nullptr;
 };
 
-class TOutputUIPackage : public TPartUIPackage
+class TOutputUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UPartUIPackages, TOutputUIPackage)
 public:
@@ -73,7 +73,7 @@ private:
 };
 
 // Column numbers of the item-map grid; a negative DestColumn means the grid has none.
-class TItemMapColumnConfig : public TObject
+class TItemMapColumnConfig final : public TObject
 {
     QM_OBJECT(UPartUIPackages, TItemMapColumnConfig)
 public:
@@ -101,7 +101,7 @@ private:
 
 // The run page's per-item output in the item-map grid; the column numbers are the item-map
 // package's, set by the whole-wizard package and again by the view configuration.
-class TGridBatchOutputUIPackage : public TPartUIPackage
+class TGridBatchOutputUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UPartUIPackages, TGridBatchOutputUIPackage)
 public:
@@ -111,7 +111,7 @@ public:
 };
 
 // The run page's per-item output in a second progress bar.
-class TProgressBatchOutputUIPackage : public TPartUIPackage
+class TProgressBatchOutputUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UPartUIPackages, TProgressBatchOutputUIPackage)
 public:
@@ -124,7 +124,7 @@ public:
 
 // The run page of sets: the per-item output goes into the page's item-map grid when it has
 // one, else into its second bar.
-class TNItemConvertExecuteUIPackage : public TConvertExecuteUIPackage
+class TNItemConvertExecuteUIPackage final : public TConvertExecuteUIPackage
 {
     QM_OBJECT(UPartUIPackages, TNItemConvertExecuteUIPackage)
 public:
@@ -142,7 +142,7 @@ private:
 };
 
 // Sessions with one target item have no item-map page: nothing to bind.
-class TNullItemMapUIPackage : public TItemMapUIPackage
+class TNullItemMapUIPackage final : public TItemMapUIPackage
 {
     QM_OBJECT(UPartUIPackages, TNullItemMapUIPackage)
 public:

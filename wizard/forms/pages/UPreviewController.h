@@ -27,7 +27,7 @@ private:
     TDestOptions *m_destOptions = nullptr;
 };
 
-class TNullPreviewController : public TPreviewController
+class TNullPreviewController final : public TPreviewController
 {
     QM_OBJECT(UPreviewController, TNullPreviewController)
 public:
@@ -36,7 +36,7 @@ public:
     void FieldMapChanged(QObject *sender) override {}
 };
 
-class TGridPreviewUIPackage : public TPartUIPackage
+class TGridPreviewUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UPreviewController, TGridPreviewUIPackage)
 public:
@@ -45,7 +45,7 @@ public:
 };
 
 // Grid column c + 1 shows source column c; a column the map leaves out is shown zero wide.
-class TGridPreviewController : public TPreviewController
+class TGridPreviewController final : public TPreviewController
 {
     QM_OBJECT(UPreviewController, TGridPreviewController)
 public:

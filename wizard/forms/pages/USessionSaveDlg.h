@@ -9,7 +9,7 @@ namespace Ui {
 class SessionSaveDlg;
 }
 
-class TSessionSaveDlg : public QDialog
+class TSessionSaveDlg final : public QDialog
 {
     Q_OBJECT
 public:

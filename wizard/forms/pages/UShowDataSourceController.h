@@ -14,7 +14,7 @@ class TConvertSessionObjectFactory;
 class TSourceOptions;
 
 // Column 0 numbers the rows; the header row holds the source's column names.
-class TSourceDataGridMapper : public TObject
+class TSourceDataGridMapper final : public TObject
 {
     QM_OBJECT(UShowDataSourceController, TSourceDataGridMapper)
 public:
@@ -23,7 +23,7 @@ public:
     TSourceOptions *SourceOptions = nullptr;
 };
 
-class TShowDataSourceUIPackage : public TSourceUIPackage
+class TShowDataSourceUIPackage final : public TSourceUIPackage
 {
     QM_OBJECT(UShowDataSourceController, TShowDataSourceUIPackage)
 public:
@@ -42,7 +42,7 @@ private:
     TSourceUIPackage *m_innerPackage = nullptr;
 };
 
-class TShowDataSourceController : public TSourceController
+class TShowDataSourceController final : public TSourceController
 {
     QM_OBJECT(UShowDataSourceController, TShowDataSourceController)
 public:

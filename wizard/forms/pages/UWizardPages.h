@@ -23,7 +23,7 @@ class PreviewSummaryDlg;
 } // namespace Ui
 
 // The source page of a table: schema, table and up to ten of its rows.
-class TOpenTableDlg : public TWizardDlg
+class TOpenTableDlg final : public TWizardDlg
 {
     Q_OBJECT
 public:
@@ -35,7 +35,7 @@ private:
 };
 
 // The source page of a query: the SQL editor with its word-wrap switch and "Show Data".
-class TOpenQueryDlg : public TWizardDlg
+class TOpenQueryDlg final : public TWizardDlg
 {
     Q_OBJECT
 public:
@@ -48,7 +48,7 @@ private:
 
 // The first page of the set wizards: the schema and the tables to include. Always first,
 // so it has no Back.
-class TSelectSourceDBSchemaDlg : public TWizardDlg
+class TSelectSourceDBSchemaDlg final : public TWizardDlg
 {
     Q_OBJECT
 public:
@@ -60,7 +60,7 @@ private:
 };
 
 // The target page of one table: schema, table, load type and the column map.
-class TSetTableDlg : public TWizardDlg
+class TSetTableDlg final : public TWizardDlg
 {
     Q_OBJECT
 public:
@@ -72,7 +72,7 @@ private:
 };
 
 // The target page of a schema copy: the target schema and how its tables are written.
-class TSelectDestDBSchemaDlg : public TWizardDlg
+class TSelectDestDBSchemaDlg final : public TWizardDlg
 {
     Q_OBJECT
 public:
@@ -84,7 +84,7 @@ private:
 };
 
 // Which source item goes into which target item, and, during a run, how each one went.
-class TItemMapDlg : public TWizardDlg
+class TItemMapDlg final : public TWizardDlg
 {
     Q_OBJECT
 public:
@@ -96,7 +96,7 @@ private:
 };
 
 // The summary with the rows selection, errors to allow and log file.
-class TSimpleSummaryDlg : public TSummaryDlg
+class TSimpleSummaryDlg final : public TSummaryDlg
 {
     Q_OBJECT
 public:
@@ -109,7 +109,7 @@ private:
 };
 
 // The summary of a copy into one table, with a preview of the rows as they will arrive.
-class TPreviewSummaryDlg : public TSummaryDlg
+class TPreviewSummaryDlg final : public TSummaryDlg
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@ class QGroupBox;
 class QRadioButton;
 class TDestBatchDBOptions;
 
-class TDestBatchDBUIPackage : public TPartUIPackage
+class TDestBatchDBUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UDestBatchDBController, TDestBatchDBUIPackage)
 public:
@@ -18,7 +18,7 @@ public:
     QGroupBox *rgConvertType = nullptr;
 };
 
-class TDestBatchDBView : public TDataConvertView
+class TDestBatchDBView final : public TDataConvertView
 {
     QM_OBJECT(UDestBatchDBController, TDestBatchDBView)
 public:
@@ -34,7 +34,7 @@ private:
     TDestBatchDBUIPackage &m_package;
 };
 
-class TDestBatchDBController : public TDataConvertController
+class TDestBatchDBController final : public TDataConvertController
 {
     QM_OBJECT(UDestBatchDBController, TDestBatchDBController)
 public:

@@ -17,7 +17,7 @@ class TConvertSessionObjectFactory;
 class TDestFileOptions;
 class TFileDestOptions;
 
-class TDestFileUIPackage : public TPartUIPackage
+class TDestFileUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UFileDestController, TDestFileUIPackage)
 public:
@@ -28,7 +28,7 @@ public:
     QComboBox *cbbEncoding = nullptr;
 };
 
-class TDestFileView : public TDataConvertView
+class TDestFileView final : public TDataConvertView
 {
     QM_OBJECT(UFileDestController, TDestFileView)
 public:
@@ -65,7 +65,7 @@ private:
     QString m_filter;
 };
 
-class TDestFileController : public TDataConvertController
+class TDestFileController final : public TDataConvertController
 {
     QM_OBJECT(UFileDestController, TDestFileController)
 public:
@@ -95,7 +95,7 @@ public:
     virtual void SourceChanged(TSourceOptions *sourceOptions) {}
 };
 
-class TFileDestUIPackage : public TCompositeUIPackage
+class TFileDestUIPackage final : public TCompositeUIPackage
 {
     QM_OBJECT(UFileDestController, TFileDestUIPackage)
 public:
@@ -113,7 +113,7 @@ private:
     TPartUIPackage *m_fileExportPackage = nullptr;
 };
 
-class TFileDestController : public TDestController
+class TFileDestController final : public TDestController
 {
     QM_OBJECT(UFileDestController, TFileDestController)
 public:

@@ -11,7 +11,7 @@
 class QPlainTextEdit;
 
 // Highlights by a few patterns, each in its format; a later pattern paints over an earlier.
-class TPatternHighlighter : public QSyntaxHighlighter
+class TPatternHighlighter final : public QSyntaxHighlighter
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ private:
     std::vector<std::pair<QRegularExpression, QTextCharFormat>> m_patterns;
 };
 
-class TFileViewerForm : public QDialog
+class TFileViewerForm final : public QDialog
 {
     Q_OBJECT
 public:

@@ -18,7 +18,7 @@ class TDestFolderOptions;
 class TFileExportController;
 class TFolderContainOptions;
 
-class TDestFolderUIPackage : public TPartUIPackage
+class TDestFolderUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UFolderContainController, TDestFolderUIPackage)
 public:
@@ -29,7 +29,7 @@ public:
     QComboBox *cbbEncoding = nullptr;
 };
 
-class TDestFolderView : public TDataConvertView
+class TDestFolderView final : public TDataConvertView
 {
     QM_OBJECT(UFolderContainController, TDestFolderView)
 public:
@@ -49,7 +49,7 @@ private:
     TDestFolderUIPackage &m_package;
 };
 
-class TDestFolderController : public TDestController
+class TDestFolderController final : public TDestController
 {
     QM_OBJECT(UFolderContainController, TDestFolderController)
 public:
@@ -67,7 +67,7 @@ private:
     TDestFolderView *m_view = nullptr;
 };
 
-class TFolderContainUIPackage : public TCompositeUIPackage
+class TFolderContainUIPackage final : public TCompositeUIPackage
 {
     QM_OBJECT(UFolderContainController, TFolderContainUIPackage)
 public:
@@ -84,7 +84,7 @@ private:
     TPartUIPackage *m_fileExportPackage = nullptr;
 };
 
-class TFolderContainController : public TDestSetContainController
+class TFolderContainController final : public TDestSetContainController
 {
     QM_OBJECT(UFolderContainController, TFolderContainController)
 public:

@@ -10,7 +10,7 @@ namespace Ui {
 class MapFieldsDlg;
 }
 
-class TMapFieldsDlg : public QDialog
+class TMapFieldsDlg final : public QDialog
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@ class TQuerySourceOptions;
 class TSourceQueryOptions;
 class TSourceQueryUIPackage;
 
-class TSourceQueryView : public TDataConvertView
+class TSourceQueryView final : public TDataConvertView
 {
     QM_OBJECT(UQuerySourceController, TSourceQueryView)
 public:
@@ -26,7 +26,7 @@ private:
     TSourceQueryUIPackage &m_package;
 };
 
-class TSourceQueryController : public TDataConvertController
+class TSourceQueryController final : public TDataConvertController
 {
     QM_OBJECT(UQuerySourceController, TSourceQueryController)
 public:
@@ -45,7 +45,7 @@ private:
     TSourceQueryView *m_view = nullptr;
 };
 
-class TQuerySourceController : public TSourceController
+class TQuerySourceController final : public TSourceController
 {
     QM_OBJECT(UQuerySourceController, TQuerySourceController)
 public:

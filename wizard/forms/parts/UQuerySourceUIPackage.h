@@ -9,7 +9,7 @@
 class QAbstractButton;
 class TSqlEditor;
 
-class TSourceQueryUIPackage : public TPartUIPackage
+class TSourceQueryUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UQuerySourceUIPackage, TSourceQueryUIPackage)
 public:
@@ -20,7 +20,7 @@ public:
     QAbstractButton *btnRun = nullptr;
 };
 
-class TQuerySourceUIPackage : public TSourceUIPackage
+class TQuerySourceUIPackage final : public TSourceUIPackage
 {
     QM_OBJECT(UQuerySourceUIPackage, TQuerySourceUIPackage)
 public:

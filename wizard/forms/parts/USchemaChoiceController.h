@@ -14,7 +14,7 @@ class TSourceItemsUIPackage;
 class TSourceSchemaController;
 class TStringList;
 
-class TSourceItemsView : public TDataConvertView
+class TSourceItemsView final : public TDataConvertView
 {
     QM_OBJECT(USchemaChoiceController, TSourceItemsView)
 public:
@@ -36,7 +36,7 @@ private:
     TSourceItemsUIPackage &m_package;
 };
 
-class TSourceItemsController : public TDataConvertController
+class TSourceItemsController final : public TDataConvertController
 {
     QM_OBJECT(USchemaChoiceController, TSourceItemsController)
 public:
@@ -52,7 +52,7 @@ private:
     TSourceItemsView *m_view = nullptr;
 };
 
-class TSchemaChoiceController : public TDataConvertController
+class TSchemaChoiceController final : public TDataConvertController
 {
     QM_OBJECT(USchemaChoiceController, TSchemaChoiceController)
 public:

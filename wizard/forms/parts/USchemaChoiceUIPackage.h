@@ -11,7 +11,7 @@ class QAbstractButton;
 class QTableWidget;
 class TSourceSchemaUIPackage;
 
-class TSourceItemsUIPackage : public TPartUIPackage
+class TSourceItemsUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(USchemaChoiceUIPackage, TSourceItemsUIPackage)
 public:
@@ -22,7 +22,7 @@ public:
     QAbstractButton *btnSelectNone = nullptr;
 };
 
-class TSchemaChoiceUIPackage : public TCompositeUIPackage
+class TSchemaChoiceUIPackage final : public TCompositeUIPackage
 {
     QM_OBJECT(USchemaChoiceUIPackage, TSchemaChoiceUIPackage)
 public:

@@ -11,7 +11,7 @@ class TDestBatchDBController;
 class TDestSchemaController;
 class TSchemaContainOptions;
 
-class TSchemaContainController : public TDestSetContainController
+class TSchemaContainController final : public TDestSetContainController
 {
     QM_OBJECT(USchemaContainController, TSchemaContainController)
 public:

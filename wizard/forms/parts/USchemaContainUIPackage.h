@@ -9,7 +9,7 @@
 class TDestBatchDBUIPackage;
 class TDestSchemaUIPackage;
 
-class TSchemaContainUIPackage : public TCompositeUIPackage
+class TSchemaContainUIPackage final : public TCompositeUIPackage
 {
     QM_OBJECT(USchemaContainUIPackage, TSchemaContainUIPackage)
 public:

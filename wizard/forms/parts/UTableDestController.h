@@ -19,7 +19,7 @@ class TDestTableOptions;
 class TDestTableUIPackage;
 class TTableDestOptions;
 
-class TDestSchemaView : public TDataConvertView
+class TDestSchemaView final : public TDataConvertView
 {
     QM_OBJECT(UTableDestController, TDestSchemaView)
 public:
@@ -43,7 +43,7 @@ private:
     TDBDictionary &m_dictionary;
 };
 
-class TDestTableView : public TDataConvertView
+class TDestTableView final : public TDataConvertView
 {
     QM_OBJECT(UTableDestController, TDestTableView)
 public:
@@ -94,7 +94,7 @@ private:
     std::unique_ptr<TDestTableCreator> m_creator;
 };
 
-class TDestSchemaController : public TDataConvertController
+class TDestSchemaController final : public TDataConvertController
 {
     QM_OBJECT(UTableDestController, TDestSchemaController)
 public:
@@ -110,7 +110,7 @@ private:
     TDestSchemaView *m_view = nullptr;
 };
 
-class TDestTableController : public TDestController
+class TDestTableController final : public TDestController
 {
     QM_OBJECT(UTableDestController, TDestTableController)
 public:
@@ -133,7 +133,7 @@ private:
     TDestTableView *m_view = nullptr;
 };
 
-class TTableDestController : public TDestController
+class TTableDestController final : public TDestController
 {
     QM_OBJECT(UTableDestController, TTableDestController)
 public:

@@ -12,7 +12,7 @@ class QComboBox;
 class QLabel;
 class QTableWidget;
 
-class TDestSchemaUIPackage : public TPartUIPackage
+class TDestSchemaUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UTableDestUIPackage, TDestSchemaUIPackage)
 public:
@@ -23,7 +23,7 @@ public:
     QTableWidget *grdTableList = nullptr;
 };
 
-class TDestTableUIPackage : public TPartUIPackage
+class TDestTableUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UTableDestUIPackage, TDestTableUIPackage)
 public:
@@ -39,7 +39,7 @@ public:
     QComboBox *cbbUpdateKey = nullptr;
 };
 
-class TTableDestUIPackage : public TCompositeUIPackage
+class TTableDestUIPackage final : public TCompositeUIPackage
 {
     QM_OBJECT(UTableDestUIPackage, TTableDestUIPackage)
 public:

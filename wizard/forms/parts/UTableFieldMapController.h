@@ -8,7 +8,7 @@
 
 class TTableDestOptions;
 
-class TTableFieldMapView : public TFieldMapView
+class TTableFieldMapView final : public TFieldMapView
 {
     QM_OBJECT(UTableFieldMapController, TTableFieldMapView)
 public:
@@ -33,7 +33,7 @@ private:
     QString m_selectedChoice;
 };
 
-class TTableFieldMapController : public TFieldMapController
+class TTableFieldMapController final : public TFieldMapController
 {
     QM_OBJECT(UTableFieldMapController, TTableFieldMapController)
 public:

@@ -15,7 +15,7 @@ class TItemMapDestChoices;
 class TNToNItemMapOptions;
 class TTableItemMapDestColumnOptions;
 
-class TTableItemMapDestColumnView : public TItemMapDestColumnView
+class TTableItemMapDestColumnView final : public TItemMapDestColumnView
 {
     QM_OBJECT(UTableItemMapDestColumnController, TTableItemMapDestColumnView)
 public:
@@ -52,7 +52,7 @@ private:
     std::unique_ptr<TItemMapDestChoices> m_choices;
 };
 
-class TTableItemMapDestColumnController : public TItemMapDestColumnController
+class TTableItemMapDestColumnController final : public TItemMapDestColumnController
 {
     QM_OBJECT(UTableItemMapDestColumnController, TTableItemMapDestColumnController)
 public:

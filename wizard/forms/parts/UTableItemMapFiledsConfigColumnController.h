@@ -21,7 +21,7 @@ class TStringList;
 class TTableFieldMapController;
 class TTableItemMapDestColumnOptions;
 
-class TItemMapFiledsConfigColumnView : public TDataConvertView
+class TItemMapFiledsConfigColumnView final : public TDataConvertView
 {
     QM_OBJECT(UTableItemMapFiledsConfigColumnController, TItemMapFiledsConfigColumnView)
 public:
@@ -72,7 +72,7 @@ private:
     TFieldMapController *m_controller = nullptr;
 };
 
-class TTableItemMapFiledsConfigColumnController : public TItemMapFiledsConfigColumnController
+class TTableItemMapFiledsConfigColumnController final : public TItemMapFiledsConfigColumnController
 {
     QM_OBJECT(UTableItemMapFiledsConfigColumnController, TTableItemMapFiledsConfigColumnController)
 public:

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class TTableItemMapSourceColumnView : public TItemMapSourceColumnView
+class TTableItemMapSourceColumnView final : public TItemMapSourceColumnView
 {
     QM_OBJECT(UTableItemMapSourceColumnController, TTableItemMapSourceColumnView)
 public:
@@ -20,7 +20,7 @@ public:
     std::function<QString(const QString &sourceItemName)> SelectSqlOf;
 };
 
-class TTableItemMapSourceColumnController : public TItemMapSourceColumnController
+class TTableItemMapSourceColumnController final : public TItemMapSourceColumnController
 {
     QM_OBJECT(UTableItemMapSourceColumnController, TTableItemMapSourceColumnController)
 public:

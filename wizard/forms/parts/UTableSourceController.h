@@ -17,7 +17,7 @@ class TSourceTableOptions;
 class TSourceTableUIPackage;
 class TTableSourceOptions;
 
-class TSourceSchemaView : public TDataConvertView
+class TSourceSchemaView final : public TDataConvertView
 {
     QM_OBJECT(UTableSourceController, TSourceSchemaView)
 public:
@@ -35,7 +35,7 @@ private:
     TDBDictionary &m_dictionary;
 };
 
-class TSourceTableView : public TDataConvertView
+class TSourceTableView final : public TDataConvertView
 {
     QM_OBJECT(UTableSourceController, TSourceTableView)
 public:
@@ -66,7 +66,7 @@ private:
     bool m_showViews = false;
 };
 
-class TSourceSchemaController : public TDataConvertController
+class TSourceSchemaController final : public TDataConvertController
 {
     QM_OBJECT(UTableSourceController, TSourceSchemaController)
 public:
@@ -82,7 +82,7 @@ private:
     TSourceSchemaView *m_view = nullptr;
 };
 
-class TSourceTableController : public TDataConvertController
+class TSourceTableController final : public TDataConvertController
 {
     QM_OBJECT(UTableSourceController, TSourceTableController)
 public:

@@ -12,7 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 
-class TSourceSchemaUIPackage : public TPartUIPackage
+class TSourceSchemaUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UTableSourceUIPackage, TSourceSchemaUIPackage)
 public:
@@ -22,7 +22,7 @@ public:
     QCheckBox *chkShowViews = nullptr;
 };
 
-class TSourceTableUIPackage : public TPartUIPackage
+class TSourceTableUIPackage final : public TPartUIPackage
 {
     QM_OBJECT(UTableSourceUIPackage, TSourceTableUIPackage)
 public:
@@ -36,7 +36,7 @@ public:
     QLabel *lblSourceTableError = nullptr;
 };
 
-class TTableSourceUIPackage : public TSourceUIPackage
+class TTableSourceUIPackage final : public TSourceUIPackage
 {
     QM_OBJECT(UTableSourceUIPackage, TTableSourceUIPackage)
 public:
