@@ -4,7 +4,7 @@
 
 #include "database/UUniDBDictionary.h"
 
-class TSqliteDBDictionary : public TUniDBDictionary
+class TSqliteDBDictionary final : public TUniDBDictionary
 {
     QM_OBJECT(USqliteDBDictionary, TSqliteDBDictionary)
 public:

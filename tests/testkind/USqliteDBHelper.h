@@ -4,7 +4,7 @@
 
 #include "database/UDBHelper.h"
 
-class TSqliteDBHelper : public TDBHelper
+class TSqliteDBHelper final : public TDBHelper
 {
     QM_OBJECT(USqliteDBHelper, TSqliteDBHelper)
 public:

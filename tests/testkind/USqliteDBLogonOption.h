@@ -3,7 +3,7 @@
 
 #include "database/UDBLogonOption.h"
 
-class TSqliteDBLogonOption : public TDBLogonOption
+class TSqliteDBLogonOption final : public TDBLogonOption
 {
     QM_OBJECT(USqliteDBLogonOption, TSqliteDBLogonOption)
 

@@ -5,7 +5,7 @@
 
 #include "database/UTableCreator.h"
 
-class TSqliteTableCreator : public TTableCreator
+class TSqliteTableCreator final : public TTableCreator
 {
     QM_OBJECT(USqliteTableCreator, TSqliteTableCreator)
 public:

@@ -4,7 +4,7 @@
 
 #include "foundation/UDateFormatParser.h"
 
-class TSqliteDateFormatParser : public TDateFormatParser
+class TSqliteDateFormatParser final : public TDateFormatParser
 {
     QM_OBJECT(USqliteDateFormatParser, TSqliteDateFormatParser)
 };

@@ -3,7 +3,7 @@
 
 #include "engine/io/UUniDBWriter.h"
 
-class TSqliteWriter : public TUniDBWriter
+class TSqliteWriter final : public TUniDBWriter
 {
     QM_OBJECT(USqliteWriter, TSqliteWriter)
 };
