@@ -31,7 +31,7 @@ struct THttpFormPart
     QByteArray Content;
 };
 
-class THttpTestServer : public QObject
+class THttpTestServer final : public QObject
 {
 public:
     int StatusCode = 200;

@@ -8,7 +8,7 @@
 
 class TConvertSessionExecutor;
 
-class TLinesOutputer : public TLogConvertOutputer
+class TLinesOutputer final : public TLogConvertOutputer
 {
     QM_OBJECT(TLinesOutputer, TLinesOutputer)
 public:

@@ -33,7 +33,7 @@ struct TMemoryTable
     int StaleCount = -1;
 };
 
-class TMemoryTableReader : public TMemoryReader
+class TMemoryTableReader final : public TMemoryReader
 {
     QM_OBJECT(TMemoryTableReader, TMemoryTableReader)
 public:
@@ -82,7 +82,7 @@ private:
 };
 
 // A file source: its source text is its data file.
-class TMemoryFileSourceOptions : public TMemorySourceOptions
+class TMemoryFileSourceOptions final : public TMemorySourceOptions
 {
     QM_OBJECT(UMemoryFileSourceOptions, TMemoryFileSourceOptions)
 public:
@@ -90,7 +90,7 @@ public:
     bool IsFileSource() const override { return true; }
 };
 
-class TMemoryWriter : public TDataWriter
+class TMemoryWriter final : public TDataWriter
 {
     QM_OBJECT(TMemoryWriter, TMemoryWriter)
 public:
@@ -116,7 +116,7 @@ public:
     bool StructOnly = false;
 };
 
-class TTest1ItemSourceSet : public TSourceSetOptions
+class TTest1ItemSourceSet final : public TSourceSetOptions
 {
     QM_OBJECT(UTest1ItemSourceSet, TTest1ItemSourceSet)
 public:
@@ -129,7 +129,7 @@ public:
     QString GetSourceText() const override;
 };
 
-class TTestNItemSourceSet : public TSourceSetOptions
+class TTestNItemSourceSet final : public TSourceSetOptions
 {
     QM_OBJECT(UTestNItemSourceSet, TTestNItemSourceSet)
 public:
@@ -148,7 +148,7 @@ public:
     TStringList Succeeded;
 };
 
-class TTest1ItemDestSet : public TDestSetOptions
+class TTest1ItemDestSet final : public TDestSetOptions
 {
     QM_OBJECT(UTest1ItemDestSet, TTest1ItemDestSet)
 public:
@@ -160,7 +160,7 @@ public:
     QString GetDestText() const override;
 };
 
-class TTestNItemDestSet : public TDestSetOptions
+class TTestNItemDestSet final : public TDestSetOptions
 {
     QM_OBJECT(UTestNItemDestSet, TTestNItemDestSet)
 public:
@@ -189,21 +189,21 @@ public:
     std::vector<int> ConvertedItems;
 };
 
-class TTestNTo1ItemMap : public TTestItemMap
+class TTestNTo1ItemMap final : public TTestItemMap
 {
     QM_OBJECT(UTestNTo1ItemMap, TTestNTo1ItemMap)
 public:
     void ConfigItem(int index) override;
 };
 
-class TTestNToNItemMap : public TTestItemMap
+class TTestNToNItemMap final : public TTestItemMap
 {
     QM_OBJECT(UTestNToNItemMap, TTestNToNItemMap)
 public:
     void ConfigItem(int index) override;
 };
 
-class TTestOutputer : public TOutputer
+class TTestOutputer final : public TOutputer
 {
     QM_OBJECT(UTestOutputer, TTestOutputer)
 public:

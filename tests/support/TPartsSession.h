@@ -15,7 +15,7 @@
 #include "tests/support/TMemorySession.h"
 #include "tests/support/TTestSessionFactory.h"
 
-class TTestSourceSet : public TSourceSetOptions
+class TTestSourceSet final : public TSourceSetOptions
 {
     QM_OBJECT(UTestSourceSet, TTestSourceSet)
 public:
@@ -30,7 +30,7 @@ public:
     QString GetSourceText() const override { return SourceOptions()->GetSourceText(); }
 };
 
-class TTestDestSet : public TDestSetOptions
+class TTestDestSet final : public TDestSetOptions
 {
     QM_OBJECT(UTestDestSet, TTestDestSet)
 public:

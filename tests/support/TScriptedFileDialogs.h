@@ -8,7 +8,7 @@
 #include <QString>
 #include <deque>
 
-class TScriptedFileDialogs : public IFileDialogs
+class TScriptedFileDialogs final : public IFileDialogs
 {
 public:
     enum TKind

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <deque>
 
-class TScriptedUserDialogs : public IUserDialogs
+class TScriptedUserDialogs final : public IUserDialogs
 {
 public:
     struct TMessage
