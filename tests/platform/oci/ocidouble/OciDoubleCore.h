@@ -314,7 +314,9 @@ struct TRowValue
 };
 TRowValue RowOf(const TBind &bind, ub4 row);
 // The binds that serve a prepared cursor's parameters, in the cursor's order (ORA-01008 for
-// one that none serves).
+// one that none serves). Oracle raises it for the execute as a whole, before any iteration
+// runs, so no row offset goes with it (Oracle Database Error Messages, ORA-01008 "not all
+// variables bound"; OCI Programmer's Guide, OCIStmtExecute).
 sword ParameterBinds(const TStmt &stmt, sqlite3_stmt *cursor, std::vector<const TBind *> &binds, OCIError *error);
 // Binds the values of one iteration to the cursor's parameters.
 sword BindRow(sqlite3_stmt *cursor, const std::vector<const TBind *> &binds, ub4 row, bool singleByteCharset,
