@@ -146,6 +146,20 @@ struct TConstraint
     std::vector<TName> References;
     std::vector<TName> ReferencedColumns;
     bool CascadeDelete = false;
+    bool SetNullDelete = false;
+};
+
+// How a column gets its value when it is not a plain one.
+struct TColumnKind
+{
+    std::string Identity; // ALWAYS or BY DEFAULT; empty: no identity
+    bool OnNull = false;  // BY DEFAULT ON NULL
+    long long StartWith = 1;
+    long long IncrementBy = 1;
+    bool StartWithLimit = false; // START WITH LIMIT VALUE (ALTER TABLE ... MODIFY only)
+    TExprPtr Virtual;            // GENERATED ALWAYS AS (expression)
+    std::string VirtualText;     // the expression as written
+    bool Invisible = false;
 };
 
 struct TColumnDefinition
@@ -154,6 +168,7 @@ struct TColumnDefinition
     std::string Type; // the declared type SQLite keeps ("VARCHAR2 QM_CHAR_SEMANTICS(20)")
     TExprPtr Default;
     std::vector<TConstraint> Constraints;
+    TColumnKind Kind;
 };
 
 struct TStatement
@@ -181,11 +196,12 @@ struct TStatement
     std::string ObjectKind; // TABLE, VIEW, INDEX, SEQUENCE ...
     bool OrReplace = false;
     bool Unique = false;
+    bool CascadeConstraints = false; // DROP TABLE ... CASCADE CONSTRAINTS
     std::vector<TColumnDefinition> Definitions;
     std::vector<TConstraint> TableConstraints;
     TTableName Index;                           // CREATE INDEX's name
     std::vector<TOrderItem> IndexKeys;
-    // ALTER TABLE: ADD (columns), ADD constraint, DROP COLUMN, RENAME COLUMN, RENAME TO
+    // ALTER TABLE: ADD (columns), ADD constraint, DROP COLUMN, RENAME COLUMN, RENAME TO, MODIFY IDENTITY
     std::string AlterAction;
     std::vector<TName> AlterNames;
     std::string Setting;                        // ALTER SESSION: the text after SET

@@ -122,37 +122,80 @@ std::vector<TCatalogView> AllViews(const std::string &o)
                          UserObjects("m")});
     // A view column takes the type its definition recorded; one with none is VARCHAR2(4000).
     const std::string t = "coalesce(vc.DATA_TYPE, p.type)";
+    // An identity's default is its sequence, a virtual column's its expression (Oracle
+    // Database Reference, ALL_TAB_COLS: DATA_DEFAULT; SQL Language Reference, CREATE TABLE,
+    // identity_clause and virtual_column_definition).
     const std::string defaultText =
-        "coalesce(qm_column_default(" + DefinitionOf("table", "m") + ", p.name), p.dflt_value)";
-    views.push_back(
-        {"ALL_TAB_COLUMNS",
-         {{"OWNER", Name128},
-          {"TABLE_NAME", Name128},
-          {"COLUMN_NAME", Name128},
-          {"DATA_TYPE", Name128},
-          {"DATA_TYPE_MOD", "VARCHAR2(3)"},
-          {"DATA_TYPE_OWNER", Name128},
-          {"DATA_LENGTH", "NUMBER"},
-          {"DATA_PRECISION", "NUMBER"},
-          {"DATA_SCALE", "NUMBER"},
-          {"NULLABLE", "VARCHAR2(1)"},
-          {"COLUMN_ID", "NUMBER"},
-          {"DEFAULT_LENGTH", "NUMBER"},
-          {"DATA_DEFAULT", "LONG"},
-          {"CHARACTER_SET_NAME", "VARCHAR2(44)"},
-          {"CHAR_LENGTH", "NUMBER"},
-          {"CHAR_USED", "VARCHAR2(1)"}},
-         "SELECT " + o + ", m.name, p.name, qm_ora_type(" + t + ", 'TYPE'), NULL, NULL, qm_ora_type(" + t +
-             ", 'LENGTH'), qm_ora_type(" + t + ", 'PRECISION'), qm_ora_type(" + t +
-             ", 'SCALE'), CASE WHEN p.\"notnull\" = 1 OR p.pk > 0 THEN 'N' ELSE 'Y' END, p.cid + 1, "
-             "length(" +
-             defaultText + "), " + defaultText + ", qm_ora_type(" + t + ", 'CHARSET'), qm_ora_type(" + t +
-             ", 'CHAR_LENGTH'), qm_ora_type(" + t +
-             ", 'CHAR_USED') FROM main.sqlite_master m JOIN pragma_table_info(m.name, 'main') p LEFT JOIN "
-             "main.\"QM$VIEW_COLUMNS\" vc ON vc.VIEW_NAME = m.name AND vc.COLUMN_NAME = p.name WHERE m.type "
-             "IN "
-             "('table', 'view') AND " +
-             UserObjects("m")});
+        "CASE WHEN k.IDENTITY IS NOT NULL THEN '\"' || " + o +
+        " || '\".\"' || k.SEQUENCE_NAME || '\".nextval' WHEN k.VIRTUAL_TEXT IS NOT NULL THEN k.VIRTUAL_TEXT ELSE "
+        "coalesce(qm_column_default(" +
+        DefinitionOf("table", "m") + ", p.name), p.dflt_value) END";
+    const std::string invisible = "coalesce(k.INVISIBLE, 0) = 1";
+    // An invisible column has no COLUMN_ID; the visible ones are numbered without it.
+    const std::string columnId =
+        "CASE WHEN " + invisible + " THEN NULL ELSE (SELECT count(*) FROM pragma_table_info(m.name, 'main') p2 "
+        "WHERE p2.cid <= p.cid AND NOT EXISTS (SELECT 1 FROM main.\"QM$COLUMN_KINDS\" k2 WHERE k2.TABLE_NAME = "
+        "m.name AND k2.COLUMN_NAME = p2.name AND k2.INVISIBLE = 1)) END";
+    const std::vector<TCatalogColumn> tabColumns = {{"OWNER", Name128},
+                                                    {"TABLE_NAME", Name128},
+                                                    {"COLUMN_NAME", Name128},
+                                                    {"DATA_TYPE", Name128},
+                                                    {"DATA_TYPE_MOD", "VARCHAR2(3)"},
+                                                    {"DATA_TYPE_OWNER", Name128},
+                                                    {"DATA_LENGTH", "NUMBER"},
+                                                    {"DATA_PRECISION", "NUMBER"},
+                                                    {"DATA_SCALE", "NUMBER"},
+                                                    {"NULLABLE", "VARCHAR2(1)"},
+                                                    {"COLUMN_ID", "NUMBER"},
+                                                    {"DEFAULT_LENGTH", "NUMBER"},
+                                                    {"DATA_DEFAULT", "LONG"},
+                                                    {"CHARACTER_SET_NAME", "VARCHAR2(44)"},
+                                                    {"CHAR_LENGTH", "NUMBER"},
+                                                    {"CHAR_USED", "VARCHAR2(1)"}};
+    const std::string tabColumnsSql =
+        "SELECT " + o + ", m.name, p.name, qm_ora_type(" + t + ", 'TYPE'), NULL, NULL, qm_ora_type(" + t +
+        ", 'LENGTH'), qm_ora_type(" + t + ", 'PRECISION'), qm_ora_type(" + t +
+        ", 'SCALE'), CASE WHEN p.\"notnull\" = 1 OR p.pk > 0 THEN 'N' ELSE 'Y' END, " + columnId + ", length(" +
+        defaultText + "), " + defaultText + ", qm_ora_type(" + t + ", 'CHARSET'), qm_ora_type(" + t +
+        ", 'CHAR_LENGTH'), qm_ora_type(" + t + ", 'CHAR_USED')";
+    const std::string tabColumnsFrom =
+        " FROM main.sqlite_master m JOIN pragma_table_info(m.name, 'main') p LEFT JOIN "
+        "main.\"QM$VIEW_COLUMNS\" vc ON vc.VIEW_NAME = m.name AND vc.COLUMN_NAME = p.name LEFT JOIN "
+        "main.\"QM$COLUMN_KINDS\" k ON k.TABLE_NAME = m.name AND k.COLUMN_NAME = p.name WHERE m.type IN "
+        "('table', 'view') AND " +
+        UserObjects("m");
+    // ALL_TAB_COLUMNS leaves out only the columns the system made (Oracle Database Reference,
+    // ALL_TAB_COLUMNS): an invisible column is the user's and stands there without COLUMN_ID.
+    views.push_back({"ALL_TAB_COLUMNS", tabColumns, tabColumnsSql + tabColumnsFrom});
+    std::vector<TCatalogColumn> tabCols = tabColumns;
+    for (const TCatalogColumn &column : std::vector<TCatalogColumn>{{"HIDDEN_COLUMN", "VARCHAR2(3)"},
+                                                                   {"VIRTUAL_COLUMN", "VARCHAR2(3)"},
+                                                                   {"SEGMENT_COLUMN_ID", "NUMBER"},
+                                                                   {"INTERNAL_COLUMN_ID", "NUMBER"},
+                                                                   {"QUALIFIED_COL_NAME", "VARCHAR2(4000)"},
+                                                                   {"USER_GENERATED", "VARCHAR2(3)"},
+                                                                   {"DEFAULT_ON_NULL", "VARCHAR2(3)"},
+                                                                   {"IDENTITY_COLUMN", "VARCHAR2(3)"}})
+        tabCols.push_back(column);
+    const std::string yesNo = " THEN 'YES' ELSE 'NO' END";
+    views.push_back({"ALL_TAB_COLS", tabCols,
+                     tabColumnsSql + ", CASE WHEN " + invisible + yesNo + ", CASE WHEN k.VIRTUAL_TEXT IS NOT NULL" +
+                         yesNo +
+                         ", CASE WHEN k.VIRTUAL_TEXT IS NULL THEN p.cid + 1 END, p.cid + 1, p.name, 'YES', "
+                         "CASE WHEN k.ON_NULL = 1" +
+                         yesNo + ", CASE WHEN k.IDENTITY IS NOT NULL" + yesNo + tabColumnsFrom});
+    views.push_back({"ALL_TAB_IDENTITY_COLS",
+                     {{"OWNER", Name128},
+                      {"TABLE_NAME", Name128},
+                      {"COLUMN_NAME", Name128},
+                      {"GENERATION_TYPE", "VARCHAR2(10)"},
+                      {"SEQUENCE_NAME", Name128},
+                      {"IDENTITY_OPTIONS", "VARCHAR2(298)"}},
+                     "SELECT " + o +
+                         ", k.TABLE_NAME, k.COLUMN_NAME, k.IDENTITY, k.SEQUENCE_NAME, 'START WITH: ' || "
+                         "k.START_WITH || ', INCREMENT BY: ' || k.INCREMENT_BY || ', MAX_VALUE: "
+                         "9999999999999999999999999999, MIN_VALUE: 1, CYCLE_FLAG: N, CACHE_SIZE: 20, ORDER_FLAG: "
+                         "N' FROM main.\"QM$COLUMN_KINDS\" k WHERE k.IDENTITY IS NOT NULL"});
     const std::string constraintIndex = "c.CONSTRAINT_TYPE IN ('P', 'U')";
     views.push_back(
         {"ALL_CONSTRAINTS",
@@ -274,6 +317,8 @@ TCatalogView UserView(const TCatalogView &all, const std::string &o)
         {"ALL_TABLES", {"OWNER"}},
         {"ALL_VIEWS", {"OWNER"}},
         {"ALL_TAB_COLUMNS", {"OWNER"}},
+        {"ALL_TAB_COLS", {"OWNER"}},
+        {"ALL_TAB_IDENTITY_COLS", {"OWNER"}},
         {"ALL_CONSTRAINTS", {}},
         {"ALL_CONS_COLUMNS", {}},
         {"ALL_INDEXES", {"OWNER"}},
@@ -362,6 +407,29 @@ void ViewQueryFunction(sqlite3_context *context, int, sqlite3_value **values)
     sqlite3_result_text(context, text.c_str(), -1, SQLITE_TRANSIENT);
 }
 
+// The next value of an identity column's sequence, which moves on whether or not the row
+// it was taken for is kept, as a sequence does.
+void IdentityNextFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    sqlite3_stmt *statement = nullptr;
+    const char *sql = "UPDATE main.\"QM$COLUMN_KINDS\" SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE "
+                      "TABLE_NAME = ?1 AND COLUMN_NAME = ?2 RETURNING NEXT_VALUE - INCREMENT_BY";
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+        return;
+    }
+    sqlite3_bind_value(statement, 1, values[0]);
+    sqlite3_bind_value(statement, 2, values[1]);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        sqlite3_result_int64(context, sqlite3_column_int64(statement, 0));
+    else
+        sqlite3_result_error(context, "ORA-02289: sequence does not exist", -1);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ;
+    sqlite3_finalize(statement);
+}
+
 // SYS_CONTEXT('USERENV', ...): the session's user is its schema, as on a server where no one
 // changed CURRENT_SCHEMA; parameters the double does not know give NULL.
 void SysContextFunction(sqlite3_context *context, int, sqlite3_value **values)
@@ -390,6 +458,9 @@ bool PrepareCatalogTables(sqlite3 *db, std::string &failure)
         "CREATE TABLE IF NOT EXISTS \"QM$VIEW_COLUMNS\" (VIEW_NAME TEXT, COLUMN_ID INTEGER, COLUMN_NAME "
         "TEXT, DATA_TYPE TEXT);"
         "CREATE TABLE IF NOT EXISTS \"QM$DEFINITIONS\" (OBJECT_TYPE TEXT, OBJECT_NAME TEXT, DEFINITION TEXT);"
+        "CREATE TABLE IF NOT EXISTS \"QM$COLUMN_KINDS\" (TABLE_NAME TEXT, COLUMN_NAME TEXT, IDENTITY TEXT, "
+        "ON_NULL INTEGER, SEQUENCE_NAME TEXT, START_WITH INTEGER, INCREMENT_BY INTEGER, NEXT_VALUE INTEGER, "
+        "VIRTUAL_TEXT TEXT, INVISIBLE INTEGER);"
         "CREATE TABLE IF NOT EXISTS \"QM$DATABASE\" (CREATED TEXT, LAST_CONSTRAINT INTEGER);"
         "INSERT INTO \"QM$DATABASE\" SELECT datetime('now'), 10000 WHERE NOT EXISTS (SELECT 1 FROM "
         "\"QM$DATABASE\");",
@@ -406,6 +477,7 @@ bool InstallCatalog(sqlite3 *db, const std::string &owner, std::string &failure)
                             ColumnDefaultFunction, nullptr, nullptr);
     sqlite3_create_function(db, "qm_view_query", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             ViewQueryFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "qm_identity_next", 2, SQLITE_UTF8, nullptr, IdentityNextFunction, nullptr, nullptr);
     sqlite3_create_function_v2(db, "SYS_CONTEXT", 2, SQLITE_UTF8, new std::string(owner), SysContextFunction,
                                nullptr, nullptr, [](void *name) { delete static_cast<std::string *>(name); });
     const std::string o = Quoted(owner);

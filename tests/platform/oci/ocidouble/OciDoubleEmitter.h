@@ -26,6 +26,11 @@ struct TObjectColumn
 {
     std::string Name;
     TType Type;
+    // A table column's kind, as its definition made it (OciDoubleColumnKinds.cpp).
+    std::string Identity; // ALWAYS or BY DEFAULT; empty: none
+    bool OnNull = false;
+    bool Virtual = false;
+    bool Invisible = false;
 };
 
 struct TObject
@@ -114,6 +119,24 @@ private:
     std::string ColumnSql(const TColumnDefinition &column, const TScope &scope);
     std::string ConstraintSql(const TConstraint &constraint, const TScope &scope);
     const TObjectColumn &TargetColumn(const TSource &target, const TName &name) const;
+
+    // Identity, virtual and invisible columns (OciDoubleColumnKinds.cpp)
+    void ReadColumnKinds(TObject &object) const;
+    // The columns an INSERT writes: those it names, else every visible one; refuses a
+    // virtual column and an explicit value into an identity generated always.
+    std::vector<const TObjectColumn *> InsertColumns(const TSource &target, const std::vector<TName> &named) const;
+    // The value an INSERT writes into a column: its sequence's next value where it gives none
+    // (value empty) or, ON NULL, a NULL.
+    std::string IdentityValue(const TObject &table, const TObjectColumn &column, const std::string &value) const;
+    // The identity columns an INSERT leaves out, with their sequences' next values.
+    void AddOmittedIdentities(const TObject &table, const TSource &target,
+                              const std::vector<const TObjectColumn *> &written, std::vector<std::string> &names,
+                              std::vector<std::string> &values) const;
+    void CheckUpdatable(const TObjectColumn &column) const;
+    // After a CREATE TABLE: what the catalog keeps of its columns' kinds, and the trigger that
+    // computes each virtual column.
+    void ColumnKindStatements(const TStatement &statement, const TScope &scope, std::vector<std::string> &statements);
+    std::vector<std::string> ModifyIdentity(const TObject &table, const TSource &own, const TColumnDefinition &column);
 
     const TTranslateContext &m_context;
     int m_aliases = 0;

@@ -71,6 +71,8 @@ private:
     std::vector<TName> NameList();
     std::vector<TAssignment> Assignments();
     TColumnDefinition ColumnDefinition();
+    void GeneratedColumn(TColumnKind &kind);
+    void IdentityOptions(TColumnKind &kind);
     bool Constraint(std::vector<TConstraint> &constraints, bool inline_);
 
     std::string m_sql;

@@ -213,6 +213,7 @@ TObject TEmitter::Find(const std::vector<TName> &name) const
         }
         if (object.View)
             ViewTypes(m_context.Db, table, object.Columns);
+        ReadColumnKinds(object);
         return object;
     }
     Refuse(942, "table or view does not exist");

@@ -4,6 +4,7 @@
 #include "tests/platform/oci/ocidouble/OciDoubleCore.h"
 
 #include "tests/platform/oci/ocidouble/OciDoubleCatalog.h"
+#include "tests/platform/oci/ocidouble/OciDoubleConstraints.h"
 #include "tests/platform/oci/ocidouble/OciDoubleFiles.h"
 
 #include <algorithm>
@@ -179,17 +180,35 @@ sword FailFromSqlite(OCIError *error, sqlite3 *db)
         const std::string column = Upper(message.substr(std::strlen("no such column: ")));
         return Fail(error, 904, "\"" + column + "\": invalid identifier");
     }
-    if (startsWith("UNIQUE constraint failed: "))
-        return Fail(error, 1,
-                    "unique constraint (" + message.substr(std::strlen("UNIQUE constraint failed: ")) +
-                        ") violated");
+    // Oracle's constraint errors name the schema and the constraint (Error Messages,
+    // ORA-00001, ORA-02290) or the schema, table and column (ORA-01400).
+    const std::string schema = db != nullptr ? SessionSchema(db) : std::string();
+    if (startsWith("UNIQUE constraint failed: ")) {
+        std::string list = message.substr(std::strlen("UNIQUE constraint failed: "));
+        std::string table;
+        std::vector<std::string> columns;
+        for (std::size_t start = 0; start < list.size();) {
+            auto end = list.find(", ", start);
+            const std::string item = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const auto dot = item.find('.');
+            table = item.substr(0, dot);
+            columns.push_back(dot == std::string::npos ? item : item.substr(dot + 1));
+            start = end == std::string::npos ? list.size() : end + 2;
+        }
+        const std::string name = UniqueConstraintName(db, table, columns);
+        return Fail(error, 1, "unique constraint (" + (name.empty() ? list : schema + "." + name) + ") violated");
+    }
     if (startsWith("NOT NULL constraint failed: ")) {
         std::string target = message.substr(std::strlen("NOT NULL constraint failed: "));
         const auto dot = target.find('.');
         if (dot != std::string::npos)
-            target = "\"" + target.substr(0, dot) + "\".\"" + target.substr(dot + 1) + "\"";
+            target = "\"" + schema + "\".\"" + target.substr(0, dot) + "\".\"" + target.substr(dot + 1) + "\"";
         return Fail(error, 1400, "cannot insert NULL into (" + target + ")");
     }
+    if (startsWith("CHECK constraint failed: "))
+        return Fail(error, 2290,
+                    "check constraint (" + schema + "." + message.substr(std::strlen("CHECK constraint failed: ")) +
+                        ") violated");
     if (message.find("already exists") != std::string::npos)
         return Fail(error, 955, "name is already used by an existing object");
     if (message.find("syntax error") != std::string::npos ||
@@ -498,6 +517,7 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
     sqlite3_create_function(db, "NVL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, NvlFunction, nullptr,
                             nullptr);
     sqlite3_create_function(db, "qm_ora_fits", 7, SQLITE_UTF8, &entry, FitsFunction, nullptr, nullptr);
+    InstallConstraintFunctions(db);
     if (!InstallCatalog(db, owner, failure)) {
         sqlite3_close(db);
         return nullptr;

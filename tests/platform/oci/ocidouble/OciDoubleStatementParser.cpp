@@ -357,7 +357,9 @@ bool TParser::Constraint(std::vector<TConstraint> &constraints, bool inline_)
             ExpectWord("DELETE", 905, "missing keyword");
             if (AcceptWord("CASCADE"))
                 constraint.CascadeDelete = true;
-            else if (!(AcceptWord("SET") && AcceptWord("NULL")))
+            else if (AcceptWord("SET") && AcceptWord("NULL"))
+                constraint.SetNullDelete = true;
+            else
                 Refuse(905, "missing keyword");
         }
     }
@@ -368,13 +370,94 @@ bool TParser::Constraint(std::vector<TConstraint> &constraints, bool inline_)
     return true;
 }
 
+// START WITH, INCREMENT BY and the sequence options that change nothing the double keeps.
+void TParser::IdentityOptions(TColumnKind &kind)
+{
+    if (!AcceptSign("("))
+        return;
+    const auto signedNumber = [&]() {
+        const bool negative = AcceptSign("-");
+        if (!negative)
+            AcceptSign("+");
+        if (Peek().Kind != ETokenKind::Number)
+            Refuse(2017, "integer value required");
+        const long long value = std::atoll(Take().Text.c_str());
+        return negative ? -value : value;
+    };
+    while (!AcceptSign(")")) {
+        if (AcceptWord("START")) {
+            ExpectWord("WITH", 905, "missing keyword");
+            if (AcceptWord("LIMIT")) {
+                ExpectWord("VALUE", 905, "missing keyword");
+                kind.StartWithLimit = true;
+            } else {
+                kind.StartWith = signedNumber();
+            }
+        } else if (AcceptWord("INCREMENT")) {
+            ExpectWord("BY", 905, "missing keyword");
+            kind.IncrementBy = signedNumber();
+            if (kind.IncrementBy == 0)
+                Refuse(4005, "INCREMENT must be a nonzero integer");
+        } else if (AcceptWord("MAXVALUE") || AcceptWord("MINVALUE") || AcceptWord("CACHE")) {
+            signedNumber();
+        } else if (!(AcceptWord("NOMAXVALUE") || AcceptWord("NOMINVALUE") || AcceptWord("NOCACHE") ||
+                     AcceptWord("CYCLE") || AcceptWord("NOCYCLE") || AcceptWord("ORDER") || AcceptWord("NOORDER"))) {
+            Refuse(933, "SQL command not properly ended");
+        }
+    }
+}
+
+// GENERATED {ALWAYS | BY DEFAULT [ON NULL]} AS IDENTITY [(options)], or a virtual column's
+// [GENERATED ALWAYS] AS (expression) [VIRTUAL].
+void TParser::GeneratedColumn(TColumnKind &kind)
+{
+    std::string generation = "ALWAYS";
+    if (AcceptWord("GENERATED")) {
+        if (!AcceptWord("ALWAYS")) {
+            ExpectWord("BY", 905, "missing keyword");
+            ExpectWord("DEFAULT", 905, "missing keyword");
+            generation = "BY DEFAULT";
+            if (AcceptWord("ON")) {
+                ExpectWord("NULL", 908, "missing NULL keyword");
+                kind.OnNull = true;
+            }
+        }
+        ExpectWord("AS", 905, "missing keyword");
+        if (AcceptWord("IDENTITY")) {
+            kind.Identity = generation;
+            IdentityOptions(kind);
+            return;
+        }
+        if (generation != "ALWAYS")
+            Refuse(905, "missing keyword");
+    } else {
+        ExpectWord("AS", 905, "missing keyword");
+    }
+    ExpectSign("(", 906, "missing left parenthesis");
+    const std::size_t first = m_at;
+    kind.Virtual = Additive();
+    kind.VirtualText = SourceSince(first);
+    ExpectSign(")", MissingRightParenthesis, "missing right parenthesis");
+    AcceptWord("VIRTUAL");
+}
+
 TColumnDefinition TParser::ColumnDefinition()
 {
     TColumnDefinition column;
     column.Name = Name();
     bool known = false;
-    column.Type = DataType(known);
-    if (AcceptWord("DEFAULT"))
+    // A virtual column may leave its type to its expression.
+    if (!IsWord("GENERATED") && !IsWord("AS"))
+        column.Type = DataType(known);
+    if (AcceptWord("INVISIBLE"))
+        column.Kind.Invisible = true;
+    else
+        AcceptWord("VISIBLE");
+    if (IsWord("GENERATED") || IsWord("AS"))
+        GeneratedColumn(column.Kind);
+    else if (column.Type.empty())
+        Refuse(902, "invalid datatype");
+    else if (AcceptWord("DEFAULT"))
         column.Default = Additive();
     while (Constraint(column.Constraints, true))
         ;
@@ -446,8 +529,10 @@ void TParser::Drop(TStatement &statement)
     if (statement.ObjectKind.empty())
         Refuse(950, "invalid DROP option");
     statement.Target = TableName(false);
-    if (statement.ObjectKind != "INDEX" && AcceptWord("CASCADE"))
+    if (statement.ObjectKind != "INDEX" && AcceptWord("CASCADE")) {
         ExpectWord("CONSTRAINTS", 905, "missing keyword");
+        statement.CascadeConstraints = true;
+    }
     if (statement.ObjectKind == "TABLE")
         AcceptWord("PURGE");
 }
@@ -488,6 +573,20 @@ void TParser::AlterTable(TStatement &statement)
             statement.AlterAction = "RENAME TO";
             statement.AlterNames.push_back(Name());
         }
+    } else if (AcceptWord("MODIFY")) {
+        // Only an identity's generation and its sequence's start.
+        const bool parenthesized = AcceptSign("(");
+        TColumnDefinition column;
+        column.Name = Name();
+        if (!IsWord("GENERATED"))
+            Refuse(20000, "this ALTER TABLE MODIFY does not run in the test double");
+        GeneratedColumn(column.Kind);
+        if (column.Kind.Identity.empty())
+            Refuse(20000, "this ALTER TABLE MODIFY does not run in the test double");
+        if (parenthesized)
+            ExpectSign(")", MissingRightParenthesis, "missing right parenthesis");
+        statement.AlterAction = "MODIFY IDENTITY";
+        statement.Definitions.push_back(std::move(column));
     } else {
         Refuse(20000, "this ALTER TABLE does not run in the test double");
     }

@@ -8,6 +8,7 @@
 #include "tests/platform/oci/ocidouble/OciDoubleValues.h"
 
 #include "tests/platform/oci/ocidouble/OciDoubleCatalog.h"
+#include "tests/platform/oci/ocidouble/OciDoubleConstraints.h"
 
 #include <algorithm>
 #include <cctype>
@@ -629,6 +630,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
             return Fail(errhp, 20000, "length checks: " + failure);
         if (!RecordDefinition(db, stmt->Sql, failure))
             return Fail(errhp, 20000, "constraints: " + failure);
+        if (!InstallForeignKeys(db, Upper(svc->Session->User), failure))
+            return Fail(errhp, 20000, "foreign keys: " + failure);
         stmt->Executed = true;
         return OCI_SUCCESS;
     }

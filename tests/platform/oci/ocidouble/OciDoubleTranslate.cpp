@@ -563,6 +563,8 @@ TQuerySql TEmitter::Block(const TSelectBlock &block, const TScope *outer, const 
                     continue;
                 matched = true;
                 for (const TObjectColumn &column : source.Columns) {
+                    if (column.Invisible) // named only, never by *
+                        continue;
                     items.push_back(source.Sql + "." + QuotedName(column.Name) + " AS " + QuotedName(column.Name));
                     result.Names.push_back(column.Name);
                     result.Types.push_back(column.Type);

@@ -2,6 +2,7 @@
 // through the double's store function for the column's Oracle type, MERGE becomes its update
 // and its insert, and a view's column types are kept beside it for the catalog.
 
+#include "tests/platform/oci/ocidouble/OciDoubleConstraints.h"
 #include "tests/platform/oci/ocidouble/OciDoubleEmitter.h"
 
 #include <algorithm>
@@ -12,7 +13,9 @@ namespace OciDouble {
 
 namespace {
 
-constexpr const char *ViewColumnsTable = "\"QM$VIEW_COLUMNS\"";
+// In main, which the catalog reads: the session's temp table of the same name (the
+// catalog views' own columns) would take an unqualified name.
+constexpr const char *ViewColumnsTable = "main.\"QM$VIEW_COLUMNS\"";
 // Oracle's own text of a view's query and of a column's default, which the catalog shows
 // where SQLite keeps their translation.
 // The kind ("NUMBER" or "CHAR") of a condition SQLite runs as Oracle writes it: names,
@@ -137,6 +140,10 @@ TTranslation TEmitter::Statement(const TStatement &statement)
         const TObject table = Find(statement.Target.Name);
         if (table.View || table.Database != "main")
             Refuse(942, "table or view does not exist");
+        // SQL Language Reference, TRUNCATE TABLE: not a parent table of an enabled foreign key
+        // of another table, even with no child rows.
+        if (ReferencedByOtherTables(m_context.Db, table.Name))
+            Refuse(2266, "unique/primary keys in table referenced by enabled foreign keys");
         return Of(TTranslation::Definition, {"DELETE FROM " + ObjectSql(table)});
     }
     case TStatement::Comment: {
@@ -176,16 +183,13 @@ TTranslation TEmitter::Insert(const TStatement &statement)
     const TObject table = Find(statement.Target.Name);
     Writable(table);
     const TSource target = SourceOf(table, TName{table.Name, false}, false);
-    std::vector<const TObjectColumn *> columns;
+    const std::vector<const TObjectColumn *> columns = InsertColumns(target, statement.Columns);
     std::vector<std::string> names;
-    if (statement.Columns.empty())
-        for (const TObjectColumn &column : target.Columns)
-            columns.push_back(&column);
-    for (const TName &name : statement.Columns)
-        columns.push_back(&TargetColumn(target, name));
     for (const TObjectColumn *column : columns)
         names.push_back(QuotedName(column->Name));
     Distinct(names);
+    std::vector<std::string> identities;
+    AddOmittedIdentities(table, target, columns, names, identities);
     const std::string into = "INSERT INTO " + ObjectSql(table) + " (" + Joined(names) + ")";
     if (!statement.Query) {
         CountValues(columns.size(), statement.Values.size());
@@ -193,8 +197,10 @@ TTranslation TEmitter::Insert(const TStatement &statement)
         const TScope none;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             NoColumns(*statement.Values[i]);
-            values.push_back(Store(columns[i]->Type, Expr(*statement.Values[i], none)));
+            values.push_back(
+                IdentityValue(table, *columns[i], Store(columns[i]->Type, Expr(*statement.Values[i], none))));
         }
+        values.insert(values.end(), identities.begin(), identities.end());
         return Of(TTranslation::Dml, {into + " VALUES (" + Joined(values) + ")"});
     }
     const TQuerySql query = Query(*statement.Query, nullptr);
@@ -204,8 +210,10 @@ TTranslation TEmitter::Insert(const TStatement &statement)
         if (query.Types[i].Kind == "LONG")
             Refuse(997, "illegal use of LONG datatype");
         rowNames.push_back(QuotedName("c" + std::to_string(i + 1)));
-        values.push_back(Store(columns[i]->Type, TEmitted{rowNames.back(), query.Types[i]}));
+        values.push_back(
+            IdentityValue(table, *columns[i], Store(columns[i]->Type, TEmitted{rowNames.back(), query.Types[i]})));
     }
+    values.insert(values.end(), identities.begin(), identities.end());
     return Of(TTranslation::Dml, {"WITH qm_rows (" + Joined(rowNames) + ") AS (" + query.Sql + ") " + into +
                                   " SELECT " + Joined(values) + " FROM qm_rows"});
 }
@@ -220,6 +228,7 @@ TTranslation TEmitter::Update(const TStatement &statement)
     std::vector<std::string> assignments;
     for (const TAssignment &assignment : statement.Assignments) {
         const TObjectColumn &column = TargetColumn(scope.Sources.front(), assignment.Column);
+        CheckUpdatable(column);
         assignments.push_back(QuotedName(column.Name) + " = " + Store(column.Type, Expr(*assignment.Value, scope)));
     }
     std::string sql = "UPDATE " + ObjectSql(table) + " AS " + scope.Sources.front().Sql + " SET " + Joined(assignments);
@@ -268,6 +277,7 @@ TTranslation TEmitter::Merge(const TStatement &statement)
         std::vector<std::string> assignments;
         for (const TAssignment &assignment : statement.Assignments) {
             const TObjectColumn &column = TargetColumn(target, assignment.Column);
+            CheckUpdatable(column);
             if (onColumns.count(column.Name) != 0)
                 Refuse(38104, "Columns referenced in the ON Clause cannot be updated: \"" + target.Exposed.Text +
                                   "\".\"" + column.Name + "\"");
@@ -280,16 +290,12 @@ TTranslation TEmitter::Merge(const TStatement &statement)
         statements.push_back(sql);
     }
     if (statement.HasInsert) {
-        std::vector<const TObjectColumn *> columns;
-        if (statement.InsertColumns.empty())
-            for (const TObjectColumn &column : target.Columns)
-                columns.push_back(&column);
-        for (const TName &name : statement.InsertColumns)
-            columns.push_back(&TargetColumn(target, name));
-        std::vector<std::string> names, values;
+        const std::vector<const TObjectColumn *> columns = InsertColumns(target, statement.InsertColumns);
+        std::vector<std::string> names, values, identities;
         for (const TObjectColumn *column : columns)
             names.push_back(QuotedName(column->Name));
         Distinct(names);
+        AddOmittedIdentities(table, target, columns, names, identities);
         CountValues(columns.size(), statement.InsertValues.size());
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const TExpr &value = *statement.InsertValues[i];
@@ -299,8 +305,9 @@ TTranslation TEmitter::Merge(const TStatement &statement)
                     Refuse(38101, "Invalid column in the INSERT VALUES Clause: \"" + target.Exposed.Text + "\".\"" +
                                       column.Names.back().Text + "\"");
             });
-            values.push_back(Store(columns[i]->Type, Expr(value, scope)));
+            values.push_back(IdentityValue(table, *columns[i], Store(columns[i]->Type, Expr(value, scope))));
         }
+        values.insert(values.end(), identities.begin(), identities.end());
         std::string sql = "INSERT INTO " + ObjectSql(table) + " (" + Joined(names) + ") SELECT " + Joined(values) +
                           " FROM " + sourceSql + " WHERE NOT EXISTS (SELECT 1 FROM " + ObjectSql(table) + " AS " +
                           target.Sql + " WHERE " + on + ")";
@@ -337,7 +344,7 @@ std::string TEmitter::ConstraintSql(const TConstraint &constraint, const TScope 
         sql += "REFERENCES " + QuotedName(referenced.Name);
         if (!constraint.ReferencedColumns.empty())
             sql += " " + columnList(constraint.ReferencedColumns, &parent);
-        return sql + (constraint.CascadeDelete ? " ON DELETE CASCADE" : "");
+        return sql + (constraint.CascadeDelete ? " ON DELETE CASCADE" : constraint.SetNullDelete ? " ON DELETE SET NULL" : "");
     }
     sql += constraint.Kind;
     if (!constraint.Columns.empty())
@@ -347,8 +354,18 @@ std::string TEmitter::ConstraintSql(const TConstraint &constraint, const TScope 
 
 std::string TEmitter::ColumnSql(const TColumnDefinition &column, const TScope &scope)
 {
-    std::string sql = QuotedName(column.Name.Text) + " " + column.Type;
+    // A virtual column without a type of its own has its expression's.
+    const std::string type = column.Type.empty() ? TargetColumn(scope.Sources.front(), column.Name).Type.Declared
+                                                 : column.Type;
+    std::string sql = QuotedName(column.Name.Text) + " " + type;
+    if (!column.Kind.Identity.empty())
+        sql += " NOT NULL"; // as the server adds to every identity
     if (column.Default) {
+        // A sequence's NEXTVAL or CURRVAL names a sequence, and the double keeps none.
+        const std::vector<TName> &names = column.Default->Names;
+        if (column.Default->Kind == EExpr::Column && names.size() >= 2 &&
+            (names.back().Text == "NEXTVAL" || names.back().Text == "CURRVAL"))
+            Refuse(2289, "sequence does not exist");
         NoColumns(*column.Default);
         const TEmitted value = Value(*column.Default, TScope());
         const bool literal = column.Default->Kind == EExpr::Number || column.Default->Kind == EExpr::String ||
@@ -392,7 +409,10 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
     std::vector<std::string> names;
     int longColumns = 0, primaryKeys = 0;
     for (const TColumnDefinition &column : statement.Definitions) {
-        own.Columns.push_back(TObjectColumn{column.Name.Text, TypeOfDeclared(column.Type)});
+        TObjectColumn made;
+        made.Name = column.Name.Text;
+        made.Type = TypeOfDeclared(column.Type);
+        own.Columns.push_back(made);
         names.push_back(column.Name.Text);
         longColumns += own.Columns.back().Type.Kind == "LONG" ? 1 : 0;
         for (const TConstraint &constraint : column.Constraints)
@@ -406,6 +426,13 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
     if (primaryKeys > 1)
         Refuse(2260, "table can have only one primary key");
     scope.Sources.push_back(own);
+    for (std::size_t i = 0; i < statement.Definitions.size(); ++i) {
+        const TColumnKind &kind = statement.Definitions[i].Kind;
+        if (kind.Virtual && statement.Definitions[i].Type.empty()) {
+            const TEmitted value = Value(*kind.Virtual, scope);
+            scope.Sources.front().Columns[i].Type = value.Type.Known ? value.Type : TypeOfKind("CHAR");
+        }
+    }
     std::vector<std::string> parts;
     for (const TColumnDefinition &column : statement.Definitions) {
         parts.push_back(ColumnSql(column, scope));
@@ -413,6 +440,7 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
     for (const TConstraint &constraint : statement.TableConstraints)
         parts.push_back(ConstraintSql(constraint, scope));
     std::vector<std::string> statements{"CREATE TABLE " + table + " (" + Joined(parts) + ")"};
+    ColumnKindStatements(statement, scope, statements);
     return Of(TTranslation::Definition, statements);
 }
 
@@ -490,7 +518,11 @@ TTranslation TEmitter::Drop(const TStatement &statement)
     const bool view = statement.ObjectKind == "VIEW";
     if (name.rfind("QM$", 0) == 0 || !Exists(name, view ? "view" : "table"))
         Refuse(942, "table or view does not exist");
+    if (!view && !statement.CascadeConstraints && ReferencedByOtherTables(m_context.Db, name))
+        Refuse(2449, "unique/primary keys in table referenced by foreign keys");
     std::vector<std::string> statements{(view ? "DROP VIEW " : "DROP TABLE ") + QuotedName(name)};
+    if (!view && Exists("QM$COLUMN_KINDS", "table"))
+        statements.push_back("DELETE FROM main.\"QM$COLUMN_KINDS\" WHERE TABLE_NAME = " + Quoted(name));
     if (view && Exists("QM$VIEW_COLUMNS", "table"))
         statements.push_back(std::string("DELETE FROM ") + ViewColumnsTable + " WHERE VIEW_NAME = " + Quoted(name));
     return Of(TTranslation::Definition, statements);
@@ -512,6 +544,8 @@ TTranslation TEmitter::AlterTable(const TStatement &statement)
             for (const TObjectColumn &existing : own.Columns)
                 if (existing.Name == column.Name.Text)
                     Refuse(1430, "column being added already exists in table");
+            if (!column.Kind.Identity.empty() || column.Kind.Virtual || column.Kind.Invisible)
+                Refuse(20000, "ALTER TABLE ADD of an identity, virtual or invisible column does not run in the test double");
             statements.push_back(alter + "ADD COLUMN " + ColumnSql(column, scope));
         }
     } else if (action == "ADD CONSTRAINT") {
@@ -524,16 +558,31 @@ TTranslation TEmitter::AlterTable(const TStatement &statement)
         const std::string index = constraint.Named ? constraint.Name.Text : table.Name + "_" + Joined(columns, "_");
         statements.push_back("CREATE UNIQUE INDEX " + QuotedName(index) + " ON " + QuotedName(table.Name) + " (" +
                              Joined(columns) + ")");
+    } else if (action == "MODIFY IDENTITY") {
+        statements = ModifyIdentity(table, own, statement.Definitions.front());
     } else if (action == "DROP COLUMN") {
-        for (const TName &name : statement.AlterNames)
-            statements.push_back(alter + "DROP COLUMN " + QuotedName(TargetColumn(own, name).Name));
+        for (const TName &name : statement.AlterNames) {
+            const TObjectColumn &column = TargetColumn(own, name);
+            if (column.Virtual)
+                for (const char *event : {"INSERT", "UPDATE"})
+                    statements.push_back("DROP TRIGGER IF EXISTS " +
+                                         QuotedName("QM$VIRTUAL_" + table.Name + "_" + column.Name + "_" + event));
+            statements.push_back(alter + "DROP COLUMN " + QuotedName(column.Name));
+            statements.push_back("DELETE FROM main.\"QM$COLUMN_KINDS\" WHERE TABLE_NAME = " + Quoted(table.Name) +
+                                 " AND COLUMN_NAME = " + Quoted(column.Name));
+        }
     } else if (action == "RENAME COLUMN") {
-        statements.push_back(alter + "RENAME COLUMN " + QuotedName(TargetColumn(own, statement.AlterNames[0]).Name) +
-                             " TO " + QuotedName(statement.AlterNames[1].Text));
+        const std::string &old = TargetColumn(own, statement.AlterNames[0]).Name;
+        statements.push_back(alter + "RENAME COLUMN " + QuotedName(old) + " TO " +
+                             QuotedName(statement.AlterNames[1].Text));
+        statements.push_back("UPDATE main.\"QM$COLUMN_KINDS\" SET COLUMN_NAME = " + Quoted(statement.AlterNames[1].Text) +
+                             " WHERE TABLE_NAME = " + Quoted(table.Name) + " AND COLUMN_NAME = " + Quoted(old));
     } else {
         if (Exists(statement.AlterNames[0].Text, "table") || Exists(statement.AlterNames[0].Text, "view"))
             Refuse(955, "name is already used by an existing object");
         statements.push_back(alter + "RENAME TO " + QuotedName(statement.AlterNames[0].Text));
+        statements.push_back("UPDATE main.\"QM$COLUMN_KINDS\" SET TABLE_NAME = " + Quoted(statement.AlterNames[0].Text) +
+                             " WHERE TABLE_NAME = " + Quoted(table.Name));
     }
     return Of(TTranslation::Definition, statements);
 }
