@@ -104,6 +104,29 @@ QString TDBDictionary::NormalizeName(const QString &name) const
     return name;
 }
 
+QString TDBDictionary::QuoteName(const QString &name) const
+{
+    return Dialect().QuoteName(name);
+}
+
+QString TDBDictionary::GetSelectAllColumnsSql(const QString &schema, const QString &table,
+                                              const TTableInfo &kinds) const
+{
+    if (kinds.InvisibleFields.IsEmpty())
+        return GetSelectSql(schema, table);
+    const QString name = GetQualifiedName(schema, table);
+    QStringList invisible;
+    for (int i = 0; i < kinds.InvisibleFields.Count(); ++i)
+        invisible << QuoteName(kinds.InvisibleFields.Names(i));
+    return QStringLiteral("select ") + name + QStringLiteral(".*, ") + invisible.join(QLatin1Char(',')) +
+           QStringLiteral(" from ") + name;
+}
+
+std::unique_ptr<TTableInfo> TDBDictionary::GetColumnKinds(const QString &schema, const QString &table)
+{
+    return std::make_unique<TTableInfo>(schema, table);
+}
+
 TStringList TDBDictionary::GetDBFieldTypes(const QString &schema, const QString &table)
 {
     const QString normalSchema = NormalizeName(schema);

@@ -42,6 +42,9 @@ public:
     // column = type entries.
     virtual TStringList GetDBFieldTypes(const QString &schema, const QString &table);
     virtual std::unique_ptr<TTableInfo> GetTableInfo(const QString &schema, const QString &table);
+    // A definition holding only the columns whose values the database makes or that SELECT *
+    // leaves out (IdentityFields, VirtualFields, InvisibleFields); empty for kinds without them.
+    virtual std::unique_ptr<TTableInfo> GetColumnKinds(const QString &schema, const QString &table);
     // The columns of single-column unique indexes.
     virtual TStringList GetUniqueColumns(const QString &schema, const QString &table);
     // For a table the catalog listed: the name is quoted as it stands (GetCatalogQualifiedName).
@@ -51,6 +54,11 @@ public:
     bool SupportsSchema() const;
     QString GetDatabaseName() const;
     QString GetQualifiedName(const QString &schema, const QString &table) const;
+    // A column name as the dialect writes it into a statement.
+    QString QuoteName(const QString &name) const;
+    // Every column of the table: GetSelectSql, with the invisible columns of kinds that have
+    // them named after the others, since SELECT * leaves them out.
+    QString GetSelectAllColumnsSql(const QString &schema, const QString &table, const TTableInfo &kinds) const;
     QString GetSelectSql(const QString &schema, const QString &table) const;
     QString GetCountSql(const QString &schema, const QString &table) const;
     // The rows of a table or view the catalog listed, its name quoted as it stands; the

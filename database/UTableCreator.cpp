@@ -223,6 +223,7 @@ void TTableCreator::BuildColumnNames()
 
 void TTableCreator::BuildCreateTable(const TStringList &notNullColumns)
 {
+    m_afterRowsSqls.Clear();
     const TTableInfo &info = *m_tableInfo;
     QString sql = QStringLiteral("create table ") + GetTableName() + QStringLiteral(" (") + CrLf;
     // The key's columns in the definition's key order, which need not be the column order.
@@ -239,9 +240,17 @@ void TTableCreator::BuildCreateTable(const TStringList &notNullColumns)
         field.PrimaryKey = info.IsPrimaryKey(sourceName);
         field.AutoIncrement = info.IsAutoInc(sourceName);
         field.DefaultValue = UStringUtil::Trim(info.DefaultValues.Values(sourceName));
+        field.Identity = info.IdentityFields.Values(sourceName);
+        field.VirtualExpression = UStringUtil::Trim(info.VirtualFields.Values(sourceName));
+        field.Invisible = info.IsInvisible(sourceName);
 
         QString line = DBHelper().QuoteName(field.Name) + QLatin1Char(' ') + GetColumnType(field.DataType);
-        if (!field.DefaultValue.isEmpty())
+        const QString generated = GetGeneratedClause();
+        const QString afterRows = GetAfterRowsSql();
+        if (!afterRows.isEmpty())
+            m_afterRowsSqls.Add(afterRows);
+        line += generated;
+        if (!field.DefaultValue.isEmpty() && field.Identity.isEmpty() && field.VirtualExpression.isEmpty())
             line += info.DefaultsAreExpressions
                         ? QStringLiteral(" DEFAULT ") + field.DefaultValue + QLatin1Char(' ')
                         : GetDefaultClause();
@@ -279,6 +288,16 @@ void TTableCreator::BuildCreateTable(const TStringList &notNullColumns)
     m_createTableSql = sql + CrLf + QLatin1Char(')') + GetTableSuffix();
 }
 
+QString TTableCreator::GetGeneratedClause()
+{
+    return QString();
+}
+
+QString TTableCreator::GetAfterRowsSql()
+{
+    return QString();
+}
+
 void TTableCreator::BuildIndexes()
 {
     const TTableInfo &info = *m_tableInfo;
@@ -313,6 +332,8 @@ void TTableCreator::BuildIndexes()
                         QStringLiteral("index ") + DBHelper().QuoteDDLName(name) + QStringLiteral(" on ") +
                         GetTableName() + QStringLiteral(" (") + IndexColumns(columns) + QLatin1Char(')'));
     }
+    // Run with the indexes once the rows are in, so they come last.
+    m_indexSqls.AddStrings(m_afterRowsSqls);
 }
 
 QString TTableCreator::IndexName(const QString &indexName, const TStringList &madeNames)

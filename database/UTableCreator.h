@@ -95,6 +95,11 @@ protected:
     // default clause.
     virtual QString GetDefaultClause() = 0;
     virtual QString GetAutoIncClause() = 0;
+    // The current column's own way to its values (an identity, a virtual expression) and its
+    // visibility, in place of a default; empty where the kind has no such column.
+    virtual QString GetGeneratedClause();
+    // After the rows: what an identity column's sequence needs to continue past them.
+    virtual QString GetAfterRowsSql();
     virtual QString GetTableSuffix();
     // False where index names must be unique in the whole schema.
     virtual bool IndexNamesPerTable() const;
@@ -126,6 +131,7 @@ private:
 
     QString m_createTableSql;
     TStringList m_indexSqls;
+    TStringList m_afterRowsSqls;
     const QStringList m_quoteChars;
     const QStringList m_removeChars;
     const QStringList m_separators;

@@ -25,6 +25,12 @@ public:
     TStringList DefaultValues;    // column = default expression, untrimmed
     TStringList IndexFields;      // index = its columns joined by ","
     TStringList IndexTypes;       // column = "No"; index = "UNIQUE" / "NON_UNIQUE"
+    // Columns whose values the database makes: column = "ALWAYS", "BY DEFAULT" or
+    // "BY DEFAULT ON NULL" for an identity; column = its expression for a virtual column.
+    // Their catalog defaults (the identity's sequence, the expression) are no defaults to copy.
+    TStringList IdentityFields;
+    TStringList VirtualFields;
+    TStringList InvisibleFields; // column = "-1": left out of SELECT *, read and written by name
     // True when DefaultValues hold SQL expressions of the table creator's own kind (a
     // catalog's defaults copied within one kind), which go into statements as they stand.
     // False when they are plain values (typed by the user, or simplified from another
@@ -34,6 +40,9 @@ public:
     bool IsNotNull(const QString &column) const { return TextToBool(NotNullFields.Values(column)); }
     bool IsPrimaryKey(const QString &column) const { return TextToBool(PrimaryKeyFields.Values(column)); }
     bool IsAutoInc(const QString &column) const { return TextToBool(AutoIncFields.Values(column)); }
+    bool IsIdentity(const QString &column) const { return !IdentityFields.Values(column).isEmpty(); }
+    bool IsVirtual(const QString &column) const { return !VirtualFields.Values(column).isEmpty(); }
+    bool IsInvisible(const QString &column) const { return TextToBool(InvisibleFields.Values(column)); }
     bool IsUniqueIndex(const QString &indexName) const
     {
         return IndexTypes.Values(indexName) == QStringLiteral("UNIQUE");
@@ -59,4 +68,7 @@ public:
     bool PrimaryKey = false;
     bool AutoIncrement = false;
     QString DefaultValue;
+    QString Identity;          // as TTableInfo.IdentityFields
+    QString VirtualExpression; // as TTableInfo.VirtualFields
+    bool Invisible = false;
 };

@@ -1,5 +1,6 @@
 #include "database/oracle/UOracleDBDictionary.h"
 
+#include "database/UTableInfo.h"
 #include "database/oracle/UOraUtil.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
@@ -85,6 +86,69 @@ void TOracleDBDictionary::ForEachCatalogRow(const QString &sql, const QString &o
         onRow(*query);
 }
 
+// The catalog's columns of a table. ALL_TAB_COLS (12c and later) tells the columns whose
+// values the database makes: an identity's DATA_DEFAULT names its sequence in the source's
+// schema and a virtual column's holds its expression, neither a default to copy. Columns
+// the system made for itself (USER_GENERATED = 'NO') are no columns of the table.
+void TOracleDBDictionary::LoadColumns(const QString &schema, const QString &table, TTableInfo &info)
+{
+    const auto addColumn = [&](TDacQuery &row, bool kinds) {
+        const QString column = row.Fields(0).AsString();
+        info.FieldNames.Add(column);
+        info.FieldTypes.SetValues(column, OracleColumnType(row));
+        info.NotNullFields.SetValues(column,
+                                     TTableInfo::BoolToText(row.Fields(5).AsString() == QStringLiteral("N")));
+        info.IndexTypes.SetValues(column, QStringLiteral("No"));
+        const QString dataDefault = row.Fields(6).AsString();
+        const auto yes = [&](int index) { return kinds && row.Fields(index).AsString() == QStringLiteral("YES"); };
+        if (yes(11))
+            info.IdentityFields.SetValues(column, yes(12) ? QStringLiteral("BY DEFAULT ON NULL")
+                                                          : QStringLiteral("BY DEFAULT"));
+        else if (yes(10))
+            info.VirtualFields.SetValues(column, UStringUtil::Trim(dataDefault));
+        else
+            info.DefaultValues.SetValues(column, dataDefault);
+        if (yes(9))
+            info.InvisibleFields.SetValues(column, QStringLiteral("-1"));
+    };
+    const QString columns = QStringLiteral(
+        "select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, DATA_DEFAULT, "
+        "DATA_LENGTH, CHAR_USED");
+    try {
+        ForEachCatalogRow(columns + QStringLiteral(", HIDDEN_COLUMN, VIRTUAL_COLUMN, IDENTITY_COLUMN, "
+                                                   "DEFAULT_ON_NULL from ALL_TAB_COLS where USER_GENERATED = "
+                                                   "'YES' and TABLE_NAME = :p_table_name"),
+                          QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID, INTERNAL_COLUMN_ID"), schema, table,
+                          [&](TDacQuery &row) { addColumn(row, true); });
+    } catch (const EDatabaseError &error) {
+        // A server before 12c has none of these columns (ORA-00904), nor such columns.
+        if (!error.Message().startsWith(QStringLiteral("ORA-00904")))
+            throw;
+        info.FieldNames.Clear();
+        ForEachCatalogRow(columns + QStringLiteral(" from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
+                          QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID"), schema, table,
+                          [&](TDacQuery &row) { addColumn(row, false); });
+    }
+    if (info.IdentityFields.IsEmpty())
+        return;
+    // The generation of each identity: ALWAYS or BY DEFAULT.
+    ForEachCatalogRow(QStringLiteral("select COLUMN_NAME, GENERATION_TYPE from ALL_TAB_IDENTITY_COLS where "
+                                     "TABLE_NAME = :p_table_name"),
+                      QStringLiteral("OWNER"), QString(), schema, table, [&](TDacQuery &row) {
+                          const QString column = row.Fields(0).AsString();
+                          const QString generation = row.Fields(1).AsString();
+                          if (info.IsIdentity(column) && generation == QStringLiteral("ALWAYS"))
+                              info.IdentityFields.SetValues(column, generation);
+                      });
+}
+
+std::unique_ptr<TTableInfo> TOracleDBDictionary::GetColumnKinds(const QString &schema, const QString &table)
+{
+    auto info = std::make_unique<TTableInfo>(schema, table);
+    LoadColumns(schema, table, *info);
+    return info;
+}
+
 TStringList TOracleDBDictionary::GetDBFieldTypes(const QString &schema, const QString &table)
 {
     TStringList result;
@@ -101,19 +165,7 @@ std::unique_ptr<TTableInfo> TOracleDBDictionary::GetTableInfo(const QString &sch
                          table);
     auto info = std::make_unique<TTableInfo>(schema, table);
 
-    ForEachCatalogRow(
-        QStringLiteral(
-            "select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
-            "DATA_DEFAULT, DATA_LENGTH, CHAR_USED from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
-        QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID"), schema, table, [&](TDacQuery &row) {
-            const QString column = row.Fields(0).AsString();
-            info->FieldNames.Add(column);
-            info->FieldTypes.SetValues(column, OracleColumnType(row));
-            info->NotNullFields.SetValues(
-                column, TTableInfo::BoolToText(row.Fields(5).AsString() == QStringLiteral("N")));
-            info->DefaultValues.SetValues(column, row.Fields(6).AsString());
-            info->IndexTypes.SetValues(column, QStringLiteral("No"));
-        });
+    LoadColumns(schema, table, *info);
 
     // Ordered by column position so that a composite index keeps its column order.
     ForEachCatalogRow(

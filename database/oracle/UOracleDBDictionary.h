@@ -17,8 +17,12 @@ public:
     // Columns, the user's own indexes and the primary key; an unknown table gives a
     // definition without columns.
     std::unique_ptr<TTableInfo> GetTableInfo(const QString &schema, const QString &table) override;
+    std::unique_ptr<TTableInfo> GetColumnKinds(const QString &schema, const QString &table) override;
 
 private:
+    // The columns of GetTableInfo, with what makes their values (identity, virtual) and
+    // whether they are invisible.
+    void LoadColumns(const QString &schema, const QString &table, TTableInfo &info);
     // Runs a catalog query whose text ends in its table condition (":p_table_name"),
     // restricted to the owner when there is a schema; each row goes to onRow.
     template <typename RowHandler>

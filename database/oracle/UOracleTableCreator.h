@@ -16,6 +16,8 @@ protected:
     std::unique_ptr<TDBHelper> CreateDBHelper() override;
     QString GetDefaultClause() override;
     QString GetAutoIncClause() override;
+    QString GetGeneratedClause() override;
+    QString GetAfterRowsSql() override;
     bool IndexNamesPerTable() const override;
     void FillDataTypes(TStringList &dataTypes, QString &defaultType) override;
     void FillNoKeyTypes(TStringList &noKeyTypes) override;

@@ -94,110 +94,132 @@ void TConvertSessionExecutor::DumpRecent()
 void TConvertSessionExecutor::RunAll()
 {
     const QString word = UConvertTypes::GetItemWord(ConvertSession->ConvertTypeOptions()->SourceType);
-    int total = 0;
-    int unmatched = 0;
-    int processed = 0;
-    TStringList failedItems;
-    TStringList succeededItems;
-    TConvertStatus &status = *m_converter->Status;
+    TRunTotals totals;
     m_converter->BeginRun();
 
     Say(QStringLiteral("Start Convert"));
-    for (int i = 0; i < ItemCount && !Stopped; ++i) {
-        ++processed;
-        QString name;
-        // The status of an item that copies nothing or fails early shows no earlier item's rows.
-        status.Converted = 0;
-        status.ErrorCount = 0;
-        try {
-            ConvertSession->ConfigOne(i);
-            name = ConvertSession->ConvertItem()->SourceOptions->GetSourceText();
-        } catch (const Exception &e) {
-            ReportItemFailure(e, QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) +
-                                     QStringLiteral(")"));
-            failedItems.Add(name.isEmpty() ? QStringLiteral("Item on index: ") + QString::number(i) : name);
-            continue;
-        }
-        const bool copies = ConvertSession->CanConvertCurrent();
-        if (copies) {
-            try {
-                m_converter->Execute();
-            } catch (const Exception &e) {
-                const QString reason = m_converter->StepName.isEmpty() ? e.Message() : m_converter->StepName;
-                TLog::Global()->Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
-                                                        qPrintable(reason), m_converter->RecordCount()));
-                ReportItemFailure(e, QStringLiteral("GridDataConverter.Execute"));
-                // Rows committed before a failed commit are in the target: the totals say so.
-                if (m_converter->CommitFailed()) {
-                    Outputer->Output(TConvertOutputer::LogEndText(status));
-                    total += status.Converted - m_converter->LostOfEarlierItems();
-                    unmatched += status.Unmatched;
-                }
-                failedItems.Add(name);
-                continue;
-            }
-        }
-        // What runs after the rows (the indexes of a table made for them) keeps the rows, but
-        // an item whose table lacks them is only partly done.
-        bool finished = true;
-        try {
-            ConvertSession->AfterConvertOne(i);
-        } catch (const Exception &e) {
-            finished = false;
-            const QString message = QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i) +
-                                    QStringLiteral("): ") + e.Message();
-            Outputer->Output(message);
-            TLog::Global()->Error(message);
-        }
-        total += copies ? status.Converted : 0;
-        unmatched += copies ? status.Unmatched : 0;
-        QString state = QStringLiteral("Success");
-        if (!finished || (copies && (m_converter->IsStopped() || status.ErrorCount > 0))) {
-            state = QStringLiteral("Partly");
-            failedItems.Add(name);
-        } else {
-            succeededItems.Add(name);
-        }
-        SetBatchState(state);
-    }
-
-    // A shared target that a stop or a failure kept its last item from finishing still
-    // gets its rows committed.
-    if (m_converter->HasOpenSharedTarget()) {
-        try {
-            m_converter->FinishSharedTarget();
-        } catch (const ECommitError &e) {
-            // Every row of that transaction was counted with an earlier item.
-            total -= e.LostRows;
-            ReportItemFailure(e, QStringLiteral("GridDataConverter.FinishSharedTarget"));
-            failedItems.Add(ConvertSession->CurrentDestName());
-        } catch (const Exception &e) {
-            ReportItemFailure(e, QStringLiteral("GridDataConverter.FinishSharedTarget"));
-            failedItems.Add(ConvertSession->CurrentDestName());
-        }
-    }
+    for (int i = 0; i < ItemCount && !Stopped; ++i)
+        RunItem(i, totals);
+    FinishOpenSharedTarget(totals);
     Stopped = false;
 
-    Say(QStringLiteral("Total Convert Records: ") + QString::number(total));
-    if (unmatched > 0)
-        Say(QStringLiteral("Total: ") + QString::number(unmatched) + QStringLiteral(" rows matched no target row"));
-    Say(QStringLiteral("End Convert"));
-    const int failed = failedItems.Count();
-    m_failedItemCount = failed;
-    if (ItemCount > 1) {
-        Say(QStringLiteral("Total ") + QString::number(ItemCount) + QLatin1Char(' ') + word);
-        Say(QStringLiteral("Converted ") + QString::number(processed) + QLatin1Char(' ') + word);
-        Say(QStringLiteral("Succeeded ") + QString::number(processed - failed) + QLatin1Char(' ') + word);
-        Say(QStringLiteral("Failed (partly) ") + QString::number(failed) + QLatin1Char(' ') + word);
-        if (failed > 0) {
-            Say(QStringLiteral("Failed (partly) ") + word + QStringLiteral(":"));
-            for (const QString &item : failedItems)
-                Say(item);
+    SayTotals(totals, word);
+    if (BatchOutputer != nullptr)
+        BatchOutputer->Finish(totals.Total);
+    ConvertSession->SourceSetOptions()->Refresh(totals.SucceededItems);
+}
+
+QString TConvertSessionExecutor::SetUpItemName(int i) const
+{
+    QString name;
+    try {
+        const TSourceOptions *source = ConvertSession->SourceSetOptions()->SourceOptions();
+        if (source != nullptr)
+            name = source->GetSourceText().trimmed();
+    } catch (const Exception &) {
+        // the set-up failed before the source had an item
+    }
+    return name.isEmpty() ? QStringLiteral("Item on index: ") + QString::number(i) : name;
+}
+
+void TConvertSessionExecutor::RunItem(int i, TRunTotals &totals)
+{
+    ++totals.Processed;
+    QString name;
+    TConvertStatus &status = *m_converter->Status;
+    // The status of an item that copies nothing or fails early shows no earlier item's rows.
+    status.Converted = 0;
+    status.ErrorCount = 0;
+    try {
+        ConvertSession->ConfigOne(i);
+        name = ConvertSession->ConvertItem()->SourceOptions->GetSourceText();
+    } catch (const Exception &e) {
+        ReportItemFailure(e, QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
+        totals.FailedItems.Add(SetUpItemName(i));
+        return;
+    }
+    const bool copies = ConvertSession->CanConvertCurrent();
+    if (copies) {
+        try {
+            m_converter->Execute();
+        } catch (const Exception &e) {
+            const QString reason = m_converter->StepName.isEmpty() ? e.Message() : m_converter->StepName;
+            TLog::Global()->Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ", qPrintable(reason),
+                                                    m_converter->RecordCount()));
+            ReportItemFailure(e, QStringLiteral("GridDataConverter.Execute"));
+            // Rows committed before a failed commit are in the target: the totals say so.
+            if (m_converter->CommitFailed()) {
+                Outputer->Output(TConvertOutputer::LogEndText(status));
+                totals.Total += status.Converted - m_converter->LostOfEarlierItems();
+                totals.Unmatched += status.Unmatched;
+            }
+            totals.FailedItems.Add(name);
+            return;
         }
     }
-    if (BatchOutputer != nullptr)
-        BatchOutputer->Finish(total);
-    ConvertSession->SourceSetOptions()->Refresh(succeededItems);
+    // What runs after the rows (the indexes of a table made for them) keeps the rows, but
+    // an item whose table lacks them is only partly done.
+    bool finished = true;
+    try {
+        ConvertSession->AfterConvertOne(i);
+    } catch (const Exception &e) {
+        finished = false;
+        const QString message = QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i) +
+                                QStringLiteral("): ") + e.Message();
+        Outputer->Output(message);
+        TLog::Global()->Error(message);
+    }
+    totals.Total += copies ? status.Converted : 0;
+    totals.Unmatched += copies ? status.Unmatched : 0;
+    QString state = QStringLiteral("Success");
+    if (!finished || (copies && (m_converter->IsStopped() || status.ErrorCount > 0))) {
+        state = QStringLiteral("Partly");
+        totals.FailedItems.Add(name);
+    } else {
+        totals.SucceededItems.Add(name);
+    }
+    SetBatchState(state);
+}
+
+// A shared target that a stop or a failure kept its last item from finishing still gets its
+// rows committed.
+void TConvertSessionExecutor::FinishOpenSharedTarget(TRunTotals &totals)
+{
+    if (!m_converter->HasOpenSharedTarget())
+        return;
+    try {
+        m_converter->FinishSharedTarget();
+    } catch (const ECommitError &e) {
+        // Every row of that transaction was counted with an earlier item.
+        totals.Total -= e.LostRows;
+        ReportItemFailure(e, QStringLiteral("GridDataConverter.FinishSharedTarget"));
+        totals.FailedItems.Add(ConvertSession->CurrentDestName());
+    } catch (const Exception &e) {
+        ReportItemFailure(e, QStringLiteral("GridDataConverter.FinishSharedTarget"));
+        totals.FailedItems.Add(ConvertSession->CurrentDestName());
+    }
+}
+
+void TConvertSessionExecutor::SayTotals(const TRunTotals &totals, const QString &word)
+{
+    Say(QStringLiteral("Total Convert Records: ") + QString::number(totals.Total));
+    if (totals.Unmatched > 0)
+        Say(QStringLiteral("Total: ") + QString::number(totals.Unmatched) +
+            QStringLiteral(" rows matched no target row"));
+    Say(QStringLiteral("End Convert"));
+    const int failed = totals.FailedItems.Count();
+    m_failedItemCount = failed;
+    if (ItemCount <= 1)
+        return;
+    Say(QStringLiteral("Total ") + QString::number(ItemCount) + QLatin1Char(' ') + word);
+    Say(QStringLiteral("Converted ") + QString::number(totals.Processed) + QLatin1Char(' ') + word);
+    Say(QStringLiteral("Succeeded ") + QString::number(totals.Processed - failed) + QLatin1Char(' ') + word);
+    Say(QStringLiteral("Failed (partly) ") + QString::number(failed) + QLatin1Char(' ') + word);
+    if (failed > 0) {
+        Say(QStringLiteral("Failed (partly) ") + word + QStringLiteral(":"));
+        for (const QString &item : totals.FailedItems)
+            Say(item);
+    }
 }
 
 void TConvertSessionExecutor::Say(const QString &text)

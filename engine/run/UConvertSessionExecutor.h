@@ -5,8 +5,10 @@
 // captured errors open the exception report afterwards.
 
 #include "engine/model/USessionExecutor.h"
+#include "foundation/UStringList.h"
 
 #include <QString>
+
 #include <memory>
 
 class Exception;
@@ -42,7 +44,23 @@ public:
     TBatchOutputer *BatchOutputer = nullptr;     // not owned
 
 private:
+    // What the items of one run added up to.
+    struct TRunTotals
+    {
+        int Total = 0;
+        int Unmatched = 0;
+        int Processed = 0;
+        TStringList FailedItems;
+        TStringList SucceededItems;
+    };
+
     void DumpRecent();
+    // Sets up, copies and finishes item i, adding its rows and its outcome to the totals.
+    void RunItem(int i, TRunTotals &totals);
+    void FinishOpenSharedTarget(TRunTotals &totals);
+    void SayTotals(const TRunTotals &totals, const QString &word);
+    // The item's name for the summary while it is set up: the source the set-up had reached.
+    QString SetUpItemName(int i) const;
     void Say(const QString &text);
     void ReportItemFailure(const Exception &e, const QString &where);
     void SetBatchState(const QString &state);

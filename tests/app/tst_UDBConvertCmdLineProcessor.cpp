@@ -166,7 +166,9 @@ private slots:
             m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
         QCOMPARE(result.ExitCode, 1);
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
-        QVERIFY2(log.contains(QStringLiteral("[error]\tno such table: main.NO_SUCH_TABLE\r\n")),
+        // The failure names the table and the side it is on before the database's own words.
+        QVERIFY2(log.contains(QStringLiteral("[error]\tOpen target table main.NO_SUCH_TABLE: no such table: "
+                                             "main.NO_SUCH_TABLE\r\n")),
                  qPrintable(log));
         QVERIFY(result.StdErr.contains(QStringLiteral("no such table: main.NO_SUCH_TABLE")));
     }

@@ -111,7 +111,8 @@ private slots:
         QTest::addColumn<QString>("where");
         QTest::newRow("in the item's configuration")
             << "MISSING"
-            << "Item on index: 1"
+            // the item's source as far as its set-up got, not its number
+            << "Memory: MISSING"
             << "ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) "
                "Exception";
         QTest::newRow("in the record loop")

@@ -2,6 +2,7 @@
 
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
+#include "database/UTableInfo.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
@@ -31,9 +32,21 @@ void TDBTableStruct::FillStruct()
     FieldDBTypes->Assign(dictionary.GetDBFieldTypes(SchemaName, TableName));
     log->Info(QStringLiteral("TDBTableStruct.FillStruct, GetFieldDBTypes: ") + SchemaName + QLatin1Char('.') +
               TableName);
-    const QString sql = dictionary.GetSelectSql(SchemaName, TableName) + QStringLiteral(" where 1=0");
+    const std::unique_ptr<TTableInfo> kinds = dictionary.GetColumnKinds(SchemaName, TableName);
+    m_columnKinds.Clear();
+    for (int i = 0; i < kinds->IdentityFields.Count(); ++i)
+        m_columnKinds.Add(kinds->IdentityFields[i]);
+    for (int i = 0; i < kinds->VirtualFields.Count(); ++i)
+        m_columnKinds.SetValues(kinds->VirtualFields.Names(i), QStringLiteral("VIRTUAL"));
+    const QString sql =
+        dictionary.GetSelectAllColumnsSql(SchemaName, TableName, *kinds) + QStringLiteral(" where 1=0");
     FetchFieldNamesAndTypes(sql);
     log->Info(QStringLiteral("TDBTableStruct.FillStruct, FetchFieldNamesAndTypes: ") + sql);
+}
+
+QString TDBTableStruct::ColumnKind(const QString &column) const
+{
+    return m_columnKinds.Values(column);
 }
 
 void TDBTableStruct::FillStructFromQuery(const QString &sql)

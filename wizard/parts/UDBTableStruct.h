@@ -4,6 +4,7 @@
 // and query sources and the table destination read their structures through it.
 
 #include "engine/io/UTableStruct.h"
+#include "foundation/UStringList.h"
 
 class TDBObjectFactory;
 
@@ -24,8 +25,13 @@ public:
     // statements runs as a script whose last statement gives the result.
     void FetchFieldNamesAndTypes(const QString &sql);
 
+    // Of the table FillStruct read: "ALWAYS", "BY DEFAULT", "BY DEFAULT ON NULL" for an
+    // identity, "VIRTUAL" for a virtual column, empty for a plain one.
+    QString ColumnKind(const QString &column) const;
+
 private:
     TDBObjectFactory &RequiredDBObject() const;
 
     TDBObjectFactory *m_dbObject = nullptr; // not owned
+    TStringList m_columnKinds;               // column = kind, for the columns that have one
 };

@@ -82,6 +82,10 @@ public:
     TDataWriter *CurrentWriter() const;
 
 private:
+    std::unique_ptr<TStringList> MatchSourceColumns(const TStringList &sourceNames, bool fixesFields);
+    // The columns the database makes: a virtual one is left out of the write (and its source
+    // column with it), an identity GENERATED ALWAYS refuses the copy before any row is sent.
+    std::unique_ptr<TStringList> LeaveOutGeneratedColumns(std::unique_ptr<TStringList> order);
     // [schema "."] table, both trimmed.
     QString QualifiedTable() const;
 

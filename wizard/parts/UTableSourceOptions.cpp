@@ -1,10 +1,13 @@
 #include "wizard/parts/UTableSourceOptions.h"
 
+#include "database/UDBDictionary.h"
 #include "database/UDBHelper.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
+#include "database/UTableInfo.h"
 #include "engine/io/UDBConvertObjectFactory.h"
 #include "engine/io/UDataReader.h"
+#include "foundation/UException.h"
 #include "foundation/UMyIniFile.h"
 #include "foundation/URttiUtil.h"
 #include "foundation/UStringList.h"
@@ -115,7 +118,10 @@ void TTableSourceOptions::ConfigReader()
 
 void TTableSourceOptions::ConfigSampleReader()
 {
-    ConfigReaderWith(QStringLiteral("select * from ") + QualifiedTableName());
+    // The invisible columns are origin columns too, though SELECT * leaves them out.
+    TDBDictionary &dictionary = *UPartObjects::SourceDB().GetDBDictionary();
+    ConfigReaderWith(dictionary.GetSelectAllColumnsSql(GetSourceSchema(), GetSourceTable(),
+                                                       *dictionary.GetColumnKinds(GetSourceSchema(), GetSourceTable())));
 }
 
 void TTableSourceOptions::ConfigReaderWith(const QString &sql)
@@ -133,7 +139,16 @@ void TTableSourceOptions::ApplySelectedColumns()
     tableStruct.Clear();
     tableStruct.SchemaName = GetSourceSchema();
     tableStruct.TableName = GetSourceTable();
-    tableStruct.FillStruct();
+    // Without a name the statement would be an empty quoted name, which the server refuses
+    // without saying what is missing (ORA-01741).
+    if (UStringUtil::Trim(GetSourceTable()).isEmpty())
+        throw Exception(QStringLiteral("The source table is not set (SourceTable is empty)"));
+    try {
+        tableStruct.FillStruct();
+    } catch (const Exception &e) {
+        // The server's message names no object (ORA-00942): the failure says which and where.
+        throw Exception(QStringLiteral("Open source table ") + GetTableText() + QStringLiteral(": ") + e.Message());
+    }
     if (OriginColumnCount() > 0)
         tableStruct.SetSourceFieldNames(*GetSelectedColumnNames());
 }

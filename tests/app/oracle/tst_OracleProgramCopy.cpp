@@ -77,13 +77,14 @@ class TestOracleProgramCopy : public QObject
 
     // The session file: the section "Load" with these lines, then both logons written by the
     // batch-file dialog's own options, which also make the launcher. Returns the launcher.
-    QString WriteSession(const QString &name, const QStringList &loadLines)
+    QString WriteSession(const QString &name, const QStringList &loadLines,
+                         const QString &sourceDatabase = SourceDatabase, const QString &targetDatabase = TargetDatabase)
     {
         const QString session = m_fixture->WriteText(
             name, (QStringList{QStringLiteral("[Load]")} + loadLines).join(QStringLiteral("\r\n")) +
                       QStringLiteral("\r\n"));
-        const std::unique_ptr<TOracleDBLogonOption> source = Logon(SourceDatabase);
-        const std::unique_ptr<TOracleDBLogonOption> target = Logon(TargetDatabase);
+        const std::unique_ptr<TOracleDBLogonOption> source = Logon(sourceDatabase);
+        const std::unique_ptr<TOracleDBLogonOption> target = Logon(targetDatabase);
         TLogonBatchOptions batch;
         batch.SourceLogonOption = source.get();
         batch.TargetLogonOption = target.get();
@@ -104,9 +105,11 @@ class TestOracleProgramCopy : public QObject
     };
 
     // Runs the launcher: its exit code and the program's log (standard error after it).
-    TRun RunLauncher(const QString &launcher)
+    TRun RunLauncher(const QString &launcher, const QString &timeZone = QString())
     {
         QProcessEnvironment environment = m_fixture->Environment();
+        if (!timeZone.isEmpty())
+            environment.insert(QStringLiteral("TZ"), timeZone);
         environment.insert(QStringLiteral("QUILLMERE_OCI_LIBRARY"), qEnvironmentVariable("QUILLMERE_OCI_LIBRARY"));
         environment.insert(QStringLiteral("QUILLMERE_OCI_DOUBLE_DIR"), DatabaseFolder());
         const TProgramResult result = m_fixture->Run(QStringLiteral("/bin/sh"), {launcher}, environment);
@@ -287,6 +290,10 @@ private slots:
         // One item failed: the run says so in its exit code.
         QVERIFY2(run.ExitCode == 1, qPrintable(run.Log));
         QVERIFY2(run.Log.contains(QStringLiteral("Column DOC has the type XMLTYPE")), qPrintable(run.Log));
+        // The item that failed while it was set up is named by its table, in its message and
+        // in the summary.
+        QVERIFY2(run.Log.contains(QStringLiteral("Open target table SCOTT.UNREADABLE: Column DOC")), qPrintable(run.Log));
+        QVERIFY2(!run.Log.contains(QStringLiteral("Item on index")), qPrintable(run.Log));
         for (const char *index : {"INDEXED_UPPER", "INDEXED_RECENT"})
             QVERIFY2(!run.Log.split(QStringLiteral("\r\n"))
                           .filter(QLatin1String(index))
@@ -299,6 +306,277 @@ private slots:
         QCOMPARE(Cells(*check, QStringLiteral("SELECT ID, NAME, SEEN FROM INDEXED ORDER BY ID")),
                  (QStringList{"1|one|<null>", "2|two|<null>"}));
         QCOMPARE(Cells(*check, QStringLiteral("SELECT count(*) FROM UNREADABLE")), QStringList{"0"});
+    }
+
+    // Identity, virtual and invisible columns, made "To Be Created": the identity BY DEFAULT so
+    // the copied numbers stay and its sequence moved past them, the virtual column with its
+    // expression and never written, the invisible one read and written by name.
+    void allTablesCopyMakesIdentityVirtualAndInvisibleColumns()
+    {
+        m_source->ExecSQL(QStringLiteral(
+            "CREATE TABLE KINDS (ID NUMBER(9) GENERATED ALWAYS AS IDENTITY PRIMARY KEY, QTY NUMBER(5), "
+            "PRICE NUMBER(7,2), AMOUNT NUMBER GENERATED ALWAYS AS (QTY * PRICE) VIRTUAL, NOTE VARCHAR2(20) "
+            "INVISIBLE, NAME VARCHAR2(20))"));
+        for (const char *row : {"(3, 2.5, 'hidden one', 'a')", "(1, 10, NULL, 'b')", "(7, 0.5, 'hidden three', 'c')"})
+            m_source->ExecSQL(QStringLiteral("INSERT INTO KINDS (QTY, PRICE, NOTE, NAME) VALUES ") + QLatin1String(row));
+        m_source->ExecSQL(QStringLiteral("DELETE FROM KINDS WHERE NAME = 'b'")); // numbers with a gap
+        m_source->Commit();
+        const TRun run = RunLauncher(WriteSession(
+            QStringLiteral("kinds.ula"),
+            {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
+             QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=SCOTT"),
+             QStringLiteral("SelectedItems=KINDS"), QStringLiteral("DestSchema=SCOTT"),
+             QStringLiteral("LoadType=Append"), QStringLiteral("TableMaps=-1;KINDS;To Be Created")}));
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
+        QVERIFY2(run.Log.contains(QStringLiteral("Column AMOUNT of SCOTT.KINDS is a virtual column")),
+                 qPrintable(run.Log));
+        std::unique_ptr<TDacConnection> check = ConnectDouble(TargetDatabase);
+        const QString rows = QStringLiteral("SELECT ID, QTY, PRICE, AMOUNT, NOTE, NAME FROM KINDS ORDER BY ID");
+        QCOMPARE(Cells(*check, rows), Cells(*m_source, rows));
+        const QString catalog = QStringLiteral(
+            "SELECT COLUMN_NAME, DATA_TYPE, HIDDEN_COLUMN, VIRTUAL_COLUMN, IDENTITY_COLUMN FROM USER_TAB_COLS "
+            "WHERE TABLE_NAME = 'KINDS' ORDER BY COLUMN_ID, COLUMN_NAME");
+        QCOMPARE(Cells(*check, catalog), Cells(*m_source, catalog));
+        const QString expression = QStringLiteral(
+            "SELECT COLUMN_NAME, DATA_DEFAULT FROM USER_TAB_COLS WHERE TABLE_NAME = 'KINDS' AND VIRTUAL_COLUMN = 'YES'");
+        QCOMPARE(Cells(*check, expression), QStringList{"AMOUNT|\"QTY\"*\"PRICE\""});
+        QCOMPARE(Cells(*check, expression), Cells(*m_source, expression));
+        QCOMPARE(Cells(*check, QStringLiteral("SELECT GENERATION_TYPE FROM USER_TAB_IDENTITY_COLS WHERE TABLE_NAME = "
+                                              "'KINDS'")),
+                 QStringList{"BY DEFAULT"});
+        // The next row the target numbers itself comes after the highest number copied.
+        check->ExecSQL(QStringLiteral("INSERT INTO KINDS (QTY, NAME) VALUES (1, 'new')"));
+        QCOMPARE(Cells(*check, QStringLiteral("SELECT ID FROM KINDS WHERE NAME = 'new'")), QStringList{"4"});
+        check->Rollback();
+    }
+
+    // A target whose identity is GENERATED ALWAYS refuses every copied value: the item fails
+    // before any row is sent, saying which column and what to do.
+    void generatedAlwaysTargetColumnFailsTheItemBeforeAnyRow()
+    {
+        m_source->ExecSQL(QStringLiteral("CREATE TABLE NUMBERED (ID NUMBER(9), NAME VARCHAR2(20))"));
+        m_source->ExecSQL(QStringLiteral("INSERT INTO NUMBERED VALUES (1, 'a')"));
+        m_source->Commit();
+        m_target->ExecSQL(QStringLiteral(
+            "CREATE TABLE NUMBERED (ID NUMBER(9) GENERATED ALWAYS AS IDENTITY, NAME VARCHAR2(20))"));
+        m_target->ExecSQL(QStringLiteral("INSERT INTO NUMBERED (NAME) VALUES ('kept')"));
+        m_target->Commit();
+        const TRun run = RunLauncher(WriteSession(
+            QStringLiteral("always.uld"),
+            TableLines(QStringLiteral("NUMBERED"), QStringLiteral("NUMBERED"), QStringLiteral("Replace"))));
+        QVERIFY2(run.ExitCode != 0, qPrintable(run.Log));
+        QVERIFY2(run.Log.contains(QStringLiteral("Column ID of SCOTT.NUMBERED is an identity column GENERATED "
+                                                 "ALWAYS")),
+                 qPrintable(run.Log));
+        QVERIFY2(run.Log.contains(QStringLiteral("Leave the column out of the column mapping")), qPrintable(run.Log));
+        QVERIFY2(!run.Log.contains(QStringLiteral("ORA-32795: cannot insert")), qPrintable(run.Log));
+        // Not even the Replace's emptying ran.
+        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), QStringLiteral("SELECT NAME FROM NUMBERED")),
+                 QStringList{"kept"});
+    }
+
+    // Replace on a table other tables reference: Oracle refuses its TRUNCATE, so the rows go by
+    // DELETE; while a child row names one of them, the DELETE is refused and the item fails
+    // with the server's message, the parent's rows kept.
+    void replaceOfAReferencedParentDeletesOrFailsWithTheChildError()
+    {
+        m_source->ExecSQL(QStringLiteral("CREATE TABLE PARENTS (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20))"));
+        m_source->ExecSQL(QStringLiteral("INSERT INTO PARENTS VALUES (1, 'one')"));
+        m_source->ExecSQL(QStringLiteral("INSERT INTO PARENTS VALUES (2, 'two')"));
+        m_source->Commit();
+        m_target->ExecSQL(QStringLiteral("CREATE TABLE PARENTS (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20))"));
+        m_target->ExecSQL(QStringLiteral("CREATE TABLE CHILDREN (ID NUMBER(9), PARENT_ID NUMBER(9) CONSTRAINT "
+                                         "FK_CHILDREN REFERENCES PARENTS (ID))"));
+        m_target->ExecSQL(QStringLiteral("INSERT INTO PARENTS VALUES (9, 'old')"));
+        m_target->Commit();
+        const QString launcher = WriteSession(
+            QStringLiteral("replace.uld"),
+            TableLines(QStringLiteral("PARENTS"), QStringLiteral("PARENTS"), QStringLiteral("Replace")));
+        const QString rows = QStringLiteral("SELECT ID, NAME FROM PARENTS ORDER BY ID");
+        TRun run = RunLauncher(launcher);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
+        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), rows), (QStringList{"1|one", "2|two"}));
+
+        m_target->ExecSQL(QStringLiteral("INSERT INTO CHILDREN VALUES (1, 2)"));
+        m_target->Commit();
+        run = RunLauncher(launcher);
+        QVERIFY2(run.ExitCode != 0, qPrintable(run.Log));
+        QVERIFY2(run.Log.contains(QStringLiteral(
+                     "ORA-02292: integrity constraint (SCOTT.FK_CHILDREN) violated - child record found")),
+                 qPrintable(run.Log));
+        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), rows), (QStringList{"1|one", "2|two"}));
+    }
+
+    // The server's ORA-00942 names no object: the failure says which table and which side.
+    void missingTablesAreNamedWithTheirSide_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("dest");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("source") << "NOSUCH_SOURCE" << "EVERY_TYPE_COPY"
+                                << "Open source table SCOTT.NOSUCH_SOURCE: ORA-00942: table or view does not exist";
+        QTest::newRow("target") << "EVERY_TYPE" << "NOSUCH_TARGET"
+                                << "Open target table SCOTT.NOSUCH_TARGET: ORA-00942: table or view does not exist";
+        QTest::newRow("no source table") << "" << "EVERY_TYPE_COPY"
+                                         << "The source table is not set (SourceTable is empty)";
+    }
+    void missingTablesAreNamedWithTheirSide()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, dest);
+        QFETCH(QString, message);
+        const TRun run = RunLauncher(WriteSession(QStringLiteral("missing_%1.uld").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))),
+                                                  TableLines(source, dest, QStringLiteral("Append"))));
+        QVERIFY2(run.ExitCode != 0, qPrintable(run.Log));
+        QVERIFY2(run.Log.contains(message), qPrintable(run.Log));
+    }
+
+    // A schema as real ones are, copied through the program under a zone with daylight saving:
+    // table by table into tables that exist, with every load type, and as all tables "To Be
+    // Created" into an empty schema; a connection of its own then compares every value, the
+    // catalog of each table and the counts with the source.
+    void schemaIsCopiedTableByTableAndAsAllTables()
+    {
+        const QString source = QStringLiteral("SCHEMASOURCE");
+        const QString existing = QStringLiteral("SCHEMATARGET");
+        const QString empty = QStringLiteral("SCHEMAEMPTY");
+        // Names of the longest the table creator keeps; up to 15 bytes until the provider reads
+        // longer described names whole.
+        const QString longKey = QStringLiteral("LONG_KEY_COLUMN");
+        const QString longText = QStringLiteral("TEXT_COLUMN_15B");
+        QCOMPARE(longKey.size(), 15);
+        const QStringList tables = {"CUSTOMERS", "ORDERS", "ADDRESSES", "LONG_NAMES", "DOCUMENTS", "MEASURES"};
+        const QStringList definitions = {
+            "CREATE TABLE CUSTOMERS (CUSTOMER_ID NUMBER(9) GENERATED %1 AS IDENTITY PRIMARY KEY, CUSTOMER_CODE "
+            "CHAR(6) NOT NULL, NAME NVARCHAR2(40), CREATED_AT TIMESTAMP(6) WITH TIME ZONE, NOTE VARCHAR2(30) "
+            "INVISIBLE)",
+            "CREATE TABLE ORDERS (ORDER_ID NUMBER(9) PRIMARY KEY, CUSTOMER_ID NUMBER(9) CONSTRAINT FK_ORDERS "
+            "REFERENCES CUSTOMERS (CUSTOMER_ID), QTY NUMBER(5), PRICE NUMBER(9,2), AMOUNT NUMBER GENERATED ALWAYS "
+            "AS (QTY * PRICE) VIRTUAL, ORDER_DATE DATE)",
+            "CREATE TABLE ADDRESSES (CUSTOMER_ID NUMBER(9) CONSTRAINT FK_ADDRESSES REFERENCES CUSTOMERS "
+            "(CUSTOMER_ID) ON DELETE CASCADE, ADDRESS_KIND CHAR(1), LINE VARCHAR2(60), CONSTRAINT PK_ADDRESSES "
+            "PRIMARY KEY (CUSTOMER_ID, ADDRESS_KIND))",
+            "CREATE TABLE LONG_NAMES (" + longKey + " NUMBER(9) PRIMARY KEY, " + longText + " VARCHAR2(20))",
+            "CREATE TABLE DOCUMENTS (DOC_ID NUMBER(9) PRIMARY KEY, TITLE VARCHAR2(20), BODY CLOB)",
+            "CREATE TABLE MEASURES (MEASURE_ID NUMBER(9) PRIMARY KEY, READING BINARY_DOUBLE, TAKEN DATE)"};
+        const QStringList indexes = {"CREATE UNIQUE INDEX CUSTOMERS_CODE ON CUSTOMERS (CUSTOMER_CODE)",
+                                     "CREATE INDEX ORDERS_DATE ON ORDERS (ORDER_DATE)",
+                                     "CREATE INDEX LONG_NAMES_TEXT ON LONG_NAMES (" + longText + ")"};
+        std::unique_ptr<TDacConnection> src = ConnectDouble(source);
+        for (int i = 0; i < definitions.size(); ++i)
+            src->ExecSQL(i == 0 ? definitions[i].arg(QStringLiteral("ALWAYS")) : definitions[i]);
+        for (const QString &index : indexes)
+            src->ExecSQL(index);
+        const QString body = QString(40000, QLatin1Char('b')) + QStringLiteral("€ end");
+        for (const QString &sql : QStringList{
+                 "INSERT INTO CUSTOMERS (CUSTOMER_CODE, NAME, CREATED_AT, NOTE) VALUES ('C1', 'Ann', TIMESTAMP "
+                 "'2024-03-31 02:30:00 +02:00', 'not shown')",
+                 "INSERT INTO CUSTOMERS (CUSTOMER_CODE, NAME, CREATED_AT) VALUES ('C22', 'Ἀθηνᾶ', TIMESTAMP "
+                 "'2024-10-27 02:30:00 +01:00')",
+                 "INSERT INTO CUSTOMERS (CUSTOMER_CODE, NAME) VALUES ('C333', NULL)",
+                 "INSERT INTO ORDERS (ORDER_ID, CUSTOMER_ID, QTY, PRICE, ORDER_DATE) VALUES (10, 1, 3, 2.5, DATE "
+                 "'2024-02-29')",
+                 "INSERT INTO ORDERS (ORDER_ID, CUSTOMER_ID, QTY, PRICE, ORDER_DATE) VALUES (11, 2, 1, 1234567.89, "
+                 "DATE '1999-12-31')",
+                 "INSERT INTO ORDERS (ORDER_ID, CUSTOMER_ID, QTY) VALUES (12, NULL, 7)",
+                 "INSERT INTO ADDRESSES VALUES (1, 'H', 'Home 1')", "INSERT INTO ADDRESSES VALUES (1, 'W', 'Work 1')",
+                 "INSERT INTO ADDRESSES VALUES (2, 'H', 'Home 2')",
+                 "INSERT INTO LONG_NAMES VALUES (1, 'one')", "INSERT INTO LONG_NAMES VALUES (2, 'two')",
+                 "INSERT INTO MEASURES VALUES (1, 0.5, DATE '2024-03-31')",
+                 "INSERT INTO MEASURES VALUES (2, -1e100, NULL)"})
+            src->ExecSQL(sql);
+        TDacQuery insert(src.get());
+        insert.SetSQL(QStringLiteral("INSERT INTO DOCUMENTS (DOC_ID, TITLE, BODY) VALUES (:ID, :TITLE, :BODY)"));
+        insert.ParamByName(QStringLiteral("ID")).AsInteger(1);
+        insert.ParamByName(QStringLiteral("TITLE")).AsString(QStringLiteral("long"));
+        insert.ParamByName(QStringLiteral("BODY")).AsMemo(body, ftOraClob);
+        insert.ExecSQL();
+        src->Commit();
+
+        // Table by table into tables made beforehand, their identity BY DEFAULT so that it takes
+        // the copied numbers; the children exist, empty, so Replace on the parent deletes.
+        std::unique_ptr<TDacConnection> dst = ConnectDouble(existing);
+        for (int i = 0; i < definitions.size(); ++i)
+            dst->ExecSQL(i == 0 ? definitions[i].arg(QStringLiteral("BY DEFAULT")) : definitions[i]);
+        dst->ExecSQL(QStringLiteral("INSERT INTO CUSTOMERS (CUSTOMER_ID, CUSTOMER_CODE) VALUES (99, 'OLD')"));
+        dst->ExecSQL(QStringLiteral("INSERT INTO LONG_NAMES VALUES (1, 'stale')"));
+        dst->ExecSQL(QStringLiteral("INSERT INTO LONG_NAMES VALUES (2, 'stale')"));
+        dst->ExecSQL(QStringLiteral("INSERT INTO MEASURES VALUES (2, 7, NULL)"));
+        dst->Commit();
+        const QString berlin = QStringLiteral("Europe/Berlin");
+        const QList<QStringList> loads = {{"CUSTOMERS", "Replace", ""},
+                                          {"ORDERS", "Append", ""},
+                                          {"ADDRESSES", "Append", ""},
+                                          {"LONG_NAMES", "Update", longKey},
+                                          {"DOCUMENTS", "Append", ""},
+                                          {"MEASURES", "Upsert", "MEASURE_ID"}};
+        for (const QStringList &load : loads) {
+            QStringList lines = TableLines(load[0], load[0], load[1]);
+            if (!load[2].isEmpty())
+                lines << QStringLiteral("UpdateKey=") + load[2];
+            const TRun run = RunLauncher(WriteSession(QStringLiteral("schema_%1.uld").arg(load[0]), lines, source, existing), berlin);
+            QVERIFY2(run.ExitCode == 0, qPrintable(load.join(QLatin1Char(' ')) + QLatin1Char('\n') + run.Log));
+        }
+
+        // All tables, each "To Be Created", into a schema that has none of them.
+        QStringList maps;
+        for (const QString &table : tables)
+            maps << QStringLiteral("-1;%1;To Be Created").arg(table);
+        const TRun run = RunLauncher(
+            WriteSession(QStringLiteral("schema_all.ula"),
+                         {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
+                          QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=SCOTT"),
+                          QStringLiteral("SelectedItems=") + tables.join(QLatin1Char(',')),
+                          QStringLiteral("DestSchema=SCOTT"), QStringLiteral("LoadType=Append"),
+                          QStringLiteral("TableMaps=") + maps.join(QLatin1Char('|'))},
+                         source, empty),
+            berlin);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
+
+        std::unique_ptr<TDacConnection> sourceCheck = ConnectDouble(source);
+        for (const QString &database : {existing, empty}) {
+            std::unique_ptr<TDacConnection> check = ConnectDouble(database);
+            for (const QString &table : tables) {
+                // Every column by name, the invisible one too.
+                QStringList columns;
+                for (const QString &row : Cells(*sourceCheck, QStringLiteral("SELECT COLUMN_NAME FROM USER_TAB_COLS WHERE "
+                                                                             "TABLE_NAME = '%1' ORDER BY INTERNAL_COLUMN_ID")
+                                                                  .arg(table)))
+                    columns << row;
+                const QString rows = QStringLiteral("SELECT %1 FROM %2 ORDER BY 1, 2").arg(columns.join(QLatin1Char(',')), table);
+                QCOMPARE(Cells(*check, rows), Cells(*sourceCheck, rows));
+                QCOMPARE(Cells(*check, QStringLiteral("SELECT COUNT(*) FROM ") + table),
+                         Cells(*sourceCheck, QStringLiteral("SELECT COUNT(*) FROM ") + table));
+                if (database != empty)
+                    continue;
+                // What the copy made: the types, the identity and its generation, the virtual
+                // expression, the key in its order and the indexes.
+                const QString catalog = QStringLiteral(
+                    "SELECT COLUMN_NAME, DATA_TYPE, DATA_PRECISION, DATA_SCALE, CHAR_LENGTH, NULLABLE, "
+                    "HIDDEN_COLUMN, VIRTUAL_COLUMN, IDENTITY_COLUMN FROM USER_TAB_COLS WHERE TABLE_NAME = '%1' "
+                    "ORDER BY COLUMN_ID, COLUMN_NAME")
+                                            .arg(table);
+                QCOMPARE(Cells(*check, catalog), Cells(*sourceCheck, catalog));
+                const QString expression = QStringLiteral("SELECT COLUMN_NAME, DATA_DEFAULT FROM USER_TAB_COLS WHERE "
+                                                          "TABLE_NAME = '%1' AND VIRTUAL_COLUMN = 'YES'")
+                                               .arg(table);
+                QCOMPARE(Cells(*check, expression), Cells(*sourceCheck, expression));
+                const QString key = QStringLiteral(
+                    "SELECT cc.COLUMN_NAME, cc.POSITION FROM USER_CONSTRAINTS c, USER_CONS_COLUMNS cc WHERE "
+                    "c.CONSTRAINT_NAME = cc.CONSTRAINT_NAME AND c.TABLE_NAME = '%1' AND c.CONSTRAINT_TYPE = 'P' "
+                    "ORDER BY cc.POSITION")
+                                        .arg(table);
+                QCOMPARE(Cells(*check, key), Cells(*sourceCheck, key));
+                const QString indexed = QStringLiteral(
+                    "SELECT i.UNIQUENESS, c.COLUMN_NAME FROM USER_INDEXES i, USER_IND_COLUMNS c WHERE "
+                    "i.INDEX_NAME = c.INDEX_NAME AND i.TABLE_NAME = '%1' AND i.GENERATED = 'N' AND NOT EXISTS "
+                    "(SELECT 1 FROM USER_CONSTRAINTS k WHERE k.INDEX_NAME = i.INDEX_NAME) ORDER BY 2")
+                                            .arg(table);
+                QCOMPARE(Cells(*check, indexed), Cells(*sourceCheck, indexed));
+            }
+            QCOMPARE(Cells(*check, QStringLiteral("SELECT GENERATION_TYPE FROM USER_TAB_IDENTITY_COLS")),
+                     QStringList{"BY DEFAULT"});
+        }
     }
 };
 
