@@ -191,8 +191,9 @@ private slots:
         QCOMPARE(m_statements[0].Sql,
                  QStringLiteral(
                      "select COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, "
-                     "DATA_DEFAULT, DATA_LENGTH, CHAR_USED from ALL_TAB_COLUMNS where TABLE_NAME = "
-                     ":p_table_name and OWNER = :p_owner order by COLUMN_ID"));
+                     "DATA_DEFAULT, DATA_LENGTH, CHAR_USED, HIDDEN_COLUMN, VIRTUAL_COLUMN, IDENTITY_COLUMN, "
+                     "DEFAULT_ON_NULL from ALL_TAB_COLS where USER_GENERATED = 'YES' and TABLE_NAME = "
+                     ":p_table_name and OWNER = :p_owner order by COLUMN_ID, INTERNAL_COLUMN_ID"));
         QCOMPARE(m_statements[2].Sql,
                  QStringLiteral(
                      "select cols.COLUMN_NAME from all_constraints cons, all_cons_columns cols where "
