@@ -418,8 +418,12 @@ void TEmitter::AddSource(const TFromItem &item, TScope &scope, std::string &sql,
         source.Exposed = item.HasAlias ? item.Alias : TName();
         source.HasAlias = item.HasAlias;
         source.Sql = QuotedName(Alias());
-        for (std::size_t i = 0; i < query.Names.size(); ++i)
-            source.Columns.push_back(TObjectColumn{query.Names[i], query.Types[i]});
+        for (std::size_t i = 0; i < query.Names.size(); ++i) {
+            TObjectColumn column;
+            column.Name = query.Names[i];
+            column.Type = query.Types[i];
+            source.Columns.push_back(column);
+        }
         sql = "(" + query.Sql + ") AS " + source.Sql;
         scope.Sources.push_back(std::move(source));
         return;
