@@ -12,6 +12,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 const QString LineBreak = QStringLiteral("\r\n");
 constexpr qint64 ReadChunkSize = 1024 * 1024;
@@ -42,7 +46,9 @@ QByteArray EncodeForFile(const QString &text, const QString &fileName)
     return UAnsiCodec::Encode(text);
 }
 
-QString DecodeByBom(const QByteArray &content)
+} // namespace
+
+QString UFileUtil::DecodeText(const QByteArray &content)
 {
     if (content.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(content.mid(3));
@@ -59,7 +65,6 @@ QString DecodeByBom(const QByteArray &content)
         return asUtf8;
     return UAnsiCodec::Decode(content);
 }
-} // namespace
 
 QString UFileUtil::CheckFileWritable(const QString &fileName)
 {
@@ -128,8 +133,13 @@ void UFileUtil::WriteTextFile(const QString &text, const QString &fileName)
 QString UFileUtil::LoadTextFile(const QString &fileName)
 {
     TStringList lines;
-    lines.SetText(DecodeByBom(ReadInputFile(fileName)));
+    lines.SetText(DecodeText(ReadInputFile(fileName)));
     return lines.Text();
+}
+
+QString UFileUtil::ReadTextFile(const QString &fileName)
+{
+    return DecodeText(ReadInputFile(fileName));
 }
 
 QString UFileUtil::InputFileProblem(const QString &fileName)
@@ -207,6 +217,15 @@ bool UFileUtil::IsSameFile(const QString &first, const QString &second)
     const QString secondPath = QDir::cleanPath(QFileInfo(second).absoluteFilePath());
     if (firstPath.compare(secondPath, caseSensitivity) == 0)
         return true;
+#ifdef Q_OS_UNIX
+    // A hard link has a path of its own: only the device and the inode tell that two
+    // names hold one content.
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    if (::stat(QFile::encodeName(first).constData(), &firstStatus) == 0 &&
+        ::stat(QFile::encodeName(second).constData(), &secondStatus) == 0)
+        return firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
+#endif
     const QString firstTarget = QFileInfo(first).canonicalFilePath();
     return !firstTarget.isEmpty() && firstTarget == QFileInfo(second).canonicalFilePath();
 }

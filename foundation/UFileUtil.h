@@ -33,6 +33,12 @@ void WriteTextFile(const QString &text, const QString &fileName);
 // and anything else in the "ANSI" code page. Raises EInOutError, also for
 // a file that ReadInputFile refuses.
 QString LoadTextFile(const QString &fileName);
+// The whole content as the file holds it, line breaks included, decoded as LoadTextFile
+// decodes it. Raises EInOutError as LoadTextFile does.
+QString ReadTextFile(const QString &fileName);
+// How the program reads a text file's bytes: by the byte-order mark (dropped), else UTF-8
+// when the bytes are valid UTF-8, else the "ANSI" code page.
+QString DecodeText(const QByteArray &content);
 
 // Files read whole (session, workspace, SQL, ini and text files) are regular files of at
 // most this size: far above any real one, and a device or a pipe given as a file name can
@@ -53,6 +59,6 @@ void ForceDirectoryChain(const QString &path);
 QString GetProgramFileName();
 
 // Whether two names lead to one file: the same absolute path (without regard to case on
-// Windows), or, for files that exist, the same file after links are followed.
+// Windows), or, for files that exist, the same file itself (symbolic and hard links).
 bool IsSameFile(const QString &first, const QString &second);
 } // namespace UFileUtil

@@ -1,6 +1,5 @@
 #include "foundation/ULogUtil.h"
 
-#include "foundation/UAnsiCodec.h"
 #include "foundation/UException.h"
 
 #include <QDateTime>
@@ -25,9 +24,9 @@ void ULogUtil::AppendLogLine(const QString &fileName, const QString &text)
 {
     if (fileName.isEmpty())
         return;
+    // UTF-8, the platform's text: a code page would turn every character outside it into "?".
     const QByteArray line =
-        UAnsiCodec::Encode(QLatin1Char('[') + LogTimestamp() + QStringLiteral("] ") + text
-                           + QStringLiteral("\r\n"));
+        (QLatin1Char('[') + LogTimestamp() + QStringLiteral("] ") + text + QStringLiteral("\r\n")).toUtf8();
     std::lock_guard<std::mutex> guard(AppendLock());
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -36,6 +36,11 @@ QString TrimProfile(QStringView text)
 
 bool SameName(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
+QString AskedKey(const QString &section, const QString &key)
+{
+    return TrimProfile(section).toLower() + QLatin1Char('\n') + TrimProfile(key).toLower();
+}
+
 bool HoldsLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
@@ -108,9 +113,17 @@ void TMyIniFile::Load()
     m_utf16 = content.startsWith(Utf16LeBom);
     if (m_utf16)
         content.remove(0, Utf16LeBom.size());
-    m_utf8 = !m_utf16 && content.startsWith(Utf8Bom);
-    if (m_utf8)
+    m_utf8Bom = !m_utf16 && content.startsWith(Utf8Bom);
+    if (m_utf8Bom)
         content.remove(0, Utf8Bom.size());
+    // Without a mark, bytes that are not UTF-8 come from a file made on Windows in its code
+    // page, and are read and written back in it.
+    if (!m_utf16 && !m_utf8Bom) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        // The decoder only decodes when its result is taken.
+        [[maybe_unused]] const QString decoded = utf8.decode(content);
+        m_ansi = utf8.hasError();
+    }
 
     // Lines end at LF, CR LF or a lone CR; in UTF-16 only whole code units count.
     const qsizetype unit = m_utf16 ? 2 : 1;
@@ -152,10 +165,10 @@ void TMyIniFile::AddLine(const QByteArray &bytes, const QByteArray &ending)
 
 QString TMyIniFile::Decode(const QByteArray &bytes) const
 {
-    if (m_utf8)
-        return QString::fromUtf8(bytes);
-    if (!m_utf16)
+    if (m_ansi)
         return UAnsiCodec::Decode(bytes);
+    if (!m_utf16)
+        return QString::fromUtf8(bytes);
     // A byte-order mark inside the file is text like any other character.
     QStringDecoder decoder(QStringConverter::Utf16LE,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
@@ -164,10 +177,10 @@ QString TMyIniFile::Decode(const QByteArray &bytes) const
 
 QByteArray TMyIniFile::Encode(const QString &text) const
 {
-    if (m_utf8)
-        return text.toUtf8();
-    if (!m_utf16)
+    if (m_ansi)
         return UAnsiCodec::Encode(text);
+    if (!m_utf16)
+        return text.toUtf8();
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
     return encoder.encode(text);
 }
@@ -250,6 +263,7 @@ QString TMyIniFile::ValueOf(const Line &line) const
 
 QString TMyIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
+    m_askedKeys.insert(AskedKey(section, key));
     const qsizetype header = FindSection(section);
     const qsizetype index = header < 0 ? -1 : FindKey(header, key);
     if (index >= 0)
@@ -307,6 +321,16 @@ bool TMyIniFile::SectionExists(const QString &section) const
     return !keys.IsEmpty();
 }
 
+void TMyIniFile::UnaskedKeys(const QString &section, TStringList &keys) const
+{
+    TStringList all;
+    ReadSection(section, all);
+    keys.Clear();
+    for (const QString &key : all)
+        if (!m_askedKeys.contains(AskedKey(section, key)))
+            keys.Add(key);
+}
+
 QString TMyIniFile::Text() const
 {
     QString text;
@@ -317,6 +341,7 @@ QString TMyIniFile::Text() const
 
 bool TMyIniFile::ValueExists(const QString &section, const QString &key) const
 {
+    m_askedKeys.insert(AskedKey(section, key));
     const qsizetype header = FindSection(section);
     return header >= 0 && FindKey(header, key) >= 0;
 }
@@ -324,7 +349,7 @@ bool TMyIniFile::ValueExists(const QString &section, const QString &key) const
 void TMyIniFile::CheckStorable(const QString &what, const QString &text, const QString &section,
                                const QString &key) const
 {
-    if (m_utf16 || m_utf8 || UAnsiCodec::CanEncode(text))
+    if (!m_ansi || UAnsiCodec::CanEncode(text))
         return;
     throw EArgumentError(QStringLiteral("Cannot write key \"%1\" of section \"%2\" to \"%3\": the %4 holds "
                                         "characters that the code page %5 cannot store")
@@ -435,7 +460,7 @@ void TMyIniFile::UpdateFile()
     QByteArray content;
     if (m_utf16)
         content += Utf16LeBom;
-    else if (m_utf8)
+    else if (m_utf8Bom)
         content += Utf8Bom;
     for (const Line &line : m_lines) {
         content += line.bytes;

@@ -14,14 +14,16 @@
 // - a write rewrites only its key's line, or adds the key after the last line of its section,
 //   or adds the section at the end of the file; every other byte is written back as read;
 // - a file starting with the UTF-16LE byte-order mark stays UTF-16LE, one starting with the
-//   UTF-8 byte-order mark stays UTF-8 (editors write it); any other file, and every new one,
-//   is in the "ANSI" code page of UAnsiCodec. New lines end in CR LF;
+//   UTF-8 byte-order mark stays UTF-8 with it (editors write it); a file without a mark whose
+//   bytes are not valid UTF-8 was made in the "ANSI" code page of UAnsiCodec and stays in it;
+//   any other file, and every new one, is UTF-8 without a mark. New lines end in CR LF;
 // - only a regular file of at most 64 MB is read (UFileUtil::ReadInputFile); any other
 //   reads as empty and is never replaced, like a file that can not be read.
 
 #include "foundation/UObject.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -63,10 +65,13 @@ public:
     bool ValueExists(const QString &section, const QString &key) const;
     // Every line as read or written, each followed by a line feed.
     QString Text() const;
+    // The keys of the section that no ReadString or ValueExists has asked for, in file
+    // order: in a file that a reader has read through, the names it does not know.
+    void UnaskedKeys(const QString &section, TStringList &keys) const;
 
     // Raises EArgumentError, changing nothing, for a value or name holding a line break,
     // a key name that is empty, holds "=" or starts with ";" or "[", and for a text the
-    // file's code page cannot store.
+    // code page of a file kept in the "ANSI" code page cannot store.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
     // "1" or "0".
@@ -128,8 +133,12 @@ private:
     QString m_readError;
     bool m_utf16 = false;
     // The file began with the UTF-8 byte-order mark: read and written as UTF-8 with it.
-    bool m_utf8 = false;
+    bool m_utf8Bom = false;
+    // The file's bytes were not UTF-8: read and written in the "ANSI" code page.
+    bool m_ansi = false;
     bool m_modified = false;
     bool m_ownerOnly = false;
     std::vector<Line> m_lines;
+    // Section and key names, in small letters, of every read.
+    mutable QSet<QString> m_askedKeys;
 };

@@ -104,7 +104,7 @@ private slots:
         TLogger logger;
         logger.AddAppender(&appender);
         logger.Debug(QStringLiteral("hidden"));
-        logger.Error(QStringLiteral("broken \u00e9"));
+        logger.Error(QStringLiteral("broken \u00e9 \u65e5\u672c"));
         logger.Info(QStringLiteral("second"));
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -112,10 +112,10 @@ private slots:
         const QList<QByteArray> lines = content.split('\n');
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith('\r'));
-        // The file is in the ANSI code page: é is one byte.
-        const QRegularExpressionMatch match = LogLine.match(QString::fromLatin1(lines[0].chopped(1)));
+        // The file is UTF-8: characters of no code page survive.
+        const QRegularExpressionMatch match = LogLine.match(QString::fromUtf8(lines[0].chopped(1)));
         QVERIFY2(match.hasMatch(), lines[0].constData());
-        QCOMPARE(match.captured(1), QStringLiteral("[error]\tbroken \u00e9"));
+        QCOMPARE(match.captured(1), QStringLiteral("[error]\tbroken \u00e9 \u65e5\u672c"));
         QVERIFY(lines[1].endsWith("] [info]\tsecond\r"));
     }
 

@@ -242,15 +242,36 @@ private slots:
         QCOMPARE(ReadBytes(path), ReadBytes(Fixture));
     }
 
-    void newFileIsWrittenInTheAnsiCodePage()
+    // A new file, and one without a mark whose bytes are UTF-8, is UTF-8 (the platform's text
+    // files); one whose bytes are not UTF-8 was made in Windows-1252 and is written back in it.
+    void writesBackInTheEncodingItWasRead_data()
     {
-        const QString path = m_dir.filePath(QStringLiteral("new.ini"));
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file") << QByteArray() << QString() << QByteArray("[S]\r\nName=M\xC3\xBCller \xE2\x82\xAC\r\n");
+        QTest::newRow("UTF-8 without mark")
+            << QByteArray("[S]\r\nName=\xE6\x97\xA5\xE6\x9C\xAC\r\n") << QString::fromUtf8("日本")
+            << QByteArray("[S]\r\nName=M\xC3\xBCller \xE2\x82\xAC\r\n");
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF[S]\r\nName=\xC3\x9F\r\n") << QString::fromUtf8("ß")
+                                         << QByteArray("\xEF\xBB\xBF[S]\r\nName=M\xC3\xBCller \xE2\x82\xAC\r\n");
+        QTest::newRow("Windows-1252") << QByteArray("[S]\r\nName=\xDF\r\n") << QString::fromUtf8("ß")
+                                      << QByteArray("[S]\r\nName=M\xFCller \x80\r\n");
+    }
+    void writesBackInTheEncodingItWasRead()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, read);
+        QFETCH(QByteArray, after);
+        const QString path = m_dir.filePath(QStringLiteral("encoded.ini"));
+        QFile::remove(path);
+        if (!before.isEmpty())
+            WriteBytes(path, before);
         TMyIniFile ini(path);
-        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("Name"), QStringLiteral("none")),
-                 QStringLiteral("none"));
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("Name"), QString()), read);
         ini.WriteString(QStringLiteral("S"), QStringLiteral("Name"), QString::fromUtf8("Müller €"));
         ini.UpdateFile();
-        QCOMPARE(ReadBytes(path), QByteArray("[S]\r\nName=M\xFCller \x80\r\n"));
+        QCOMPARE(ReadBytes(path), after);
     }
 
     void utf16LeFileStaysUtf16Le()
