@@ -15,7 +15,9 @@ TUniSqlExecutor::TUniSqlExecutor() : m_script(std::make_unique<TDacScript>())
         action = eaAbort;
         m_success = false;
         m_errorMessage = message;
+        ++m_failedStatementNumber;
     };
+    m_script->AfterExecute = [this](const QString &, qint64, bool) { ++m_failedStatementNumber; };
 }
 
 TUniSqlExecutor::~TUniSqlExecutor() = default;
@@ -25,6 +27,7 @@ bool TUniSqlExecutor::Execute(const QString &sqlText)
     TLog::Global()->Debug(sqlText);
     m_success = true;
     m_errorMessage.clear();
+    m_failedStatementNumber = 0;
     if (m_connection != nullptr)
         m_connection->EndOpenReads();
     m_script->SetConnection(m_connection);
@@ -32,6 +35,7 @@ bool TUniSqlExecutor::Execute(const QString &sqlText)
     m_script->Execute();
     if (!m_success)
         throw EDatabaseError(m_errorMessage);
+    m_failedStatementNumber = 0;
     UDBUtil::ReopenIfDBF(*m_connection);
     return m_success;
 }

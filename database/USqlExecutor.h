@@ -44,9 +44,15 @@ public:
     // Raises EDatabaseError with the database's message.
     bool ExecuteStatement(const QString &statement) override;
 
+    // After Execute raised for a failing statement: its 1-based position among the
+    // statements of the text; 0 otherwise.
+    int FailedStatementNumber() const { return m_success ? 0 : m_failedStatementNumber; }
+
 private:
     std::unique_ptr<TDacScript> m_script;
     TDacConnection *m_connection = nullptr;
     bool m_success = false;
     QString m_errorMessage;
+    // Counts the statements run so far, then the failing one.
+    int m_failedStatementNumber = 0;
 };

@@ -16,7 +16,13 @@ void TDacScript::Execute()
 {
     if (m_connection == nullptr)
         throw EDatabaseError(QStringLiteral("Connection is not defined"));
-    const QStringList statements = Statements();
+    const QString text = UDacSqlText::ReplaceMacros(m_sql, Macros);
+    // Checked before the first statement: the unclosed run would swallow the rest of the
+    // script, and a script cut there must not run in part.
+    if (const UDacSqlText::TUnclosedRun run = UDacSqlText::FindUnclosedRun(text); run.Position >= 0)
+        throw EDatabaseError(QStringLiteral("The script is not run: at line %1 a %2.")
+                                 .arg(QString::number(run.Line), run.What));
+    const QStringList statements = SplitStatements(text);
     if (m_dataSet != nullptr) {
         m_dataSet->Close();
         m_dataSet->SetConnection(m_connection);

@@ -52,7 +52,8 @@ public:
     TStringList Macros;
 
     // Raises EDatabaseError with the database's message when a statement fails and the
-    // error action is eaFail.
+    // error action is eaFail, and before any statement runs when a literal, quoted name or
+    // block comment is not closed (naming its line).
     void Execute();
 
 private:

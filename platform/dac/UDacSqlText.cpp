@@ -11,7 +11,7 @@ bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
 QChar At(const QString &text, qsizetype pos) { return pos >= 0 && pos < text.size() ? text.at(pos) : QChar(); }
 
 // Length of a quoted run whose quote is doubled inside ('it''s', "a""b").
-qsizetype QuotedLength(const QString &sql, qsizetype pos, QChar quote)
+qsizetype QuotedLength(const QString &sql, qsizetype pos, QChar quote, bool &closed)
 {
     qsizetype i = pos + 1;
     while (i < sql.size()) {
@@ -20,10 +20,12 @@ qsizetype QuotedLength(const QString &sql, qsizetype pos, QChar quote)
                 i += 2;
                 continue;
             }
+            closed = true;
             return i + 1 - pos;
         }
         ++i;
     }
+    closed = false;
     return sql.size() - pos;
 }
 
@@ -44,13 +46,16 @@ QChar ClosingDelimiter(QChar open)
 }
 
 // q'[...]', starting at the q.
-qsizetype OracleQuoteLength(const QString &sql, qsizetype pos)
+qsizetype OracleQuoteLength(const QString &sql, qsizetype pos, bool &closed)
 {
     const QChar close = ClosingDelimiter(sql.at(pos + 2));
     for (qsizetype i = pos + 3; i + 1 < sql.size(); ++i) {
-        if (sql.at(i) == close && sql.at(i + 1) == QLatin1Char('\''))
+        if (sql.at(i) == close && sql.at(i + 1) == QLatin1Char('\'')) {
+            closed = true;
             return i + 2 - pos;
+        }
     }
+    closed = false;
     return sql.size() - pos;
 }
 
@@ -66,6 +71,38 @@ bool IsQuoteStart(const QString &sql, qsizetype pos)
     if (before == QLatin1Char('n') || before == QLatin1Char('N'))
         return !UDacSqlText::IsNameChar(At(sql, pos - 2));
     return !UDacSqlText::IsNameChar(before);
+}
+
+// SkippedLength, and whether the run found its end; a line comment always does.
+qsizetype Skipped(const QString &sql, qsizetype pos, bool &closed)
+{
+    closed = true;
+    if (pos < 0 || pos >= sql.size())
+        return 0;
+    const QChar c = sql.at(pos);
+    switch (c.unicode()) {
+    case '\'':
+    case '"':
+        return QuotedLength(sql, pos, c, closed);
+    case '-':
+        if (At(sql, pos + 1) == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), pos);
+            return (end < 0 ? sql.size() : end) - pos;
+        }
+        return 0;
+    case '/':
+        if (At(sql, pos + 1) == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), pos + 2);
+            closed = end >= 0;
+            return (end < 0 ? sql.size() : end + 2) - pos;
+        }
+        return 0;
+    case 'q':
+    case 'Q':
+        return IsQuoteStart(sql, pos) ? OracleQuoteLength(sql, pos, closed) : 0;
+    default:
+        return 0;
+    }
 }
 
 // The end of the line that starts at lineStart when it holds only "/" and blanks, else -1.
@@ -233,32 +270,33 @@ bool UDacSqlText::IsNameChar(QChar c)
 
 qsizetype UDacSqlText::SkippedLength(const QString &sql, qsizetype pos)
 {
-    if (pos < 0 || pos >= sql.size())
-        return 0;
-    const QChar c = sql.at(pos);
-    switch (c.unicode()) {
-    case '\'':
-        return QuotedLength(sql, pos, c);
-    case '"':
-        return QuotedLength(sql, pos, c);
-    case '-':
-        if (At(sql, pos + 1) == QLatin1Char('-')) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), pos);
-            return (end < 0 ? sql.size() : end) - pos;
+    bool closed = true;
+    return Skipped(sql, pos, closed);
+}
+
+UDacSqlText::TUnclosedRun UDacSqlText::FindUnclosedRun(const QString &text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        bool closed = true;
+        const qsizetype skipped = Skipped(text, pos, closed);
+        if (skipped == 0) {
+            ++pos;
+            continue;
         }
-        return 0;
-    case '/':
-        if (At(sql, pos + 1) == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), pos + 2);
-            return (end < 0 ? sql.size() : end + 2) - pos;
+        if (!closed) {
+            const QChar c = text.at(pos);
+            TUnclosedRun run;
+            run.Position = pos;
+            run.Line = static_cast<int>(QStringView(text).left(pos).count(QLatin1Char('\n'))) + 1;
+            run.What = c == QLatin1Char('/')    ? QStringLiteral("comment \"/*\" has no \"*/\"")
+                       : c == QLatin1Char('"') ? QStringLiteral("quoted name has no closing '\"'")
+                                               : QStringLiteral("quoted text has no closing quote");
+            return run;
         }
-        return 0;
-    case 'q':
-    case 'Q':
-        return IsQuoteStart(sql, pos) ? OracleQuoteLength(sql, pos) : 0;
-    default:
-        return 0;
+        pos += skipped;
     }
+    return {};
 }
 
 std::vector<QString> UDacSqlText::ParamNames(const QString &sql)

@@ -17,6 +17,16 @@ bool IsNameChar(QChar c);
 // does. An unterminated one runs to the end of the text.
 qsizetype SkippedLength(const QString &sql, qsizetype pos);
 
+// A literal, quoted identifier or block comment that runs to the end of the text: the
+// statements after it would be swallowed into it, so a script holding one is not run.
+struct TUnclosedRun
+{
+    qsizetype Position = -1; // -1 when every run is closed
+    int Line = 0;            // 1-based
+    QString What;            // "comment \"/*\" has no \"*/\"", ...
+};
+TUnclosedRun FindUnclosedRun(const QString &text);
+
 // See UDacSql::ParamNames.
 std::vector<QString> ParamNames(const QString &sql);
 

@@ -23,6 +23,41 @@ private slots:
         QCOMPARE(db.Count(QStringLiteral("a")), 0);
     }
 
+    // A comment or a literal left open would take every later statement into itself; the
+    // script is refused whole, naming the line where the run begins.
+    void unclosedRunRefusesTheWholeScript_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("comment") << "insert into a values (1);\n/* from here\ninsert into a values (2);"
+                                 << "The script is not run: at line 2 a comment \"/*\" has no \"*/\".";
+        QTest::newRow("literal") << "insert into a values (1);\n\ninsert into a values ('it''s);\n"
+                                 << "The script is not run: at line 3 a quoted text has no closing quote.";
+        QTest::newRow("quoted name") << "insert into \"a values (1);"
+                                     << "The script is not run: at line 1 a quoted name has no closing '\"'.";
+        QTest::newRow("q-quote") << "insert into a values (1);\ninsert into a values (q'[x');"
+                                 << "The script is not run: at line 2 a quoted text has no closing quote.";
+        QTest::newRow("all closed at the end")
+            << "insert into a values (1);\ninsert into a values ('it''s') /* c */ -- last" << "";
+    }
+    void unclosedRunRefusesTheWholeScript()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        TSQLiteTestDatabase db;
+        db.Exec(QStringLiteral("create table a (x)"));
+        TDacScript script(db.Connection.get());
+        script.SetSQL(sql);
+        QString error;
+        try {
+            script.Execute();
+        } catch (const EDatabaseError &e) {
+            error = e.Message();
+        }
+        QCOMPARE(error, message);
+        QCOMPARE(db.Count(QStringLiteral("a")), qint64(message.isEmpty() ? 2 : 0));
+    }
+
     void errorHookChoosesTheAction_data()
     {
         QTest::addColumn<int>("action");
