@@ -6,6 +6,7 @@
 #include "foundation/UObject.h"
 
 #include <QString>
+#include <QStringList>
 
 class TMyIniFile;
 class TStringList;
@@ -42,6 +43,8 @@ public:
     virtual QString GetTypeName() const = 0;
     // name=value arguments of a command line.
     virtual void LoadFromParams(const TStringList &params) = 0;
+    // The argument names LoadFromParams reads, for the command line's list of known names.
+    virtual QStringList ParamNames() const = 0;
     // The arguments that reproduce the logon, the password always as six asterisks.
     virtual QString GetCmdLineParams() const = 0;
     // For the log: never holds a password.

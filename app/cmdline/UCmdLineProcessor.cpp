@@ -6,6 +6,10 @@
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 
+namespace {
+constexpr quint8 WarnLevel = 2;
+} // namespace
+
 TCmdLineProcessor::TCmdLineProcessor() : m_logger(TLog::GetLogger(QStringLiteral("cmdline"))) {}
 
 TCmdLineProcessor::~TCmdLineProcessor()
@@ -51,7 +55,7 @@ bool TCmdLineProcessor::Prepare()
     m_logFileName = ArgumentValue(QStringLiteral("logfile"));
     // Standard error first: when the log file can not be written, the error is still seen.
     m_stdErrAppender = std::make_unique<TStdErrLogAppender>();
-    m_stdErrAppender->SetErrorLevel();
+    m_stdErrAppender->Level = WarnLevel;
     m_logger->AddAppender(m_stdErrAppender.get());
     if (const QString problem = ArgumentProblem(); !problem.isEmpty()) {
         LogError(problem);
@@ -60,10 +64,25 @@ bool TCmdLineProcessor::Prepare()
     m_logAppender = std::make_unique<TCmdLineLogAppender>(m_logFileName);
     m_logAppender->SetInfoLevel();
     m_logger->AddAppender(m_logAppender.get());
+    WarnOfUnknownArguments();
     // Errors that the run's layers log on "Global" (a failed item among them) would reach no
     // one on the command line otherwise.
     TLog::Global()->AddAppender(m_stdErrAppender.get());
     return true;
+}
+
+void TCmdLineProcessor::WarnOfUnknownArguments() const
+{
+    const QStringList known = ArgumentNames();
+    for (int i = 0; i < m_arguments.Count(); ++i) {
+        const QString name = m_arguments.Names(i).trimmed();
+        // A misspelt name would leave its setting at the default unseen ("logfle" runs
+        // without a log).
+        if (!known.contains(name, Qt::CaseInsensitive))
+            m_logger->Log(WarnLevel, QStringLiteral("The argument \"%1\" is not known and is ignored; the names "
+                                                    "are %2.")
+                                         .arg(name, known.join(QStringLiteral(", "))));
+    }
 }
 
 QStringList TCmdLineProcessor::ArgumentNames() const

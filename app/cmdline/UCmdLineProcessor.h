@@ -42,7 +42,8 @@ public:
 protected:
     // The base runs nothing and answers false.
     virtual bool Execute();
-    // The names the arguments may have, for the message about an argument that has none.
+    // The names the arguments may have: an argument of another name is warned of (standard
+    // error and the log) and ignored; the message about an argument without "=" lists them.
     virtual QStringList ArgumentNames() const;
     // Why the arguments can not run, or an empty text; called before the log file is opened,
     // so that a refused log file is not written to. The base refuses an argument without "=".
@@ -54,6 +55,7 @@ protected:
     QString ArgumentValue(const QString &name) const;
 
     void LogInfo(const QString &message) const;
+    void WarnOfUnknownArguments() const;
     // Also marks the run as failed.
     void LogError(const QString &message);
     void MarkFailed() { m_failed = true; }

@@ -4,10 +4,14 @@
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "engine/model/UOutputer.h"
 #include "engine/run/UConvertSessionExecutor.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 
 bool TConvertSessionCmdHandler::Execute(const QString &sessionFile, const QString &logFile)
 {
     TSessionFileRun run = m_factory->NewSessionFileRun(sessionFile, logFile);
+    for (const QString &warning : std::as_const(run.Warnings))
+        TLog::GetLogger(QStringLiteral("cmdline"))->Log(2, warning);
     run.Executor->SetSession(run.Session.get());
     run.Executor->SetOutputer(run.Outputer.get());
     const bool ran = run.Executor->Execute();

@@ -2,10 +2,10 @@
 
 #include "app/cmdline/UConvertSessionCmdHandler.h"
 #include "database/UDBLogon.h"
+#include "database/UDBLogonOption.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USqlExecutor.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
-#include "foundation/UAnsiCodec.h"
 #include "foundation/UException.h"
 #include "foundation/UFileUtil.h"
 #include "foundation/UMyIniFile.h"
@@ -18,12 +18,30 @@ namespace {
 const QString SourceSection = QStringLiteral("SourceDB");
 const QString TargetSection = QStringLiteral("TargetDB");
 
-// The platform's text-file reading: the "ANSI" code page, lines split at CR LF, CR or LF.
+// Lines split at CR LF, CR or LF, decoded as every text file of the program is.
 TStringList ReadTextLines(const QString &fileName)
 {
     TStringList lines;
-    lines.SetText(UAnsiCodec::Decode(UFileUtil::ReadInputFile(fileName)));
+    lines.SetText(UFileUtil::ReadTextFile(fileName));
     return lines;
+}
+
+// The file's line on which the script's statement of that 1-based number begins. Each
+// statement is a piece of the script's text, in order. The line, not the text: a script's
+// statement may hold a password.
+int StatementLine(const QString &script, int number)
+{
+    const QStringList statements = TDacScript::SplitStatements(script);
+    qsizetype from = 0;
+    for (int i = 0; i < number && i < statements.size(); ++i) {
+        const qsizetype at = script.indexOf(statements.at(i), from);
+        if (at < 0)
+            return 0;
+        if (i == number - 1)
+            return static_cast<int>(QStringView(script).left(at).count(QLatin1Char('\n'))) + 1;
+        from = at + statements.at(i).size();
+    }
+    return 0;
 }
 } // namespace
 
@@ -86,17 +104,16 @@ std::pair<QString, QString> TDBConvertCmdLineProcessor::SqlArgument() const
 
 QStringList TDBConvertCmdLineProcessor::ArgumentNames() const
 {
-    return {QStringLiteral("logfile"),
-            QStringLiteral("session"),
-            QStringLiteral("workspace"),
-            QStringLiteral("source_sql"),
-            QStringLiteral("dest_sql"),
-            QStringLiteral("sql"),
-            QStringLiteral("oracle_username"),
-            QStringLiteral("oracle_password"),
-            QStringLiteral("oracle_database"),
-            QStringLiteral("oracle_mode"),
-            QStringLiteral("oracle_unicode (the last five also without \"oracle_\")")};
+    QStringList names = TCmdLineProcessor::ArgumentNames();
+    names << QStringLiteral("session") << QStringLiteral("workspace") << QStringLiteral("source_sql")
+          << QStringLiteral("dest_sql") << QStringLiteral("sql");
+    // The logon arguments are those of the database kind the program was built for.
+    for (const TDBObjectFactory *database : {m_sourceDB, m_targetDB})
+        if (database != nullptr)
+            for (const QString &name : database->GetDBLogon()->GetDBLogonOption()->ParamNames())
+                if (!names.contains(name, Qt::CaseInsensitive))
+                    names << name;
+    return names;
 }
 
 QString TDBConvertCmdLineProcessor::ArgumentProblem() const
@@ -160,16 +177,21 @@ bool TDBConvertCmdLineProcessor::Logon()
     if (m_sourceDB == nullptr && m_targetDB == nullptr)
         return true;
     const bool fromArguments = HasLogonSwitches();
-    try {
-        if (m_sourceDB != nullptr && !LogonSource(fromArguments))
+    // The logon layer's message names the database, not the side; with both sides on one
+    // kind the side is what tells the user which logon to mend.
+    const auto logOn = [this, fromArguments](bool source) {
+        try {
+            return source ? LogonSource(fromArguments) : LogonTarget(fromArguments);
+        } catch (const Exception &error) {
+            LogError((source ? QStringLiteral("Source DB: ") : QStringLiteral("Target DB: ")) + error.Message());
             return false;
-        if (m_targetDB != nullptr && m_targetDB != m_sourceDB)
-            return LogonTarget(fromArguments);
-        return true;
-    } catch (const Exception &error) {
-        LogError(error.Message());
+        }
+    };
+    if (m_sourceDB != nullptr && !logOn(true))
         return false;
-    }
+    if (m_targetDB != nullptr && m_targetDB != m_sourceDB)
+        return logOn(false);
+    return true;
 }
 
 bool TDBConvertCmdLineProcessor::LogonSource(bool fromArguments)
@@ -299,16 +321,24 @@ void TDBConvertCmdLineProcessor::RunSqlFile(const QString &sqlFile, const QStrin
     if (!CanReadWhole(QStringLiteral("sql"), sqlFile))
         return;
     LogInfo(QStringLiteral("start execute sql."));
+    std::unique_ptr<TUniSqlExecutor> executor;
+    QString script;
     try {
-        std::unique_ptr<TUniSqlExecutor> executor =
-            TDBObjectFactory::CreateSqlExecutor(*database->GetConnection());
-        const QString script = ReadTextLines(sqlFile).Text();
+        executor = TDBObjectFactory::CreateSqlExecutor(*database->GetConnection());
+        // As the file holds it: a line break inside a literal is data.
+        script = UFileUtil::ReadTextFile(sqlFile);
         // Scripts may hold passwords (CREATE USER ... IDENTIFIED BY): the log names the file only.
         LogInfo(QStringLiteral("sql file: ") + sqlFile + QStringLiteral(", statements: ") +
                 QString::number(TDacScript::SplitStatements(script).size()));
         executor->Execute(script);
     } catch (const Exception &error) {
-        LogError(QStringLiteral("exception: ") + error.Message());
+        if (executor && executor->FailedStatementNumber() > 0)
+            LogError(QStringLiteral("exception: statement %1, at line %2 of %3: %4")
+                         .arg(QString::number(executor->FailedStatementNumber()),
+                              QString::number(StatementLine(script, executor->FailedStatementNumber())),
+                              sqlFile, error.Message()));
+        else
+            LogError(QStringLiteral("exception: ") + error.Message());
     }
     LogInfo(QStringLiteral("end execute sql."));
 }

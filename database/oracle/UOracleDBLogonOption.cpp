@@ -104,6 +104,16 @@ void TOracleDBLogonOption::LoadFromParams(const TStringList &params)
     Protocol = IsWholeAddress(Database) ? TCPIPConnect() : OCIConnect();
 }
 
+QStringList TOracleDBLogonOption::ParamNames() const
+{
+    const QStringList bare{QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("database"),
+                           QStringLiteral("mode"), QStringLiteral("unicode")};
+    QStringList names;
+    for (const QString &name : bare)
+        names << QStringLiteral("oracle_") + name;
+    return names + bare;
+}
+
 QString TOracleDBLogonOption::GetCmdLineParams() const
 {
     return Quoted(QStringLiteral("oracle_username"), Username) +

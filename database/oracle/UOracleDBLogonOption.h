@@ -31,6 +31,7 @@ public:
     // An "oracle_" argument wins over the plain one; the protocol follows from the database
     // text. Arguments never ask for a tunnel.
     void LoadFromParams(const TStringList &params) override;
+    QStringList ParamNames() const override;
     QString GetCmdLineParams() const override;
     void ApplyToConnection(TDacConnection &connection) const override;
     QString GetDBTypeName() const override { return QStringLiteral("Oracle"); }

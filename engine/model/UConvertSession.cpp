@@ -110,6 +110,28 @@ void TConvertSession::LoadFromFile(const QString &fileName, const TMyIniFile &fi
     }
 }
 
+QStringList TConvertSession::UnknownKeyWarnings(const TMyIniFile &file, const QString &fileName)
+{
+    const QString section = ModelSection();
+    // A key a model reads only in some settings (UpdateKey for an update) is still its key:
+    // what the models write counts as known too.
+    TMyIniFile written{QString()};
+    for (const auto &model : m_models)
+        model->SaveToIni(written, section);
+    TStringList writtenKeys;
+    written.ReadSection(section, writtenKeys);
+    const QStringList known = writtenKeys.ToQStringList();
+    TStringList unasked;
+    file.UnaskedKeys(section, unasked);
+    QStringList warnings;
+    for (const QString &key : unasked)
+        if (!known.contains(key, Qt::CaseInsensitive))
+            warnings << QStringLiteral("The key \"%1\" of the section \"%2\" of %3 is not known and is ignored; "
+                                       "the keys are %4.")
+                            .arg(key, section, fileName, known.join(QStringLiteral(", ")));
+    return warnings;
+}
+
 bool TConvertSession::SameAs(const TTaskSession &other) const
 {
     const auto *session = TRttiUtil::Cast<const TConvertSession>(&other);

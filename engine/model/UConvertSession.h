@@ -36,6 +36,10 @@ public:
     void LoadFromFile(const QString &fileName) override;
     // The same from the file already read.
     void LoadFromFile(const QString &fileName, const TMyIniFile &file);
+    // After a load from the file: one warning for each key of the models' section that no
+    // model reads or writes (a misspelt "LoadTyp" that left the load type at its default),
+    // in file order, naming the keys the models know.
+    QStringList UnknownKeyWarnings(const TMyIniFile &file, const QString &fileName);
     bool SameAs(const TTaskSession &other) const override;
     // All models write into one copy of the file held in memory, which then replaces the
     // file in one step; other keys and sections stay as they were.

@@ -409,6 +409,7 @@ TSessionFileRun TConvertSessionObjectFactory::NewSessionFileRun(const QString &s
     CheckSessionFile(sessionFile, *file, typeOptions->ConvertType);
     TSessionFileRun run;
     run.Session = LoadedSession(sessionFile, *file, std::move(typeOptions));
+    run.Warnings = run.Session->UnknownKeyWarnings(*file, sessionFile);
     run.Outputer = NewOutputer(sessionFile, logFile);
     run.Executor = NewSessionExecutor(sessionFile);
     return run;

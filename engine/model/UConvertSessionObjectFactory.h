@@ -66,6 +66,8 @@ struct TSessionFileRun
     std::unique_ptr<TConvertSession> Session;
     std::unique_ptr<TOutputer> Outputer;
     std::unique_ptr<TSessionExecutor> Executor;
+    // One line for each key of the session's section that the session does not know.
+    QStringList Warnings;
 };
 
 class TConvertSessionObjectFactory : public TSessionObjectFactory

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(result.ExitCode, 1);
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
         QVERIFY2(log.contains(QStringLiteral(
-                     "[error]\tCan not via cmd login database . Can not load the Oracle client "
+                     "[error]\tSource DB: Can not via cmd login database . Can not load the Oracle client "
                      "library: looked for ")),
                  qPrintable(log));
         QVERIFY(result.StdErr.contains(QStringLiteral("Can not load the Oracle client library")));

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 namespace {
 const std::vector<QStringList> AllOrders = {
     {QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("2.5")},
@@ -49,6 +51,48 @@ private slots:
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
         QVERIFY2(log.contains(QStringLiteral("Total Convert Records: 3\r\n")), qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("[info]\ts.uld\r\n")), qPrintable(log));
+    }
+
+    // A misspelt name would leave its setting at the default unseen: it is warned of, on
+    // standard error and in the log, with the names that are known, and the run goes on.
+    // Keys of other sections are not the session's to judge.
+    void unknownNamesAreWarnedOfAndTheRunGoesOn_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QStringList>("loadLines");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("argument") << "logfle=run.log" << QStringList()
+                                  << "[warn]\tThe argument \"logfle\" is not known and is ignored; the names are "
+                                     "logfile, session, workspace, source_sql, dest_sql, sql, sqlite_database, "
+                                     "database.";
+        QTest::newRow("session key") << "" << QStringList{"SourceTabel=OTHER"}
+                                     << "[warn]\tThe key \"SourceTabel\" of the section \"Load\" of s.uld is not "
+                                        "known and is ignored; the keys are ConvertType, ";
+        QTest::newRow("session key with a value") << "" << QStringList{"LoadTyp=Replace"}
+                                                  << "[warn]\tThe key \"LoadTyp\" of the section \"Load\"";
+        QTest::newRow("key of another section") << "" << QStringList{"[Notes]", "Owner=ops"} << "";
+    }
+    void unknownNamesAreWarnedOfAndTheRunGoesOn()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QStringList, loadLines);
+        QFETCH(QString, warning);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->WriteSessionLines(QStringLiteral("s.uld"),
+                                     TProgramFixture::TableSessionLines(QStringLiteral("ORDERS_COPY")) + loadLines);
+        QStringList arguments{QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")};
+        if (!argument.isEmpty())
+            arguments << argument;
+        const TProgramResult result = m_fixture->RunTestKind(arguments);
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")), AllOrders);
+        if (warning.isEmpty()) {
+            QCOMPARE(result.StdErr, QString());
+            return;
+        }
+        QVERIFY2(result.StdErr.contains(warning), qPrintable(result.StdErr));
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(log.contains(warning), qPrintable(log));
     }
 
     void everyLogLineHasTheTimestampAndLineEnd()
@@ -113,6 +157,35 @@ private slots:
         QVERIFY2(result.StdErr.contains(
                      QStringLiteral("[error]\tCan not logon Source DB, no cmd params, no ini values.")),
                  qPrintable(result.StdErr));
+        QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+    }
+
+    // Both sides may be of one kind and even one file name: the message says which logon
+    // failed.
+    void logonFailureNamesItsSide_data()
+    {
+        QTest::addColumn<bool>("sourceFails");
+        QTest::newRow("source") << true;
+        QTest::newRow("target") << false;
+    }
+    void logonFailureNamesItsSide()
+    {
+        QFETCH(bool, sourceFails);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        const QString missing = m_fixture->FilePath(QStringLiteral("no/such/folder/x.db"));
+        m_fixture->WriteSessionLines(
+            QStringLiteral("s.uld"),
+            TProgramFixture::TableSessionLines(QStringLiteral("ORDERS_COPY")) +
+                QStringList{QStringLiteral("[SourceDB]"),
+                            QStringLiteral("Database=") + (sourceFails ? missing : m_fixture->Source->Path),
+                            QStringLiteral("[TargetDB]"),
+                            QStringLiteral("Database=") + (sourceFails ? m_fixture->Target->Path : missing)},
+            false);
+        const TProgramResult result = m_fixture->RunTestKind({QStringLiteral("session=s.uld")});
+        QCOMPARE(result.ExitCode, 1);
+        const QString expected = (sourceFails ? QStringLiteral("[error]\tSource DB: ") : QStringLiteral("[error]\tTarget DB: ")) +
+                                 QStringLiteral("Can not via ini login database ");
+        QVERIFY2(result.StdErr.contains(expected), qPrintable(result.StdErr));
         QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
     }
 
@@ -198,10 +271,70 @@ private slots:
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
         QVERIFY2(log.contains(QStringLiteral("[info]\tsql file: script.sql, statements: 3\r\n")),
                  qPrintable(log));
-        QVERIFY2(log.contains(QStringLiteral("[error]\texception: ")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("[error]\texception: statement 2, at line 2 of script.sql: ")),
+                 qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("NO_SUCH_TABLE")), qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("pw-Tiger7")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("[info]\tend execute sql.\r\n")));
+    }
+
+    // A script runs as its file holds it: the bytes decoded by the mark, else as UTF-8 when
+    // they are UTF-8, else in Windows-1252, and its line breaks kept inside literals.
+    void sqlFileRunsAsTheFileHoldsIt_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("stored");
+        const QByteArray insert = "insert into T1 values (";
+        QTest::newRow("line feed in a literal") << insert + "'line1\nline2');\n" << "line1\nline2";
+        QTest::newRow("CR LF in a literal") << insert + "'line1\r\nline2');\r\n" << "line1\r\nline2";
+        QTest::newRow("UTF-8 without mark") << insert + "'Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC');\n"
+                                            << QStringLiteral("Grüße €");
+        QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + insert + "'\xE6\x97\xA5\xE6\x9C\xAC');\n"
+                                         << QStringLiteral("日本");
+        QTest::newRow("Windows-1252") << insert + "'Gr\xFC\xDF" "e \x80');\n" << QStringLiteral("Grüße €");
+    }
+    void sqlFileRunsAsTheFileHoldsIt()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, stored);
+        m_fixture->Target->Exec(QStringLiteral("create table T1 (A varchar(40))"));
+        QFile file(m_fixture->FilePath(QStringLiteral("script.sql")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        const TProgramResult result = m_fixture->RunTestKind(
+            {QStringLiteral("sqlite_database=") + m_fixture->Target->Path, QStringLiteral("sql=script.sql")});
+        QVERIFY2(result.ExitCode == 0, qPrintable(result.StdErr));
+        const std::vector<QStringList> rows = m_fixture->Target->Rows(QStringLiteral("select A from T1"));
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows.at(0).at(0), stored);
+    }
+
+    // A comment or literal left open would swallow the rest of the script: it is named with
+    // its line, nothing of the script runs, and the run fails.
+    void sqlFileWithAnUnclosedRunRunsNothing_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("comment") << "insert into T1 values (1);\n/* to be done\ninsert into T1 values (2);\n"
+                                 << "at line 2 a comment \"/*\" has no \"*/\".";
+        QTest::newRow("literal") << "insert into T1 values (1);\ninsert into T1 values (2);\n"
+                                    "insert into T1 values ('3);\n"
+                                 << "at line 3 a quoted text has no closing quote.";
+    }
+    void sqlFileWithAnUnclosedRunRunsNothing()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        m_fixture->Target->Exec(QStringLiteral("create table T1 (A)"));
+        m_fixture->WriteText(QStringLiteral("script.sql"), script);
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("sqlite_database=") + m_fixture->Target->Path,
+                                    QStringLiteral("sql=script.sql"), QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(message), qPrintable(result.StdErr));
+        QVERIFY(m_fixture->ReadText(QStringLiteral("l.log")).contains(message));
+        QVERIFY(m_fixture->Target->Rows(QStringLiteral("select A from T1")).empty());
     }
 
     // The program without a window takes only name=value arguments; one that is not says so
@@ -261,29 +394,44 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
+        // A hard link h.log to this file is made first, when it is named.
+        QTest::addColumn<QString>("linkedFile");
         QTest::newRow("session") << QStringList{"session=s.uld", "logfile=s.uld"}
-                                 << "The log file can not be the session file: s.uld";
+                                 << "The log file can not be the session file: s.uld" << QString();
+        QTest::newRow("hard link to the session")
+            << QStringList{"session=s.uld", "logfile=h.log"} << "The log file can not be the session file: s.uld"
+            << "s.uld";
+        QTest::newRow("hard link to the database of the session's section")
+            << QStringList{"session=s.uld", "logfile=h.log"}
+            << "The log file can not be the database file: {folder}/source.db" << "source.db";
+        QTest::newRow("hard link to the sql file")
+            << QStringList{"sqlite_database=target.db", "sql=script.sql", "logfile=h.log"}
+            << "The log file can not be the sql file: script.sql" << "script.sql";
+        QTest::newRow("hard link to a session of the workspace")
+            << QStringList{"workspace=w.txt", "session=s.uld", "logfile=h.log"}
+            << "The log file can not be the session file: {folder}/second.uld" << "second.uld";
         QTest::newRow("session by another path") << QStringList{"session=s.uld", "logfile=./sub/../s.uld"}
-                                                 << "The log file can not be the session file: s.uld";
+                                                 << "The log file can not be the session file: s.uld" << QString();
         QTest::newRow("workspace") << QStringList{"workspace=w.txt", "session=s.uld", "logfile=w.txt"}
-                                   << "The log file can not be the workspace file: w.txt";
+                                   << "The log file can not be the workspace file: w.txt" << QString();
         QTest::newRow("session of the workspace")
             << QStringList{"workspace=w.txt", "session=s.uld", "logfile=second.uld"}
-            << "The log file can not be the session file: {folder}/second.uld";
+            << "The log file can not be the session file: {folder}/second.uld" << QString();
         QTest::newRow("database of the arguments")
             << QStringList{"sqlite_database=target.db", "session=s.uld", "logfile=target.db"}
-            << "The log file can not be the database file: target.db";
+            << "The log file can not be the database file: target.db" << QString();
         QTest::newRow("database of the session's section")
             << QStringList{"session=s.uld", "logfile=source.db"}
-            << "The log file can not be the database file: {folder}/source.db";
+            << "The log file can not be the database file: {folder}/source.db" << QString();
         QTest::newRow("sql file") << QStringList{"sqlite_database=target.db", "sql=script.sql",
                                                  "logfile=script.sql"}
-                                  << "The log file can not be the sql file: script.sql";
+                                  << "The log file can not be the sql file: script.sql" << QString();
     }
     void logFileThatIsAFileOfTheRunIsRefused()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
+        QFETCH(QString, linkedFile);
         message.replace(QStringLiteral("{folder}"), m_fixture->Folder.path());
         QDir(m_fixture->Folder.path()).mkdir(QStringLiteral("sub"));
         m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
@@ -301,6 +449,10 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             before << file.readAll();
         }
+        if (!linkedFile.isEmpty())
+            QCOMPARE(::link(QFile::encodeName(m_fixture->FilePath(linkedFile)).constData(),
+                            QFile::encodeName(m_fixture->FilePath(QStringLiteral("h.log"))).constData()),
+                     0);
         const TProgramResult result = m_fixture->RunTestKind(arguments);
         QVERIFY(result.Finished);
         QCOMPARE(result.ExitCode, 1);

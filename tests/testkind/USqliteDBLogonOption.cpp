@@ -55,6 +55,11 @@ void TSqliteDBLogonOption::LoadFromParams(const TStringList &params)
         Database = params.Values(QStringLiteral("database")).trimmed();
 }
 
+QStringList TSqliteDBLogonOption::ParamNames() const
+{
+    return {QStringLiteral("sqlite_database"), QStringLiteral("database")};
+}
+
 QString TSqliteDBLogonOption::GetCmdLineParams() const
 {
     return QStringLiteral(" sqlite_database=\"") + Database + QLatin1Char('"');

@@ -24,6 +24,7 @@ public:
     void SaveToIni(TMyIniFile &file, const QString &section) override;
     // "sqlite_database" wins over "database".
     void LoadFromParams(const TStringList &params) override;
+    QStringList ParamNames() const override;
     QString GetCmdLineParams() const override;
     void ApplyToConnection(TDacConnection &connection) const override;
     QString GetDBTypeName() const override { return QStringLiteral("Sqlite"); }
