@@ -37,6 +37,20 @@ void Track(QNetworkReply *reply, QObject *context, qint64 maxBodyBytes, int time
 {
     auto timedOut = std::make_shared<bool>(false);
     auto tooLong = std::make_shared<bool>(false);
+    auto refusedRedirect = std::make_shared<QUrl>();
+    // A redirect could carry the request, a report's whole text among them, to another host
+    // or into the clear: only one to the same host over https is followed.
+    const QUrl asked = reply->request().url();
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, asked, refusedRedirect](const QUrl &target) {
+        const QUrl resolved = asked.resolved(target);
+        if (resolved.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+            resolved.host().compare(asked.host(), Qt::CaseInsensitive) == 0) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        *refusedRedirect = resolved;
+        reply->abort();
+    });
     auto body = std::make_shared<QByteArray>();
     // Bytes wait in the socket, not in the reply, until they are taken here.
     reply->setReadBufferSize(std::min<qint64>(maxBodyBytes + 1, 64 * 1024));
@@ -77,7 +91,11 @@ void Track(QNetworkReply *reply, QObject *context, qint64 maxBodyBytes, int time
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!*tooLong && !*timedOut)
             take();
-        if (*tooLong) {
+        if (!refusedRedirect->isEmpty()) {
+            result.Error = QStringLiteral("%1 sent the request on to %2; only the same server over https is "
+                                          "followed.")
+                               .arg(asked.host(), refusedRedirect->toDisplayString(QUrl::RemoveUserInfo));
+        } else if (*tooLong) {
             result.Error = UWebUtil::TooLongText(reply->url(), maxBodyBytes);
         } else if (*timedOut) {
             result.Error = TimeoutText(reply->url(), timeoutMs);
@@ -96,7 +114,9 @@ void Track(QNetworkReply *reply, QObject *context, qint64 maxBodyBytes, int time
 
 QNetworkRequest RequestOf(const QString &url)
 {
-    return QNetworkRequest(QUrl(url));
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    return request;
 }
 } // namespace
 

@@ -27,6 +27,9 @@ struct TWebReply
 };
 using TWebReplyHandler = std::function<void(const TWebReply &reply)>;
 
+// A redirect is followed only to the same host over https; any other fails the request
+// with a message naming where it was sent.
+//
 // The body is read in pieces as it arrives and never held beyond maxBodyBytes: a longer
 // answer (announced or sent) is aborted and fails with a message saying so, so that a
 // server can neither fill the memory nor hold the time limit off with an endless body.

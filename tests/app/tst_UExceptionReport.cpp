@@ -288,12 +288,20 @@ private slots:
         QVERIFY2(!error.isEmpty() && error.contains(errorPart), qPrintable(error));
     }
 
-    // The answer page is some kilobytes; a server that sends without end is cut off there.
+    // The answer page is some kilobytes; a server that sends without end is cut off there,
+    // and one that announces more is not read at all.
+    void endlessAnswerIsCutOff_data()
+    {
+        QTest::addColumn<qint64>("announcedLength");
+        QTest::newRow("endless body") << qint64(-1);
+        QTest::newRow("announced length too long") << qint64(5) * 1024 * 1024 * 1024;
+    }
     void endlessAnswerIsCutOff()
     {
+        QFETCH(qint64, announcedLength);
         THttpTestServer server;
         QVERIFY(server.IsListening());
-        server.Responder = server.EndlessBody();
+        server.Responder = server.EndlessBody(announcedLength);
         TStringList fields;
         fields.SetValues(QStringLiteral("msg"), QStringLiteral("x"));
         QElapsedTimer timer;
@@ -307,6 +315,34 @@ private slots:
                                 "it was not read.")
                      .arg(UExceptionReport::MaxReplyBytes));
         QVERIFY2(server.SentBytes < 64 * 1024 * 1024, qPrintable(QString::number(server.SentBytes)));
+    }
+
+    // A redirect would carry the whole report elsewhere: to another host, or into the clear.
+    void redirectIsNotFollowed_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("status");
+        QTest::newRow("307 to another host") << "localhost" << 307;
+        QTest::newRow("308 to the same host over http") << "127.0.0.1" << 308;
+        QTest::newRow("302 to another host") << "localhost" << 302;
+    }
+    void redirectIsNotFollowed()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, status);
+        THttpTestServer elsewhere;
+        THttpTestServer server;
+        const QString location = QStringLiteral("http://%1:%2/collect.php").arg(host).arg(elsewhere.Port());
+        server.Responder = THttpTestServer::Redirect(location.toUtf8(), status);
+        TStringList fields;
+        fields.SetValues(QStringLiteral("msg"), QStringLiteral("the report"));
+        const auto [reply, error] = SendAndWait(server.BaseUrl() + QStringLiteral("report_exception.php"), fields);
+        QCOMPARE(reply, QString());
+        QCOMPARE(error, QStringLiteral("127.0.0.1 sent the request on to %1; only the same server over https is "
+                                       "followed.")
+                            .arg(location));
+        QCOMPARE(server.Requests.size(), 1);
+        QVERIFY(elsewhere.Requests.isEmpty());
     }
 
     void missingScreenshotFileRaises()

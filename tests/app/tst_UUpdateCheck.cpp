@@ -367,6 +367,27 @@ private slots:
         QVERIFY2(!error.isEmpty(), "a refused connection is a failure, not an empty page");
     }
 
+    // The version request follows the report's rule: no redirect to another host or to http.
+    void redirectElsewhereIsNotFollowed()
+    {
+        THttpTestServer elsewhere;
+        const QString location = QStringLiteral("http://localhost:%1/versioncheck.php").arg(elsewhere.Port());
+        m_server->Responder = THttpTestServer::Redirect(location.toUtf8());
+        QString error;
+        QString received = QStringLiteral("unset");
+        UWebUtil::GetUrlText(m_server->BaseUrl() + QStringLiteral("versioncheck.php"), this, 1024,
+                             [&](const QString &text, const QString &failure) {
+                                 received = text;
+                                 error = failure;
+                             });
+        QTRY_VERIFY(received != QStringLiteral("unset"));
+        QCOMPARE(received, QString());
+        QCOMPARE(error, QStringLiteral("127.0.0.1 sent the request on to %1; only the same server over https is "
+                                       "followed.")
+                            .arg(location));
+        QVERIFY(elsewhere.Requests.isEmpty());
+    }
+
     // A server that sends and sends is cut off at the limit, long before the time limit,
     // and the check then offers no version; one that announces too much is not read at all.
     void answerLongerThanAVersionTextIsRefused_data()

@@ -79,6 +79,17 @@ public:
     }
     qint64 SentBytes = 0;
 
+    // A Responder that sends every request on to another address.
+    static std::function<void(QTcpSocket *, const THttpRequest &)> Redirect(const QByteArray &location,
+                                                                          int status = 307)
+    {
+        return [location, status](QTcpSocket *socket, const THttpRequest &) {
+            socket->write("HTTP/1.1 " + QByteArray::number(status) + " Redirect\r\nLocation: " + location +
+                          "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        };
+    }
+
     static QList<THttpFormPart> FormParts(const THttpRequest &request)
     {
         QList<THttpFormPart> parts;
