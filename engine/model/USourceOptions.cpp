@@ -73,8 +73,16 @@ void TSourceOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
         TStringList entries;
         UStringUtil::Split(columns, QLatin1Char('|'), entries);
         TStringList indexes;
-        for (const QString &entry : entries)
-            indexes.Add(QString::number(ToInteger(entry) - 1));
+        for (const QString &entry : entries) {
+            const int number = ToInteger(entry);
+            // The file counts from 1: a 0 would become no column at all and shift the ones
+            // after it into the wrong target columns.
+            if (number < 1)
+                throw EConvertError(QStringLiteral("The key \"%1\" has the entry \"%2\" in %3: its entries "
+                                                   "count the source's columns from 1")
+                                        .arg(ColumnsKey, entry.trimmed(), columns));
+            indexes.Add(QString::number(number - 1));
+        }
         Columns->Assign(indexes);
     }
     const QString names = ini.ReadString(section, SelectedColumnNamesKey, QString());

@@ -168,6 +168,17 @@ private slots:
             QCOMPARE(e.Message(), QStringLiteral("'x' is not a valid integer value"));
         }
         QCOMPARE(Entries(*options->Columns), QStringList({"1"}));
+
+        // Numbered from 1: a 0 would select no column and shift the rest, names or not.
+        WriteFile(fileName, "[Load]\r\nColumns=0|1\r\nSelectedColumnNames=ID|CODE\r\n");
+        try {
+            options->LoadFromFile(fileName, Section);
+            QFAIL("no conversion error");
+        } catch (const EConvertError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("The key \"Columns\" has the entry \"0\" in 0|1: its entries count "
+                                                 "the source's columns from 1"));
+        }
+        QCOMPARE(Entries(*options->Columns), QStringList({"1"}));
     }
 
     void prepareSelectsAllColumnsWhenNoneAreChosen()

@@ -125,6 +125,10 @@ private slots:
                                    << "Field map entry 2 \"-1;B\": fewer than 3 parts";
         QTest::newRow("no boolean") << "x;A;A1;;0"
                                     << "Field map entry 1 \"x;A;A1;;0\": 'x' is not a valid boolean value";
+        QTest::newRow("\";\" where \"|\" belongs")
+            << "-1;A;A1;;0;-1;B;B1;;0|-1;C;C1;;0"
+            << "Field map entry 1 \"-1;A;A1;;0;-1;B;B1;;0\": more than 5 parts (a \";\" where a \"|\" should part two "
+               "entries?)";
         QTest::newRow("bad flag")
             << "-1;A;A1;;maybe"
             << "Field map entry 1 \"-1;A;A1;;maybe\": 'maybe' is not a valid boolean value";

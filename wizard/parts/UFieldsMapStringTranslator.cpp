@@ -56,6 +56,10 @@ void TFieldsMapStringTranslator::FromText(const QString &line)
         };
         if (parts.size() < 3)
             throw fail(QStringLiteral("fewer than 3 parts"));
+        // A ";" written for the "|" between two entries would join them, and the columns
+        // after it would land one place off.
+        if (parts.size() > 5)
+            throw fail(QStringLiteral("more than 5 parts (a \";\" where a \"|\" should part two entries?)"));
         bool selected = false;
         TDestItemInfo info;
         info.Clear();
