@@ -129,7 +129,7 @@ private slots:
         QVERIFY(result.Finished);
         QCOMPARE(result.ExitCode, 1);
         const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
-        QVERIFY2(log.contains(QStringLiteral("[error]\tCan not via ini login database ")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("[error]\tSource DB: Can not via ini login database ")), qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("was not accepted")), qPrintable(log));
         QVERIFY2(result.StdErr.contains(QStringLiteral("sent a key that is not known")),
                  qPrintable(result.StdErr));
