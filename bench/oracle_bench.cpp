@@ -1,10 +1,12 @@
 // The Oracle side of the benchmark, on the client-library double with its databases in
 // files (QUILLMERE_OCI_DOUBLE_DIR), so that the program under test, run in a process of its
 // own, sees the rows this one prepared:
-//   oracle-bench prepare ROWS SESSION   the source table with ROWS rows, an empty target
-//                                       table, and the session file whose logons reach both
-//   oracle-bench empty                  empties the target table again
-//   oracle-bench compare ROWS           every target row equals its source row
+//   oracle-bench prepare ROWS SESSION [lobs]   the source table with ROWS rows, an empty
+//                                              target table, and the session file whose
+//                                              logons reach both; with "lobs" the rows hold
+//                                              a 100-byte CLOB, a 40 KB CLOB and an 8 KB BLOB
+//   oracle-bench empty                         empties the target table again
+//   oracle-bench compare ROWS                  every target row equals its source row
 // The source and target databases are BENCHSOURCE and BENCHTARGET, user scott.
 
 #include "database/oracle/UOracleDBLogonOption.h"
@@ -30,6 +32,7 @@ const QString Columns =
     QStringLiteral("(ID NUMBER(9) PRIMARY KEY, QTY NUMBER(6), BIG NUMBER(15), NAME VARCHAR2(40), NOTE VARCHAR2(100), "
                    "PRICE BINARY_DOUBLE, AMOUNT NUMBER(12,2), DAY DATE, CREATED TIMESTAMP(6), UPDATED TIMESTAMP(6))");
 const QString Names = QStringLiteral("ID, QTY, BIG, NAME, NOTE, PRICE, AMOUNT, DAY, CREATED, UPDATED");
+const QString LobColumns = QStringLiteral("(ID NUMBER(9) PRIMARY KEY, NOTE CLOB, BODY CLOB, PICTURE BLOB)");
 
 std::unique_ptr<TDacConnection> Connect(const QString &database)
 {
@@ -44,13 +47,42 @@ std::unique_ptr<TDacConnection> Connect(const QString &database)
     return connection;
 }
 
-void Recreate(TDacConnection &connection)
+void Recreate(TDacConnection &connection, const QString &columns)
 {
     try {
         connection.ExecSQL(QStringLiteral("DROP TABLE T"));
     } catch (const Exception &) {
     }
-    connection.ExecSQL(QStringLiteral("CREATE TABLE T ") + Columns);
+    connection.ExecSQL(QStringLiteral("CREATE TABLE T ") + columns);
+}
+
+// Every row's texts and bytes differ, so a value written into another row shows.
+void FillLobs(TDacConnection &connection, int rows)
+{
+    QRandomGenerator random(11);
+    TDacQuery insert(&connection);
+    insert.SetSQL(QStringLiteral("INSERT INTO T (ID, NOTE, BODY, PICTURE) VALUES (:ID, :NOTE, :BODY, :PICTURE)"));
+    const auto text = [&random](int id, int bytes) {
+        QString result = QStringLiteral("row %1 ").arg(id);
+        while (result.size() < bytes)
+            result += QChar(u'a' + static_cast<char16_t>(random.bounded(26)));
+        return result.left(bytes);
+    };
+    connection.StartTransaction();
+    for (int id = 1; id <= rows; ++id) {
+        insert.ParamByName(QStringLiteral("ID")).AsInteger(id);
+        insert.ParamByName(QStringLiteral("NOTE")).AsString(text(id, 100));
+        insert.ParamByName(QStringLiteral("NOTE")).DataType = ftOraClob;
+        insert.ParamByName(QStringLiteral("BODY")).AsString(text(id, 40 * 1024));
+        insert.ParamByName(QStringLiteral("BODY")).DataType = ftOraClob;
+        QByteArray picture(8 * 1024, Qt::Uninitialized);
+        for (char &byte : picture)
+            byte = static_cast<char>(random.bounded(256));
+        insert.ParamByName(QStringLiteral("PICTURE")).AsBytes(picture);
+        insert.ParamByName(QStringLiteral("PICTURE")).DataType = ftOraBlob;
+        insert.ExecSQL();
+    }
+    connection.Commit();
 }
 
 void Fill(TDacConnection &connection, int rows)
@@ -146,7 +178,7 @@ int Compare(int rows)
     TDacQuery right(target.get());
     for (TDacQuery *query : {&left, &right}) {
         query->FetchRows = 1000;
-        query->SetSQL(QStringLiteral("SELECT ") + Names + QStringLiteral(" FROM T ORDER BY ID"));
+        query->SetSQL(QStringLiteral("SELECT * FROM T ORDER BY ID"));
         query->Open();
     }
     int count = 0;
@@ -154,7 +186,8 @@ int Compare(int rows)
     while (!left.Eof() && !right.Eof()) {
         for (int i = 0; i < left.FieldCount(); ++i)
             if (left.Fields(i).IsNull() != right.Fields(i).IsNull() ||
-                left.Fields(i).AsString() != right.Fields(i).AsString()) {
+                left.Fields(i).AsString() != right.Fields(i).AsString() ||
+                left.Fields(i).AsBytes() != right.Fields(i).AsBytes()) {
                 ++differing;
                 break;
             }
@@ -175,18 +208,23 @@ int main(int argc, char **argv)
     const QStringList arguments = application.arguments();
     try {
         const QString command = arguments.value(1);
-        if (command == QLatin1String("prepare") && arguments.size() == 4) {
+        const bool lobs = arguments.size() == 5 && arguments[4] == QLatin1String("lobs");
+        if (command == QLatin1String("prepare") && (arguments.size() == 4 || lobs)) {
             std::unique_ptr<TDacConnection> source = Connect(SourceDatabase);
-            Recreate(*source);
-            Fill(*source, arguments[2].toInt());
+            Recreate(*source, lobs ? LobColumns : Columns);
+            if (lobs)
+                FillLobs(*source, arguments[2].toInt());
+            else
+                Fill(*source, arguments[2].toInt());
             std::unique_ptr<TDacConnection> target = Connect(TargetDatabase);
-            Recreate(*target);
+            Recreate(*target, lobs ? LobColumns : Columns);
             WriteSession(arguments[3]);
             return 0;
         }
         if (command == QLatin1String("empty") && arguments.size() == 2) {
             std::unique_ptr<TDacConnection> target = Connect(TargetDatabase);
-            Recreate(*target);
+            target->ExecSQL(QStringLiteral("DELETE FROM T"));
+            target->Commit();
             return 0;
         }
         if (command == QLatin1String("compare") && arguments.size() == 3)
@@ -195,6 +233,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
         return 2;
     }
-    std::fprintf(stderr, "usage: oracle-bench prepare ROWS SESSION | empty | compare ROWS\n");
+    std::fprintf(stderr, "usage: oracle-bench prepare ROWS SESSION [lobs] | empty | compare ROWS\n");
     return 2;
 }

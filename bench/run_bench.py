@@ -12,15 +12,17 @@ source row.
 Build first:  cmake --build build --target quillmere-testkind sqlite-copy
 Run:          python3 bench/run_bench.py [--build build] [--rows 1000000]
 
-With --oracle it copies a 100,000-row, 10-column Oracle table (numbers, texts, a decimal, a
-date, timestamps, NULLs) into another by the program itself (quillmere from the command
-line), on the client-library double with its databases in files and 1 ms per round trip
-(--latency): in blocks, then row by row. Wall, CPU, peak memory and the round trips per
-1,000 rows of every session (QUILLMERE_OCI_DOUBLE_STATS) are reported; every copied row is
-compared with its source row. --memory copies ten times the rows in blocks as well.
+With --oracle it copies Oracle tables into others on the client-library double with its
+databases in files, by the program itself (quillmere from the command line) and by
+oci-floor, the least any OCI copy needs on the same double, in interleaved rounds: a
+100,000-row, 10-column table (numbers, texts, a decimal, a date, timestamps, NULLs) at 0 ms
+per round trip, the same table with 20,000 rows and with 1 row at 1 ms, and 2,000 rows of a
+100-byte CLOB, a 40 KB CLOB and an 8 KB BLOB at 1 ms. Wall, CPU, peak memory and the round
+trips of every session (QUILLMERE_OCI_DOUBLE_STATS) are reported, with the program's figures
+as ratios of the floor's; every copied row is compared with its source row.
 
-Build first:  cmake --build build --target quillmere oracle-bench qm_ocidouble
-Run:          python3 bench/run_bench.py --oracle [--rows 100000] [--memory]
+Build first:  cmake --build build --target quillmere oracle-bench oci-floor qm_ocidouble
+Run:          python3 bench/run_bench.py --oracle [--rows 100000] [--rounds 3] [--scenario lobs]
 """
 
 import argparse
@@ -196,12 +198,17 @@ def copy_in_this_process(kind, source, target):
     COPIES[kind](source, target)
 
 
-def oracle_copy(programs, folder, rows, latency, block_rows=None):
-    """One Oracle-to-Oracle copy by the program itself, on the client-library double whose
-    databases lie in files, with latency milliseconds per round trip: the program's figures
-    and the round trips of all its sessions."""
-    env = dict(os.environ, QUILLMERE_OCI_LIBRARY=programs["double"],
-               QUILLMERE_OCI_DOUBLE_DIR=os.path.join(folder, "databases"))
+def oracle_env(programs, folder):
+    return dict(os.environ, QUILLMERE_OCI_LIBRARY=programs["double"],
+                QUILLMERE_OCI_DOUBLE_DIR=os.path.join(folder, "databases"))
+
+
+def oracle_copy(programs, folder, rows, latency, floor=False, block_rows=None):
+    """One Oracle-to-Oracle copy on the client-library double whose databases lie in files,
+    with latency milliseconds per round trip, by the program itself or (floor) by oci-floor:
+    the process's figures and the round trips of all its sessions. Every copied row is then
+    compared with its source row."""
+    env = oracle_env(programs, folder)
     subprocess.run([programs["helper"], "empty"], env=env, check=True)
     stats = os.path.join(folder, "stats.txt")
     if os.path.exists(stats):
@@ -209,49 +216,96 @@ def oracle_copy(programs, folder, rows, latency, block_rows=None):
     copy_env = dict(env, QUILLMERE_OCI_DOUBLE_LATENCY_MS=str(latency), QUILLMERE_OCI_DOUBLE_STATS=stats)
     if block_rows is not None:
         copy_env["QUILLMERE_WRITE_BLOCK_ROWS"] = str(block_rows)
-    figures = run_copy([programs["quillmere"], f"session={os.path.join(folder, 'oracle.uld')}",
-                        f"logfile={os.path.join(folder, 'oracle.log')}"], copy_env)
+    if floor:
+        command = [programs["floor"], "BENCHSOURCE", "BENCHTARGET", "T", "1000", str(FLOOR_LOB_BYTES)]
+    else:
+        command = [programs["quillmere"], f"session={os.path.join(folder, 'oracle.uld')}",
+                   f"logfile={os.path.join(folder, 'oracle.log')}"]
+    figures = run_copy(command, copy_env)
     with open(stats) as file:
-        trips = [int(line.split("=")[1]) for line in file if line.startswith("round_trips=")]
+        trips = sum(int(line.split("=")[1]) for line in file if line.startswith("round_trips="))
     compared = subprocess.run([programs["helper"], "compare", str(rows)], env=env, capture_output=True, text=True)
     if compared.returncode != 0:
-        sys.exit(f"oracle copy: {compared.stdout}{compared.stderr}")
+        sys.exit(f"oracle copy ({'floor' if floor else 'program'}): {compared.stdout}{compared.stderr}")
     return figures, trips
+
+
+# Room of one LOB value in the floor's buffers: the largest value of the LOB table, 40 KB,
+# with some to spare.
+FLOOR_LOB_BYTES = 65536
+# The LOB table's data in one block of 1,000 rows: the id, a 100-byte and a 40 KB CLOB and
+# an 8 KB BLOB.
+LOB_BLOCK_BYTES = 1000 * (9 + 100 + 40 * 1024 + 8 * 1024)
+
+# name, rows, kind of table, milliseconds per round trip, what the goals look at
+SCENARIOS = [
+    ("wide", None, "wide", 0, "CPU per row"),
+    ("20,000 rows", 20000, "wide", 1, "round trips, rows/s"),
+    ("1 row", 1, "wide", 1, "round trips"),
+    ("lobs", 2000, "lobs", 1, "round trips, wall, memory"),
+]
+
+
+def spread(values):
+    ordered = sorted(values)
+    return f"{ordered[0]:.2f} / {ordered[len(ordered) // 2]:.2f} / {ordered[-1]:.2f}"
 
 
 def oracle_main(args):
     programs = {"quillmere": os.path.join(args.build, "app", "quillmere"),
                 "helper": os.path.join(args.build, "bench", "oracle-bench"),
+                "floor": os.path.join(args.build, "bench", "oci-floor"),
                 "double": os.path.join(args.build, "tests", "platform", "oci", "ocidouble", "libqm_ocidouble.so")}
     for program in programs.values():
         if not os.path.exists(program):
-            sys.exit(f"{program} not found: cmake --build {args.build} --target quillmere oracle-bench qm_ocidouble")
-    results = []
+            sys.exit(f"{program} not found: cmake --build {args.build} --target quillmere oracle-bench oci-floor "
+                     "qm_ocidouble")
+    chosen = [s for s in SCENARIOS if not args.scenario or s[0] in args.scenario]
+    report = []
     with tempfile.TemporaryDirectory() as folder:
         os.makedirs(os.path.join(folder, "databases"))
-        env = dict(os.environ, QUILLMERE_OCI_LIBRARY=programs["double"],
-                   QUILLMERE_OCI_DOUBLE_DIR=os.path.join(folder, "databases"))
-        sizes = [args.rows] + ([args.rows * 10] if args.memory else [])
-        for rows in sizes:
-            print(f"building the source table ({rows} rows) ...", flush=True)
-            subprocess.run([programs["helper"], "prepare", str(rows), os.path.join(folder, "oracle.uld")],
-                           env=env, check=True)
-            results.append((f"blocks, {rows} rows", rows, *oracle_copy(programs, folder, rows, args.latency)))
-            if rows == args.rows:
-                results.append((f"row by row, {rows} rows", rows,
-                                *oracle_copy(programs, folder, rows, args.latency, block_rows=1)))
-    load = os.getloadavg()
-    print(f"Oracle on the double, {args.latency} ms per round trip, {os.cpu_count()} cores, load average "
-          f"{load[0]:.1f} {load[1]:.1f} {load[2]:.1f}; every copied row compared with its source")
-    for name, rows, (seconds, user, system, peak), trips in results:
-        print(f"{name:28} {seconds:8.2f} s  {rows / seconds:9.0f} rows/s  CPU {user + system:6.2f} s "
-              f"(user {user:5.2f}, system {system:5.2f})  peak {peak / 1024:6.1f} MB  "
-              f"round trips {sum(trips)} ({sum(trips) * 1000 / rows:.2f} per 1,000 rows; sessions {trips})")
-    blocks, by_row = results[0], results[1]
-    print(f"row by row wall / blocks wall {by_row[2][0] / blocks[2][0]:10.1f}   (goal >= 50)")
-    if args.memory:
-        print(f"peak memory growth, {args.rows * 10} against {args.rows} rows "
-              f"{(results[2][2][3] / blocks[2][3] - 1) * 100:6.1f} %   (goal <= 10 %)")
+        env = oracle_env(programs, folder)
+        for name, rows, kind, latency, goals in chosen:
+            rows = rows or args.rows
+            print(f"{name}: building the source table ({rows} rows) ...", flush=True)
+            subprocess.run([programs["helper"], "prepare", str(rows), os.path.join(folder, "oracle.uld")]
+                           + (["lobs"] if kind == "lobs" else []), env=env, check=True)
+            load = os.getloadavg()[0]
+            rounds = []
+            # Interleaved, so that what else the machine does falls on both alike.
+            for _ in range(args.rounds):
+                program = oracle_copy(programs, folder, rows, latency)
+                floor = oracle_copy(programs, folder, rows, latency, floor=True)
+                rounds.append((program, floor))
+            if args.row_by_row and kind == "wide" and name == "wide":
+                rounds_by_row = oracle_copy(programs, folder, rows, latency, block_rows=1)
+            else:
+                rounds_by_row = None
+            report.append((name, rows, latency, goals, load, os.getloadavg()[0], rounds, rounds_by_row))
+
+    print(f"Oracle on the double, {os.cpu_count()} cores; every copied row compared with its source; "
+          f"{args.rounds} rounds, program and floor interleaved; ratios program / floor as min / median / max")
+    for name, rows, latency, goals, load_before, load_after, rounds, by_row in report:
+        print(f"\n{name}: {rows} rows at {latency} ms per round trip (goals: {goals}); "
+              f"load average {load_before:.1f} before, {load_after:.1f} after")
+        for label, index in (("program", 0), ("floor", 1)):
+            for (seconds, user, system, peak), trips in (r[index] for r in rounds):
+                print(f"  {label:8} {seconds:8.2f} s  {rows / seconds:9.0f} rows/s  CPU {user + system:6.2f} s "
+                      f"(user {user:5.2f}, system {system:5.2f})  peak {peak / 1024:7.1f} MB  "
+                      f"round trips {trips} ({trips * 1000 / rows:.2f} per 1,000 rows)")
+        wall = [p[0][0] / f[0][0] for p, f in rounds]
+        cpu = [(p[0][1] + p[0][2]) / (f[0][1] + f[0][2]) for p, f in rounds]
+        print(f"  wall ratio {spread(wall)}   CPU ratio {spread(cpu)}")
+        trips = rounds[0][0][1]
+        print(f"  program round trips {trips}, {trips * 1000 / rows:.2f} per 1,000 rows; "
+              f"floor {rounds[0][1][1]}")
+        if name == "lobs":
+            peaks = [p[0][3] * 1024 / LOB_BLOCK_BYTES for p, _ in rounds]
+            print(f"  program peak memory / one block's data ({LOB_BLOCK_BYTES / 1e6:.1f} MB) {spread(peaks)}")
+        if by_row is not None:
+            (seconds, user, system, peak), trips = by_row
+            print(f"  row by row {seconds:8.2f} s, CPU {user + system:6.2f} s, round trips {trips}; "
+                  f"row by row wall / blocks wall {seconds / sorted(r[0][0][0] for r in rounds)[len(rounds) // 2]:.1f}")
 
 
 def main():
@@ -260,8 +314,10 @@ def main():
     parser.add_argument("--rows", type=int, default=None)
     parser.add_argument("--oracle", action="store_true",
                         help="the Oracle comparison on the client-library double (default 100,000 rows)")
-    parser.add_argument("--latency", type=int, default=1, help="milliseconds per round trip (--oracle)")
-    parser.add_argument("--memory", action="store_true", help="also copy ten times the rows in blocks (--oracle)")
+    parser.add_argument("--rounds", type=int, default=3, help="interleaved rounds of program and floor (--oracle)")
+    parser.add_argument("--scenario", action="append",
+                        help="only these Oracle scenarios: wide, '20,000 rows', '1 row', lobs (--oracle)")
+    parser.add_argument("--row-by-row", action="store_true", help="also copy the wide table row by row (--oracle)")
     parser.add_argument("--copy", nargs=3, metavar=("KIND", "SOURCE", "TARGET"), help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.copy:

@@ -183,124 +183,132 @@ void TOneByOneExecutor::RaiseSetValue(int index, const Exception &error) const
     throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + name + CrLf + error.Message());
 }
 
-// Each case binds what Bind makes of value.AsString(): an integer's digits read back as the
-// same integer, a finite double's shortest digits as the same double, an exact decimal's
-// text is the text itself. Zeros go as text: Qt writes the sign of -0 its own way.
 bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &value)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= Params.size())
         return false;
     const auto column = static_cast<std::size_t>(index);
     TDacParam &param = *Params[column];
-    const TFieldType type = ColumnTypes[column];
     const TBindKind bindKind = m_bindKinds[column];
     if (value.IsNull()) {
         if (index == 0)
             ValuesLog.clear();
-        param.SetNull(type);
+        param.SetNull(ColumnTypes[column]);
         if (bindKind == bkClob || bindKind == bkBlob || bindKind == bkVarBytes)
             param.ParamType = ptInput;
         return true;
     }
     if (SqlCreator->HasNullMarker(index))
         return false;
-    if (bindKind == bkDate) {
-        // Past the logged rows, a timestamp whose column keeps its values needs none of the
-        // date text's checks: its own text has no blanks to trim and is never empty, a
-        // placeholder or a zero date.
-        if (value.GetKind() == TDacValue::vkTimeStamp && rowIndex > LoggedRows &&
-            SqlCreator->KeepsDateValues(index)) {
-            if (index == 0)
-                ValuesLog.clear();
-            if (SqlCreator->BindsDateValues(index))
-                BindTimeStampValue(param, index, value.AsTimeStamp());
-            else
-                BindTimeStampText(param, value.AsTimeStamp());
-            return true;
-        }
-        // A date reaches the column as its text would: the reader's text is this text.
-        const QString text = value.AsString();
-        if (UDBUtil::IsNullText(text))
-            return false;
+    if (bindKind == bkDate)
+        return BindDateCellValue(param, rowIndex, index, value);
+    if (!BindPlainValue(param, index, bindKind, value))
+        return false;
+    if (index == 0)
+        ValuesLog.clear();
+    return true;
+}
+
+bool TOneByOneExecutor::BindDateCellValue(TDacParam &param, int rowIndex, int index, const TDacValue &value)
+{
+    // Past the logged rows, a timestamp whose column keeps its values needs none of the date
+    // text's checks: its own text has no blanks to trim and is never empty, a placeholder or
+    // a zero date.
+    if (value.GetKind() == TDacValue::vkTimeStamp && rowIndex > LoggedRows && SqlCreator->KeepsDateValues(index)) {
         if (index == 0)
             ValuesLog.clear();
-        BindDate(param, rowIndex, index, text);
+        if (SqlCreator->BindsDateValues(index))
+            BindTimeStampValue(param, index, value.AsTimeStamp());
+        else
+            BindTimeStampText(param, value.AsTimeStamp());
         return true;
     }
+    // A date reaches the column as its text would: the reader's text is this text.
+    const QString text = value.AsString();
+    if (UDBUtil::IsNullText(text))
+        return false;
+    if (index == 0)
+        ValuesLog.clear();
+    BindDate(param, rowIndex, index, text);
+    return true;
+}
+
+// Each case binds what Bind makes of value.AsString(): an integer's digits read back as the
+// same integer, a finite double's shortest digits as the same double, an exact decimal's
+// text is the text itself. Zeros go as text: Qt writes the sign of -0 its own way.
+bool TOneByOneExecutor::BindPlainValue(TDacParam &param, int index, TBindKind bindKind, const TDacValue &value)
+{
     const bool plainNumbers = SqlCreator->HasNormalNumberFormat(index);
     switch (value.GetKind()) {
-    case TDacValue::vkInteger: {
-        if (!plainNumbers)
-            return false;
-        const qint64 number = value.AsInteger();
-        switch (bindKind) {
-        case bkInteger:
-            if (number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max())
-                param.AsInteger(static_cast<qint32>(number));
-            else
-                param.AsLargeInt(number);
-            break;
-        case bkLargeInt:
-            param.AsLargeInt(number);
-            break;
-        case bkFloat:
-            // Both round the exact integer to the nearest double.
-            param.AsFloat(static_cast<double>(number));
-            break;
-        case bkDecimal:
-            param.AsDecimal(UDacValueText::IntegerText(number));
-            break;
-        default:
-            return false;
-        }
-        break;
-    }
+    case TDacValue::vkInteger:
+        return plainNumbers && BindIntegerValue(param, bindKind, value.AsInteger());
     case TDacValue::vkFloat: {
         const double number = value.AsFloat();
         if (!plainNumbers || bindKind != bkFloat || !std::isfinite(number) || number == 0.0)
             return false;
         param.AsFloat(number);
-        break;
+        return true;
     }
-    case TDacValue::vkDecimal: {
+    case TDacValue::vkDecimal:
         if (!plainNumbers || bindKind != bkDecimal)
             return false;
         // An exact decimal's text has the plain form by construction (a sign, digits, at most
         // one point): the value goes as it is, as AsDecimal would take its text.
         param.AsDecimal(value);
-        break;
-    }
-    case TDacValue::vkString: {
-        if (bindKind != bkText)
-            return false;
-        // A text read as UTF-8 goes on as it is: its UTF-16 form is made only if the driver
-        // wants one. No cut applies: a text of at most 4000 bytes has at most 4000 characters.
-        const auto utf8 = value.Utf8Bytes();
-        if (utf8 && (utf8->size() <= 4000 || ProviderName != QLatin1String("sql server"))) {
-            if (SqlCreator->IsNullText(*utf8))
-                return false;
-            if (UseUnicode)
-                param.AsWideString(value);
-            else
-                param.AsString(value);
-            break;
-        }
-        const QString text = value.AsString();
-        if (SqlCreator->IsNullText(text))
-            return false;
-        const QString bound =
-            ProviderName == QLatin1String("sql server") && text.size() > 4000 ? text.left(4000) : text;
-        if (UseUnicode)
-            param.AsWideString(bound);
-        else
-            param.AsString(bound);
-        break;
-    }
+        return true;
+    case TDacValue::vkString:
+        return bindKind == bkText && BindTextValue(param, value);
     default:
         return false;
     }
-    if (index == 0)
-        ValuesLog.clear();
+}
+
+bool TOneByOneExecutor::BindIntegerValue(TDacParam &param, TBindKind bindKind, qint64 number)
+{
+    switch (bindKind) {
+    case bkInteger:
+        if (number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max())
+            param.AsInteger(static_cast<qint32>(number));
+        else
+            param.AsLargeInt(number);
+        return true;
+    case bkLargeInt:
+        param.AsLargeInt(number);
+        return true;
+    case bkFloat:
+        // Both round the exact integer to the nearest double.
+        param.AsFloat(static_cast<double>(number));
+        return true;
+    case bkDecimal:
+        param.AsDecimal(UDacValueText::IntegerText(number));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TOneByOneExecutor::BindTextValue(TDacParam &param, const TDacValue &value)
+{
+    // A text read as UTF-8 goes on as it is: its UTF-16 form is made only if the driver
+    // wants one. No cut applies: a text of at most 4000 bytes has at most 4000 characters.
+    const auto utf8 = value.Utf8Bytes();
+    if (utf8 && (utf8->size() <= 4000 || ProviderName != QLatin1String("sql server"))) {
+        if (SqlCreator->IsNullText(*utf8))
+            return false;
+        if (UseUnicode)
+            param.AsWideString(value);
+        else
+            param.AsString(value);
+        return true;
+    }
+    const QString text = value.AsString();
+    if (SqlCreator->IsNullText(text))
+        return false;
+    const QString bound = ProviderName == QLatin1String("sql server") && text.size() > 4000 ? text.left(4000) : text;
+    if (UseUnicode)
+        param.AsWideString(bound);
+    else
+        param.AsString(bound);
     return true;
 }
 

@@ -118,7 +118,12 @@ private:
 
     static TBindKind BindKindOf(TFieldType type);
     void Bind(int rowIndex, int index, const QString &text, TCellKind kind);
+    // A cell's typed value bound as its text would bind; false where only the text can tell.
     bool BindValue(int rowIndex, int index, const TDacValue &value);
+    bool BindDateCellValue(TDacParam &param, int rowIndex, int index, const TDacValue &value);
+    bool BindPlainValue(TDacParam &param, int index, TBindKind bindKind, const TDacValue &value);
+    static bool BindIntegerValue(TDacParam &param, TBindKind bindKind, qint64 number);
+    bool BindTextValue(TDacParam &param, const TDacValue &value);
     // The failure of a cell, raised again naming its column.
     [[noreturn]] void RaiseSetValue(int index, const Exception &error) const;
     // A date cell's text: trimmed, logged for the early rows, NULL for the empty texts, else

@@ -24,22 +24,28 @@ std::size_t TOciBindSet::BindRows(OCIStmt *statement, const std::vector<std::vec
     std::vector<std::vector<TBuffer *>> cells(params);
     // Each parameter's form: that of its first value that is not NULL.
     std::vector<const TBuffer *> forms(params, nullptr);
+    // Each parameter's array holds its longest value in every element.
+    std::vector<qsizetype> elements(params, 0);
     std::size_t end = start;
     for (; end < rows.size(); ++end) {
         const std::size_t before = m_usedBuffers;
         bool fits = true;
+        qsizetype arrayBytes = 0;
         try {
             for (std::size_t p = 0; p < params; ++p) {
                 TBuffer &buffer = NewBuffer();
                 Fill(buffer, rows[end][p]);
                 if (buffer.Indicator != OCI_IND_NULL && forms[p] != nullptr && !SameForm(*forms[p], buffer))
                     fits = false;
+                arrayBytes += std::max(elements[p], buffer.View.size()) * static_cast<qsizetype>(end - start + 1);
             }
         } catch (const Exception &) {
             if (end == start)
                 throw;
             fits = false;
         }
+        if (arrayBytes > MaxArrayBytes && end > start)
+            fits = false;
         if (!fits) {
             // The row goes with the next array; nothing of it reached the server yet.
             while (m_usedBuffers > before)
@@ -50,6 +56,8 @@ std::size_t TOciBindSet::BindRows(OCIStmt *statement, const std::vector<std::vec
             TBuffer *buffer = m_buffers[before + p].get();
             if (forms[p] == nullptr && buffer->Indicator != OCI_IND_NULL)
                 forms[p] = buffer;
+            if (buffer->Indicator != OCI_IND_NULL)
+                elements[p] = std::max(elements[p], buffer->View.size());
             cells[p].push_back(buffer);
         }
     }
@@ -91,16 +99,17 @@ void TOciBindSet::BindArray(OCIStmt *statement, const TDacBindValue &param, std:
         qsizetype element = 1;
         for (const TBuffer *cell : cells)
             if (cell->Indicator != OCI_IND_NULL)
-                element = std::max(element, cell->Data.size());
-        array->Data = QByteArray(element * static_cast<qsizetype>(count), '\0');
+                element = std::max(element, cell->View.size());
+        // Not cleared first: the server reads each element's length and no further.
+        array->Data.resize(element * static_cast<qsizetype>(count));
         for (std::size_t row = 0; row < count; ++row) {
             const TBuffer &cell = *cells[row];
             const bool isNull = cell.Indicator == OCI_IND_NULL;
             array->Indicators[row] = isNull ? OCI_IND_NULL : cell.Indicator;
             array->Lengths[row] = isNull ? 0 : cell.Length;
-            if (!isNull && !cell.Data.isEmpty())
-                std::memcpy(array->Data.data() + element * static_cast<qsizetype>(row), cell.Data.constData(),
-                            static_cast<std::size_t>(cell.Data.size()));
+            if (!isNull && !cell.View.isEmpty())
+                std::memcpy(array->Data.data() + element * static_cast<qsizetype>(row), cell.View.constData(),
+                            static_cast<std::size_t>(cell.View.size()));
         }
         valuePointer = array->Data.data();
         valueSize = element;

@@ -128,6 +128,7 @@ TOciBindSet::TBuffer &TOciBindSet::NewBuffer()
         buffer.Data.resize(0);
     else
         buffer.Data = QByteArray();
+    buffer.View = QByteArrayView();
     buffer.Indicator = 0;
     buffer.Length = 0;
     buffer.ExternalType = 0;
@@ -145,25 +146,35 @@ void TOciBindSet::SetData(TBuffer &buffer, QByteArrayView bytes)
     buffer.Data.resize(bytes.size());
     if (!bytes.isEmpty())
         std::memcpy(buffer.Data.data(), bytes.data(), static_cast<std::size_t>(bytes.size()));
+    buffer.View = buffer.Data;
 }
 
-void TOciBindSet::SetText(TBuffer &buffer, QByteArrayView text, ub2 externalType)
+void TOciBindSet::Refer(TBuffer &buffer, QByteArrayView bytes)
+{
+    buffer.View = bytes;
+}
+
+void TOciBindSet::Share(TBuffer &buffer, const QByteArray &bytes)
+{
+    buffer.Data = bytes;
+    buffer.View = buffer.Data;
+}
+
+void TOciBindSet::SetText(TBuffer &buffer, ub2 externalType)
 {
     // The server takes an empty text for NULL anyway; saying so keeps the length honest.
     buffer.ExternalType =
-        text.size() > MaxPlainBindBytes && externalType == SQLT_CHR ? SQLT_LNG : externalType;
-    SetData(buffer, text);
-    buffer.Length = static_cast<ub4>(text.size());
-    buffer.Indicator = text.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
+        buffer.View.size() > MaxPlainBindBytes && externalType == SQLT_CHR ? SQLT_LNG : externalType;
+    buffer.Length = static_cast<ub4>(buffer.View.size());
+    buffer.Indicator = buffer.View.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
 }
 
-void TOciBindSet::SetBytes(TBuffer &buffer, QByteArrayView bytes, ub2 externalType)
+void TOciBindSet::SetBytes(TBuffer &buffer, ub2 externalType)
 {
     buffer.ExternalType =
-        bytes.size() > MaxPlainBindBytes && externalType == SQLT_BIN ? SQLT_LBI : externalType;
-    SetData(buffer, bytes);
-    buffer.Length = static_cast<ub4>(bytes.size());
-    buffer.Indicator = bytes.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
+        buffer.View.size() > MaxPlainBindBytes && externalType == SQLT_BIN ? SQLT_LBI : externalType;
+    buffer.Length = static_cast<ub4>(buffer.View.size());
+    buffer.Indicator = buffer.View.isEmpty() ? OCI_IND_NULL : OCI_IND_NOTNULL;
 }
 
 void TOciBindSet::SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType)
@@ -182,24 +193,26 @@ void TOciBindSet::SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externa
     buffer.ExternalType = externalType;
 }
 
-bool TOciBindSet::PlainLob(const QByteArray &content, bool national) const
+bool TOciBindSet::PlainLob(qsizetype bytes) const
 {
-    // An empty value stays an empty LOB, which a plain bind would make NULL. National text
-    // may take two bytes a character on the server.
-    return m_plainLobs && !content.isEmpty() && content.size() <= (national ? MaxPlainLobBytes / 2 : MaxPlainLobBytes);
+    // An empty value stays an empty LOB, which a plain bind would make NULL.
+    return m_plainLobs && bytes > 0 && bytes <= MaxPlainLobBytes;
 }
 
-void TOciBindSet::SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters, bool national)
+void TOciBindSet::SetLob(TBuffer &buffer, bool characters, bool national)
 {
-    if (PlainLob(content, characters && national)) {
+    // One external type for every plain value of a column, so a block's values of all sizes
+    // go in one array.
+    if (PlainLob(buffer.View.size())) {
         if (characters)
-            SetText(buffer, content, SQLT_CHR);
+            SetText(buffer, SQLT_LNG);
         else
-            SetBytes(buffer, content, SQLT_BIN);
+            SetBytes(buffer, SQLT_LBI);
         return;
     }
+    if (buffer.Data.constData() != buffer.View.constData())
+        buffer.Data = buffer.View.toByteArray();
     buffer.ExternalType = characters ? SQLT_CLOB : SQLT_BLOB;
-    buffer.Data = content;
     buffer.LobPending = true;
     buffer.LobNational = national;
     buffer.Indicator = OCI_IND_NOTNULL;
@@ -213,6 +226,7 @@ void TOciBindSet::MakeLob(TBuffer &buffer)
     const bool characters = buffer.ExternalType == SQLT_CLOB;
     const bool national = buffer.LobNational;
     const QByteArray content = std::exchange(buffer.Data, QByteArray());
+    buffer.View = QByteArrayView();
     SetDescriptor(buffer, OCI_DTYPE_LOB, characters ? SQLT_CLOB : SQLT_BLOB);
     auto *locator = static_cast<OCILobLocator *>(buffer.Descriptor);
     // An NCLOB's temporary LOB is of the national form, or its text passes through the
@@ -256,7 +270,9 @@ void TOciBindSet::SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalT
 
 void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
 {
-    if (IsClobType(type) || IsBlobType(type)) {
+    if ((IsClobType(type) || IsBlobType(type)) && m_plainLobs) {
+        buffer.ExternalType = IsClobType(type) ? SQLT_LNG : SQLT_LBI;
+    } else if (IsClobType(type) || IsBlobType(type)) {
         SetDescriptor(buffer, OCI_DTYPE_LOB, IsClobType(type) ? SQLT_CLOB : SQLT_BLOB);
     } else if (type == ftTimeStamp || type == ftOraTimeStamp) {
         SetDescriptor(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP);
@@ -264,13 +280,13 @@ void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
         SetDescriptor(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ);
     } else if (type == ftDate || type == ftTime || type == ftDateTime) {
         buffer.ExternalType = SQLT_DAT;
-        buffer.Data.fill('\0', 7);
+        SetData(buffer, QByteArrayView("\0\0\0\0\0\0\0", 7));
     } else if (IsIntegerType(type)) {
         buffer.ExternalType = SQLT_INT;
-        buffer.Data.fill('\0', sizeof(sb8));
+        SetFixed(buffer, sb8(0));
     } else if (IsFloatType(type)) {
         buffer.ExternalType = SQLT_BDOUBLE;
-        buffer.Data.fill('\0', sizeof(double));
+        SetFixed(buffer, 0.0);
     } else if (IsLongTextType(type)) {
         buffer.ExternalType = SQLT_LNG;
     } else if (IsLongBytesType(type)) {
@@ -284,120 +300,140 @@ void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
     buffer.Indicator = OCI_IND_NULL;
 }
 
-void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
+template <typename T> void TOciBindSet::SetFixed(TBuffer &buffer, T value)
 {
-    const TDacValue &value = param.Value;
-    const TFieldType type = param.DataType;
+    SetData(buffer, QByteArrayView(reinterpret_cast<const char *>(&value), sizeof(value)));
+    buffer.Length = sizeof(value);
+}
 
+void TOciBindSet::SetDate(TBuffer &buffer, const QDate &date, const QTime &time)
+{
+    buffer.ExternalType = SQLT_DAT;
+    buffer.Data.resize(7);
+    UOciConvert::EncodeDate(date, time, reinterpret_cast<ub1 *>(buffer.Data.data()));
+    buffer.View = buffer.Data;
+    buffer.Length = 7;
+}
+
+void TOciBindSet::FillNumber(TBuffer &buffer, const TDacValue &value, TFieldType type)
+{
+    if (WantsText(type)) {
+        Share(buffer, value.AsString().toUtf8());
+        SetText(buffer, IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
+    } else if (value.GetKind() == TDacValue::vkFloat) {
+        buffer.ExternalType = SQLT_BDOUBLE;
+        SetFixed(buffer, value.AsFloat());
+    } else {
+        buffer.ExternalType = SQLT_INT;
+        SetFixed(buffer, sb8(value.AsInteger()));
+    }
+}
+
+void TOciBindSet::FillText(TBuffer &buffer, const TDacBindValue &param)
+{
+    // A text read as UTF-8 stays in its value until the execution has read it; others are
+    // encoded once.
+    const TDacValue &value = param.Value;
+    if (const auto utf8 = value.Utf8Bytes())
+        Refer(buffer, *utf8);
+    else
+        Share(buffer, value.AsUtf8());
+    const TFieldType type = param.DataType;
+    if (IsClobType(type) || IsBlobType(type))
+        SetLob(buffer, IsClobType(type), param.National);
+    else if (IsLongBytesType(type))
+        SetBytes(buffer, SQLT_LBI);
+    else
+        SetText(buffer, IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
+}
+
+void TOciBindSet::FillBytes(TBuffer &buffer, const TDacBindValue &param)
+{
+    Share(buffer, param.Value.AsBytes());
+    const TFieldType type = param.DataType;
+    if (IsClobType(type) || IsBlobType(type))
+        SetLob(buffer, IsClobType(type), param.National);
+    else if (IsLongTextType(type))
+        SetText(buffer, SQLT_LNG);
+    else if (IsTextType(type))
+        SetText(buffer, SQLT_CHR);
+    else
+        SetBytes(buffer, IsLongBytesType(type) ? SQLT_LBI : SQLT_BIN);
+}
+
+void TOciBindSet::FillDateTime(TBuffer &buffer, const TDacValue &value, TFieldType type)
+{
     switch (value.GetKind()) {
-    case TDacValue::vkNull:
-        SetNull(buffer, type);
-        break;
-    case TDacValue::vkBoolean:
-    case TDacValue::vkInteger:
-        if (WantsText(type)) {
-            SetText(buffer, value.AsString().toUtf8(), IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
-        } else {
-            const sb8 number = value.AsInteger();
-            buffer.ExternalType = SQLT_INT;
-            SetData(buffer, QByteArrayView(reinterpret_cast<const char *>(&number), sizeof(number)));
-            buffer.Length = sizeof(number);
-        }
-        break;
-    case TDacValue::vkFloat:
-        if (WantsText(type)) {
-            SetText(buffer, value.AsString().toUtf8(), IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
-        } else {
-            const double number = value.AsFloat();
-            buffer.ExternalType = SQLT_BDOUBLE;
-            SetData(buffer, QByteArrayView(reinterpret_cast<const char *>(&number), sizeof(number)));
-            buffer.Length = sizeof(number);
-        }
-        break;
-    case TDacValue::vkDecimal:
-        // The session's numeric characters are fixed to ".," at logon, so the server reads
-        // the exact text as a number without passing through a binary float.
-        SetText(buffer, value.AsDecimalText().toLatin1(), SQLT_CHR);
-        break;
-    case TDacValue::vkString: {
-        if (IsClobType(type) || IsBlobType(type)) {
-            SetTemporaryLob(buffer, value.AsUtf8(), IsClobType(type), param.National);
-            break;
-        }
-        // A text read as UTF-8 is copied from its bytes; others are encoded once.
-        const auto utf8 = value.Utf8Bytes();
-        const QByteArray encoded = utf8 ? QByteArray() : value.AsUtf8();
-        const QByteArrayView text = utf8 ? *utf8 : QByteArrayView(encoded);
-        if (IsLongBytesType(type))
-            SetBytes(buffer, text, SQLT_LBI);
-        else
-            SetText(buffer, text, IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
-        break;
-    }
-    case TDacValue::vkBytes: {
-        const QByteArray bytes = value.AsBytes();
-        if (IsClobType(type) || IsBlobType(type))
-            SetTemporaryLob(buffer, bytes, IsClobType(type), param.National);
-        else if (IsLongTextType(type))
-            SetText(buffer, bytes, SQLT_LNG);
-        else if (IsTextType(type))
-            SetText(buffer, bytes, SQLT_CHR);
-        else
-            SetBytes(buffer, bytes, IsLongBytesType(type) ? SQLT_LBI : SQLT_BIN);
-        break;
-    }
     case TDacValue::vkDate:
-        buffer.ExternalType = SQLT_DAT;
-        buffer.Data.fill('\0', 7);
-        UOciConvert::EncodeDate(value.AsDateTime().date(), QTime(0, 0),
-                                reinterpret_cast<ub1 *>(buffer.Data.data()));
-        buffer.Length = 7;
+        SetDate(buffer, value.AsDateTime().date(), QTime(0, 0));
         break;
     case TDacValue::vkTime:
         // Oracle has no time-only type; the time goes on the platform's zero date.
-        buffer.ExternalType = SQLT_DAT;
-        buffer.Data.fill('\0', 7);
-        UOciConvert::EncodeDate(QDate(1899, 12, 30), value.AsDateTime().time(),
-                                reinterpret_cast<ub1 *>(buffer.Data.data()));
-        buffer.Length = 7;
+        SetDate(buffer, QDate(1899, 12, 30), value.AsDateTime().time());
         break;
     case TDacValue::vkDateTime: {
         const QDateTime dateTime = value.AsDateTime();
         const QTime time = dateTime.time();
         // A DATE has whole seconds; a fraction or an explicit timestamp type keeps it.
-        if (type == ftTimeStamp || type == ftOraTimeStamp || time.msec() != 0) {
+        if (type == ftTimeStamp || type == ftOraTimeStamp || time.msec() != 0)
             SetDateTime(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP, dateTime.date(),
                         QTime(time.hour(), time.minute(), time.second()),
                         static_cast<ub4>(time.msec()) * 1000000u, QString());
-        } else {
-            buffer.ExternalType = SQLT_DAT;
-            buffer.Data.fill('\0', 7);
-            UOciConvert::EncodeDate(dateTime.date(), time, reinterpret_cast<ub1 *>(buffer.Data.data()));
-            buffer.Length = 7;
-        }
+        else
+            SetDate(buffer, dateTime.date(), time);
         break;
     }
     case TDacValue::vkTimeStamp: {
         const TSQLTimeStamp stamp = value.AsTimeStamp();
         const QDate date(stamp.Year, stamp.Month, stamp.Day);
         const QTime time(stamp.Hour, stamp.Minute, stamp.Second);
-        if ((type == ftDate || type == ftDateTime || type == ftTime) && stamp.Fractions == 0) {
-            buffer.ExternalType = SQLT_DAT;
-            buffer.Data.fill('\0', 7);
-            UOciConvert::EncodeDate(date, time, reinterpret_cast<ub1 *>(buffer.Data.data()));
-            buffer.Length = 7;
-        } else {
+        if ((type == ftDate || type == ftDateTime || type == ftTime) && stamp.Fractions == 0)
+            SetDate(buffer, date, time);
+        else
             SetDateTime(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP, date, time, stamp.Fractions, QString());
-        }
         break;
     }
-    case TDacValue::vkTimeStampOffset: {
+    default: {
         const TSQLTimeStampOffset stamp = value.AsTimeStampOffset();
         SetDateTime(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ,
                     QDate(stamp.Year, stamp.Month, stamp.Day), QTime(stamp.Hour, stamp.Minute, stamp.Second),
                     stamp.Fractions, ZoneText(stamp.TimeZoneHour, stamp.TimeZoneMinute));
         break;
     }
+    }
+}
+
+void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
+{
+    const TDacValue &value = param.Value;
+    switch (value.GetKind()) {
+    case TDacValue::vkNull:
+        SetNull(buffer, param.DataType);
+        break;
+    case TDacValue::vkBoolean:
+    case TDacValue::vkInteger:
+    case TDacValue::vkFloat:
+        FillNumber(buffer, value, param.DataType);
+        break;
+    case TDacValue::vkDecimal:
+        // The session's numeric characters are fixed to ".," at logon, so the server reads
+        // the exact text as a number without passing through a binary float.
+        Share(buffer, value.AsDecimalText().toLatin1());
+        SetText(buffer, SQLT_CHR);
+        break;
+    case TDacValue::vkString:
+        FillText(buffer, param);
+        break;
+    case TDacValue::vkBytes:
+        FillBytes(buffer, param);
+        break;
+    case TDacValue::vkDate:
+    case TDacValue::vkTime:
+    case TDacValue::vkDateTime:
+    case TDacValue::vkTimeStamp:
+    case TDacValue::vkTimeStampOffset:
+        FillDateTime(buffer, value, param.DataType);
+        break;
     }
 }
 
@@ -414,10 +450,11 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
         valuePointer = &buffer.Descriptor;
         valueSize = sizeof(void *);
     } else {
-        if (buffer.Data.isEmpty())
-            buffer.Data = QByteArray(1, '\0'); // a NULL still needs somewhere to point
-        valuePointer = buffer.Data.data();
-        valueSize = buffer.Data.size();
+        if (buffer.View.isEmpty())
+            SetData(buffer, QByteArrayView("", 1)); // a NULL still needs somewhere to point
+        // OCI only reads an input bind's buffer.
+        valuePointer = const_cast<char *>(buffer.View.data());
+        valueSize = buffer.View.size();
         length = &buffer.Length;
     }
     const sword status = m_context.Api->BindByName2(

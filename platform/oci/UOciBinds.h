@@ -31,12 +31,20 @@ public:
     // Frees what the last execution bound.
     void Clear();
 
-    // Largest value a plain bind carries into a LOB column.
-    static constexpr qsizetype MaxPlainLobBytes = 4000;
+    // Largest value a plain bind carries into a LOB column: through OCI's data interface
+    // for LOBs, as LONG text or LONG RAW bytes, many rows of them in one execution. A larger
+    // one goes in a temporary LOB.
+    static constexpr qsizetype MaxPlainLobBytes = 1024 * 1024;
+    // The arrays of one execution hold at most this many bytes: a row whose values would
+    // make them larger goes with the next execution.
+    static constexpr qsizetype MaxArrayBytes = 64 * 1024 * 1024;
 
 private:
     struct TBuffer
     {
+        // The value's bytes as the execution reads them: in Data, or in the bound value
+        // itself, which outlives the execution, so that they are copied only into the array.
+        QByteArrayView View;
         QByteArray Data;
         sb2 Indicator = 0;
         ub4 Length = 0;
@@ -64,20 +72,32 @@ private:
     TBuffer &NewBuffer();
     // The buffer's value from bytes copied into the room it has.
     static void SetData(TBuffer &buffer, QByteArrayView bytes);
+    // The buffer's value from bytes that stay where they are until the execution ends.
+    static void Refer(TBuffer &buffer, QByteArrayView bytes);
+    // The buffer's value from bytes it shares.
+    static void Share(TBuffer &buffer, const QByteArray &bytes);
     // The buffer of a value, without binding it; a temporary LOB is left pending.
     void Fill(TBuffer &buffer, const TDacBindValue &param);
+    void FillNumber(TBuffer &buffer, const TDacValue &value, TFieldType type);
+    void FillText(TBuffer &buffer, const TDacBindValue &param);
+    void FillBytes(TBuffer &buffer, const TDacBindValue &param);
+    void FillDateTime(TBuffer &buffer, const TDacValue &value, TFieldType type);
+    template <typename T> static void SetFixed(TBuffer &buffer, T value);
+    static void SetDate(TBuffer &buffer, const QDate &date, const QTime &time);
     // Makes the pending temporary LOB of a buffer.
     void MakeLob(TBuffer &buffer);
     static bool SameForm(const TBuffer &first, const TBuffer &second);
     void BindArray(OCIStmt *statement, const TDacBindValue &param, std::vector<TBuffer *> &cells,
                    const TBuffer *form);
     void SetNationalForm(OCIBind *handle, ub2 externalType, bool national);
-    void SetText(TBuffer &buffer, QByteArrayView text, ub2 externalType);
-    void SetBytes(TBuffer &buffer, QByteArrayView bytes, ub2 externalType);
+    // The value's external type, length and indicator for bytes already in the buffer.
+    static void SetText(TBuffer &buffer, ub2 externalType);
+    static void SetBytes(TBuffer &buffer, ub2 externalType);
     void SetNull(TBuffer &buffer, TFieldType type);
-    void SetTemporaryLob(TBuffer &buffer, const QByteArray &content, bool characters, bool national);
+    // A LOB column's value, already in the buffer: plain or in a temporary LOB.
+    void SetLob(TBuffer &buffer, bool characters, bool national);
     // Whether a LOB column's value goes as a plain bind.
-    bool PlainLob(const QByteArray &content, bool national) const;
+    bool PlainLob(qsizetype bytes) const;
     // A descriptor of the type: a date-time one that an earlier execution freed, or a new one.
     void SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType);
     // Date-time descriptors are kept for the next execution, which constructs its own values

@@ -124,11 +124,6 @@ void TOciConnection::Connect(const TDacConnectParams &params)
     }
     m_connected = true;
 
-    OraText version[512] = {};
-    if (api.ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version), OCI_HTYPE_SVCCTX) ==
-        OCI_SUCCESS)
-        m_serverVersion = QString::fromUtf8(reinterpret_cast<const char *>(version)).trimmed();
-
     // Numbers travel as text both ways, so the decimal character must not depend on the
     // client's territory.
     TOciStatement setup(this);
@@ -205,6 +200,18 @@ void TOciConnection::FreeHandles()
     m_attached = false;
     m_sessionBegun = false;
     m_serverVersion.clear();
+}
+
+QString TOciConnection::ServerVersion() const
+{
+    // Asked for on a server's information only: a copy need not pay its round trip.
+    if (m_serverVersion.isEmpty() && m_connected) {
+        OraText version[512] = {};
+        if (m_context.Api->ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version),
+                                         UOci::OCI_HTYPE_SVCCTX) == UOci::OCI_SUCCESS)
+            m_serverVersion = QString::fromUtf8(reinterpret_cast<const char *>(version)).trimmed();
+    }
+    return m_serverVersion;
 }
 
 void TOciConnection::StartTransaction()

@@ -30,7 +30,7 @@ public:
     void GetMetaData(const QString &kind, const TStringList &restrictions,
                      std::vector<TDacColumnInfo> &columns,
                      std::vector<std::vector<TDacValue>> &rows) override;
-    QString ServerVersion() const override { return m_serverVersion; }
+    QString ServerVersion() const override;
 
     // For the connection's statements: the shared handles; raises "Not connected".
     const TOciContext &Context() const;
@@ -49,6 +49,6 @@ private:
     bool m_connected = false;
     bool m_attached = false;
     bool m_sessionBegun = false;
-    QString m_serverVersion;
+    mutable QString m_serverVersion;
     std::set<TOciStatement *> m_statements;
 };

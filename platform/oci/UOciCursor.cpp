@@ -16,7 +16,8 @@ namespace {
 constexpr sb8 NumberTextBytes = 128;
 // Characters in the connection's character set (AL32UTF8) take up to four bytes.
 constexpr sb8 BytesPerCharacter = 4;
-constexpr sb8 DynamicChunkBytes = 65536;
+constexpr sb8 FirstChunkBytes = 16384;
+constexpr sb8 DynamicChunkBytes = 262144;
 constexpr oraub8 LobPieceBytes = 262144;
 // Define buffers of one array fetch stay below this, however wide the rows.
 constexpr sb8 MaxFetchBufferBytes = 8 * 1024 * 1024;
@@ -50,6 +51,7 @@ struct TOciCursor::TColumn
     sb8 ElementSize = 0;
     ub4 DescriptorType = 0;
     bool Dynamic = false;
+    bool Lob = false;
     bool Number = false;
     bool Boolean = false;
     TFieldType FieldType = ftUnknown;
@@ -240,9 +242,11 @@ void TOciCursor::Describe()
             info.NativeType = dataType == SQLT_BLOB ? QStringLiteral("BLOB")
                               : national            ? QStringLiteral("NCLOB")
                                                     : QStringLiteral("CLOB");
-            column->DefineType = dataType;
-            column->DescriptorType = OCI_DTYPE_LOB;
-            column->ElementSize = sizeof(void *);
+            // Through OCI's data interface: the values themselves come in pieces with the
+            // rows of each array fetch, without a locator and its calls for every value.
+            column->DefineType = dataType == SQLT_CLOB ? SQLT_LNG : SQLT_LBI;
+            column->Dynamic = true;
+            column->Lob = true;
             break;
         case SQLT_RDD:
         case SQLT_UROWID:
@@ -297,11 +301,12 @@ void TOciCursor::Describe()
 ub4 TOciCursor::ArraySize() const
 {
     sb8 rowBytes = 0;
-    // A LOB's locator brings its first bytes along.
+    // A LOB's locator brings its first bytes along; a LOB read through the data interface
+    // is counted as that much too, so an array of wide rows stays near the buffers' size.
     for (const auto &column : m_defines)
-        rowBytes += column->Dynamic                             ? 64
-                    : column->DescriptorType == OCI_DTYPE_LOB ? LobPrefetchSize
-                                                              : column->ElementSize + 16;
+        rowBytes += column->Lob || column->DescriptorType == OCI_DTYPE_LOB ? LobPrefetchSize
+                    : column->Dynamic                                    ? 64
+                                                                         : column->ElementSize + 16;
     const sb8 byMemory = std::max<sb8>(1, MaxFetchBufferBytes / std::max<sb8>(rowBytes, 1));
     return static_cast<ub4>(std::min<sb8>(byMemory, static_cast<sb8>(MaxArraySize)));
 }
@@ -332,6 +337,7 @@ void TOciCursor::Define(ub4 arraySize)
             m_context.Check(
                 api.DefineDynamic(column.Handle, m_context.Error, &column, &TOciCursor::DynamicCallback),
                 "OCIDefineDynamic");
+            SetNationalForm(column);
             continue;
         }
         void *target = nullptr;
@@ -354,14 +360,8 @@ void TOciCursor::Define(ub4 arraySize)
                                          column.DescriptorType != 0 ? nullptr : column.Lengths.data(),
                                          column.ReturnCodes.data(), OCI_DEFAULT),
                         "OCIDefineByPos2");
-        if (column.CharsetForm == SQLCS_NCHAR && column.DescriptorType == 0) {
-            // Without the national form the server hands NVARCHAR2 and NCHAR text over in the
-            // database's own character set, which replaces what it cannot hold.
-            ub1 form = SQLCS_NCHAR;
-            m_context.Check(api.AttrSet(column.Handle, OCI_HTYPE_DEFINE, &form, 0, OCI_ATTR_CHARSET_FORM,
-                                        m_context.Error),
-                            "OCIAttrSet(OCI_ATTR_CHARSET_FORM)");
-        }
+        if (column.DescriptorType == 0)
+            SetNationalForm(column);
         if (column.DescriptorType == OCI_DTYPE_LOB) {
             boolean prefetchLength = 1;
             m_context.Check(api.AttrSet(column.Handle, OCI_HTYPE_DEFINE, &prefetchLength, 0,
@@ -375,6 +375,18 @@ void TOciCursor::Define(ub4 arraySize)
     }
 }
 
+void TOciCursor::SetNationalForm(TColumn &column)
+{
+    if (column.CharsetForm != SQLCS_NCHAR)
+        return;
+    // Without the national form the server hands NVARCHAR2, NCHAR and NCLOB text over in the
+    // database's own character set, which replaces what it cannot hold.
+    ub1 form = SQLCS_NCHAR;
+    m_context.Check(
+        m_context.Api->AttrSet(column.Handle, OCI_HTYPE_DEFINE, &form, 0, OCI_ATTR_CHARSET_FORM, m_context.Error),
+        "OCIAttrSet(OCI_ATTR_CHARSET_FORM)");
+}
+
 sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void **buffer, ub4 **length, ub1 *,
                                 void **indicator, ub2 **returnCode)
 {
@@ -382,9 +394,11 @@ sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void 
     if (iteration >= column->Chunks.size())
         return OCI_ERROR;
     std::vector<TColumn::TChunk> &chunks = column->Chunks[iteration];
+    // Most values fit the first piece; a long one goes on in larger pieces.
+    const sb8 size = chunks.empty() ? FirstChunkBytes : DynamicChunkBytes;
     TColumn::TChunk &chunk = chunks.emplace_back();
-    chunk.Data = std::make_unique<char[]>(DynamicChunkBytes);
-    chunk.Length = static_cast<ub4>(DynamicChunkBytes);
+    chunk.Data = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    chunk.Length = static_cast<ub4>(size);
     *buffer = chunk.Data.get();
     *length = &chunk.Length;
     *indicator = &column->Indicators[iteration];
@@ -466,9 +480,13 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
             QStringLiteral("ORA-01406: fetched column value was truncated (column %1)").arg(column.Name));
     const TOciFunctions &api = *m_context.Api;
     if (column.Dynamic) {
+        const auto &chunks = column.Chunks[row];
         QByteArray data;
-        for (const auto &chunk : column.Chunks[row])
-            data.append(chunk.Data.get(), static_cast<qsizetype>(chunk.Length));
+        if (chunks.size() == 1)
+            data = QByteArray(chunks.front().Data.get(), static_cast<qsizetype>(chunks.front().Length));
+        else
+            for (const auto &chunk : chunks)
+                data.append(chunk.Data.get(), static_cast<qsizetype>(chunk.Length));
         if (column.DefineType == SQLT_LNG)
             return TDacValue::FromString(QString::fromUtf8(data));
         return TDacValue::FromBytes(data);

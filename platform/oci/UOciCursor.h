@@ -35,6 +35,7 @@ private:
     // Defines (or defines again, larger) the buffers of an array of arraySize rows.
     void Define(ub4 arraySize);
     void FreeDescriptors(TColumn &column) noexcept;
+    void SetNationalForm(TColumn &column);
     // Rows of one array fetch: as many as the row width lets into the define buffers, up to
     // 10,000, whatever the caller takes at a time, so that each round trip brings them.
     ub4 ArraySize() const;

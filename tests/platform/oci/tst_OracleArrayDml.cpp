@@ -188,9 +188,10 @@ private slots:
                               QStringLiteral("4|d"), QStringLiteral("5|e")}));
     }
 
-    // Oracle takes plain binds into LOB columns of an INSERT or UPDATE (up to 4,000 bytes):
-    // such a value needs no temporary LOB and its three round trips; a larger one, an empty
-    // one (an empty LOB is no NULL) keep the temporary LOB, as do all of a MERGE.
+    // Oracle takes plain binds into LOB columns of an INSERT or UPDATE, as LONG data of any
+    // size: such a value (up to a megabyte here) needs no temporary LOB and its three round
+    // trips; a larger one, an empty one (an empty LOB is no NULL) keep the temporary LOB, as
+    // do all of a MERGE.
     void lobValuesGoAsPlainBindsWhereOracleTakesThem_data()
     {
         QTest::addColumn<QString>("sql");
@@ -198,7 +199,9 @@ private slots:
         QTest::addColumn<int>("roundTrips");
         const QString insert = QStringLiteral("INSERT INTO NOTES (ID, NOTE) VALUES (:ID, :NOTE)");
         QTest::newRow("insert, 4000 bytes") << insert << 4000 << 1;
-        QTest::newRow("insert, 4001 bytes") << insert << 4001 << 4;
+        QTest::newRow("insert, 4001 bytes") << insert << 4001 << 1;
+        QTest::newRow("insert, 1 MB") << insert << 1024 * 1024 << 1;
+        QTest::newRow("insert, 1 MB and a byte") << insert << 1024 * 1024 + 1 << 4;
         QTest::newRow("insert, empty") << insert << 0 << 3;
         QTest::newRow("update, 10 bytes") << QStringLiteral("UPDATE NOTES SET NOTE = :NOTE WHERE ID = :ID") << 10 << 1;
         // As the writer's upsert writes it: the temporary LOB is made, written and freed.
@@ -230,6 +233,44 @@ private slots:
         QCOMPARE(result.Rows.size(), std::size_t(1));
         QVERIFY(!result.Rows[0][0].IsNull());
         QCOMPARE(result.Rows[0][0].AsString(), text);
+    }
+
+    // A block's LOB values of all sizes go in one array execution; one too large for plain
+    // binds goes alone, in a temporary LOB, and the rows after it in the next array.
+    void lobValuesOfABlockGoInOneExecution()
+    {
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("LOBBLOCK"));
+        DropIfExists(*connection, QStringLiteral("DOCS"));
+        Exec(*connection, QStringLiteral("CREATE TABLE DOCS (ID NUMBER(9), BODY CLOB, PICTURE BLOB)"));
+        const std::vector<int> sizes = {10, 40000, 100, 2 * 1024 * 1024, 50};
+        std::vector<std::vector<TDacBindValue>> rows;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const int id = static_cast<int>(i) + 1;
+            QByteArray bytes(sizes[i] / 2 + 1, Qt::Uninitialized);
+            for (qsizetype k = 0; k < bytes.size(); ++k)
+                bytes[k] = static_cast<char>((k * 31 + id) % 256);
+            rows.push_back({Param(QStringLiteral("ID"), ftInteger, Id(id)),
+                            Param(QStringLiteral("BODY"), ftOraClob,
+                                  Text(QString(sizes[i], QChar(u'a' + static_cast<char16_t>(id))))),
+                            Param(QStringLiteral("PICTURE"), ftOraBlob, TDacValue::FromBytes(bytes))});
+        }
+        std::unique_ptr<IDacDriverStatement> statement = connection->CreateStatement();
+        statement->Prepare(QStringLiteral("INSERT INTO DOCS (ID, BODY, PICTURE) VALUES (:ID, :BODY, :PICTURE)"),
+                           NamesOf(rows[0]));
+        std::vector<TDacRowOutcome> outcomes;
+        const int before = RoundTrips();
+        statement->ExecuteRows(rows, outcomes);
+        for (const TDacRowOutcome &outcome : outcomes)
+            QVERIFY2(outcome.Error.isEmpty(), qPrintable(outcome.Error));
+        // The first three rows; the large row with its two temporary LOBs made, written and
+        // freed; the last row.
+        QCOMPARE(RoundTrips() - before, 1 + (2 * 3 + 1) + 1);
+        const TResult result = Query(*connection, QStringLiteral("SELECT ID, BODY, PICTURE FROM DOCS ORDER BY ID"));
+        QCOMPARE(result.Rows.size(), sizes.size());
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            QCOMPARE(result.Rows[i][1].AsString(), rows[i][1].Value.AsString());
+            QCOMPARE(result.Rows[i][2].AsBytes(), rows[i][2].Value.AsBytes());
+        }
     }
 
     // A row of ten ordinary columns: each round trip of a read brings at least 1,000 rows,

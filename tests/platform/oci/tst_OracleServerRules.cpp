@@ -266,6 +266,48 @@ private slots:
         QVERIFY2(roundTrips() - before <= 3, qPrintable(QString::number(roundTrips() - before)));
     }
 
+    // Large objects of every size come with the rows of each array fetch, through OCI's data
+    // interface: no call of their own for a value's length or content.
+    void readsLobsWithTheirRows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("size");
+        QTest::newRow("40 values of 100 bytes") << 40 << 100;
+        QTest::newRow("30 values of 40 KB") << 30 << 40 * 1024;
+        QTest::newRow("3 values of a megabyte") << 3 << 1024 * 1024;
+    }
+    void readsLobsWithTheirRows()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, size);
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("LOBROWS"));
+        try {
+            Exec(*connection, QStringLiteral("DROP TABLE DOCS"));
+        } catch (const Exception &) {
+        }
+        Exec(*connection, QStringLiteral("CREATE TABLE DOCS (ID NUMBER(9), BODY CLOB, PICTURE BLOB)"));
+        QStringList bodies;
+        std::vector<QByteArray> pictures;
+        for (int id = 1; id <= rows; ++id) {
+            bodies << QString(size, QChar(u'a' + static_cast<char16_t>(id % 26)));
+            pictures.push_back(QByteArray(size / 2, static_cast<char>(id)));
+            Exec(*connection, QStringLiteral("INSERT INTO DOCS (ID, BODY, PICTURE) VALUES (:ID, :BODY, :PICTURE)"),
+                 {Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(id)),
+                  Param(QStringLiteral("BODY"), ftOraClob, TDacValue::FromString(bodies.back())),
+                  Param(QStringLiteral("PICTURE"), ftOraBlob, TDacValue::FromBytes(pictures.back()))});
+        }
+        const auto roundTrips = [] { return DoubleFunction<int (*)()>("QmOciDoubleRoundTrips")(); };
+        const int before = roundTrips();
+        const TResult result =
+            Query(*connection, QStringLiteral("SELECT ID, BODY, PICTURE FROM DOCS ORDER BY ID"), {}, 50);
+        QVERIFY2(roundTrips() - before <= 3, qPrintable(QString::number(roundTrips() - before)));
+        QCOMPARE(result.Rows.size(), std::size_t(rows));
+        for (int i = 0; i < rows; ++i) {
+            QVERIFY(result.Rows[i][1].AsString() == bodies[i]);
+            QVERIFY(result.Rows[i][2].AsBytes() == pictures[static_cast<std::size_t>(i)]);
+        }
+    }
+
     void readsALongOfAMegabyte()
     {
         std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("BIGLONG"));

@@ -193,8 +193,16 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
     if (sqlType == SQLT_NTY || sqlType == SQLT_BFILE || sqlType == SQLT_VEC)
         return Fail(error, 932, "inconsistent datatypes: expected CHAR got " + column.Type.Name);
     if (define.Dynamic) {
-        if (column.Type.SqlType != SQLT_LNG && column.Type.SqlType != SQLT_LBI &&
-            column.Type.SqlType != SQLT_CHR)
+        // Through the data interface for LOBs a CLOB or NCLOB comes into character pieces and
+        // a BLOB into byte pieces, the data itself and no locator (OCI Programmer's Guide,
+        // "Data Interface for LOBs": OCIDefineByPos with OCI_DYNAMIC_FETCH and
+        // OCIDefineDynamic take SQLT_CHR or SQLT_LNG for a CLOB, SQLT_BIN or SQLT_LBI for a
+        // BLOB).
+        const bool characterLob = sqlType == SQLT_CLOB &&
+                                  (define.ExternalType == SQLT_CHR || define.ExternalType == SQLT_LNG);
+        const bool binaryLob = sqlType == SQLT_BLOB &&
+                               (define.ExternalType == SQLT_BIN || define.ExternalType == SQLT_LBI);
+        if (sqlType != SQLT_LNG && sqlType != SQLT_LBI && sqlType != SQLT_CHR && !characterLob && !binaryLob)
             return Fail(error, 932, "inconsistent datatypes");
         return WriteDynamic(define, row, isNull ? std::string() : TextOf(value, column, decimal), isNull,
                             error);
