@@ -5,6 +5,7 @@
 #include "foundation/UException.h"
 #include "foundation/URttiUtil.h"
 #include "foundation/UStringUtil.h"
+#include "foundation/UTimeUtil.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -242,7 +243,7 @@ void TDateFormatParser::ConvertSerialNumber()
     if (serial < 1.0)
         CurrentValue = time.toString(QStringLiteral("HH:mm:ss"));
     else if (CurrentValue.contains(QLatin1Char('.')))
-        CurrentValue = QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        CurrentValue = UTimeUtil::CalendarDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     else
         CurrentValue = date.toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -352,7 +353,7 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
 QDateTime TDateFormatParser::ParseDateTime(const QString &text, const QString &mask)
 {
     const TSQLTimeStamp value = ParseTimeStamp(text, mask);
-    return QDateTime(
+    return UTimeUtil::CalendarDateTime(
         QDate(value.Year, value.Month, value.Day),
         QTime(value.Hour, value.Minute, value.Second, static_cast<int>(value.Fractions / 1000000u)));
 }

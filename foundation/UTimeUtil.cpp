@@ -181,6 +181,11 @@ QString UTimeUtil::ExpandDateMacros(const QString &text, const QDateTime &now)
     return result;
 }
 
+QDateTime UTimeUtil::CalendarDateTime(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QString UTimeUtil::DateToText(const QDateTime &value)
 {
     return value.toString(QStringLiteral("yyyy-MM-dd"));

@@ -16,6 +16,11 @@ double EstimateRemaining(double elapsed, double done, double total);
 // Replaces #yyyy#, #mm#, #dd#, #hh#, #mi#, #ss# (any letter case) by the current time.
 QString ExpandDateMacros(const QString &text);
 QString ExpandDateMacros(const QString &text, const QDateTime &now);
+// A database date and time as the plain calendar reading it is. Database values carry no
+// zone, and the local zone would shift or refuse a reading in its daylight-saving gap and
+// make one of the repeated hour ambiguous; UTC has neither, so every reading exists once
+// and compares, sorts and prints as itself.
+QDateTime CalendarDateTime(const QDate &date, const QTime &time);
 QString DateToText(const QDateTime &value);
 QString TimeToText(const QDateTime &value);
 QString DateTimeToText(const QDateTime &value);

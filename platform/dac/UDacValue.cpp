@@ -30,8 +30,9 @@ QString KindName(TDacValue::Kind kind)
 
 QDateTime DateTimeFromStamp(const TSQLTimeStamp &value)
 {
-    return QDateTime(QDate(value.Year, value.Month, value.Day),
-                     QTime(value.Hour, value.Minute, value.Second, static_cast<int>(value.Fractions / 1000000)));
+    return UTimeUtil::CalendarDateTime(
+        QDate(value.Year, value.Month, value.Day),
+        QTime(value.Hour, value.Minute, value.Second, static_cast<int>(value.Fractions / 1000000)));
 }
 
 TSQLTimeStampOffset OffsetOf(const TSQLTimeStamp &value, int offsetSeconds)
@@ -337,9 +338,9 @@ QDateTime TDacValue::AsDateTime() const
 {
     switch (GetKind()) {
     case vkDate:
-        return QDateTime(std::get<QDate>(m_value), QTime(0, 0));
+        return UTimeUtil::CalendarDateTime(std::get<QDate>(m_value), QTime(0, 0));
     case vkTime:
-        return QDateTime(TimeOnlyDate, std::get<QTime>(m_value));
+        return UTimeUtil::CalendarDateTime(TimeOnlyDate, std::get<QTime>(m_value));
     case vkDateTime:
         return std::get<QDateTime>(m_value);
     case vkTimeStamp:
@@ -358,7 +359,7 @@ QDateTime TDacValue::AsDateTime() const
         QTime time;
         std::uint32_t nanoseconds = 0;
         if (UDacValueText::ParseTime(text, time, nanoseconds))
-            return QDateTime(TimeOnlyDate, time);
+            return UTimeUtil::CalendarDateTime(TimeOnlyDate, time);
         RaiseText(text, "date and time");
     }
     default:

@@ -73,7 +73,7 @@ public:
         vkString,
         vkDate,      // QDate
         vkTime,      // QTime
-        vkDateTime,  // QDateTime, local, no zone
+        vkDateTime,  // QDateTime, a calendar reading (UTimeUtil::CalendarDateTime)
         vkTimeStamp, // TSQLTimeStamp (nanoseconds)
         vkTimeStampOffset,
         vkBytes

@@ -83,8 +83,9 @@ TDacValue StampValue(const TSQLTimeStamp &stamp)
     if (stamp.Fractions % 1000000 != 0)
         return TDacValue::FromTimeStamp(stamp);
     return TDacValue::FromDateTime(
-        QDateTime(QDate(stamp.Year, stamp.Month, stamp.Day),
-                  QTime(stamp.Hour, stamp.Minute, stamp.Second, static_cast<int>(stamp.Fractions / 1000000))));
+        UTimeUtil::CalendarDateTime(QDate(stamp.Year, stamp.Month, stamp.Day),
+                                    QTime(stamp.Hour, stamp.Minute, stamp.Second,
+                                          static_cast<int>(stamp.Fractions / 1000000))));
 }
 
 bool ParseInteger(QByteArrayView text, qint64 &value)

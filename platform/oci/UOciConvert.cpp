@@ -1,6 +1,7 @@
 #include "platform/oci/UOciConvert.h"
 
 #include "foundation/UException.h"
+#include "foundation/UTimeUtil.h"
 
 #include <QStringList>
 
@@ -157,7 +158,7 @@ void EncodeDate(const QDate &date, const QTime &time, ub1 *target)
     target[6] = static_cast<ub1>(time.second() + 1);
 }
 
-QDateTime DecodeDate(const ub1 *source, const QTimeZone &zone)
+QDateTime DecodeDate(const ub1 *source)
 {
     const int century = source[0];
     const int yearInCentury = source[1];
@@ -165,18 +166,7 @@ QDateTime DecodeDate(const ub1 *source, const QTimeZone &zone)
                                     : -((100 - century) * 100 + (100 - yearInCentury));
     const QDate date(year, source[2], source[3]);
     const QTime time(source[4] - 1, source[5] - 1, source[6] - 1);
-    if (!zone.isValid())
-        return QDateTime(date, time);
-    return QDateTime(date, time, zone);
-}
-
-QTimeZone LocalZone()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    QTimeZone zone = QTimeZone::systemTimeZone();
-    if (!zone.isValid() || zone.offsetFromUtc(now) != now.offsetFromUtc())
-        return QTimeZone();
-    return zone;
+    return UTimeUtil::CalendarDateTime(date, time);
 }
 
 QString ConnectDescriptor(const QString &host, const QString &port, const QString &database,

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QTimeZone>
 
 namespace UOciConvert {
 // A NUMBER as the client wrote it into a text buffer, as exact decimal text with "." as
@@ -16,14 +15,9 @@ QString NumberText(const char *text, int length);
 
 // The client's 7-byte DATE (century and year excess 100, time parts plus 1).
 void EncodeDate(const QDate &date, const QTime &time, ub1 *target);
-// The date as local time, in zone (LocalZone, looked up once by the caller: a local-time
-// QDateTime reads the zone rules again for every value it is made of). The value has the
-// same date, time, text and moment as the local-time one; an invalid zone gives the
-// local-time value itself.
-QDateTime DecodeDate(const ub1 *source, const QTimeZone &zone);
-// The system's zone, when it gives the offset local time gives now; else an invalid zone
-// (one that Qt reads otherwise than the C library, say a TZ rule it does not know).
-QTimeZone LocalZone();
+// The date as the calendar reading it is (UTimeUtil::CalendarDateTime): a DATE has no zone,
+// so none is applied and every date and time it can hold comes out as itself.
+QDateTime DecodeDate(const ub1 *source);
 
 // The connect string for OCIServerAttach: a "host:port:SID" server becomes a full connect
 // descriptor; a plain host with a port above 0 becomes one too, with the database as SID

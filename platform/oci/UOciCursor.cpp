@@ -204,8 +204,6 @@ void TOciCursor::Describe()
             info.NativeType = QStringLiteral("DATE");
             column->DefineType = SQLT_DAT;
             column->ElementSize = 7;
-            if (!m_localZone.isValid())
-                m_localZone = UOciConvert::LocalZone();
             break;
         case SQLT_TIMESTAMP:
         case SQLT_TIMESTAMP_TZ:
@@ -532,7 +530,7 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         return TDacValue::FromFloat(number);
     }
     case SQLT_DAT:
-        return TDacValue::FromDateTime(UOciConvert::DecodeDate(reinterpret_cast<const ub1 *>(data), m_localZone));
+        return TDacValue::FromDateTime(UOciConvert::DecodeDate(reinterpret_cast<const ub1 *>(data)));
     case SQLT_BIN:
         return TDacValue::FromBytes(QByteArray(data, length));
     case SQLT_INT:

@@ -8,7 +8,6 @@
 #include "platform/dac/UDacValue.h"
 #include "platform/oci/UOciContext.h"
 
-#include <QTimeZone>
 #include <memory>
 #include <vector>
 
@@ -63,6 +62,4 @@ private:
     ub4 m_nextRow = 0;
     bool m_exhausted = false;
     qint64 m_rowsFetched = 0;
-    // DATE values are local times of this zone, looked up once per result.
-    QTimeZone m_localZone;
 };

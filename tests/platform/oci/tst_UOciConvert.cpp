@@ -58,16 +58,16 @@ private slots:
         QFETCH(QDateTime, value);
         ub1 bytes[7] = {};
         UOciConvert::EncodeDate(value.date(), value.time(), bytes);
-        QCOMPARE(UOciConvert::DecodeDate(bytes, UOciConvert::LocalZone()), value);
+        QCOMPARE(UOciConvert::DecodeDate(bytes), value);
     }
 
-    // A DATE read in the looked-up zone is the local-time value a reader would have made:
-    // the same validity, date, time, texts and moment, in this machine's zone and in one with
-    // daylight saving, across its gap and its repeated hour.
-    void decodesDatesAsLocalTime_data()
+    // A DATE has no zone: whatever zone the machine runs in, every reading it can hold comes
+    // back as itself, the hours a local clock skips or repeats included.
+    void decodesDatesAsCalendarReadings_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QDateTime>("value");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
         const struct
         {
             const char *Name;
@@ -75,23 +75,23 @@ private slots:
             QTime Time;
         } dates[] = {
             {"summer noon", QDate(2024, 6, 1), QTime(12, 0)},
-            {"before the gap", QDate(2024, 3, 31), QTime(1, 59, 59)},
-            {"in the gap", QDate(2024, 3, 31), QTime(2, 30)},
-            {"after the gap", QDate(2024, 3, 31), QTime(3, 0)},
-            {"repeated hour", QDate(2024, 10, 27), QTime(2, 30)},
+            {"Berlin gap", QDate(2024, 3, 31), QTime(2, 30)},
+            {"Berlin repeated hour", QDate(2024, 10, 27), QTime(2, 30)},
+            {"Sao Paulo gap at midnight", QDate(2018, 11, 4), QTime(0, 0)},
+            {"Sao Paulo repeated hour", QDate(2019, 2, 16), QTime(23, 30)},
             {"first day", QDate(1, 1, 1), QTime(0, 0)},
             {"before Christ", QDate(-4712, 1, 1), QTime(12, 30, 1)},
             {"last day", QDate(9999, 12, 31), QTime(23, 59, 59)},
         };
-        for (const QByteArray &zone : {qgetenv("TZ"), QByteArray("Europe/Berlin"), QByteArray("America/Sao_Paulo")})
+        for (const char *zone : {"UTC", "Europe/Berlin", "America/Sao_Paulo"})
             for (const auto &date : dates)
-                QTest::addRow("%s, %s", zone.isEmpty() ? "machine zone" : zone.constData(), date.Name)
-                    << zone << QDateTime(date.Date, date.Time);
+                QTest::addRow("%s, %s", zone, date.Name) << QByteArray(zone) << date.Date << date.Time;
     }
-    void decodesDatesAsLocalTime()
+    void decodesDatesAsCalendarReadings()
     {
         QFETCH(QByteArray, zone);
-        QFETCH(QDateTime, value);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
         const QByteArray before = qgetenv("TZ");
         const bool hadZone = qEnvironmentVariableIsSet("TZ");
         const auto restore = qScopeGuard([&] {
@@ -101,32 +101,18 @@ private slots:
                 qunsetenv("TZ");
             tzset();
         });
-        if (!zone.isEmpty())
-            qputenv("TZ", zone);
+        qputenv("TZ", zone);
         tzset();
-        const QDateTime local(value.date(), value.time());
         ub1 bytes[7] = {};
-        UOciConvert::EncodeDate(value.date(), value.time(), bytes);
-        const QDateTime decoded = UOciConvert::DecodeDate(bytes, UOciConvert::LocalZone());
-        QCOMPARE(decoded.isValid(), local.isValid());
-        QCOMPARE(decoded.date(), local.date());
-        QCOMPARE(decoded.time(), local.time());
-        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-        QCOMPARE(decoded.toString(format), local.toString(format));
-        QCOMPARE(decoded.toString(QStringLiteral("yyyy-MM-dd")), local.toString(QStringLiteral("yyyy-MM-dd")));
-        if (!local.isValid())
-            return;
-        // A time of the repeated hour names two moments; which of them local time takes
-        // depends on the C library's last conversion, so either is the value.
-        const qint64 moment = decoded.toMSecsSinceEpoch();
-        const qint64 localMoment = local.toMSecsSinceEpoch();
-        const bool repeated = QDateTime::fromMSecsSinceEpoch(localMoment - 3600000).time() == value.time() ||
-                              QDateTime::fromMSecsSinceEpoch(localMoment + 3600000).time() == value.time();
-        if (repeated)
-            QVERIFY(moment == localMoment || qAbs(moment - localMoment) == 3600000);
-        else
-            QCOMPARE(moment, localMoment);
-        QCOMPARE(QDateTime::fromMSecsSinceEpoch(moment).toString(format), local.toString(format));
+        UOciConvert::EncodeDate(date, time, bytes);
+        const QDateTime decoded = UOciConvert::DecodeDate(bytes);
+        QVERIFY(decoded.isValid());
+        QCOMPARE(decoded.date(), date);
+        QCOMPARE(decoded.time(), time);
+        ub1 again[7] = {};
+        UOciConvert::EncodeDate(decoded.date(), decoded.time(), again);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(again), 7),
+                 QByteArray(reinterpret_cast<const char *>(bytes), 7));
     }
 
     void encodesDateAsTheClientDoes()
