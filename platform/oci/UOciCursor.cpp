@@ -104,191 +104,201 @@ void TOciCursor::FreeTemporaryLob(OCILobLocator *locator) noexcept
         m_context.Api->LobFreeTemporary(m_context.SvcCtx, m_context.Error, locator);
 }
 
-void TOciCursor::Describe()
+TOciCursor::TDescribedColumn TOciCursor::ReadParameter(ub4 position) const
 {
     const TOciFunctions &api = *m_context.Api;
-    ub4 count = 0;
-    m_context.Check(
-        api.AttrGet(m_statement, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, m_context.Error),
-        "OCIAttrGet(OCI_ATTR_PARAM_COUNT)");
-    for (ub4 position = 1; position <= count; ++position) {
-        void *param = nullptr;
-        m_context.Check(api.ParamGet(m_statement, OCI_HTYPE_STMT, m_context.Error, &param, position),
-                        "OCIParamGet");
-        ub2 dataType = 0;
-        ub2 dataSize = 0;
-        ub2 charSize = 0;
-        sb2 precision = 0;
-        sb1 scale = 0;
-        ub1 isNull = 1;
-        ub1 charsetForm = SQLCS_IMPLICIT;
-        OraText *name = nullptr;
-        ub4 nameLength = 0;
-        const auto get = [&](void *target, ub4 *size, ub4 attribute, const char *call) {
-            m_context.Check(api.AttrGet(param, OCI_DTYPE_PARAM, target, size, attribute, m_context.Error),
-                            call);
-        };
-        get(&dataType, nullptr, OCI_ATTR_DATA_TYPE, "OCIAttrGet(OCI_ATTR_DATA_TYPE)");
-        get(&dataSize, nullptr, OCI_ATTR_DATA_SIZE, "OCIAttrGet(OCI_ATTR_DATA_SIZE)");
-        get(&name, &nameLength, OCI_ATTR_NAME, "OCIAttrGet(OCI_ATTR_NAME)");
-        get(&precision, nullptr, OCI_ATTR_PRECISION, "OCIAttrGet(OCI_ATTR_PRECISION)");
-        get(&scale, nullptr, OCI_ATTR_SCALE, "OCIAttrGet(OCI_ATTR_SCALE)");
-        get(&isNull, nullptr, OCI_ATTR_IS_NULL, "OCIAttrGet(OCI_ATTR_IS_NULL)");
-        get(&charsetForm, nullptr, OCI_ATTR_CHARSET_FORM, "OCIAttrGet(OCI_ATTR_CHARSET_FORM)");
-        get(&charSize, nullptr, OCI_ATTR_CHAR_SIZE, "OCIAttrGet(OCI_ATTR_CHAR_SIZE)");
-        QString typeName;
-        if (dataType == SQLT_NTY) {
-            OraText *text = nullptr;
-            ub4 textLength = 0;
-            if (api.AttrGet(param, OCI_DTYPE_PARAM, &text, &textLength, OCI_ATTR_TYPE_NAME,
-                            m_context.Error) == OCI_SUCCESS &&
-                text != nullptr)
-                typeName = QString::fromUtf8(reinterpret_cast<const char *>(text),
-                                             static_cast<qsizetype>(textLength));
-        }
-        api.DescriptorFree(param, OCI_DTYPE_PARAM);
+    void *param = nullptr;
+    m_context.Check(api.ParamGet(m_statement, OCI_HTYPE_STMT, m_context.Error, &param, position),
+                    "OCIParamGet");
+    const auto freeParam = qScopeGuard([&] { api.DescriptorFree(param, OCI_DTYPE_PARAM); });
+    const auto get = [&](void *target, ub4 *size, ub4 attribute, const char *call) {
+        m_context.Check(api.AttrGet(param, OCI_DTYPE_PARAM, target, size, attribute, m_context.Error), call);
+    };
+    // A text attribute points into the parameter descriptor and dies with it: each is
+    // copied here, while the descriptor lives.
+    const auto text = [](const OraText *value, ub4 length) {
+        return value == nullptr
+                   ? QString()
+                   : QString::fromUtf8(reinterpret_cast<const char *>(value), static_cast<qsizetype>(length));
+    };
+    TDescribedColumn described;
+    ub1 isNull = 1;
+    OraText *name = nullptr;
+    ub4 nameLength = 0;
+    get(&described.DataType, nullptr, OCI_ATTR_DATA_TYPE, "OCIAttrGet(OCI_ATTR_DATA_TYPE)");
+    get(&described.DataSize, nullptr, OCI_ATTR_DATA_SIZE, "OCIAttrGet(OCI_ATTR_DATA_SIZE)");
+    get(&name, &nameLength, OCI_ATTR_NAME, "OCIAttrGet(OCI_ATTR_NAME)");
+    described.Name = text(name, nameLength);
+    get(&described.Precision, nullptr, OCI_ATTR_PRECISION, "OCIAttrGet(OCI_ATTR_PRECISION)");
+    get(&described.Scale, nullptr, OCI_ATTR_SCALE, "OCIAttrGet(OCI_ATTR_SCALE)");
+    get(&isNull, nullptr, OCI_ATTR_IS_NULL, "OCIAttrGet(OCI_ATTR_IS_NULL)");
+    described.Nullable = isNull != 0;
+    get(&described.CharsetForm, nullptr, OCI_ATTR_CHARSET_FORM, "OCIAttrGet(OCI_ATTR_CHARSET_FORM)");
+    get(&described.CharSize, nullptr, OCI_ATTR_CHAR_SIZE, "OCIAttrGet(OCI_ATTR_CHAR_SIZE)");
+    if (described.DataType == SQLT_NTY) {
+        // Only for the message that names the type: a failure leaves it unnamed.
+        OraText *typeName = nullptr;
+        ub4 typeNameLength = 0;
+        if (api.AttrGet(param, OCI_DTYPE_PARAM, &typeName, &typeNameLength, OCI_ATTR_TYPE_NAME,
+                        m_context.Error) == OCI_SUCCESS)
+            described.TypeName = text(typeName, typeNameLength);
+    }
+    return described;
+}
 
+void TOciCursor::DescribeType(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info) const
+{
+    const bool national = described.CharsetForm == SQLCS_NCHAR;
+    const sb8 textBytes =
+        std::max<sb8>(std::max<sb8>(described.CharSize, described.DataSize), 1) * BytesPerCharacter;
+    switch (described.DataType) {
+    case SQLT_CHR:
+        info.DataType = m_context.UseUnicode ? ftWideString : ftString;
+        info.Size = described.CharSize;
+        info.NativeType = national ? QStringLiteral("NVARCHAR2") : QStringLiteral("VARCHAR2");
+        column.DefineType = SQLT_CHR;
+        column.ElementSize = textBytes;
+        break;
+    case SQLT_AFC:
+        // Defined as variable text so the value keeps its own padding and no more.
+        info.DataType = ftFixedChar;
+        info.Size = described.CharSize;
+        info.NativeType = national ? QStringLiteral("NCHAR") : QStringLiteral("CHAR");
+        column.DefineType = SQLT_CHR;
+        column.ElementSize = textBytes;
+        break;
+    case SQLT_NUM:
+        if (described.Scale == 0 && described.Precision > 0 && described.Precision <= 9)
+            info.DataType = ftInteger;
+        else if (described.Scale == 0 && described.Precision > 9 && described.Precision <= 18)
+            info.DataType = ftLargeint;
+        else
+            info.DataType = ftFMTBcd;
+        info.Precision = described.Precision;
+        info.Scale = described.Scale > 0 ? described.Scale : 0;
+        info.NativeType = described.Scale == -127 && described.Precision > 0 ? QStringLiteral("FLOAT")
+                                                                             : QStringLiteral("NUMBER");
+        column.DefineType = SQLT_CHR;
+        column.ElementSize = NumberTextBytes;
+        column.Number = true;
+        break;
+    case SQLT_IBFLOAT:
+    case SQLT_IBDOUBLE:
+        info.DataType = ftFloat;
+        info.NativeType = described.DataType == SQLT_IBFLOAT ? QStringLiteral("BINARY_FLOAT")
+                                                             : QStringLiteral("BINARY_DOUBLE");
+        column.DefineType = SQLT_BDOUBLE;
+        column.ElementSize = sizeof(double);
+        break;
+    case SQLT_DAT:
+        info.DataType = ftDateTime;
+        info.NativeType = QStringLiteral("DATE");
+        column.DefineType = SQLT_DAT;
+        column.ElementSize = 7;
+        break;
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ:
+        info.DataType = described.DataType == SQLT_TIMESTAMP ? ftTimeStamp : ftTimeStampOffset;
+        info.Scale = described.Scale > 0 ? described.Scale : 0;
+        info.NativeType = described.DataType == SQLT_TIMESTAMP ? QStringLiteral("TIMESTAMP")
+                          : described.DataType == SQLT_TIMESTAMP_TZ
+                              ? QStringLiteral("TIMESTAMP WITH TIME ZONE")
+                              : QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
+        column.DefineType = described.DataType;
+        column.DescriptorType = described.DataType == SQLT_TIMESTAMP      ? OCI_DTYPE_TIMESTAMP
+                                : described.DataType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
+                                                                          : OCI_DTYPE_TIMESTAMP_LTZ;
+        column.ElementSize = sizeof(void *);
+        break;
+    case SQLT_BIN:
+        info.DataType = ftVarBytes;
+        info.Size = described.DataSize;
+        info.NativeType = QStringLiteral("RAW");
+        column.DefineType = SQLT_BIN;
+        column.ElementSize = std::max<sb8>(described.DataSize, 1);
+        break;
+    case SQLT_LNG:
+    case SQLT_LBI:
+        info.DataType = described.DataType == SQLT_LNG ? ftMemo : ftBlob;
+        info.NativeType =
+            described.DataType == SQLT_LNG ? QStringLiteral("LONG") : QStringLiteral("LONG RAW");
+        column.DefineType = described.DataType;
+        column.Dynamic = true;
+        break;
+    case SQLT_CLOB:
+    case SQLT_BLOB:
+        info.DataType = described.DataType == SQLT_CLOB ? ftOraClob : ftOraBlob;
+        info.NativeType = described.DataType == SQLT_BLOB ? QStringLiteral("BLOB")
+                          : national                      ? QStringLiteral("NCLOB")
+                                                          : QStringLiteral("CLOB");
+        // Through OCI's data interface: the values themselves come in pieces with the
+        // rows of each array fetch, without a locator and its calls for every value.
+        column.DefineType = described.DataType == SQLT_CLOB ? SQLT_LNG : SQLT_LBI;
+        column.Dynamic = true;
+        column.Lob = true;
+        break;
+    case SQLT_RDD:
+    case SQLT_UROWID:
+        info.DataType = ftString;
+        info.NativeType = described.DataType == SQLT_RDD ? QStringLiteral("ROWID") : QStringLiteral("UROWID");
+        column.DefineType = SQLT_CHR;
+        column.ElementSize = 4000;
+        break;
+    case SQLT_JSON:
+        // The document as its text, through a character LOB: it has no length limit.
+        info.DataType = ftMemo;
+        info.NativeType = QStringLiteral("JSON");
+        column.DefineType = SQLT_CLOB;
+        column.DescriptorType = OCI_DTYPE_LOB;
+        column.ElementSize = sizeof(void *);
+        break;
+    case SQLT_BOL:
+        // As a number (1 or 0), which every BOOLEAN converts to, then as TRUE or FALSE.
+        info.DataType = ftString;
+        info.Size = 5;
+        info.NativeType = QStringLiteral("BOOLEAN");
+        column.DefineType = SQLT_INT;
+        column.ElementSize = sizeof(sb8);
+        column.Boolean = true;
+        break;
+    case SQLT_INTERVAL_YM:
+    case SQLT_INTERVAL_DS:
+        info.DataType = ftString;
+        info.NativeType = described.DataType == SQLT_INTERVAL_YM ? QStringLiteral("INTERVAL YEAR TO MONTH")
+                                                                 : QStringLiteral("INTERVAL DAY TO SECOND");
+        column.DefineType = SQLT_CHR;
+        column.ElementSize = 64;
+        break;
+    default:
+        // A character define of XMLTYPE, BFILE, VECTOR or an object type fails at the
+        // first fetch and takes the whole read with it; the item fails before its first
+        // row instead, saying what to select.
+        throw EDatabaseError(UnreadableTypeMessage(
+            described.Name, !described.TypeName.isEmpty()      ? described.TypeName
+                            : described.DataType == SQLT_BFILE ? QStringLiteral("BFILE")
+                            : described.DataType == SQLT_VEC
+                                ? QStringLiteral("VECTOR")
+                                : QStringLiteral("with the Oracle type code %1").arg(described.DataType)));
+    }
+}
+
+void TOciCursor::Describe()
+{
+    ub4 count = 0;
+    m_context.Check(m_context.Api->AttrGet(m_statement, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT,
+                                           m_context.Error),
+                    "OCIAttrGet(OCI_ATTR_PARAM_COUNT)");
+    for (ub4 position = 1; position <= count; ++position) {
+        const TDescribedColumn described = ReadParameter(position);
         auto column = std::make_unique<TColumn>();
         column->Position = position;
-        column->SqlType = dataType;
-        column->CharsetForm = charsetForm == SQLCS_NCHAR ? SQLCS_NCHAR : SQLCS_IMPLICIT;
-        const bool national = charsetForm == SQLCS_NCHAR;
-
+        column->SqlType = described.DataType;
+        column->CharsetForm = described.CharsetForm == SQLCS_NCHAR ? SQLCS_NCHAR : SQLCS_IMPLICIT;
         TDacColumnInfo info;
-        info.Name =
-            QString::fromUtf8(reinterpret_cast<const char *>(name), static_cast<qsizetype>(nameLength));
-        info.Nullable = isNull != 0;
-        const sb8 textBytes = std::max<sb8>(std::max<sb8>(charSize, dataSize), 1) * BytesPerCharacter;
-
-        switch (dataType) {
-        case SQLT_CHR:
-            info.DataType = m_context.UseUnicode ? ftWideString : ftString;
-            info.Size = charSize;
-            info.NativeType = national ? QStringLiteral("NVARCHAR2") : QStringLiteral("VARCHAR2");
-            column->DefineType = SQLT_CHR;
-            column->ElementSize = textBytes;
-            break;
-        case SQLT_AFC:
-            // Defined as variable text so the value keeps its own padding and no more.
-            info.DataType = ftFixedChar;
-            info.Size = charSize;
-            info.NativeType = national ? QStringLiteral("NCHAR") : QStringLiteral("CHAR");
-            column->DefineType = SQLT_CHR;
-            column->ElementSize = textBytes;
-            break;
-        case SQLT_NUM:
-            if (scale == 0 && precision > 0 && precision <= 9)
-                info.DataType = ftInteger;
-            else if (scale == 0 && precision > 9 && precision <= 18)
-                info.DataType = ftLargeint;
-            else
-                info.DataType = ftFMTBcd;
-            info.Precision = precision;
-            info.Scale = scale > 0 ? scale : 0;
-            info.NativeType =
-                scale == -127 && precision > 0 ? QStringLiteral("FLOAT") : QStringLiteral("NUMBER");
-            column->DefineType = SQLT_CHR;
-            column->ElementSize = NumberTextBytes;
-            column->Number = true;
-            break;
-        case SQLT_IBFLOAT:
-        case SQLT_IBDOUBLE:
-            info.DataType = ftFloat;
-            info.NativeType =
-                dataType == SQLT_IBFLOAT ? QStringLiteral("BINARY_FLOAT") : QStringLiteral("BINARY_DOUBLE");
-            column->DefineType = SQLT_BDOUBLE;
-            column->ElementSize = sizeof(double);
-            break;
-        case SQLT_DAT:
-            info.DataType = ftDateTime;
-            info.NativeType = QStringLiteral("DATE");
-            column->DefineType = SQLT_DAT;
-            column->ElementSize = 7;
-            break;
-        case SQLT_TIMESTAMP:
-        case SQLT_TIMESTAMP_TZ:
-        case SQLT_TIMESTAMP_LTZ:
-            info.DataType = dataType == SQLT_TIMESTAMP ? ftTimeStamp : ftTimeStampOffset;
-            info.Scale = scale > 0 ? scale : 0;
-            info.NativeType = dataType == SQLT_TIMESTAMP ? QStringLiteral("TIMESTAMP")
-                              : dataType == SQLT_TIMESTAMP_TZ
-                                  ? QStringLiteral("TIMESTAMP WITH TIME ZONE")
-                                  : QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
-            column->DefineType = dataType;
-            column->DescriptorType = dataType == SQLT_TIMESTAMP      ? OCI_DTYPE_TIMESTAMP
-                                     : dataType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
-                                                                     : OCI_DTYPE_TIMESTAMP_LTZ;
-            column->ElementSize = sizeof(void *);
-            break;
-        case SQLT_BIN:
-            info.DataType = ftVarBytes;
-            info.Size = dataSize;
-            info.NativeType = QStringLiteral("RAW");
-            column->DefineType = SQLT_BIN;
-            column->ElementSize = std::max<sb8>(dataSize, 1);
-            break;
-        case SQLT_LNG:
-        case SQLT_LBI:
-            info.DataType = dataType == SQLT_LNG ? ftMemo : ftBlob;
-            info.NativeType = dataType == SQLT_LNG ? QStringLiteral("LONG") : QStringLiteral("LONG RAW");
-            column->DefineType = dataType;
-            column->Dynamic = true;
-            break;
-        case SQLT_CLOB:
-        case SQLT_BLOB:
-            info.DataType = dataType == SQLT_CLOB ? ftOraClob : ftOraBlob;
-            info.NativeType = dataType == SQLT_BLOB ? QStringLiteral("BLOB")
-                              : national            ? QStringLiteral("NCLOB")
-                                                    : QStringLiteral("CLOB");
-            // Through OCI's data interface: the values themselves come in pieces with the
-            // rows of each array fetch, without a locator and its calls for every value.
-            column->DefineType = dataType == SQLT_CLOB ? SQLT_LNG : SQLT_LBI;
-            column->Dynamic = true;
-            column->Lob = true;
-            break;
-        case SQLT_RDD:
-        case SQLT_UROWID:
-            info.DataType = ftString;
-            info.NativeType = dataType == SQLT_RDD ? QStringLiteral("ROWID") : QStringLiteral("UROWID");
-            column->DefineType = SQLT_CHR;
-            column->ElementSize = 4000;
-            break;
-        case SQLT_JSON:
-            // The document as its text, through a character LOB: it has no length limit.
-            info.DataType = ftMemo;
-            info.NativeType = QStringLiteral("JSON");
-            column->DefineType = SQLT_CLOB;
-            column->DescriptorType = OCI_DTYPE_LOB;
-            column->ElementSize = sizeof(void *);
-            break;
-        case SQLT_BOL:
-            // As a number (1 or 0), which every BOOLEAN converts to, then as TRUE or FALSE.
-            info.DataType = ftString;
-            info.Size = 5;
-            info.NativeType = QStringLiteral("BOOLEAN");
-            column->DefineType = SQLT_INT;
-            column->ElementSize = sizeof(sb8);
-            column->Boolean = true;
-            break;
-        case SQLT_INTERVAL_YM:
-        case SQLT_INTERVAL_DS:
-            info.DataType = ftString;
-            info.NativeType = dataType == SQLT_INTERVAL_YM ? QStringLiteral("INTERVAL YEAR TO MONTH")
-                                                           : QStringLiteral("INTERVAL DAY TO SECOND");
-            column->DefineType = SQLT_CHR;
-            column->ElementSize = 64;
-            break;
-        default:
-            // A character define of XMLTYPE, BFILE, VECTOR or an object type fails at the
-            // first fetch and takes the whole read with it; the item fails before its first
-            // row instead, saying what to select.
-            throw EDatabaseError(UnreadableTypeMessage(
-                info.Name, !typeName.isEmpty()      ? typeName
-                           : dataType == SQLT_BFILE ? QStringLiteral("BFILE")
-                           : dataType == SQLT_VEC
-                               ? QStringLiteral("VECTOR")
-                               : QStringLiteral("with the Oracle type code %1").arg(dataType)));
-        }
+        info.Name = described.Name;
+        info.Nullable = described.Nullable;
+        DescribeType(described, *column, info);
         column->FieldType = info.DataType;
         column->Name = info.Name;
         m_columns.push_back(info);

@@ -29,8 +29,25 @@ public:
 
 private:
     struct TColumn;
+    // What the server says of one select-list item, copied out of its parameter descriptor.
+    struct TDescribedColumn
+    {
+        ub2 DataType = 0;
+        ub2 DataSize = 0;
+        ub2 CharSize = 0;
+        sb2 Precision = 0;
+        sb1 Scale = 0;
+        bool Nullable = true;
+        ub1 CharsetForm = 0;
+        QString Name;
+        QString TypeName;
+    };
 
     void Describe();
+    TDescribedColumn ReadParameter(ub4 position) const;
+    // The column's type, as the provider reads it: its field type, native type and size, and
+    // how it is defined. Throws for a type the provider cannot read.
+    void DescribeType(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info) const;
     // Defines (or defines again, larger) the buffers of an array of arraySize rows.
     void Define(ub4 arraySize);
     void FreeDescriptors(TColumn &column) noexcept;

@@ -249,6 +249,35 @@ private slots:
         QCOMPARE(copied.Fields(1).AsString(), QStringLiteral("日本語"));
         QCOMPARE(copied.Fields(2).AsString(), name + name);
     }
+
+    // The reader takes each column's name from the server's describe and the writer names
+    // it in its insert: a name of any length Oracle allows comes through whole.
+    void columnsOfEveryNameLengthAreCopied_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const int bytes : {1, 15, 16, 30, 128})
+            QTest::addRow("%d bytes", bytes) << QStringLiteral("C") + QString(bytes - 1, QLatin1Char('_'));
+    }
+    void columnsOfEveryNameLengthAreCopied()
+    {
+        QFETCH(QString, name);
+        const QString table = QStringLiteral("NAMED%1").arg(name.size());
+        std::unique_ptr<TDacConnection> source = ConnectDouble(QStringLiteral("NAMESOURCE"));
+        std::unique_ptr<TDacConnection> target = ConnectDouble(QStringLiteral("NAMETARGET"));
+        const QString columns = QStringLiteral(" (ID NUMBER(9), %1 VARCHAR2(10))").arg(name);
+        source->ExecSQL(QStringLiteral("CREATE TABLE ") + table + columns);
+        target->ExecSQL(QStringLiteral("CREATE TABLE ") + table + columns);
+        source->ExecSQL(QStringLiteral("INSERT INTO %1 VALUES (7, 'seven')").arg(table));
+        CopyInto(source.get(), QStringLiteral("SELECT * FROM ") + table, target.get(), table);
+        if (QTest::currentTestFailed())
+            return;
+        TDacQuery copied(target.get());
+        copied.SetSQL(QStringLiteral("SELECT * FROM ") + table);
+        copied.Open();
+        QCOMPARE(copied.FieldCount(), 2);
+        QCOMPARE(copied.Fields(1).FieldName(), name);
+        QCOMPARE(copied.Fields(1).AsString(), QStringLiteral("seven"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOracleCopiedValues)

@@ -138,6 +138,14 @@ private slots:
         QTest::newRow("quoted column") << "SELECT \"MixedCase\" FROM people" << "MixedCase" << alias;
         QTest::newRow("expression") << "SELECT count( * ) FROM people" << "COUNT(*)"
                                     << "SQL Language Reference, SELECT: the expression's text names the column";
+        // A name is read from its parameter descriptor, which the client frees after the
+        // describe: every length a name can have comes back whole.
+        for (const int bytes : {1, 15, 16, 30, 128}) {
+            const QString name = QStringLiteral("N") + QString(bytes - 1, QLatin1Char('X'));
+            QTest::addRow("alias of %d bytes", bytes)
+                << QStringLiteral("SELECT name \"%1\" FROM people").arg(name) << name
+                << "SQL Language Reference, Database Object Names and Qualifiers: names are 1 to 128 bytes long";
+        }
     }
     void describesColumnsAsOracle()
     {
