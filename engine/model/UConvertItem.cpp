@@ -79,7 +79,10 @@ void TConvertItem::Prepare()
         Step(QStringLiteral("FDataWriter.InitBySourceTableStruct"));
         m_writer->InitBySourceTableStruct(SourceOptions->TableStruct());
     }
-    if (NeedsSample && m_writer->NeedsSourceSample()) {
+    // Only a file's dates are texts whose masks a sample can tell. A database hands its
+    // dates over typed, bound as they are, as with one item; masks read off their texts
+    // would refuse what the masks cannot say, a year before Christ among them.
+    if (NeedsSample && SourceOptions->IsFileSource() && m_writer->NeedsSourceSample()) {
         Step(QStringLiteral("FDataWriter.ReadSourceSample"));
         m_writer->ReadSourceSample(SourceOptions->SampleRows());
     }
