@@ -47,10 +47,15 @@ QString TOracleDBHelper::GetNowFunction() const
 QString TOracleDBHelper::GetDateTimeLiteral(const QString &text) const
 {
     const auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    // A year before Christ takes its sign, which only the signed year of a mask reads.
     const auto dateTime = [&](const auto &stamp) {
-        return QStringLiteral("%1-%2-%3 %4:%5:%6")
-            .arg(stamp.Year, 4, 10, QLatin1Char('0'))
-            .arg(two(stamp.Month), two(stamp.Day), two(stamp.Hour), two(stamp.Minute), two(stamp.Second));
+        return QStringLiteral("%1%2-%3-%4 %5:%6:%7")
+            .arg(stamp.Year < 0 ? QStringLiteral("-") : QString(),
+                 QString::number(std::abs(static_cast<int>(stamp.Year))).rightJustified(4, QLatin1Char('0')),
+                 two(stamp.Month), two(stamp.Day), two(stamp.Hour), two(stamp.Minute), two(stamp.Second));
+    };
+    const auto year = [](const auto &stamp) {
+        return stamp.Year < 0 ? QStringLiteral("SYYYY") : QStringLiteral("YYYY");
     };
     const auto fraction = [](std::uint32_t nanoseconds) {
         return QStringLiteral(".%1").arg(nanoseconds, 9, 10, QLatin1Char('0'));
@@ -60,9 +65,9 @@ QString TOracleDBHelper::GetDateTimeLiteral(const QString &text) const
         // A DATE keeps whole seconds; a fraction goes as a timestamp the server converts, as
         // a bound timestamp does.
         if (stamp.Fractions == 0)
-            return QStringLiteral("TO_DATE('%1','YYYY-MM-DD HH24:MI:SS')").arg(dateTime(stamp));
-        return QStringLiteral("TO_TIMESTAMP('%1%2','YYYY-MM-DD HH24:MI:SS.FF9')")
-            .arg(dateTime(stamp), fraction(stamp.Fractions));
+            return QStringLiteral("TO_DATE('%1','%2-MM-DD HH24:MI:SS')").arg(dateTime(stamp), year(stamp));
+        return QStringLiteral("TO_TIMESTAMP('%1%2','%3-MM-DD HH24:MI:SS.FF9')")
+            .arg(dateTime(stamp), fraction(stamp.Fractions), year(stamp));
     }
     TSQLTimeStampOffset zoned;
     if (!UDacValueText::ParseTimeStampOffset(text, zoned))
@@ -71,8 +76,8 @@ QString TOracleDBHelper::GetDateTimeLiteral(const QString &text) const
     const QString zone = QStringLiteral("%1%2:%3")
                              .arg(zoneMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
                              .arg(two(std::abs(zoneMinutes) / 60), two(std::abs(zoneMinutes) % 60));
-    return QStringLiteral("TO_TIMESTAMP_TZ('%1%2 %3','YYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM')")
-        .arg(dateTime(zoned), fraction(zoned.Fractions), zone);
+    return QStringLiteral("TO_TIMESTAMP_TZ('%1%2 %3','%4-MM-DD HH24:MI:SS.FF9 TZH:TZM')")
+        .arg(dateTime(zoned), fraction(zoned.Fractions), zone, year(zoned));
 }
 
 bool TOracleDBHelper::UseStringToDateFunction() const

@@ -123,11 +123,14 @@ private slots:
         const std::vector<std::pair<const char *, const char *>> values = {
             {"2024-02-29 23:59:59.123456789", "2024-02-29 23:59:59.123456 -03:30"},
             {"1949-12-31 00:00:00.000000001", "1949-12-31 00:00:00.000000 +05:45"},
-            {"2000-01-01 12:00:00", "2000-01-01 12:00:00 +00:00"}};
+            {"2000-01-01 12:00:00", "2000-01-01 12:00:00 +00:00"},
+            // The first and last values the columns hold, at the ends of the offsets.
+            {"-4712-01-01 00:00:00", "-4712-01-01 00:00:00 -12:00"},
+            {"9999-12-31 23:59:59.999999999", "9999-12-31 23:59:59.999999 +14:00"}};
         for (std::size_t i = 0; i < values.size(); ++i) {
             const TSQLTimeStamp stamp = TimeStampOf(values[i].first);
             insert.ParamByName(QStringLiteral("ID")).AsInteger(static_cast<int>(i) + 1);
-            insert.ParamByName(QStringLiteral("DAY")).AsDateTime(QDateTime(
+            insert.ParamByName(QStringLiteral("DAY")).AsDateTime(UTimeUtil::CalendarDateTime(
                 QDate(stamp.Year, stamp.Month, stamp.Day), QTime(stamp.Hour, stamp.Minute, stamp.Second)));
             insert.ParamByName(QStringLiteral("STAMP")).AsTimeStamp(stamp);
             insert.ParamByName(QStringLiteral("ZONED")).AsTimeStampOffset(TimeStampOffsetOf(values[i].second));
@@ -166,7 +169,9 @@ private slots:
         const TSqlTemplate insert = creator.GetWriteTemplate();
         const std::vector<QStringList> rows = {
             {"1", "2024-02-29 23:59:59", "2024-02-29 23:59:59.123456789", "2024-02-29 23:59:59.123456 -03:30"},
-            {"2", "1949-12-31 00:00:00", "1949-12-31 00:00:00.000000001", "1949-12-31 00:00:00 +05:45"}};
+            {"2", "1949-12-31 00:00:00", "1949-12-31 00:00:00.000000001", "1949-12-31 00:00:00 +05:45"},
+            {"3", "-4712-01-01 00:00:00", "-0001-12-31 23:59:59.5", "-4712-01-01 00:00:00 -12:00"},
+            {"4", "9999-12-31 23:59:59", "9999-12-31 23:59:59.999999999", "9999-12-31 23:59:59.999999 +14:00"}};
         for (const QStringList &row : rows) {
             std::vector<QString> values;
             for (int i = 0; i < row.size(); ++i)
@@ -177,7 +182,11 @@ private slots:
                  QStringList({QStringLiteral("1|2024-02-29 23:59:59|2024-02-29 23:59:59.123456789|"
                                              "2024-02-29 23:59:59.123456000 -03:30"),
                               QStringLiteral("2|1949-12-31 00:00:00|1949-12-31 00:00:00.000000001|"
-                                             "1949-12-31 00:00:00.000000000 +05:45")}));
+                                             "1949-12-31 00:00:00.000000000 +05:45"),
+                              QStringLiteral("3|-4712-01-01 00:00:00|-0001-12-31 23:59:59.500000000|"
+                                             "-4712-01-01 00:00:00.000000000 -12:00"),
+                              QStringLiteral("4|9999-12-31 23:59:59|9999-12-31 23:59:59.999999999|"
+                                             "9999-12-31 23:59:59.999999000 +14:00")}));
     }
 
     void datesOfAColumnWithoutMaskAreBoundAsValues_data()
