@@ -1,0 +1,109 @@
+#pragma once
+// The program on databases of the client-library double kept in one folder: session files
+// whose logon sections are written as the batch-file dialog writes them, runs of the launcher
+// that dialog makes, and every value of a statement as text for comparing source and target.
+
+#include "app/cmdline/UBatchOptions.h"
+#include "database/UDBUtil.h"
+#include "database/oracle/UOracleDBLogonOption.h"
+#include "foundation/UStringUtil.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/app/TProgramFixture.h"
+
+#include <QFileInfo>
+
+// Every row of the statement, each cell as the text of its typed value: bytes in hex,
+// dates and timestamps in their fixed texts (fractions and zone included), NULL as <null>.
+inline QStringList ProgramCells(TDacConnection &connection, const QString &sql)
+{
+    TDacQuery query(&connection);
+    query.SetSQL(sql);
+    query.Open();
+    QStringList rows;
+    for (; !query.Eof(); query.Next()) {
+        QStringList cells;
+        for (int i = 0; i < query.FieldCount(); ++i) {
+            const TDacField &field = query.Fields(i);
+            if (field.IsNull())
+                cells << QStringLiteral("<null>");
+            else if (UDBUtil::IsBlobFieldType(field.DataType()))
+                cells << UStringUtil::BytesToHex(field.AsBytes());
+            else
+                cells << UDBUtil::FieldToText(field);
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+class TOracleProgramSession
+{
+public:
+    struct TRun
+    {
+        int ExitCode = -1;
+        QString Log;
+    };
+
+    TOracleProgramSession(TProgramFixture &fixture, QString databaseFolder)
+        : m_fixture(fixture), m_databaseFolder(std::move(databaseFolder))
+    {}
+
+    // The session file: the section "Load" with these lines, then both logons written by the
+    // batch-file dialog's own options, which also make the launcher. Returns the launcher.
+    QString Write(const QString &name, const QStringList &loadLines, const QString &sourceDatabase,
+                  const QString &targetDatabase) const
+    {
+        const QString session = m_fixture.WriteText(
+            name, (QStringList{QStringLiteral("[Load]")} + loadLines).join(QStringLiteral("\r\n")) +
+                      QStringLiteral("\r\n"));
+        const std::unique_ptr<TOracleDBLogonOption> source = Logon(sourceDatabase);
+        const std::unique_ptr<TOracleDBLogonOption> target = Logon(targetDatabase);
+        TLogonBatchOptions batch;
+        batch.SourceLogonOption = source.get();
+        batch.TargetLogonOption = target.get();
+        batch.ProgramFile = TProgramFixture::Program();
+        batch.SessionFile = session;
+        batch.LogFile = m_fixture.FilePath(name + QStringLiteral(".log"));
+        batch.BatchFile = m_fixture.FilePath(name + TBatchOptions::BatchFileExtension());
+        if (!batch.Validate())
+            qFatal("the batch options are refused: %s", qPrintable(batch.Message));
+        batch.CreateBatchFile();
+        return batch.BatchFile;
+    }
+
+    // Runs the launcher with these variables added to the environment: its exit code and
+    // the program's log (standard error after it).
+    TRun Run(const QString &launcher, const QList<std::pair<QString, QString>> &variables = {}) const
+    {
+        QProcessEnvironment environment = m_fixture.Environment();
+        environment.insert(QStringLiteral("QUILLMERE_OCI_LIBRARY"),
+                           qEnvironmentVariable("QUILLMERE_OCI_LIBRARY"));
+        environment.insert(QStringLiteral("QUILLMERE_OCI_DOUBLE_DIR"), m_databaseFolder);
+        for (const auto &[name, value] : variables)
+            environment.insert(name, value);
+        const TProgramResult result = m_fixture.Run(QStringLiteral("/bin/sh"), {launcher}, environment);
+        TRun run;
+        run.ExitCode = result.Finished ? result.ExitCode : -1;
+        run.Log = m_fixture.ReadText(QFileInfo(launcher).completeBaseName() + QStringLiteral(".log")) +
+                  result.StdErr;
+        return run;
+    }
+
+private:
+    static std::unique_ptr<TOracleDBLogonOption> Logon(const QString &database)
+    {
+        auto option = std::make_unique<TOracleDBLogonOption>();
+        option->Protocol = TOracleDBLogonOption::OCIConnect();
+        option->Database = database;
+        option->Username = QStringLiteral("scott");
+        option->Password = QStringLiteral("tiger");
+        option->SavePassword = true;
+        option->UseUnicode = QStringLiteral("True");
+        return option;
+    }
+
+    TProgramFixture &m_fixture;
+    QString m_databaseFolder;
+};
