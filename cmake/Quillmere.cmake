@@ -39,9 +39,15 @@ function(qm_add_tests)
     add_executable(${target} "${src}" ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
     target_compile_options(${target} PRIVATE ${QM_WARNINGS})
-    target_compile_definitions(${target} PRIVATE
-      QM_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-      QM_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    # Only the tests that name their folders get them: a path in every test's defines would
+    # keep a compiler cache from serving two checkouts of one tree.
+    file(READ "${src}" text)
+    string(FIND "${text}" "QM_TEST_" uses_dirs)
+    if(uses_dirs GREATER -1)
+      target_compile_definitions(${target} PRIVATE
+        QM_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        QM_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
