@@ -255,7 +255,7 @@ def oracle_main(args):
     programs = {"quillmere": os.path.join(args.build, "app", "quillmere"),
                 "helper": os.path.join(args.build, "bench", "oracle-bench"),
                 "floor": os.path.join(args.build, "bench", "oci-floor"),
-                "double": os.path.join(args.build, "tests", "platform", "oci", "ocidouble", "libqm_ocidouble.so")}
+                "double": os.path.join(args.build, "tests", "doubles", "oci", "libqm_ocidouble.so")}
     for program in programs.values():
         if not os.path.exists(program):
             sys.exit(f"{program} not found: cmake --build {args.build} --target quillmere oracle-bench oci-floor "

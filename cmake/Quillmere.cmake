@@ -54,3 +54,38 @@ function(qm_add_tests)
       TIMEOUT 300)
   endforeach()
 endfunction()
+
+# The Oracle provider and the client-library double are built once more with AddressSanitizer
+# and UBSan, and the tests that run them run again against those builds. Only these units are
+# built twice, so CI gets the sanitizers without a second build of everything
+# (QUILLMERE_SANITIZE does that).
+option(QUILLMERE_OCI_SANITIZE "Also run the Oracle tests under AddressSanitizer and UBSan" ON)
+set(QM_OCI_SANITIZE OFF)
+if(QUILLMERE_OCI_SANITIZE AND NOT QUILLMERE_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(QM_OCI_SANITIZE ON)
+  set(QM_OCI_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+endif()
+
+# qm_add_sanitized_oci_tests(SOURCES tst_<name>.cpp ... [LIBS ...]): each test once more as
+# oci_sanitized_<name>, linked with the sanitized provider and run against the sanitized double.
+function(qm_add_sanitized_oci_tests)
+  if(NOT QM_OCI_SANITIZE)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  foreach(src IN LISTS ARG_SOURCES)
+    get_filename_component(name "${src}" NAME_WE)
+    set(target oci_sanitized_${name})
+    add_executable(${target} "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+    target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS} qm_dac_oracle_sanitized qm_dac qm_foundation)
+    target_compile_options(${target} PRIVATE ${QM_WARNINGS} ${QM_OCI_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${QM_OCI_SANITIZE_FLAGS})
+    add_dependencies(${target} qm_ocidouble_sanitized)
+    add_test(NAME ${target} COMMAND ${target})
+    # Full unwinding on malloc gives whole stacks in leak reports, which the suppression of
+    # QtTest's own watchdog thread needs.
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLMERE_OCI_LIBRARY=$<TARGET_FILE:qm_ocidouble_sanitized>;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/doubles/oci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

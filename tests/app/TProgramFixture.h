@@ -4,7 +4,7 @@
 // test's own to each, session files written as a person would, and the programs run as
 // processes without a display.
 
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "tests/support/TSqliteFile.h"
 
 #include <QDir>

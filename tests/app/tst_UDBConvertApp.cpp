@@ -16,7 +16,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStringList.h"
 #include "foundation/USystemUtil.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "tests/app/UTestKindQuillmere.h"
 #include "tests/testkind/engine/UTestKindEngine.h"

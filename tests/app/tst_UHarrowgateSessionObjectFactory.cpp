@@ -9,7 +9,7 @@
 #include "engine/model/UDataConvertModel.h"
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "tests/app/UTestKindQuillmere.h"
 #include "tests/testkind/engine/UTestKindEngine.h"

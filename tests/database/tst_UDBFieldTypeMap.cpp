@@ -6,7 +6,7 @@
 #include "foundation/UException.h"
 #include "foundation/URttiUtil.h"
 #include "foundation/UStringList.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "tests/testkind/UTestKind.h"
 

@@ -9,7 +9,7 @@
 #include "database/oracle/UOracleDBClassInit.h"
 #include "foundation/UException.h"
 #include "foundation/URttiUtil.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "tests/database/TFakeLogonForm.h"
 #include "tests/testkind/UTestKind.h"

@@ -1,7 +1,7 @@
 #include "database/UDBUtil.h"
 #include "database/oracle/UOracleDBClassInit.h"
 #include "foundation/URttiUtil.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 

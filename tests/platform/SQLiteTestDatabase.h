@@ -2,7 +2,7 @@
 // A fresh SQLite file per test, opened through the provider as the program opens it.
 
 #include "foundation/UException.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 #include "tests/support/TSqliteFile.h"

@@ -1,6 +1,6 @@
 #include "tests/testkind/TSqliteFixture.h"
 
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "tests/testkind/UTestKind.h"
 
 void TSqliteFixture::Open(const QString &fileName)

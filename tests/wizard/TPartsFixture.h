@@ -11,7 +11,7 @@
 #include "engine/model/USourceOptions.h"
 #include "foundation/UMyIniFile.h"
 #include "foundation/UStringList.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "tests/support/TSqliteFile.h"
 #include "tests/testkind/engine/UTestKindEngine.h"

@@ -14,7 +14,7 @@
 #include "database/forms/UDBToDBLogonForm.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "foundation/URegistryUtil.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "tests/app/TProgramFixture.h"
 #include "tests/app/UTestKindQuillmere.h"
 #include "tests/app/forms/TMainFormViews.h"

@@ -5,7 +5,7 @@
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 #include "foundation/UStringList.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "tests/support/TSqliteFile.h"
 #include "tests/testkind/UTestKind.h"
 

@@ -19,7 +19,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStringList.h"
 #include "foundation/forms/USqlEditor.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 #include "tests/app/forms/TSqlWindowDatabase.h"

@@ -12,7 +12,7 @@
 #include "database/forms/UCreateTableDlg.h"
 #include "database/forms/USqlMessageForm.h"
 #include "foundation/UStringList.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 #include "tests/support/TFormControls.h"

@@ -6,7 +6,7 @@
 #include "database/UDBObjectFactory.h"
 #include "database/forms/UDBToDBLogonForm.h"
 #include "foundation/URegistryUtil.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "tests/support/TFormControls.h"
 #include "tests/support/TScriptedFileDialogs.h"

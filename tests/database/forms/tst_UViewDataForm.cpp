@@ -7,7 +7,7 @@
 #include "database/forms/UViewDataForm.h"
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacGridModel.h"
 #include "platform/dac/UDacQuery.h"

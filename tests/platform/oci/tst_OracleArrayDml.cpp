@@ -3,7 +3,7 @@
 // mode a failing row is reported by its offset and the others are written; the row counts
 // of each iteration; the latency and per-session statistics the benchmark reads.
 
-#include "tests/platform/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/OciDoubleSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>

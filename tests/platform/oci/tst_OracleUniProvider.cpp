@@ -3,7 +3,7 @@
 
 #include "foundation/URttiUtil.h"
 #include "platform/oci/UOciLibrary.h"
-#include "tests/platform/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/OciDoubleSupport.h"
 
 using namespace OciTest;
 

@@ -25,7 +25,7 @@
 #include "foundation/forms/USqlEditor.h"
 #include "tests/app/forms/TMainFormViews.h"
 #include "tests/app/tasks/TFormDriver.h"
-#include "tests/platform/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/OciDoubleSupport.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/TWizardWalk.h"

@@ -1,0 +1,751 @@
+// Environment, handles, descriptors, attributes, errors, logon, transactions, date-times
+// and large objects of the double.
+
+#include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoubleValues.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <type_traits>
+
+#define QM_OCI_EXPORT extern "C" __attribute__((visibility("default")))
+
+using namespace OciDouble;
+using namespace UOci;
+
+namespace {
+
+using TGuard = std::lock_guard<std::recursive_mutex>;
+
+// The value of "(KEY=value)" in a connect descriptor, or npos when it has none.
+std::string DescriptorValue(const std::string &upper, const std::string &key, bool &found)
+{
+    const auto at = upper.find("(" + key + "=");
+    found = at != std::string::npos;
+    if (!found)
+        return std::string();
+    const auto start = at + key.size() + 2;
+    return upper.substr(start, upper.find(')', start) - start);
+}
+
+// A database whose name begins with PDB plays a pluggable database: its listener knows it
+// as a service only, never as a SID.
+bool IsPluggable(const std::string &database)
+{
+    return database.rfind("PDB", 0) == 0;
+}
+
+// The database a connect string names: the SID or service of a descriptor, else the text.
+std::string DatabaseOf(const std::string &connectString)
+{
+    const std::string upper = Upper(connectString);
+    bool found = false;
+    std::string name = DescriptorValue(upper, "SID", found);
+    if (found)
+        return name;
+    name = DescriptorValue(upper, "SERVICE_NAME", found);
+    if (found)
+        return name;
+    for (char c : upper)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name.empty() ? "DEFAULT" : name;
+}
+
+// Date-time calls take the environment handle; a session handle serves only once the
+// session's first transaction brought its NLS settings.
+sword CheckDateTimeHandle(void *hndl, OCIError *err)
+{
+    if (Find<TEnv>(hndl, OCI_HTYPE_ENV) != nullptr)
+        return OCI_SUCCESS;
+    auto *session = Find<TSession>(hndl, OCI_HTYPE_SESSION);
+    if (session == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!session->TransactionBegun)
+        return Fail(err, 1804, "failure to initialize timezone information");
+    return OCI_SUCCESS;
+}
+
+// The session a LOB call runs in, when its service context has one.
+TSession *SessionOf(OCISvcCtx *svchp)
+{
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    return svc != nullptr ? svc->Session : nullptr;
+}
+
+bool ValidDate(int year, int month, int day, int hour, int minute, int second)
+{
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return year != 0 && year >= -4712 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= days[month - 1] && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 &&
+           second < 60;
+}
+
+} // namespace
+
+QM_OCI_EXPORT sword OCIEnvNlsCreate(OCIEnv **envhpp, ub4, void *, void *, void *, void *, size_t, void **,
+                                    ub2 charset, ub2 ncharset)
+{
+    TGuard guard(Registry().Lock);
+    auto env = std::make_unique<TEnv>();
+    env->Charset = charset;
+    env->NationalCharset = ncharset;
+    *envhpp = reinterpret_cast<OCIEnv *>(Adopt(std::move(env), nullptr));
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIHandleAlloc(const void *parenth, void **hndlpp, ub4 type, size_t, void **)
+{
+    TGuard guard(Registry().Lock);
+    auto *env = Find<TEnv>(parenth, OCI_HTYPE_ENV);
+    if (env == nullptr)
+        return OCI_INVALID_HANDLE;
+    std::unique_ptr<THandle> handle;
+    switch (type) {
+    case OCI_HTYPE_ERROR:
+        handle = std::make_unique<TErrorHandle>();
+        break;
+    case OCI_HTYPE_SERVER:
+        handle = std::make_unique<TServer>();
+        break;
+    case OCI_HTYPE_SESSION:
+        handle = std::make_unique<TSession>();
+        break;
+    case OCI_HTYPE_SVCCTX:
+        handle = std::make_unique<TSvcCtx>();
+        break;
+    default:
+        return OCI_INVALID_HANDLE;
+    }
+    *hndlpp = Adopt(std::move(handle), env);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIHandleFree(void *hndlp, ub4 type)
+{
+    TGuard guard(Registry().Lock);
+    THandle *handle = FindAny(hndlp);
+    if (handle == nullptr || handle->Type != type)
+        return OCI_INVALID_HANDLE;
+    Forget(hndlp);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIDescriptorAlloc(const void *parenth, void **descpp, ub4 type, size_t, void **)
+{
+    TGuard guard(Registry().Lock);
+    auto *env = Find<TEnv>(parenth, OCI_HTYPE_ENV);
+    if (env == nullptr)
+        return OCI_INVALID_HANDLE;
+    std::unique_ptr<THandle> descriptor;
+    if (type == OCI_DTYPE_LOB)
+        descriptor = std::make_unique<TLob>();
+    else if (type == OCI_DTYPE_TIMESTAMP || type == OCI_DTYPE_TIMESTAMP_TZ || type == OCI_DTYPE_TIMESTAMP_LTZ)
+        descriptor = std::make_unique<TDateTime>(type);
+    else
+        return OCI_INVALID_HANDLE;
+    *descpp = Adopt(std::move(descriptor), env);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIDescriptorFree(void *descp, ub4 type)
+{
+    TGuard guard(Registry().Lock);
+    THandle *handle = FindAny(descp);
+    if (handle == nullptr || handle->Type != type)
+        return OCI_INVALID_HANDLE;
+    Forget(descp);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errcodep, OraText *bufp,
+                                ub4 bufsiz, ub4 type)
+{
+    TGuard guard(Registry().Lock);
+    THandle *handle = FindAny(hndlp);
+    if (handle == nullptr || handle->Type != type || (type != OCI_HTYPE_ERROR && type != OCI_HTYPE_ENV))
+        return OCI_INVALID_HANDLE;
+    if (recordno != 1 || handle->LastError.Code == 0)
+        return OCI_NO_DATA;
+    if (errcodep != nullptr)
+        *errcodep = handle->LastError.Code;
+    const std::string text = handle->LastError.Message + "\n"; // the client ends messages so
+    if (bufp != nullptr && bufsiz > 0) {
+        const std::size_t length = std::min<std::size_t>(text.size(), bufsiz - 1);
+        std::memcpy(bufp, text.data(), length);
+        bufp[length] = 0;
+    }
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 size, ub4 attrtype,
+                               OCIError *errhp)
+{
+    TGuard guard(Registry().Lock);
+    THandle *target = FindAny(trgthndlp);
+    if (target == nullptr || target->Type != trghndltyp)
+        return OCI_INVALID_HANDLE;
+    if (trghndltyp == OCI_HTYPE_SVCCTX) {
+        auto *svc = static_cast<TSvcCtx *>(target);
+        if (attrtype == OCI_ATTR_SERVER) {
+            svc->Server = Find<TServer>(attributep, OCI_HTYPE_SERVER);
+            return svc->Server != nullptr ? OCI_SUCCESS : OCI_INVALID_HANDLE;
+        }
+        if (attrtype == OCI_ATTR_SESSION) {
+            svc->Session = Find<TSession>(attributep, OCI_HTYPE_SESSION);
+            return svc->Session != nullptr ? OCI_SUCCESS : OCI_INVALID_HANDLE;
+        }
+        if (attrtype == OCI_ATTR_STMTCACHESIZE) {
+            svc->StatementCacheSize = *static_cast<ub4 *>(attributep);
+            Registry().LastStatementCacheSize = svc->StatementCacheSize;
+            return OCI_SUCCESS;
+        }
+    } else if (trghndltyp == OCI_HTYPE_SESSION) {
+        auto *session = static_cast<TSession *>(target);
+        const std::string text(static_cast<const char *>(attributep), size);
+        if (attrtype == OCI_ATTR_USERNAME) {
+            session->User = text;
+            return OCI_SUCCESS;
+        }
+        if (attrtype == OCI_ATTR_PASSWORD) {
+            session->Password = text;
+            return OCI_SUCCESS;
+        }
+    } else if (trghndltyp == OCI_HTYPE_STMT && attrtype == OCI_ATTR_PREFETCH_ROWS) {
+        static_cast<TStmt *>(target)->PrefetchRows = *static_cast<ub4 *>(attributep);
+        Registry().LastPrefetchRows = *static_cast<ub4 *>(attributep);
+        return OCI_SUCCESS;
+    } else if (trghndltyp == OCI_HTYPE_BIND && attrtype == OCI_ATTR_CHARSET_FORM) {
+        const ub1 form = *static_cast<ub1 *>(attributep);
+        if (form != SQLCS_IMPLICIT && form != SQLCS_NCHAR)
+            return Fail(errhp, 12714, "invalid national character set specified");
+        static_cast<TBind *>(target)->CharsetForm = form;
+        return OCI_SUCCESS;
+    } else if (trghndltyp == OCI_HTYPE_DEFINE) {
+        auto *define = static_cast<TDefine *>(target);
+        if (attrtype == OCI_ATTR_CHARSET_FORM) {
+            const ub1 form = *static_cast<ub1 *>(attributep);
+            if (form != SQLCS_IMPLICIT && form != SQLCS_NCHAR)
+                return Fail(errhp, 12714, "invalid national character set specified");
+            define->CharsetForm = form;
+            return OCI_SUCCESS;
+        }
+        if (attrtype == OCI_ATTR_LOBPREFETCH_LENGTH) {
+            define->LobPrefetchLength = *static_cast<boolean *>(attributep) != 0;
+            return OCI_SUCCESS;
+        }
+        if (attrtype == OCI_ATTR_LOBPREFETCH_SIZE) {
+            // The value comes along only with its length.
+            if (!define->LobPrefetchLength)
+                return Fail(errhp, 24315, "illegal attribute type");
+            define->LobPrefetchSize = *static_cast<ub4 *>(attributep);
+            return OCI_SUCCESS;
+        }
+    }
+    return Fail(errhp, 24315, "illegal attribute type");
+}
+
+QM_OCI_EXPORT sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attributep, ub4 *sizep,
+                               ub4 attrtype, OCIError *errhp)
+{
+    TGuard guard(Registry().Lock);
+    THandle *target = FindAny(trgthndlp);
+    if (target == nullptr || target->Type != trghndltyp)
+        return OCI_INVALID_HANDLE;
+    if (sword result = OCI_SUCCESS; ArrayDmlAttribute(target, attrtype, attributep, sizep, result))
+        return result;
+    if (trghndltyp == OCI_HTYPE_STMT) {
+        auto *stmt = static_cast<TStmt *>(target);
+        switch (attrtype) {
+        case OCI_ATTR_STMT_TYPE:
+            *static_cast<ub2 *>(attributep) = stmt->StatementType;
+            return OCI_SUCCESS;
+        case OCI_ATTR_PARAM_COUNT:
+            if (!stmt->Executed)
+                return Fail(errhp, 24338, "statement handle not executed");
+            *static_cast<ub4 *>(attributep) = static_cast<ub4>(stmt->Columns.size());
+            return OCI_SUCCESS;
+        case OCI_ATTR_ROW_COUNT:
+            *static_cast<ub4 *>(attributep) = stmt->RowCount;
+            return OCI_SUCCESS;
+        case OCI_ATTR_ROWS_FETCHED:
+            *static_cast<ub4 *>(attributep) = stmt->RowsFetched;
+            return OCI_SUCCESS;
+        case OCI_ATTR_PREFETCH_ROWS:
+            *static_cast<ub4 *>(attributep) = stmt->PrefetchRows;
+            return OCI_SUCCESS;
+        default:
+            break;
+        }
+    } else if (trghndltyp == OCI_DTYPE_PARAM) {
+        const TColumn &column = static_cast<TParam *>(target)->Column;
+        switch (attrtype) {
+        case OCI_ATTR_DATA_TYPE:
+            *static_cast<ub2 *>(attributep) = column.Type.SqlType;
+            return OCI_SUCCESS;
+        case OCI_ATTR_DATA_SIZE:
+            *static_cast<ub2 *>(attributep) = column.Type.DataSize;
+            return OCI_SUCCESS;
+        case OCI_ATTR_NAME:
+            *static_cast<const char **>(attributep) = column.Name.c_str();
+            if (sizep != nullptr)
+                *sizep = static_cast<ub4>(column.Name.size());
+            return OCI_SUCCESS;
+        case OCI_ATTR_PRECISION:
+            *static_cast<sb2 *>(attributep) = column.Type.Precision;
+            return OCI_SUCCESS;
+        case OCI_ATTR_SCALE:
+            *static_cast<sb1 *>(attributep) = column.Type.Scale;
+            return OCI_SUCCESS;
+        case OCI_ATTR_IS_NULL:
+            *static_cast<ub1 *>(attributep) = 1;
+            return OCI_SUCCESS;
+        case OCI_ATTR_CHARSET_FORM:
+            *static_cast<ub1 *>(attributep) = column.Type.CharsetForm;
+            return OCI_SUCCESS;
+        case OCI_ATTR_CHAR_SIZE:
+            *static_cast<ub2 *>(attributep) = column.Type.CharSize;
+            return OCI_SUCCESS;
+        case OCI_ATTR_TYPE_NAME:
+            if (column.Type.SqlType != SQLT_NTY)
+                break;
+            *static_cast<const char **>(attributep) = column.Type.Name.c_str();
+            if (sizep != nullptr)
+                *sizep = static_cast<ub4>(column.Type.Name.size());
+            return OCI_SUCCESS;
+        default:
+            break;
+        }
+    }
+    return Fail(errhp, 24315, "illegal attribute type");
+}
+
+QM_OCI_EXPORT sword OCIServerAttach(OCIServer *srvhp, OCIError *errhp, const OraText *dblink, sb4 dblink_len,
+                                    ub4)
+{
+    TGuard guard(Registry().Lock);
+    auto *server = Find<TServer>(srvhp, OCI_HTYPE_SERVER);
+    if (server == nullptr || Find<TErrorHandle>(errhp, OCI_HTYPE_ERROR) == nullptr)
+        return OCI_INVALID_HANDLE;
+    CountRoundTrip(nullptr);
+    server->ConnectString.assign(reinterpret_cast<const char *>(dblink),
+                                 static_cast<std::size_t>(dblink_len));
+    Registry().LastConnectString = server->ConnectString;
+    // A name the double treats as unknown to the naming service.
+    if (Upper(server->ConnectString).find("NOWHERE") != std::string::npos)
+        return Fail(errhp, 12154, "TNS:could not resolve the connect identifier specified");
+    server->DatabaseName = DatabaseOf(server->ConnectString);
+    bool bySid = false;
+    DescriptorValue(Upper(server->ConnectString), "SID", bySid);
+    if (bySid && IsPluggable(server->DatabaseName))
+        return Fail(errhp, 12505, "TNS:listener does not currently know of SID given in connect descriptor");
+    server->Attached = true;
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIServerDetach(OCIServer *srvhp, OCIError *, ub4)
+{
+    TGuard guard(Registry().Lock);
+    auto *server = Find<TServer>(srvhp, OCI_HTYPE_SERVER);
+    if (server == nullptr)
+        return OCI_INVALID_HANDLE;
+    server->Attached = false;
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCISessionBegin(OCISvcCtx *svchp, OCIError *errhp, OCISession *usrhp, ub4 credt, ub4 mode)
+{
+    TGuard guard(Registry().Lock);
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    auto *session = Find<TSession>(usrhp, OCI_HTYPE_SESSION);
+    if (svc == nullptr || session == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (svc->Server == nullptr || !svc->Server->Attached)
+        return Fail(errhp, 3114, "not connected to ORACLE");
+    CountRoundTrip(session);
+    Registry().LastSessionMode = mode;
+    Registry().LastCredentials = credt;
+    session->Dropped = false;
+    if (credt == OCI_CRED_RDBMS && (session->User.empty() || session->Password == "wrong"))
+        return Fail(errhp, 1017, "invalid username/password; logon denied");
+    std::string failure;
+    const std::string owner = session->User.empty() ? "OPS$USER" : Upper(session->User);
+    session->Db = OpenSession(svc->Server->DatabaseName, owner, failure);
+    if (session->Db == nullptr)
+        return Fail(errhp, 1034, "ORACLE not available (" + failure + ")");
+    session->SingleByteCharset = SingleByteDatabase(svc);
+    RegisterValueFunctions(session->Db, session);
+    svc->Session = session;
+    Registry().LastDecimalCharacter = session->Nls.DecimalCharacter;
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCISessionEnd(OCISvcCtx *svchp, OCIError *, OCISession *usrhp, ub4)
+{
+    TGuard guard(Registry().Lock);
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    auto *session = Find<TSession>(usrhp, OCI_HTYPE_SESSION);
+    if (svc == nullptr || session == nullptr)
+        return OCI_INVALID_HANDLE;
+    CountRoundTrip(session);
+    WriteSessionStatistics(*session);
+    session->RoundTrips = 0;
+    if (session->Db != nullptr) {
+        // As on a server, a session that ends normally commits what it left open.
+        if (sqlite3_get_autocommit(session->Db) == 0)
+            sqlite3_exec(session->Db, "COMMIT", nullptr, nullptr, nullptr);
+        CloseSession(session->Db);
+        session->Db = nullptr;
+    }
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIServerVersion(void *hndlp, OCIError *, OraText *bufp, ub4 bufsz, ub1)
+{
+    TGuard guard(Registry().Lock);
+    THandle *handle = FindAny(hndlp);
+    if (handle == nullptr)
+        return OCI_INVALID_HANDLE;
+    CountRoundTrip(handle->Type == OCI_HTYPE_SVCCTX ? static_cast<TSvcCtx *>(handle)->Session : nullptr);
+    const std::string text =
+        std::string("Oracle Database 19c test double (SQLite ") + sqlite3_libversion() + ")";
+    if (bufsz > 0) {
+        const std::size_t length = std::min<std::size_t>(text.size(), bufsz - 1);
+        std::memcpy(bufp, text.data(), length);
+        bufp[length] = 0;
+    }
+    return OCI_SUCCESS;
+}
+
+namespace {
+
+sword EndTransaction(OCISvcCtx *svchp, OCIError *errhp, const char *command)
+{
+    TGuard guard(Registry().Lock);
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (svc == nullptr || svc->Session == nullptr || svc->Session->Db == nullptr)
+        return Fail(errhp, 3114, "not connected to ORACLE");
+    if (svc->Session->Dropped)
+        return FailDropped(errhp);
+    CountRoundTrip(svc->Session);
+    sqlite3 *db = svc->Session->Db;
+    if (sqlite3_get_autocommit(db) == 0 && sqlite3_exec(db, command, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return FailFromSqlite(errhp, db);
+    return OCI_SUCCESS;
+}
+
+} // namespace
+
+QM_OCI_EXPORT sword OCITransCommit(OCISvcCtx *svchp, OCIError *errhp, ub4)
+{
+    return EndTransaction(svchp, errhp, "COMMIT");
+}
+
+QM_OCI_EXPORT sword OCITransRollback(OCISvcCtx *svchp, OCIError *errhp, ub4)
+{
+    return EndTransaction(svchp, errhp, "ROLLBACK");
+}
+
+QM_OCI_EXPORT sword OCIDateTimeConstruct(void *hndl, OCIError *err, OCIDateTime *datetime, sb2 yr, ub1 mnth,
+                                         ub1 dy, ub1 hr, ub1 mm, ub1 ss, ub4 fsec, OraText *timezone,
+                                         size_t timezone_length)
+{
+    TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
+    THandle *handle = FindAny(datetime);
+    if (handle == nullptr || (handle->Type != OCI_DTYPE_TIMESTAMP && handle->Type != OCI_DTYPE_TIMESTAMP_TZ &&
+                              handle->Type != OCI_DTYPE_TIMESTAMP_LTZ))
+        return OCI_INVALID_HANDLE;
+    if (!ValidDate(yr, mnth, dy, hr, mm, ss) || fsec > 999999999u)
+        return Fail(err, 1858, "a non-numeric character was found where a numeric was expected");
+    auto *value = static_cast<TDateTime *>(handle);
+    value->HasValue = true;
+    value->Year = yr;
+    value->Month = mnth;
+    value->Day = dy;
+    value->Hour = hr;
+    value->Minute = mm;
+    value->Second = ss;
+    value->Fraction = fsec;
+    value->ZoneMinutes = 0;
+    if (timezone != nullptr && timezone_length > 0) {
+        const std::string zone(reinterpret_cast<const char *>(timezone), timezone_length);
+        TDateTime parsed(OCI_DTYPE_TIMESTAMP_TZ);
+        if (!ParseDateText("2000-01-01 00:00:00 " + zone, parsed))
+            return Fail(err, 1857, "not a valid time zone");
+        value->ZoneMinutes = parsed.ZoneMinutes;
+    }
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIDateTimeGetDate(void *hndl, OCIError *err, const OCIDateTime *datetime, sb2 *yr,
+                                       ub1 *mnth, ub1 *dy)
+{
+    TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
+    auto *value = dynamic_cast<TDateTime *>(FindAny(datetime));
+    if (value == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!value->HasValue)
+        return Fail(err, 1891, "Datetime/Interval internal error");
+    *yr = static_cast<sb2>(value->Year);
+    *mnth = static_cast<ub1>(value->Month);
+    *dy = static_cast<ub1>(value->Day);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIDateTimeGetTime(void *hndl, OCIError *err, OCIDateTime *datetime, ub1 *hr, ub1 *mm,
+                                       ub1 *ss, ub4 *fsec)
+{
+    TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
+    auto *value = dynamic_cast<TDateTime *>(FindAny(datetime));
+    if (value == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!value->HasValue)
+        return Fail(err, 1891, "Datetime/Interval internal error");
+    *hr = static_cast<ub1>(value->Hour);
+    *mm = static_cast<ub1>(value->Minute);
+    *ss = static_cast<ub1>(value->Second);
+    *fsec = value->Fraction;
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIDateTimeGetTimeZoneOffset(void *hndl, OCIError *err, const OCIDateTime *datetime,
+                                                 sb1 *hr, sb1 *mm)
+{
+    TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
+    auto *value = dynamic_cast<TDateTime *>(FindAny(datetime));
+    if (value == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!value->HasValue || value->Type == OCI_DTYPE_TIMESTAMP)
+        return Fail(err, 1891, "Datetime/Interval internal error");
+    *hr = static_cast<sb1>(value->ZoneMinutes / 60);
+    *mm = static_cast<sb1>(value->ZoneMinutes % 60);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCILobCreateTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub2,
+                                          ub1 csfrm, ub1 lobtype, boolean, OCIDuration)
+{
+    TGuard guard(Registry().Lock);
+    auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
+    auto *svc = Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX);
+    if (lob == nullptr || svc == nullptr)
+        return OCI_INVALID_HANDLE;
+    CountRoundTrip(svc->Session);
+    if (lobtype != OCI_TEMP_BLOB && lobtype != OCI_TEMP_CLOB)
+        return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    lob->Temporary = true;
+    lob->MadeByClient = true;
+    lob->Characters = lobtype == OCI_TEMP_CLOB;
+    lob->CharsetForm = csfrm == SQLCS_NCHAR ? SQLCS_NCHAR : SQLCS_IMPLICIT;
+    lob->Data.clear();
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCILobIsTemporary(OCIEnv *envhp, OCIError *, OCILobLocator *locp, boolean *is_temporary)
+{
+    TGuard guard(Registry().Lock);
+    auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
+    if (lob == nullptr || Find<TEnv>(envhp, OCI_HTYPE_ENV) == nullptr || is_temporary == nullptr)
+        return OCI_INVALID_HANDLE;
+    *is_temporary = lob->Temporary ? 1 : 0;
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCILobFreeTemporary(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp)
+{
+    TGuard guard(Registry().Lock);
+    auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
+    if (lob == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!lob->Temporary)
+        return Fail(errhp, 22275, "invalid LOB locator specified");
+    // A fetched locator is temporary only in the double; a table's column gives a
+    // persistent one, which a reader would not free on a server.
+    if (lob->MadeByClient)
+        CountRoundTrip(SessionOf(svchp));
+    lob->MadeByClient = false;
+    lob->Temporary = false;
+    lob->Data.clear();
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCILobWrite2(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
+                                 oraub8 *, oraub8 offset, void *bufp, oraub8 buflen, ub1 piece, void *,
+                                 OCICallbackLobWrite2, ub2 csid, ub1 csfrm)
+{
+    TGuard guard(Registry().Lock);
+    auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
+    if (lob == nullptr)
+        return OCI_INVALID_HANDLE;
+    CountRoundTrip(SessionOf(svchp));
+    if (!lob->Temporary)
+        return Fail(errhp, 22275, "invalid LOB locator specified");
+    if (piece != OCI_ONE_PIECE || offset != 1 || *byte_amtp == 0 || *byte_amtp > buflen)
+        return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    if (lob->Characters && (csid != 0 && csid != AL32UTF8))
+        return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    if (lob->Characters && csfrm != lob->CharsetForm)
+        return Fail(errhp, 24806, "LOB form mismatch");
+    const std::string data(static_cast<const char *>(bufp), static_cast<std::size_t>(*byte_amtp));
+    lob->Data = lob->Characters
+                    ? ThroughCharset(data, SingleByteDatabase(Find<TSvcCtx>(svchp, OCI_HTYPE_SVCCTX)),
+                                     lob->CharsetForm)
+                    : data;
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCILobGetLength2(OCISvcCtx *svchp, OCIError *, OCILobLocator *locp, oraub8 *lenp)
+{
+    TGuard guard(Registry().Lock);
+    auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
+    if (lob == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!lob->LengthPrefetched)
+        CountRoundTrip(SessionOf(svchp));
+    *lenp = lob->Characters ? Utf16Length(lob->Data) : lob->Data.size();
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCILobRead2(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byte_amtp,
+                                oraub8 *char_amtp, oraub8 offset, void *bufp, oraub8 bufl, ub1 piece, void *,
+                                OCICallbackLobRead2 cbfp, ub2 csid, ub1 csfrm)
+{
+    TGuard guard(Registry().Lock);
+    auto *lob = Find<TLob>(locp, OCI_DTYPE_LOB);
+    if (lob == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (lob->Characters && (csid != 0 && csid != AL32UTF8))
+        return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    if (lob->Characters && csfrm != lob->CharsetForm)
+        return Fail(errhp, 24806, "LOB form mismatch");
+    if (cbfp != nullptr || offset != 1 || bufl == 0)
+        return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    if (piece == OCI_FIRST_PIECE) {
+        // Amounts of zero ask for the whole value, streamed in pieces of the buffer's size.
+        if (*byte_amtp != 0 || (char_amtp != nullptr && *char_amtp != 0))
+            return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+        lob->Streaming = true;
+        lob->StreamPosition = 0;
+        // A value the define's prefetch brought whole needs no trip to the server.
+        if (lob->Data.size() > lob->PrefetchedBytes)
+            CountRoundTrip(SessionOf(svchp));
+    } else if (piece == OCI_NEXT_PIECE) {
+        if (!lob->Streaming)
+            return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    } else {
+        return Fail(errhp, 24801, "illegal parameter value in OCI lob function");
+    }
+    // Pieces end where the buffer ends, also inside a character: the reader joins them.
+    const std::size_t left = lob->Data.size() - lob->StreamPosition;
+    const std::size_t length = std::min<std::size_t>(left, static_cast<std::size_t>(bufl));
+    std::memcpy(bufp, lob->Data.data() + lob->StreamPosition, length);
+    lob->StreamPosition += length;
+    *byte_amtp = length;
+    if (char_amtp != nullptr)
+        *char_amtp = lob->Characters ? Utf16Length(std::string(static_cast<const char *>(bufp), length)) : 0;
+    if (lob->StreamPosition < lob->Data.size())
+        return OCI_NEED_DATA;
+    lob->Streaming = false;
+    return OCI_SUCCESS;
+}
+
+// What the tests ask of the double besides the client's own functions.
+QM_OCI_EXPORT int QmOciDoubleLiveHandles()
+{
+    TGuard guard(Registry().Lock);
+    return static_cast<int>(Registry().Handles.size());
+}
+
+// Every open session loses its server, as when the network or the server goes away: the
+// client still holds its handles, and its next statement fails.
+QM_OCI_EXPORT void QmOciDoubleDropSessions()
+{
+    TGuard guard(Registry().Lock);
+    for (auto &entry : Registry().Handles)
+        if (entry.second->Type == OCI_HTYPE_SESSION)
+            static_cast<TSession *>(entry.second.get())->Dropped = true;
+}
+
+QM_OCI_EXPORT int QmOciDoubleRoundTrips()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().RoundTrips;
+}
+
+// Temporary LOBs lost since the process started: locators overwritten or freed while
+// they still held one.
+QM_OCI_EXPORT int QmOciDoubleLeakedTemporaryLobs()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LeakedTemporaryLobs;
+}
+
+QM_OCI_EXPORT ub4 QmOciDoubleLastPrefetchRows()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LastPrefetchRows;
+}
+
+QM_OCI_EXPORT ub4 QmOciDoubleLastSessionMode()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LastSessionMode;
+}
+
+QM_OCI_EXPORT ub4 QmOciDoubleLastCredentials()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LastCredentials;
+}
+
+QM_OCI_EXPORT ub4 QmOciDoubleLastStatementCacheSize()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LastStatementCacheSize;
+}
+
+QM_OCI_EXPORT char QmOciDoubleLastDecimalCharacter()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LastDecimalCharacter;
+}
+
+QM_OCI_EXPORT const char *QmOciDoubleLastConnectString()
+{
+    TGuard guard(Registry().Lock);
+    return Registry().LastConnectString.c_str();
+}
+
+static_assert(std::is_same_v<decltype(&OCIEnvNlsCreate), TOCIEnvNlsCreate>);
+static_assert(std::is_same_v<decltype(&OCIHandleAlloc), TOCIHandleAlloc>);
+static_assert(std::is_same_v<decltype(&OCIHandleFree), TOCIHandleFree>);
+static_assert(std::is_same_v<decltype(&OCIDescriptorAlloc), TOCIDescriptorAlloc>);
+static_assert(std::is_same_v<decltype(&OCIDescriptorFree), TOCIDescriptorFree>);
+static_assert(std::is_same_v<decltype(&OCIErrorGet), TOCIErrorGet>);
+static_assert(std::is_same_v<decltype(&OCIAttrSet), TOCIAttrSet>);
+static_assert(std::is_same_v<decltype(&OCIAttrGet), TOCIAttrGet>);
+static_assert(std::is_same_v<decltype(&OCIServerAttach), TOCIServerAttach>);
+static_assert(std::is_same_v<decltype(&OCIServerDetach), TOCIServerDetach>);
+static_assert(std::is_same_v<decltype(&OCISessionBegin), TOCISessionBegin>);
+static_assert(std::is_same_v<decltype(&OCISessionEnd), TOCISessionEnd>);
+static_assert(std::is_same_v<decltype(&OCIServerVersion), TOCIServerVersion>);
+static_assert(std::is_same_v<decltype(&OCITransCommit), TOCITransCommit>);
+static_assert(std::is_same_v<decltype(&OCITransRollback), TOCITransRollback>);
+static_assert(std::is_same_v<decltype(&OCIDateTimeConstruct), TOCIDateTimeConstruct>);
+static_assert(std::is_same_v<decltype(&OCIDateTimeGetDate), TOCIDateTimeGetDate>);
+static_assert(std::is_same_v<decltype(&OCIDateTimeGetTime), TOCIDateTimeGetTime>);
+static_assert(std::is_same_v<decltype(&OCIDateTimeGetTimeZoneOffset), TOCIDateTimeGetTimeZoneOffset>);
+static_assert(std::is_same_v<decltype(&OCILobCreateTemporary), TOCILobCreateTemporary>);
+static_assert(std::is_same_v<decltype(&OCILobFreeTemporary), TOCILobFreeTemporary>);
+static_assert(std::is_same_v<decltype(&OCILobIsTemporary), TOCILobIsTemporary>);
+static_assert(std::is_same_v<decltype(&OCILobWrite2), TOCILobWrite2>);
+static_assert(std::is_same_v<decltype(&OCILobGetLength2), TOCILobGetLength2>);
+static_assert(std::is_same_v<decltype(&OCILobRead2), TOCILobRead2>);

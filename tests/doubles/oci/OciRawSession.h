@@ -1,0 +1,126 @@
+#pragma once
+// A logon to the client-library double through its entry points alone, as a small OCI
+// program of a user's own would make it: for what the provider never asks for, such as a
+// date column defined as a character string.
+
+#include "platform/oci/UOciApi.h"
+#include "tests/doubles/oci/OciDoubleSupport.h"
+
+#include <string>
+
+namespace OciTest {
+
+class TRawSession
+{
+public:
+    explicit TRawSession(const std::string &database)
+    {
+        using namespace UOci;
+        Function<TOCIEnvNlsCreate>("OCIEnvNlsCreate")(&m_env, OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr, 0,
+                                                       nullptr, 0, 0);
+        m_error = static_cast<OCIError *>(Allocate(OCI_HTYPE_ERROR));
+        m_server = static_cast<OCIServer *>(Allocate(OCI_HTYPE_SERVER));
+        m_svc = static_cast<OCISvcCtx *>(Allocate(OCI_HTYPE_SVCCTX));
+        m_session = static_cast<OCISession *>(Allocate(OCI_HTYPE_SESSION));
+        Check(Function<TOCIServerAttach>("OCIServerAttach")(m_server, m_error,
+                                                              reinterpret_cast<const OraText *>(database.data()),
+                                                              static_cast<sb4>(database.size()), OCI_DEFAULT));
+        const auto setAttribute = Function<TOCIAttrSet>("OCIAttrSet");
+        Check(setAttribute(m_svc, OCI_HTYPE_SVCCTX, m_server, 0, OCI_ATTR_SERVER, m_error));
+        std::string user = "scott", password = "secret";
+        Check(setAttribute(m_session, OCI_HTYPE_SESSION, user.data(), static_cast<ub4>(user.size()),
+                           OCI_ATTR_USERNAME, m_error));
+        Check(setAttribute(m_session, OCI_HTYPE_SESSION, password.data(), static_cast<ub4>(password.size()),
+                           OCI_ATTR_PASSWORD, m_error));
+        Check(Function<TOCISessionBegin>("OCISessionBegin")(m_svc, m_error, m_session, OCI_CRED_RDBMS,
+                                                              OCI_DEFAULT));
+        Check(setAttribute(m_svc, OCI_HTYPE_SVCCTX, m_session, 0, OCI_ATTR_SESSION, m_error));
+    }
+
+    ~TRawSession()
+    {
+        using namespace UOci;
+        Function<TOCISessionEnd>("OCISessionEnd")(m_svc, m_error, m_session, OCI_DEFAULT);
+        Function<TOCIServerDetach>("OCIServerDetach")(m_server, m_error, OCI_DEFAULT);
+        Function<TOCIHandleFree>("OCIHandleFree")(m_env, OCI_HTYPE_ENV);
+    }
+
+    TRawSession(const TRawSession &) = delete;
+    TRawSession &operator=(const TRawSession &) = delete;
+
+    // Runs a statement that is no query; the server's message, or empty.
+    std::string Run(const std::string &sql) { return Execute(sql, 1, nullptr); }
+
+    // The first column of the first row, defined as a character string; or the message.
+    std::string FirstText(const std::string &sql)
+    {
+        std::string text;
+        const std::string failure = Execute(sql, 0, &text);
+        return failure.empty() ? text : failure;
+    }
+
+private:
+    template <typename T> static T Function(const char *name) { return DoubleFunction<T>(name); }
+
+    void *Allocate(ub4 type)
+    {
+        void *handle = nullptr;
+        Function<UOci::TOCIHandleAlloc>("OCIHandleAlloc")(m_env, &handle, type, 0, nullptr);
+        return handle;
+    }
+
+    std::string LastError() const
+    {
+        sb4 code = 0;
+        char buffer[512] = {};
+        Function<UOci::TOCIErrorGet>("OCIErrorGet")(m_error, 1, nullptr, &code, reinterpret_cast<OraText *>(buffer),
+                                                    sizeof(buffer), UOci::OCI_HTYPE_ERROR);
+        return buffer;
+    }
+
+    void Check(sword status) const
+    {
+        if (status != UOci::OCI_SUCCESS)
+            QFAIL(LastError().c_str());
+    }
+
+    std::string Execute(const std::string &sql, ub4 iterations, std::string *firstText)
+    {
+        using namespace UOci;
+        OCIStmt *stmt = nullptr;
+        const auto release = Function<TOCIStmtRelease>("OCIStmtRelease");
+        if (Function<TOCIStmtPrepare2>("OCIStmtPrepare2")(m_svc, &stmt, m_error,
+                                                           reinterpret_cast<const OraText *>(sql.data()),
+                                                           static_cast<ub4>(sql.size()), nullptr, 0, OCI_NTV_SYNTAX,
+                                                           OCI_DEFAULT) != OCI_SUCCESS)
+            return LastError();
+        std::string failure;
+        if (Function<TOCIStmtExecute>("OCIStmtExecute")(m_svc, stmt, m_error, iterations, 0, nullptr, nullptr,
+                                                         OCI_DEFAULT) != OCI_SUCCESS) {
+            failure = LastError();
+        } else if (firstText != nullptr) {
+            char buffer[256] = {};
+            sb2 indicator = 0;
+            ub4 length = 0;
+            ub2 code = 0;
+            OCIDefine *define = nullptr;
+            Function<TOCIDefineByPos2>("OCIDefineByPos2")(stmt, &define, m_error, 1, buffer, sizeof(buffer),
+                                                           SQLT_STR, &indicator, &length, &code, OCI_DEFAULT);
+            if (Function<TOCIStmtFetch2>("OCIStmtFetch2")(stmt, m_error, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT) !=
+                OCI_SUCCESS)
+                failure = LastError();
+            else
+                *firstText = indicator == OCI_IND_NULL ? std::string("<NULL>") : std::string(buffer);
+        }
+        release(stmt, m_error, nullptr, 0, OCI_DEFAULT);
+        return failure;
+    }
+
+    OCIEnv *m_env = nullptr;
+    OCIError *m_error = nullptr;
+    OCIServer *m_server = nullptr;
+    OCISvcCtx *m_svc = nullptr;
+    OCISession *m_session = nullptr;
+};
+
+} // namespace OciTest
