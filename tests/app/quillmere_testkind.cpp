@@ -1,8 +1,9 @@
 // quillmere-testkind: Quillmere on SQLite database files, so that session files, workspaces,
 // SQL files and batch files run end to end on a machine without Oracle.
 
-#include "app/forms/UProgramEntry.h"
-#include "platform/dac/SQLiteUniProvider.h"
+#include "app/UProgramEntry.h"
+#include "app/forms/UWindowEntry.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "tests/app/UTestKindQuillmere.h"
 #include "tests/testkind/engine/UTestKindEngine.h"
 #include "tests/testkind/forms/USqliteLogonForm.h"
@@ -12,5 +13,5 @@ int main(int argc, char *argv[])
     TSQLiteUniProvider::Register();
     UTestKind::RegisterEngineClasses();
     TSqliteLogonForm::Register();
-    return UProgramEntry::Run(argc, argv, &TTestKindQuillmere::Instance);
+    return UProgramEntry::Run(argc, argv, &TTestKindQuillmere::Instance, &UWindowEntry::Start);
 }

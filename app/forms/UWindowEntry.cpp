@@ -1,10 +1,11 @@
-#include "app/forms/UProgramEntry.h"
+#include "app/forms/UWindowEntry.h"
 
 #include "app/UApp.h"
 #include "app/UConvertApp.h"
 #include "app/UDebugHelper.h"
 #include "app/UExceptionStat.h"
 #include "app/UHarrowgate.h"
+#include "app/UProgramEntry.h"
 #include "app/cmdline/ULogonBatchFileCreator.h"
 #include "app/forms/UExceptionReportDlg.h"
 #include "app/forms/ULogonBatchFileCreateDlg.h"
@@ -55,8 +56,7 @@ public:
 
 void ReportError(const QString &message)
 {
-    TLog::Global()->Error(message);
-    std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+    UProgramEntry::ReportError(message);
 }
 
 // Without a display Qt ends the process from inside the window application's constructor;
@@ -189,40 +189,21 @@ int RunMainWindow()
 }
 } // namespace
 
-int UProgramEntry::Run(int &argc, char *argv[], TInstance instance)
+std::unique_ptr<QCoreApplication> UWindowEntry::Start(int &argc, char *argv[])
 {
-    TDebugHelper::Start();
-    std::unique_ptr<QCoreApplication> application;
-    if (argc > 1) {
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    } else {
-        if (!HasDisplay()) {
-            ReportError(QStringLiteral("No display for the window: DISPLAY and WAYLAND_DISPLAY are not set. "
-                                       "Give arguments to run from the command line, for example "
-                                       "session=FILE logfile=FILE."));
-            TDebugHelper::Stop();
-            return 1;
-        }
-        application = std::make_unique<TWindowApplication>(argc, argv);
-        // From here on messages, questions and file choices reach a person, also the report
-        // of a start-up that fails while the application object is made.
-        UWidgetDialogs::InstallAll();
-        THarrowgate::SetWindowRunner(&RunMainWindow);
-        // Only the window path asks the maker's server and opens the exception report.
-        TApp::SetUpdateCheck([] { TNotifyUpdateDlg::NotifyUpdate(); });
-        TExceptionStat::SetReportDialog(&TExceptionReportDlg::ShowReport);
+    if (!HasDisplay()) {
+        ReportError(QStringLiteral("No display for the window: DISPLAY and WAYLAND_DISPLAY are not set. "
+                                   "Give arguments to run from the command line, for example "
+                                   "session=FILE logfile=FILE."));
+        return nullptr;
     }
-    int exitCode = 1;
-    try {
-        exitCode = instance()->Run();
-    } catch (const EAbort &) {
-        // Start-up was refused or failed and has been reported.
-    } catch (const Exception &error) {
-        ReportError(error.Message());
-    }
-    THarrowgate::SetWindowRunner(nullptr);
-    TApp::SetUpdateCheck(nullptr);
-    TExceptionStat::SetReportDialog(nullptr);
-    TDebugHelper::Stop();
-    return exitCode;
+    auto application = std::make_unique<TWindowApplication>(argc, argv);
+    // From here on messages, questions and file choices reach a person, also the report
+    // of a start-up that fails while the application object is made.
+    UWidgetDialogs::InstallAll();
+    THarrowgate::SetWindowRunner(&RunMainWindow);
+    // Only the window path asks the maker's server and opens the exception report.
+    TApp::SetUpdateCheck([] { TNotifyUpdateDlg::NotifyUpdate(); });
+    TExceptionStat::SetReportDialog(&TExceptionReportDlg::ShowReport);
+    return application;
 }
