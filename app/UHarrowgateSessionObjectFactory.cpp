@@ -88,8 +88,6 @@ void THarrowgateSessionObjectFactory::RegisterClasses()
     UWizardPartsClassInit::RegisterClasses();
     UWizardSetsClassInit::RegisterClasses(*this);
     URunClassInit::RegisterFrameworkClasses(*this);
-    // Still to come with the wizard's pages: the UI packages and controllers of the parts,
-    // the page forms of NewDlg, and the table item-map column and field-map controllers.
 }
 
 std::unique_ptr<QObject> THarrowgateSessionObjectFactory::NewDlg(const QString &itemType,

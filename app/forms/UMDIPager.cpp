@@ -1,6 +1,8 @@
 #include "app/forms/UMDIPager.h"
 
 #include "app/forms/UTabRenameDlg.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
 #include "foundation/URegistryUtil.h"
 #include "foundation/UUserDialogs.h"
 
@@ -73,13 +75,15 @@ QWidget *TMDIPager::NewChild(const std::function<QWidget *()> &create, const QSt
         m_pageControl->show();
         return form;
     } catch (...) {
-        QString reason;
+        // The user is asked to mail support, so the log must say what went wrong.
+        QString reason = QStringLiteral("an unknown error");
         try {
             throw;
         } catch (const std::exception &error) {
             reason = QString::fromUtf8(error.what());
         } catch (...) {
         }
+        TLog::Global()->Error(QStringLiteral("Form create error (") + caption + QStringLiteral("): ") + reason);
         if (form != nullptr && form->parent() == nullptr)
             delete form;
         const QString mail = TRegistryFacade::ReadString(SupportMailKey(), QStringLiteral("SupportMail"));
