@@ -9,10 +9,20 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// Processor time, user and system, of every child process this test has waited for.
+qint64 ChildrenCpuMilliseconds()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
 const QString InjectingIndex = QStringLiteral("ixv\ton\tBONUS(JOB);drop\ttable\tVICTIM;--");
 
 QString AllTablesSession(const QString &table, const QString &loadType = QStringLiteral("Append"))
@@ -452,12 +462,14 @@ private slots:
         lines << QStringLiteral("SaveToSqlFile=") + m_fixture->FilePath(QStringLiteral("out.sql"));
         lines += m_fixture->LogonSections();
         m_fixture->WriteText(QStringLiteral("s.uld"), lines.join(QStringLiteral("\r\n")));
-        QElapsedTimer timer;
-        timer.start();
+        // The program's own processor time, not the wall clock: a busy machine stretches the
+        // one, while a look-up that grows with the square of the fields stretches the other.
+        const qint64 before = ChildrenCpuMilliseconds();
         const TProgramResult result =
             m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
         QVERIFY(result.Finished);
-        QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+        const qint64 spent = ChildrenCpuMilliseconds() - before;
+        QVERIFY2(spent < 30000, qPrintable(QString::number(spent)));
         QCOMPARE(result.StdErr, QString());
         QCOMPARE(result.ExitCode, 0);
         // Load type 1 empties the table first: its delete comes before the rows.
