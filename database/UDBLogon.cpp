@@ -126,6 +126,8 @@ bool TDBLogon::LoginFromParams(const TStringList &params)
 
 void TDBLogon::Logoff()
 {
+    // A statement still at work keeps the connection, and the tunnel under it.
+    m_connection->CheckNotBusy();
     // The tunnel closes even when the database does not let go.
     const auto closeTunnel = qScopeGuard([this] { m_sshConnection->Close(); });
     m_connection->Disconnect();

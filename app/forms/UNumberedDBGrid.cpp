@@ -125,3 +125,16 @@ void TNumberedDBGrid::CopySelection()
         return;
     QGuiApplication::clipboard()->setText(SelectionText());
 }
+
+QModelIndex TNumberedDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Ctrl+End means the last row of the result, not the last one read so far.
+    if (cursorAction == MoveEnd && modifiers.testFlag(Qt::ControlModifier) && model() != nullptr) {
+        if (FetchAll)
+            FetchAll();
+        else
+            while (model()->canFetchMore(QModelIndex()))
+                model()->fetchMore(QModelIndex());
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}

@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 class TSqlResultModel;
 
 class TNumberedDBGrid : public QTableView
@@ -26,6 +28,9 @@ public:
     void CopySelection();
     // The text the selection copies (empty for nothing).
     QString SelectionText();
+    // Reads the rest of the rows before Ctrl+End goes to the last one; without it the model
+    // is asked block by block.
+    std::function<void()> FetchAll;
 
 signals:
     // A data cell was clicked (after it became the picked cell).
@@ -33,6 +38,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void UpdateIndicatorWidth();

@@ -9,6 +9,7 @@
 #include "database/UDBHelper.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USqlLogText.h"
+#include "foundation/UAppServices.h"
 #include "foundation/UException.h"
 #include "foundation/UFileDialogs.h"
 #include "foundation/UFileUtil.h"
@@ -16,12 +17,14 @@
 #include "foundation/UUserDialogs.h"
 #include "foundation/forms/USqlEditor.h"
 #include "foundation/forms/UWaitCursor.h"
+#include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 #include "ui_USqlForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -29,6 +32,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -41,6 +45,7 @@
 
 namespace {
 const QString SqlFilter = QStringLiteral("Sql file (*.sql)");
+const QString BusyText = QStringLiteral("A statement is still running on this connection: wait until it ends.");
 
 QString Seconds(qint64 milliseconds)
 {
@@ -192,9 +197,10 @@ void TSqlForm::CreateActions()
     addNavigator(QStyle::SP_MediaSeekForward, QStringLiteral("Next record"), "nbNext",
                  [moveTo, grid] { moveTo(grid->currentIndex().row() + 1); });
     addNavigator(QStyle::SP_MediaSkipForward, QStringLiteral("Last record"), "nbLast", [this, moveTo] {
-        m_model->FetchAll();
+        FetchAllRows();
         moveTo(m_model->rowCount() - 1);
     });
+    grid->FetchAll = [this] { FetchAllRows(); };
     addNavigator(QStyle::SP_FileDialogNewFolder, QStringLiteral("Insert record"), "nbInsert", [this, moveTo] {
         const int row = m_model->InsertRow();
         if (row >= 0)
@@ -316,28 +322,89 @@ QString TSqlForm::LogLine(const QString &script)
     return USqlLogText::Summary(script);
 }
 
+bool TSqlForm::RefuseBusy()
+{
+    const TDBObjectFactory *database = m_run->DB();
+    const TDacConnection *connection = database != nullptr ? database->GetConnection() : nullptr;
+    if (!m_running && (connection == nullptr || !connection->Busy()))
+        return false;
+    m_ui->SqlStatusBar->showMessage(BusyText);
+    return true;
+}
+
+template <class Work> void TSqlForm::WhileAnswering(Work &&work)
+{
+    TDBObjectFactory *database = m_run->DB();
+    TDacConnection *connection = database != nullptr ? database->GetConnection() : nullptr;
+    if (connection != nullptr)
+        connection->SetWaitHook([] { QCoreApplication::processEvents(); }, UAppServices::MessagePumpIntervalMs);
+    const auto quiet = qScopeGuard([connection] {
+        if (connection != nullptr)
+            connection->SetWaitHook(nullptr);
+    });
+    work();
+}
+
+void TSqlForm::FetchAllRows()
+{
+    if (RefuseBusy())
+        return;
+    m_running = true;
+    m_actRunSql->setEnabled(false);
+    const auto done = qScopeGuard([this] {
+        m_running = false;
+        m_actRunSql->setEnabled(true);
+    });
+    TWaitCursor waitCursor;
+    try {
+        WhileAnswering([this] { m_model->FetchAll(); });
+    } catch (const Exception &error) {
+        // The rows read so far stay in the grid beside the error.
+        AppendInfo(error.Message());
+        SetInfoColour(Qt::red);
+        m_ui->pnlInfo->setVisible(true);
+    }
+}
+
 void TSqlForm::Run()
 {
+    if (RefuseBusy())
+        return;
     if (m_run->DB() == nullptr) {
         m_ui->memInfo->setPlainText(QStringLiteral("No database to run on: log on first."));
         SetInfoColour(Qt::red);
         ShowGrid(false);
         return;
     }
+    m_running = true;
+    m_actRunSql->setEnabled(false);
+    const auto done = qScopeGuard([this] {
+        m_running = false;
+        m_actRunSql->setEnabled(true);
+    });
     m_elapsed = 0;
     QElapsedTimer clock;
     clock.start();
     m_ui->SqlStatusBar->clearMessage();
     m_ui->memInfo->setPlainText(QStringLiteral("Executing..."));
     SetInfoColour(palette().color(QPalette::Text));
+    ShowGrid(false);
+    // Seen before the statement starts, however long it then takes.
+    QCoreApplication::processEvents();
     const QString text = TextToRun();
-    try {
-        m_run->Begin(text);
-        Execute();
-    } catch (const Exception &error) {
-        // Nothing leaves the window: what the layer raised is shown as a statement's error.
-        ShowError(error.Message());
-    }
+    QString status;
+    WhileAnswering([&] {
+        try {
+            m_run->Begin(text);
+            Execute();
+        } catch (const Exception &error) {
+            // Nothing leaves the window: what the layer raised is shown as a statement's error.
+            ShowError(error.Message());
+        }
+        // The count is a statement of its own, and may take as long: "Executing..." stays.
+        if (m_run->Query().Active())
+            status = m_run->RecordCountText();
+    });
     QTextCursor first(m_ui->memInfo->document()->firstBlock());
     first.select(QTextCursor::BlockUnderCursor);
     first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
@@ -348,7 +415,6 @@ void TSqlForm::Run()
         for (int column = 0; column < m_model->columnCount(); ++column)
             if (m_ui->SqlGrid->columnWidth(column) > 200)
                 m_ui->SqlGrid->setColumnWidth(column, 200);
-        const QString status = m_run->RecordCountText();
         m_ui->SqlStatusBar->showMessage(status + Seconds(clock.elapsed()) + QStringLiteral(" second(s)"));
     } else {
         m_elapsed = static_cast<int>(clock.elapsed());
@@ -510,6 +576,12 @@ void TSqlForm::showEvent(QShowEvent *event)
 
 void TSqlForm::closeEvent(QCloseEvent *event)
 {
+    // The statement's frames are below this event: the window stays until it has ended.
+    if (m_running) {
+        m_ui->SqlStatusBar->showMessage(BusyText);
+        event->ignore();
+        return;
+    }
     m_ui->SqlGrid->setModel(nullptr);
     m_model->SetQuery(nullptr);
     m_run->Query().Close();

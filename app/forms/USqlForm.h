@@ -40,7 +40,10 @@ public:
     void SetSql(const QString &text);
     void LoadFile(const QString &fileName);
     // The "Run" action: the selected text when there is a selection, else the whole text.
+    // While it runs, the window paints and answers; a second Run meanwhile, from this or any
+    // window on the same connection, is refused with a word in the status bar.
     void Run();
+    bool Running() const { return m_running; }
     // As a window of its own, not an MDI child: runs the text, then shows modally. The
     // caller frees the window.
     int ExecuteModal();
@@ -87,6 +90,11 @@ private:
     void SqlGridCellClick(const QModelIndex &index);
     void FontClick();
     QString TextToRun() const;
+    // The rest of the rows read into the grid, the window answering meanwhile.
+    void FetchAllRows();
+    // Runs work on the connection with the event loop running while the database works.
+    template <class Work> void WhileAnswering(Work &&work);
+    bool RefuseBusy();
 
     std::unique_ptr<Ui::TSqlForm> m_ui;
     QToolBar *m_toolBar = nullptr;
@@ -99,6 +107,7 @@ private:
     std::unique_ptr<TSqlRun> m_run;
     TSqlResultModel *m_model = nullptr;
     int m_elapsed = 0;
+    bool m_running = false;
     std::unique_ptr<TSqlMruList> m_sqlFileList;
     TTextViewerForm *m_textViewer = nullptr;
 };

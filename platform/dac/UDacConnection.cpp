@@ -36,6 +36,7 @@ void TDacConnection::Connect()
     params.SpecificOptions = &SpecificOptions;
     driver->Connect(params);
     m_driver = std::move(driver);
+    InstallWaitHook();
     m_inTransaction = false;
     Trace(TDacTraceEvent::teConnect);
 }
@@ -44,6 +45,7 @@ void TDacConnection::Disconnect()
 {
     if (!m_driver)
         return;
+    CheckNotBusy();
     for (TDacQuery *query : m_queries)
         query->ReleaseStatement();
     if (m_inTransaction) {
@@ -131,6 +133,7 @@ void TDacConnection::Trace(TDacTraceEvent::Kind kind) const
 
 IDacDriverConnection &TDacConnection::Driver()
 {
+    CheckNotBusy();
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Connection is closed"));
     return *m_driver;
@@ -151,4 +154,47 @@ void TDacConnection::AttachQuery(TDacQuery *query) { m_queries.push_back(query);
 void TDacConnection::DetachQuery(TDacQuery *query)
 {
     m_queries.erase(std::remove(m_queries.begin(), m_queries.end(), query), m_queries.end());
+}
+
+void TDacConnection::SetWaitHook(std::function<void()> hook, int intervalMs)
+{
+    m_waitHook = std::move(hook);
+    m_waitIntervalMs = std::max(intervalMs, 0);
+    m_sinceWait.invalidate();
+    InstallWaitHook();
+}
+
+void TDacConnection::InstallWaitHook()
+{
+    if (!m_driver)
+        return;
+    if (m_waitHook)
+        m_driver->SetWaitHook([this] { Wait(); });
+    else
+        m_driver->SetWaitHook(nullptr);
+}
+
+void TDacConnection::Wait()
+{
+    // The hook's own work may come back here (a nested event loop): it runs once at a time.
+    if (m_busy || !m_waitHook)
+        return;
+    if (m_sinceWait.isValid() && m_sinceWait.elapsed() < m_waitIntervalMs)
+        return;
+    m_busy = true;
+    try {
+        m_waitHook();
+    } catch (...) {
+        // Nothing may unwind through the database library's frames; the hook reports its own
+        // failures.
+    }
+    m_busy = false;
+    m_sinceWait.start();
+}
+
+void TDacConnection::CheckNotBusy() const
+{
+    if (m_busy)
+        throw EDatabaseError(
+            QStringLiteral("The connection is busy: a statement is still running on it. Try again when it has ended."));
 }

@@ -5,6 +5,7 @@
 #include "foundation/UStringList.h"
 #include "platform/dac/UDacDriver.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -72,6 +73,16 @@ public:
     void EndOpenReads();
     QString ServerVersion() const;
 
+    // While a statement of this connection works, `hook` runs about every intervalMs (the
+    // event loop of a window that must keep painting); an empty hook switches it off. Whatever
+    // runs inside the hook finds the connection busy: every other use of it raises "busy"
+    // until the statement has ended, since the database allows no second call meanwhile.
+    void SetWaitHook(std::function<void()> hook, int intervalMs = 50);
+    // True while a statement of this connection is at work and the wait hook runs.
+    bool Busy() const { return m_busy; }
+    // Raises EDatabaseError when Busy.
+    void CheckNotBusy() const;
+
     void SetTraceHook(std::function<void(const TDacTraceEvent &)> hook) { m_trace = std::move(hook); }
     bool HasTraceHook() const { return static_cast<bool>(m_trace); }
     void Trace(const TDacTraceEvent &event) const;
@@ -85,9 +96,16 @@ private:
     void AttachQuery(TDacQuery *query);
     void DetachQuery(TDacQuery *query);
     void Trace(TDacTraceEvent::Kind kind) const;
+    // What the driver calls while it waits: the hook, spaced and marked busy.
+    void Wait();
+    void InstallWaitHook();
 
     std::unique_ptr<IDacDriverConnection> m_driver;
     bool m_inTransaction = false;
     std::function<void(const TDacTraceEvent &)> m_trace;
     std::vector<TDacQuery *> m_queries;
+    std::function<void()> m_waitHook;
+    int m_waitIntervalMs = 50;
+    QElapsedTimer m_sinceWait;
+    bool m_busy = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/dac/UDacValue.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,4 +88,9 @@ public:
                              std::vector<TDacColumnInfo> &columns,
                              std::vector<std::vector<TDacValue>> &rows) = 0;
     virtual QString ServerVersion() const = 0;
+    // While a call of this connection or its statements waits for the database, the driver
+    // calls `hook` now and then (as often as it cheaply can; the caller spaces the calls), so
+    // that a window on the same thread can repaint. The hook must not use this connection.
+    // An empty hook: calls block as usual. A driver that cannot wait this way ignores it.
+    virtual void SetWaitHook(std::function<void()> hook) { static_cast<void>(hook); }
 };

@@ -50,7 +50,9 @@ QVariant TDacGridModel::headerData(int section, Qt::Orientation orientation, int
 
 bool TDacGridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_query != nullptr && m_query->Active() && !m_query->Eof();
+    // A connection at work on a statement gives no rows meanwhile: the grid asks again later.
+    return !parent.isValid() && m_query != nullptr && m_query->Active() && !m_query->Eof() &&
+           (m_query->Connection() == nullptr || !m_query->Connection()->Busy());
 }
 
 void TDacGridModel::fetchMore(const QModelIndex &parent)

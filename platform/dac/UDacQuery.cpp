@@ -251,6 +251,7 @@ void TDacQuery::CheckConnected() const
         throw EDatabaseError(QStringLiteral("Connection is not defined"));
     if (!m_connection->Connected())
         throw EDatabaseError(QStringLiteral("Connection is closed"));
+    m_connection->CheckNotBusy();
 }
 
 void TDacQuery::Prepare()
@@ -285,6 +286,7 @@ void TDacQuery::Open()
 
 void TDacQuery::Execute()
 {
+    CheckConnected();
     Close();
     if (!Prepared()) {
         Prepare();
@@ -345,6 +347,7 @@ std::vector<TDacBindValue> TDacQuery::RowValues()
 
 void TDacQuery::ExecRows(const std::vector<std::vector<TDacBindValue>> &rows, std::vector<TDacRowOutcome> &outcomes)
 {
+    CheckConnected();
     Close();
     if (!Prepared())
         Prepare();
@@ -393,6 +396,8 @@ bool TDacQuery::FetchBlock()
 {
     if (m_exhausted)
         return false;
+    if (m_connection != nullptr)
+        m_connection->CheckNotBusy();
     const int count = std::max(FetchRows, 1);
     // A forward-only query keeps only one block; the current row stays until the next one
     // has arrived, so Eof leaves the last row readable.

@@ -477,6 +477,39 @@ void TSQLiteDriverConnection::Connect(const TDacConnectParams &params)
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
     m_database = path;
+    InstallProgressHandler();
+}
+
+void TSQLiteDriverConnection::SetWaitHook(std::function<void()> hook)
+{
+    m_waitHook = std::move(hook);
+    InstallProgressHandler();
+}
+
+void TSQLiteDriverConnection::InstallProgressHandler()
+{
+    if (m_db == nullptr)
+        return;
+    if (!m_waitHook) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    // A few thousand instructions take well under a millisecond, so the hook is asked often
+    // enough for a window to repaint; it spaces its own work. Returning 0 lets the statement go on.
+    constexpr int InstructionsPerCall = 4000;
+    sqlite3_progress_handler(
+        m_db, InstructionsPerCall,
+        [](void *connection) -> int {
+            const std::function<void()> &hook = static_cast<TSQLiteDriverConnection *>(connection)->m_waitHook;
+            try {
+                if (hook)
+                    hook();
+            } catch (...) {
+                // Nothing unwinds through SQLite's frames.
+            }
+            return 0;
+        },
+        this);
 }
 
 void TSQLiteDriverConnection::Disconnect()

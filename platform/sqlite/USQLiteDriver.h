@@ -65,11 +65,15 @@ public:
     void GetMetaData(const QString &kind, const TStringList &restrictions, std::vector<TDacColumnInfo> &columns,
                      std::vector<std::vector<TDacValue>> &rows) override;
     QString ServerVersion() const override;
+    // Through SQLite's progress handler, every few thousand steps of its virtual machine.
+    void SetWaitHook(std::function<void()> hook) override;
 
 private:
     void Exec(const char *sql);
     sqlite3 *Db() const;
+    void InstallProgressHandler();
 
     sqlite3 *m_db = nullptr;
     QString m_database;
+    std::function<void()> m_waitHook;
 };

@@ -3,6 +3,7 @@
 #include "tests/platform/SQLiteTestDatabase.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -410,6 +411,64 @@ private slots:
         db.Connection->Connect();
         query.Open();
         QCOMPARE(query.Fields(0).AsInteger(), 1);
+    }
+
+    void waitHookRunsWhileAStatementWorks()
+    {
+        TSQLiteTestDatabase db;
+        db.Exec(QStringLiteral("create table t (n integer)"));
+        db.Exec(QStringLiteral("insert into t values (7)"));
+        std::unique_ptr<TDacConnection> other = db.Open();
+        int calls = 0;
+        QStringList refusals;
+        qint64 otherCount = -1;
+        const auto refusal = [](const std::function<void()> &use) {
+            try {
+                use();
+            } catch (const EDatabaseError &error) {
+                return error.Message();
+            }
+            return QString();
+        };
+        db.Connection->SetWaitHook(
+            [&] {
+                if (++calls > 1)
+                    return;
+                // Inside the hook the connection is at work: every other use is refused,
+                // while another connection on the same file answers.
+                QVERIFY(db.Connection->Busy());
+                refusals << refusal([&] { db.Count(QStringLiteral("t")); });
+                refusals << refusal([&] { db.Connection->ExecSQL(QStringLiteral("delete from t")); });
+                refusals << refusal([&] { db.Connection->StartTransaction(); });
+                refusals << refusal([&] { db.Connection->Disconnect(); });
+                otherCount = db.Count(QStringLiteral("t"), other.get());
+            },
+            20);
+        QElapsedTimer clock;
+        clock.start();
+        TDacQuery query(db.Connection.get());
+        query.SetSQL(QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c where x < 3000000) "
+                                    "select count(*) from c"));
+        query.Open();
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(query.Fields(0).AsLargeInt(), 3000000);
+        QVERIFY2(calls >= 2, qPrintable(QStringLiteral("%1 calls in %2 ms").arg(calls).arg(elapsed)));
+        // Spaced by the interval asked for, however often the engine offers a call.
+        QVERIFY2(calls <= elapsed / 20 + 1, qPrintable(QStringLiteral("%1 calls in %2 ms").arg(calls).arg(elapsed)));
+        QCOMPARE(refusals.size(), 4);
+        for (const QString &message : refusals)
+            QCOMPARE(message, QStringLiteral("The connection is busy: a statement is still running on it. Try again "
+                                             "when it has ended."));
+        QCOMPARE(otherCount, 1);
+        QVERIFY(!db.Connection->Busy());
+        QVERIFY(db.Connection->Connected());
+        QCOMPARE(db.Count(QStringLiteral("t")), 1);
+
+        // Without a hook nothing is called, and a new connection of the driver keeps none.
+        db.Connection->SetWaitHook(nullptr);
+        calls = 0;
+        query.Open();
+        QCOMPARE(calls, 0);
     }
 
     void reportsTheDatabasesErrors()

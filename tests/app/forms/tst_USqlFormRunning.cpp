@@ -1,0 +1,246 @@
+// The SQL window while a statement takes seconds, driven as a person would: it paints and
+// answers meanwhile with "Executing..." in view, a second Run and other users of the
+// connection wait for the statement, the window will not close under it, and the rows and
+// their count arrive as before. Also the grid: Ctrl+End and "Last record" reach the end of
+// the rows.
+
+#include "app/forms/UNumberedDBGrid.h"
+#include "app/forms/USqlForm.h"
+#include "app/forms/USqlResultModel.h"
+#include "database/UDBObjectFactory.h"
+#include "foundation/UException.h"
+#include "foundation/forms/USqlEditor.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+#include "tests/app/forms/TSqlWindowDatabase.h"
+#include "tests/support/UScreenshot.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+// Counts the recursion up to `rows`: a few million take the SQLite engine seconds.
+QString SlowCount(int rows)
+{
+    return QStringLiteral("select count(*) as N from (with recursive c(x) as (select 1 union all "
+                          "select x + 1 from c where x < %1) select x from c)")
+        .arg(rows);
+}
+
+// Paint events of a widget's viewport, the proof that the window repainted.
+class TPaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+class TestSqlFormRunning : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDBObjectFactory> m_database;
+    std::unique_ptr<TSqlForm> m_form;
+
+    TDacConnection *Connection() const { return m_database->GetConnection(); }
+
+    void Click(const char *button)
+    {
+        auto *tool = m_form->findChild<QToolButton *>(QString::fromLatin1(button));
+        QVERIFY2(tool != nullptr, button);
+        QTest::mouseClick(tool, Qt::LeftButton);
+    }
+
+    QString FirstInfoLine() const { return m_form->Info()->document()->firstBlock().text(); }
+
+    // What another user of the connection meets while the statement runs: empty when it got
+    // its rows.
+    QString OtherUserError()
+    {
+        try {
+            TDacQuery query(Connection());
+            query.SetSQL(QStringLiteral("select count(*) from T"));
+            query.Open();
+            return QString();
+        } catch (const Exception &error) {
+            return error.Message();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TSqlWindowDatabase::Register();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        static int number = 0;
+        m_database = TSqlWindowDatabase::Make(m_dir.filePath(QStringLiteral("running%1.db").arg(++number)));
+        m_form = std::make_unique<TSqlForm>();
+        m_form->setObjectName(QStringLiteral("SqlForm"));
+        m_form->SetDB(m_database.get());
+        m_form->resize(700, 480);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_database.reset();
+    }
+
+    void windowAnswersWhileAStatementRuns()
+    {
+        TPaintCounter paints;
+        m_form->Info()->viewport()->installEventFilter(&paints);
+        QTimer ticker;
+        int ticks = 0;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(20);
+
+        struct TSeen
+        {
+            bool Checked = false;
+            QString Info;
+            bool InfoShown = false;
+            bool RunEnabled = true;
+            QString SecondRunStatus;
+            QString OtherUser;
+            bool Closed = true;
+            int Paints = 0;
+        } seen;
+        // Declared after what it fills, so it goes first however the test ends.
+        QTimer probe;
+        probe.setSingleShot(true);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            seen.Checked = true;
+            seen.Info = FirstInfoLine();
+            seen.InfoShown = m_form->Info()->isVisible();
+            seen.RunEnabled = m_form->findChild<QAction *>(QStringLiteral("actRunSql"))->isEnabled();
+            UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-running"));
+            // The person presses Run again, and F8.
+            Click("tbRun");
+            QTest::keyClick(m_form->Editor(), Qt::Key_F8);
+            m_form->Run();
+            seen.SecondRunStatus = m_form->StatusBar()->currentMessage();
+            seen.OtherUser = OtherUserError();
+            seen.Closed = m_form->close();
+            m_form->Info()->viewport()->update();
+            seen.Paints = paints.Paints;
+        });
+        probe.start(400);
+
+        m_form->Editor()->setPlainText(SlowCount(30000000));
+        QElapsedTimer clock;
+        clock.start();
+        const int paintsBefore = paints.Paints;
+        Click("tbRun");
+        const qint64 elapsed = clock.elapsed();
+        ticker.stop();
+
+        QVERIFY2(elapsed > 600, qPrintable(QStringLiteral("the statement took only %1 ms").arg(elapsed)));
+        QVERIFY2(seen.Checked, "no event ran while the statement ran");
+        QCOMPARE(seen.Info, QStringLiteral("Executing..."));
+        QVERIFY(seen.InfoShown);
+        QVERIFY(!seen.RunEnabled);
+        QCOMPARE(seen.SecondRunStatus,
+                 QStringLiteral("A statement is still running on this connection: wait until it ends."));
+        QVERIFY2(seen.OtherUser.contains(QStringLiteral("busy")), qPrintable(seen.OtherUser));
+        QVERIFY(!seen.Closed);
+        QVERIFY(m_form->isVisible());
+        QVERIFY2(seen.Paints > paintsBefore, "the window did not repaint while the statement ran");
+        // About every 50 ms, not once at the end.
+        QVERIFY2(ticks >= elapsed / 200,
+                 qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed)));
+
+        // One run only, and its rows as ever.
+        QVERIFY(m_form->GridShown());
+        QCOMPARE(m_form->ResultModel()->rowCount(), 1);
+        QCOMPARE(m_form->ResultModel()->Text(0, 0), QStringLiteral("30000000"));
+        QVERIFY(m_form->StatusBar()->currentMessage().endsWith(QStringLiteral(" second(s)")));
+        QVERIFY(m_form->findChild<QAction *>(QStringLiteral("actRunSql"))->isEnabled());
+        QCOMPARE(OtherUserError(), QString());
+        QVERIFY(m_form->close());
+    }
+
+    void rowCountKeepsExecutingShown()
+    {
+        // The rows come at once; their count is a statement of its own over all of them.
+        const QString text = QStringLiteral("select x from (with recursive c(x) as (select 1 union all "
+                                            "select x + 1 from c where x < 3000000) select x from c)");
+        QStringList seenDuringCount;
+        QString status;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            if (m_form->GridShown() || !m_form->Running())
+                return;
+            seenDuringCount << FirstInfoLine();
+            if (seenDuringCount.size() == 3)
+                UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-counting"));
+        });
+        sampler.start(30);
+        m_form->Editor()->setPlainText(text);
+        Click("tbRun");
+        sampler.stop();
+
+        QVERIFY2(!seenDuringCount.isEmpty(), "no event ran while the rows were counted");
+        QCOMPARE(seenDuringCount.filter(QStringLiteral("Executing...")).size(), seenDuringCount.size());
+        QVERIFY(m_form->GridShown());
+        QCOMPARE(m_form->ResultModel()->rowCount(), 100);
+        QVERIFY2(m_form->StatusBar()->currentMessage().startsWith(QStringLiteral("3000000 record(s)  ")),
+                 qPrintable(m_form->StatusBar()->currentMessage()));
+        QVERIFY(m_form->Info()->toPlainText().indexOf(QStringLiteral("Executing...")) < 0);
+    }
+
+    void theEndOfTheGridIsTheEndOfTheRows_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("Ctrl+End") << true;
+        QTest::newRow("Last record") << false;
+    }
+
+    void theEndOfTheGridIsTheEndOfTheRows()
+    {
+        QFETCH(bool, keyboard);
+        m_form->Editor()->setPlainText(
+            QStringLiteral("select * from (with recursive c(x) as (select 1 union all "
+                           "select x + 1 from c where x < 250) select x from c)"));
+        Click("tbRun");
+        TNumberedDBGrid *grid = m_form->Grid();
+        QVERIFY(m_form->GridShown());
+        QCOMPARE(m_form->ResultModel()->rowCount(), 100);
+        grid->setFocus();
+        grid->setCurrentIndex(m_form->ResultModel()->index(0, 0));
+        if (keyboard)
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        else
+            m_form->findChild<QAction *>(QStringLiteral("nbLast"))->trigger();
+        QCOMPARE(m_form->ResultModel()->rowCount(), 250);
+        QCOMPARE(grid->currentIndex().row(), 249);
+        QCOMPARE(m_form->ResultModel()->Text(249, 0), QStringLiteral("250"));
+    }
+};
+
+QTEST_MAIN(TestSqlFormRunning)
+#include "tst_USqlFormRunning.moc"
