@@ -89,6 +89,7 @@ constexpr ub4 OCI_DTYPE_TIMESTAMP_LTZ = 70;
 
 // Attributes (several numbers mean different things on different handle types).
 constexpr ub4 OCI_ATTR_DATA_SIZE = 1;            // ub2, column parameter
+constexpr ub4 OCI_ATTR_NONBLOCKING_MODE = 3;     // ub1, server: read, the mode; set (after the session begins), toggled
 constexpr ub4 OCI_ATTR_DATA_TYPE = 2;            // ub2, column parameter
 constexpr ub4 OCI_ATTR_NAME = 4;                 // OraText *, column parameter
 constexpr ub4 OCI_ATTR_PRECISION = 5;            // sb2 in a select-list describe

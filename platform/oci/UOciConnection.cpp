@@ -123,6 +123,7 @@ void TOciConnection::Connect(const TDacConnectParams &params)
                         "OCIAttrSet(OCI_ATTR_STMTCACHESIZE)");
     }
     m_connected = true;
+    m_blockingMode = true;
 
     // Numbers travel as text both ways, so the decimal character must not depend on the
     // client's territory.
@@ -131,6 +132,47 @@ void TOciConnection::Connect(const TDacConnectParams &params)
     setup.Prepare(QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'"), {});
     setup.Execute({});
     freeOnFailure.dismiss();
+    ApplyWaitHook();
+}
+
+void TOciConnection::SetWaitHook(std::function<void()> hook)
+{
+    m_waitHook = std::move(hook);
+    if (m_connected)
+        ApplyWaitHook();
+}
+
+void TOciConnection::ApplyWaitHook()
+{
+    const bool blocking = !m_waitHook;
+    const TOciFunctions &api = *m_context.Api;
+    if (blocking == m_blockingMode) {
+        m_context.WaitHook = m_waitHook;
+        return;
+    }
+    // Setting the attribute toggles the mode, whatever value goes with it. A client that
+    // refuses it keeps blocking: statements still run, the window only waits for them.
+    const sword status =
+        api.AttrSet(m_context.Server, OCI_HTYPE_SERVER, nullptr, 0, OCI_ATTR_NONBLOCKING_MODE, m_context.Error);
+    if (status != OCI_SUCCESS) {
+        TLog::Global()->Debug(QStringLiteral("Oracle: the non-blocking mode stays off: ") +
+                              m_context.ErrorText(status, "OCIAttrSet(OCI_ATTR_NONBLOCKING_MODE)"));
+        m_context.WaitHook = nullptr;
+        return;
+    }
+    m_blockingMode = blocking;
+    m_context.WaitHook = blocking ? nullptr : m_waitHook;
+}
+
+bool TOciConnection::NonBlocking() const
+{
+    if (!m_connected)
+        return false;
+    ub1 mode = 0;
+    m_context.Check(m_context.Api->AttrGet(m_context.Server, OCI_HTYPE_SERVER, &mode, nullptr,
+                                           OCI_ATTR_NONBLOCKING_MODE, m_context.Error),
+                    "OCIAttrGet(OCI_ATTR_NONBLOCKING_MODE)");
+    return mode != 0;
 }
 
 void TOciConnection::Attach(const QString &connectString, const QString &serviceConnectString)
@@ -180,11 +222,12 @@ void TOciConnection::FreeHandles()
         // Nothing is half-written: an open transaction ends in a rollback, not in the
         // commit the client would make at the end of the session.
         if (m_sessionBegun && m_context.InTransaction)
-            api->TransRollback(m_context.SvcCtx, m_context.Error, OCI_DEFAULT);
+            m_context.Complete([&] { return api->TransRollback(m_context.SvcCtx, m_context.Error, OCI_DEFAULT); });
         if (m_sessionBegun)
-            api->SessionEnd(m_context.SvcCtx, m_context.Error, m_context.Session, OCI_DEFAULT);
+            m_context.Complete(
+                [&] { return api->SessionEnd(m_context.SvcCtx, m_context.Error, m_context.Session, OCI_DEFAULT); });
         if (m_attached)
-            api->ServerDetach(m_context.Server, m_context.Error, OCI_DEFAULT);
+            m_context.Complete([&] { return api->ServerDetach(m_context.Server, m_context.Error, OCI_DEFAULT); });
         if (m_context.Session != nullptr)
             api->HandleFree(m_context.Session, OCI_HTYPE_SESSION);
         if (m_context.SvcCtx != nullptr)
@@ -196,6 +239,7 @@ void TOciConnection::FreeHandles()
         api->HandleFree(m_context.Env, OCI_HTYPE_ENV);
     }
     m_context = TOciContext();
+    m_blockingMode = true;
     m_connected = false;
     m_attached = false;
     m_sessionBegun = false;
@@ -207,8 +251,10 @@ QString TOciConnection::ServerVersion() const
     // Asked for on a server's information only: a copy need not pay its round trip.
     if (m_serverVersion.isEmpty() && m_connected) {
         OraText version[512] = {};
-        if (m_context.Api->ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version),
-                                         UOci::OCI_HTYPE_SVCCTX) == UOci::OCI_SUCCESS)
+        if (m_context.Complete([&] {
+                return m_context.Api->ServerVersion(m_context.SvcCtx, m_context.Error, version, sizeof(version),
+                                                    UOci::OCI_HTYPE_SVCCTX);
+            }) == UOci::OCI_SUCCESS)
             m_serverVersion = QString::fromUtf8(reinterpret_cast<const char *>(version)).trimmed();
     }
     return m_serverVersion;
@@ -223,14 +269,18 @@ void TOciConnection::StartTransaction()
 void TOciConnection::Commit()
 {
     const TOciContext &context = Context();
-    context.Check(context.Api->TransCommit(context.SvcCtx, context.Error, OCI_DEFAULT), "OCITransCommit");
+    context.Check(
+        context.Complete([&] { return context.Api->TransCommit(context.SvcCtx, context.Error, OCI_DEFAULT); }),
+        "OCITransCommit");
     m_context.InTransaction = false;
 }
 
 void TOciConnection::Rollback()
 {
     const TOciContext &context = Context();
-    context.Check(context.Api->TransRollback(context.SvcCtx, context.Error, OCI_DEFAULT), "OCITransRollback");
+    context.Check(
+        context.Complete([&] { return context.Api->TransRollback(context.SvcCtx, context.Error, OCI_DEFAULT); }),
+        "OCITransRollback");
     m_context.InTransaction = false;
 }
 

@@ -31,6 +31,11 @@ public:
                      std::vector<TDacColumnInfo> &columns,
                      std::vector<std::vector<TDacValue>> &rows) override;
     QString ServerVersion() const override;
+    // A hook puts the server handle into non-blocking mode: calls that wait for the server
+    // are tried again, the hook running between the tries; no hook, blocking mode.
+    void SetWaitHook(std::function<void()> hook) override;
+    // The server handle's mode as the client reports it.
+    bool NonBlocking() const;
 
     // For the connection's statements: the shared handles; raises "Not connected".
     const TOciContext &Context() const;
@@ -44,11 +49,15 @@ private:
     // tried once more with the same text as SERVICE_NAME.
     void Attach(const QString &connectString, const QString &serviceConnectString);
     void FreeHandles();
+    void ApplyWaitHook();
 
     TOciContext m_context;
     bool m_connected = false;
     bool m_attached = false;
     bool m_sessionBegun = false;
+    // As the server handle is now; a new attach starts in blocking mode.
+    bool m_blockingMode = true;
+    std::function<void()> m_waitHook;
     mutable QString m_serverVersion;
     std::set<TOciStatement *> m_statements;
 };

@@ -2,6 +2,16 @@
 
 #include "foundation/UException.h"
 
+#include <chrono>
+#include <thread>
+
+void TOciContext::Pause() const
+{
+    if (WaitHook)
+        WaitHook();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void TOciContext::Check(sword status, const char *call) const
 {
     if (status == UOci::OCI_SUCCESS || status == UOci::OCI_SUCCESS_WITH_INFO)

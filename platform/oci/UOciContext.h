@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct TOciContext
 {
     const TOciFunctions *Api = nullptr;
@@ -17,6 +19,23 @@ struct TOciContext
     bool UseUnicode = false;
     ub4 PrefetchRows = 100;
     bool InTransaction = false;
+    // Set while the server handle is in non-blocking mode: what runs while a call waits.
+    std::function<void()> WaitHook;
+
+    // A call in non-blocking mode answers OCI_STILL_EXECUTING until the server is done with
+    // it, and is made again with the same arguments (nothing else may go to the connection
+    // meanwhile); between the tries the wait hook runs. In blocking mode: the call's status.
+    template <class Call> sword Complete(Call &&call) const
+    {
+        sword status = call();
+        while (status == UOci::OCI_STILL_EXECUTING) {
+            Pause();
+            status = call();
+        }
+        return status;
+    }
+    // The wait hook, then a few milliseconds' rest, so the tries do not spin.
+    void Pause() const;
 
     // Raises EDatabaseError with the error handle's message unless the call succeeded;
     // success with information passes.

@@ -428,7 +428,8 @@ void TOciCursor::FetchArray()
     }
     m_buffered = 0;
     m_nextRow = 0;
-    const sword status = api.StmtFetch2(m_statement, m_context.Error, m_arraySize, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+    const sword status = m_context.Complete(
+        [&] { return api.StmtFetch2(m_statement, m_context.Error, m_arraySize, OCI_FETCH_NEXT, 0, OCI_DEFAULT); });
     if (status == OCI_NO_DATA)
         m_exhausted = true;
     else
@@ -476,7 +477,8 @@ void TOciCursor::Cancel()
         return;
     m_exhausted = true;
     // Fetching zero rows ends the cursor on the server; a failure leaves nothing to undo.
-    m_context.Api->StmtFetch2(m_statement, m_context.Error, 0, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+    m_context.Complete(
+        [this] { return m_context.Api->StmtFetch2(m_statement, m_context.Error, 0, OCI_FETCH_NEXT, 0, OCI_DEFAULT); });
 }
 
 TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
@@ -574,7 +576,8 @@ QByteArray TOciCursor::ReadLob(TColumn &column, OCILobLocator *locator)
 {
     const TOciFunctions &api = *m_context.Api;
     oraub8 length = 0;
-    m_context.Check(api.LobGetLength2(m_context.SvcCtx, m_context.Error, locator, &length),
+    m_context.Check(m_context.Complete(
+                        [&] { return api.LobGetLength2(m_context.SvcCtx, m_context.Error, locator, &length); }),
                     "OCILobGetLength2");
     QByteArray result;
     if (length == 0)
@@ -589,10 +592,13 @@ QByteArray TOciCursor::ReadLob(TColumn &column, OCILobLocator *locator)
     for (;;) {
         oraub8 bytes = 0;
         oraub8 characters = 0;
-        const sword status =
-            api.LobRead2(m_context.SvcCtx, m_context.Error, locator, &bytes, &characters, 1, piece.data(),
-                         LobPieceBytes, pieceKind, nullptr, nullptr,
-                         column.DefineType == SQLT_BLOB ? ub2(0) : AL32UTF8, column.CharsetForm);
+        const sword status = m_context.Complete([&] {
+            bytes = 0;
+            characters = 0;
+            return api.LobRead2(m_context.SvcCtx, m_context.Error, locator, &bytes, &characters, 1, piece.data(),
+                                LobPieceBytes, pieceKind, nullptr, nullptr,
+                                column.DefineType == SQLT_BLOB ? ub2(0) : AL32UTF8, column.CharsetForm);
+        });
         if (status != OCI_NEED_DATA)
             m_context.Check(status, "OCILobRead2");
         result.append(piece.data(), static_cast<qsizetype>(bytes));

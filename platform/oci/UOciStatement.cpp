@@ -51,9 +51,11 @@ void TOciStatement::Prepare(const QString &sql, const std::vector<QString> &)
     const TOciContext &context = Context();
     Release();
     const QByteArray text = sql.toUtf8();
-    const sword status = context.Api->StmtPrepare2(
-        context.SvcCtx, &m_statement, context.Error, reinterpret_cast<const OraText *>(text.constData()),
-        static_cast<ub4>(text.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT);
+    const sword status = context.Complete([&] {
+        return context.Api->StmtPrepare2(context.SvcCtx, &m_statement, context.Error,
+                                         reinterpret_cast<const OraText *>(text.constData()),
+                                         static_cast<ub4>(text.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT);
+    });
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO) {
         const QString message = context.ErrorText(status, "OCIStmtPrepare2");
         if (m_statement != nullptr) {
@@ -97,8 +99,10 @@ bool TOciStatement::Execute(const std::vector<TDacBindValue> &params)
                   "OCIAttrSet(OCI_ATTR_PREFETCH_ROWS)");
     // Outside the connection's transaction every statement commits on its own.
     const ub4 mode = query || context.InTransaction ? OCI_DEFAULT : OCI_COMMIT_ON_SUCCESS;
-    const sword status = context.Api->StmtExecute(context.SvcCtx, m_statement, context.Error, query ? 0 : 1,
-                                                  0, nullptr, nullptr, mode);
+    const sword status = context.Complete([&] {
+        return context.Api->StmtExecute(context.SvcCtx, m_statement, context.Error, query ? 0 : 1, 0, nullptr,
+                                        nullptr, mode);
+    });
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO && status != OCI_NO_DATA) {
         m_failed = true;
         const QString message = context.ErrorText(status, "OCIStmtExecute");

@@ -60,8 +60,10 @@ void TOciStatement::ExecuteArray(std::size_t start, std::size_t end, std::vector
     const TOciContext &context = Context();
     const ub4 mode = (context.InTransaction ? OCI_DEFAULT : OCI_COMMIT_ON_SUCCESS) | OCI_BATCH_ERRORS |
                      OCI_RETURN_ROW_COUNT_ARRAY;
-    const sword status = context.Api->StmtExecute(context.SvcCtx, m_statement, context.Error,
-                                                  static_cast<ub4>(end - start), 0, nullptr, nullptr, mode);
+    const sword status = context.Complete([&] {
+        return context.Api->StmtExecute(context.SvcCtx, m_statement, context.Error, static_cast<ub4>(end - start),
+                                        0, nullptr, nullptr, mode);
+    });
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO) {
         // The statement failed as a whole: each of its rows alone would have failed so.
         m_failed = true;

@@ -8,6 +8,7 @@
 #include "platform/oci/UOciApi.h"
 #include "tests/doubles/oci/OciDoubleNls.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -114,6 +115,11 @@ struct TServer : THandle
     bool Attached = false;
     std::string ConnectString;
     std::string DatabaseName;
+    // OCI_ATTR_NONBLOCKING_MODE: an execution answers OCI_STILL_EXECUTING until its round
+    // trip's latency has passed, and runs when it is called again with the same statement.
+    bool NonBlocking = false;
+    const void *PendingCall = nullptr;
+    std::chrono::steady_clock::time_point PendingUntil;
 };
 
 struct TSession : THandle
@@ -132,6 +138,8 @@ struct TSession : THandle
     // needs it fails until the session is begun again.
     bool Dropped = false;
     int RoundTrips = 0; // of this session, for the statistics written at its end
+    // The next round trip's latency was spent answering OCI_STILL_EXECUTING.
+    bool LatencyWaited = false;
 };
 
 struct TSvcCtx : THandle
@@ -293,6 +301,9 @@ THandle *FindAny(const void *pointer);
 // One call that crosses the network: counted for the process and the session (which may be
 // null), and delayed by QUILLMERE_OCI_DOUBLE_LATENCY_MS.
 void CountRoundTrip(TSession *session);
+// Non-blocking mode with a latency: true while the call (by its statement) is to answer
+// OCI_STILL_EXECUTING.
+bool StillExecuting(TSvcCtx &svc, const void *call);
 // QUILLMERE_OCI_DOUBLE_STATS=FILE: one line "round_trips=N" for the session, at its end.
 void WriteSessionStatistics(const TSession &session);
 

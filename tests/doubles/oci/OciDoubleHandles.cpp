@@ -211,6 +211,12 @@ QM_OCI_EXPORT sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep
             session->Password = text;
             return OCI_SUCCESS;
         }
+    } else if (trghndltyp == OCI_HTYPE_SERVER && attrtype == OCI_ATTR_NONBLOCKING_MODE) {
+        // Setting it toggles the mode; the value that comes with it counts for nothing.
+        auto *server = static_cast<TServer *>(target);
+        server->NonBlocking = !server->NonBlocking;
+        server->PendingCall = nullptr;
+        return OCI_SUCCESS;
     } else if (trghndltyp == OCI_HTYPE_STMT && attrtype == OCI_ATTR_PREFETCH_ROWS) {
         static_cast<TStmt *>(target)->PrefetchRows = *static_cast<ub4 *>(attributep);
         Registry().LastPrefetchRows = *static_cast<ub4 *>(attributep);
@@ -277,6 +283,9 @@ QM_OCI_EXPORT sword OCIAttrGet(const void *trgthndlp, ub4 trghndltyp, void *attr
         default:
             break;
         }
+    } else if (trghndltyp == OCI_HTYPE_SERVER && attrtype == OCI_ATTR_NONBLOCKING_MODE) {
+        *static_cast<ub1 *>(attributep) = static_cast<TServer *>(target)->NonBlocking ? 1 : 0;
+        return OCI_SUCCESS;
     } else if (trghndltyp == OCI_DTYPE_PARAM) {
         const TColumn &column = static_cast<TParam *>(target)->Column;
         switch (attrtype) {

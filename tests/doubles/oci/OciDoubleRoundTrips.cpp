@@ -30,8 +30,32 @@ void CountRoundTrip(TSession *session)
     ++Registry().RoundTrips;
     if (session != nullptr)
         ++session->RoundTrips;
+    if (session != nullptr && session->LatencyWaited) {
+        session->LatencyWaited = false;
+        return;
+    }
     if (const int latency = LatencyMilliseconds(); latency > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+}
+
+bool StillExecuting(TSvcCtx &svc, const void *call)
+{
+    TServer *server = svc.Server;
+    const int latency = LatencyMilliseconds();
+    if (server == nullptr || !server->NonBlocking || latency == 0)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (server->PendingCall != call) {
+        server->PendingCall = call;
+        server->PendingUntil = now + std::chrono::milliseconds(latency);
+        return true;
+    }
+    if (now < server->PendingUntil)
+        return true;
+    server->PendingCall = nullptr;
+    if (svc.Session != nullptr)
+        svc.Session->LatencyWaited = true;
+    return false;
 }
 
 void WriteSessionStatistics(const TSession &session)

@@ -534,6 +534,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         return Fail(errhp, 3114, "not connected to ORACLE");
     if (svc->Session->Dropped)
         return FailDropped(errhp);
+    if (StillExecuting(*svc, stmtp))
+        return OCI_STILL_EXECUTING;
     CountRoundTrip(svc->Session);
     sqlite3 *db = svc->Session->Db;
     Registry().LastStatement = stmt->Sql;

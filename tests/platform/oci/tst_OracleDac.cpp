@@ -7,10 +7,13 @@
 #include "platform/dac/UDacQuery.h"
 #include "platform/dac/UDacScript.h"
 #include "platform/oci/OracleUniProvider.h"
+#include "platform/oci/UOciConnection.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <limits>
 
@@ -162,6 +165,57 @@ private slots:
         QCOMPARE(rows.Fields(0).AsInteger(), 10);
         rows.Next();
         QVERIFY(rows.Eof());
+    }
+
+    // OCI Programmer's Guide, Nonblocking Mode in OCI and Server Handle Attributes:
+    // OCI_ATTR_NONBLOCKING_MODE is set on the server handle after the session begins and
+    // toggles the mode; a call then answers OCI_STILL_EXECUTING until the server is done and
+    // is made again with the same arguments, nothing else going to the connection meanwhile.
+    // The double answers so for as long as a round trip's latency.
+    void waitsForTheServerInNonBlockingMode()
+    {
+        std::unique_ptr<TDacConnection> connection = Connect(QStringLiteral("DACWAIT"));
+        connection->ExecSQL(QStringLiteral("CREATE TABLE WAITED (ID NUMBER(9))"));
+        connection->ExecSQL(QStringLiteral("INSERT INTO WAITED (ID) VALUES (1)"));
+        auto *driver = dynamic_cast<TOciConnection *>(&connection->Driver());
+        QVERIFY(driver != nullptr);
+        QVERIFY(!driver->NonBlocking());
+
+        int calls = 0;
+        QString refusal;
+        connection->SetWaitHook(
+            [&] {
+                if (++calls > 1)
+                    return;
+                try {
+                    connection->ExecSQL(QStringLiteral("DELETE FROM WAITED"));
+                } catch (const EDatabaseError &error) {
+                    refusal = error.Message();
+                }
+            },
+            10);
+        QVERIFY(driver->NonBlocking());
+        qputenv("QUILLMERE_OCI_DOUBLE_LATENCY_MS", "300");
+        const auto noLatency = qScopeGuard([] { qunsetenv("QUILLMERE_OCI_DOUBLE_LATENCY_MS"); });
+        QElapsedTimer clock;
+        clock.start();
+        TDacQuery query(connection.get());
+        query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM WAITED"));
+        query.Open();
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(query.Fields(0).AsInteger(), 1);
+        QVERIFY2(elapsed >= 300, qPrintable(QString::number(elapsed)));
+        QVERIFY2(calls >= 5, qPrintable(QStringLiteral("%1 calls in %2 ms").arg(calls).arg(elapsed)));
+        QVERIFY2(refusal.contains(QStringLiteral("busy")), qPrintable(refusal));
+        query.Close();
+
+        // Without the hook the server handle blocks again: the latency is slept, nothing runs.
+        connection->SetWaitHook(nullptr);
+        QVERIFY(!driver->NonBlocking());
+        calls = 0;
+        query.Open();
+        QCOMPARE(calls, 0);
+        QCOMPARE(query.Fields(0).AsInteger(), 1);
     }
 
     void readsMetaDataAndEndsTransactions()

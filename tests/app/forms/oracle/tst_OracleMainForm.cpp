@@ -41,11 +41,13 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -331,6 +333,31 @@ private slots:
         TypeAndRun(*window, select);
         QCOMPARE(ShownRows(*window), rowsAfter);
         QCOMPARE(StoredRows(TargetAlias, select), rowsAfter);
+        QCOMPARE(messages.MessageTexts(), QStringList());
+    }
+
+    // On Oracle the SQL window waits for the server in non-blocking mode: while the execution
+    // is under way (the double's round trip takes a second), "Executing..." is in view and the
+    // window answers; the rows then arrive as ever.
+    void sqlWindowAnswersWhileTheServerWorks()
+    {
+        TScriptedUserDialogs messages;
+        TMainForm form;
+        ShowLoggedOn(form);
+        form.actQuerySource->trigger();
+        auto *window = qobject_cast<TSqlForm *>(form.FormManager().Pager()->ChildOfTab(0)->widget());
+        QVERIFY(window != nullptr);
+        QStringList seen;
+        QTimer::singleShot(300, window, [&] {
+            seen << window->Info()->toPlainText() << (window->Running() ? "running" : "idle");
+            UScreenshot::Save(&form, QStringLiteral("OracleSqlWindow-running"));
+        });
+        qputenv("QUILLMERE_OCI_DOUBLE_LATENCY_MS", "1000");
+        const auto noLatency = qScopeGuard([] { qunsetenv("QUILLMERE_OCI_DOUBLE_LATENCY_MS"); });
+        TypeAndRun(*window, QStringLiteral("select ID, NAME from CUSTOMERS order by ID"));
+        QCOMPARE(seen, (QStringList{"Executing...", "running"}));
+        QVERIFY(window->GridShown());
+        QCOMPARE(ShownRows(*window), (QStringList{"1|Ada", "2|Grace", "3|Linus"}));
         QCOMPARE(messages.MessageTexts(), QStringList());
     }
 
