@@ -50,8 +50,26 @@ TMDIPager::TMDIPager(QMdiArea *mainForm, QTabBar *pageControl)
 // Children that outlive the pager lose their connections to it with it.
 TMDIPager::~TMDIPager() = default;
 
-QWidget *TMDIPager::NewChild(const std::function<QWidget *()> &create, const QString &caption)
+QString TMDIPager::UniqueCaption(const QString &caption) const
 {
+    const auto taken = [this](const QString &text) {
+        for (int i = 0; i < m_pageControl->count(); ++i)
+            if (m_pageControl->tabText(i) == text)
+                return true;
+        return false;
+    };
+    if (!taken(caption))
+        return caption;
+    int number = 2;
+    while (taken(caption + QStringLiteral(" (%1)").arg(number)))
+        ++number;
+    return caption + QStringLiteral(" (%1)").arg(number);
+}
+
+QWidget *TMDIPager::NewChild(const std::function<QWidget *()> &create, const QString &requestedCaption)
+{
+    // Two windows of one name could not be told apart by their tabs: the second is numbered.
+    const QString caption = UniqueCaption(requestedCaption);
     QWidget *form = nullptr;
     try {
         form = create();

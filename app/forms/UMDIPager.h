@@ -29,7 +29,8 @@ public:
     TMDIPager(QMdiArea *mainForm, QTabBar *pageControl);
     ~TMDIPager() override;
 
-    // Creates the child through `create`, maximised, with a tab of the caption. A failure
+    // Creates the child through `create`, maximised, with a tab of the caption, numbered
+    // " (2)", " (3)", ... when a tab already carries it. A failure
     // shows "Form create error, ..." and gives nullptr: no tab, nothing passed on.
     QWidget *NewChild(const std::function<QWidget *()> &create, const QString &caption);
     template <class TForm> TForm *NewChild(const QString &caption)
@@ -38,6 +39,8 @@ public:
     }
 
     void TabChanged();
+    // The caption, or the first numbered form of it that no tab carries.
+    QString UniqueCaption(const QString &caption) const;
     void SetActivePage(int index);
     int PageCount() const;
     void CloseAll();

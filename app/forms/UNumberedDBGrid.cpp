@@ -1,6 +1,7 @@
 #include "app/forms/UNumberedDBGrid.h"
 
 #include "app/forms/USqlResultModel.h"
+#include "foundation/forms/UNullCellDelegate.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -17,6 +18,7 @@ TNumberedDBGrid::TNumberedDBGrid(QWidget *parent) : QTableView(parent), m_select
     colours.setColor(QPalette::Highlight, QColor(Qt::blue));
     colours.setColor(QPalette::HighlightedText, QColor(Qt::white));
     setPalette(colours);
+    setItemDelegate(new TNullCellDelegate(this));
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         m_selectOptions.SelectCell(index.column(), index.row());
         emit CellClicked(index);

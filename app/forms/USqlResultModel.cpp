@@ -4,6 +4,7 @@
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
+#include "foundation/UNullCell.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 
@@ -87,6 +88,8 @@ QVariant TSqlResultModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return QVariant();
+    if (role == UNullCell::Role || (role == Qt::DisplayRole && Value(index.row(), index.column()).IsNull()))
+        return TDacGridModel::data(index, role);
     if (role == Qt::DisplayRole) {
         // A long text is shown whole in the text viewer; the cell keeps to one short line.
         QString text = Text(index.row(), index.column());
@@ -123,7 +126,7 @@ bool TSqlResultModel::setData(const QModelIndex &index, const QVariant &value, i
     }
     values[static_cast<std::size_t>(index.column())] =
         text.isEmpty() ? TDacValue::Null() : TDacValue::FromString(text);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, UNullCell::Role});
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "foundation/UException.h"
+#include "foundation/forms/UNullCellDelegate.h"
 #include "foundation/forms/UWaitCursor.h"
 #include "platform/dac/UDacGridModel.h"
 #include "platform/dac/UDacQuery.h"
@@ -25,6 +26,7 @@ TViewDataForm::TViewDataForm(QWidget *parent)
     m_query->QueryRecCount = true;
     m_model = new TDacGridModel(this);
     m_ui->grdData->setModel(m_model);
+    m_ui->grdData->setItemDelegate(new TNullCellDelegate(m_ui->grdData));
 
     m_ui->nbFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     m_ui->nbPrior->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));

@@ -103,6 +103,7 @@ void TSourceOptions::AfterLoad()
     m_originColumnNames->Clear();
     m_sampleRows.clear();
     m_sampleTexts.clear();
+    m_sampleNulls.clear();
     m_sampleError.clear();
     m_sampleOpenError.clear();
     m_tableStruct->Clear();
@@ -127,6 +128,7 @@ void TSourceOptions::AfterLoad()
     for (int r = 0; r < rowCount && reader.HasNext(); ++r) {
         TStringList row;
         TStringList texts;
+        std::vector<bool> nulls;
         for (int i = 0; i < fieldCount && m_sampleError.isEmpty(); ++i) {
             try {
                 const QString value = reader.Value(i);
@@ -134,6 +136,7 @@ void TSourceOptions::AfterLoad()
                 // A binary value is one character per byte: unreadable as it is.
                 texts.Add(reader.CellKind(i) == TCellKind::Bytes ? UStringUtil::BytesToHex(value.toLatin1())
                                                                  : value);
+                nulls.push_back(reader.CellKind(i) == TCellKind::Null);
             } catch (const Exception &e) {
                 m_sampleError = QStringLiteral("Can not read the sample rows ") + reader.SourceDescription() +
                                 QStringLiteral(", column ") + reader.FieldName(i) + QLatin1Char(',') +
@@ -145,11 +148,20 @@ void TSourceOptions::AfterLoad()
             break;
         m_sampleRows.push_back(row);
         m_sampleTexts.push_back(texts);
+        m_sampleNulls.push_back(std::move(nulls));
         if (r + 1 < rowCount)
             reader.Next();
     }
     closeOnFailure.dismiss();
     reader.Close();
+}
+
+bool TSourceOptions::SampleIsNull(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(m_sampleNulls.size()))
+        return false;
+    const std::vector<bool> &nulls = m_sampleNulls[static_cast<std::size_t>(row)];
+    return column >= 0 && column < static_cast<int>(nulls.size()) && nulls[static_cast<std::size_t>(column)];
 }
 
 QString TSourceOptions::Description() const

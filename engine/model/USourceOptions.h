@@ -106,6 +106,8 @@ public:
     // The sample as the previews show it: binary cells in hexadecimal, as the SQL window
     // shows them; every other cell as in SampleRows.
     const TSampleRows &SampleTexts() const { return m_sampleTexts; }
+    // Whether the sample's cell holds no value (its text is empty, as an empty text's is).
+    bool SampleIsNull(int row, int column) const;
     TDataReader *Reader() const { return m_reader.get(); }
     TTableStruct *TableStruct() const { return m_tableStruct.get(); }
 
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<TStringList> m_originColumnNames;
     TSampleRows m_sampleRows;
     TSampleRows m_sampleTexts;
+    std::vector<std::vector<bool>> m_sampleNulls;
     QString m_sampleError;
     QString m_sampleOpenError;
     std::unique_ptr<TDataReader> m_reader;

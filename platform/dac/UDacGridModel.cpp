@@ -1,5 +1,6 @@
 #include "platform/dac/UDacGridModel.h"
 
+#include "foundation/UNullCell.h"
 #include "foundation/UStringUtil.h"
 #include "platform/dac/UDacQuery.h"
 
@@ -32,6 +33,11 @@ QVariant TDacGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return QVariant();
+    const bool null = Value(index.row(), index.column()).IsNull();
+    if (role == UNullCell::Role)
+        return null;
+    if (role == Qt::DisplayRole && null)
+        return UNullCell::Text();
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return QVariant();
     return Text(index.row(), index.column());

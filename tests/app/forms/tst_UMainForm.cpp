@@ -565,9 +565,11 @@ private slots:
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
                            tree->visualRect(tree->currentIndex()).center());
         QCOMPARE(messages.MessageTexts().size(), 2);
-        // Each in an SQL window of its side, named by the statement and showing the rows.
+        // Each in an SQL window of its side, named by the statement and showing the rows; the
+        // second and third of one name are numbered, so each tab names one window.
         const QString tab = side + QStringLiteral(" SQLite: select * from \"") + name + QLatin1Char('"');
-        QCOMPARE(TMainFormFixture::TabTexts(form), (QStringList{tab, tab, tab}));
+        QCOMPARE(TMainFormFixture::TabTexts(form),
+                 (QStringList{tab, tab + QStringLiteral(" (2)"), tab + QStringLiteral(" (3)")}));
         for (int index = 0; index < 3; ++index) {
             TSqlForm *window = TMainFormFixture::SqlWindowOfTab(form, index);
             QCOMPARE(window->DB(), side == QLatin1String("Source") ? SourceDBObject : TargetDBObject);

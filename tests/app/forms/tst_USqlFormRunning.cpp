@@ -2,13 +2,15 @@
 // answers meanwhile with "Executing..." in view, a second Run and other users of the
 // connection wait for the statement, the window will not close under it, and the rows and
 // their count arrive as before. Also the grid: Ctrl+End and "Last record" reach the end of
-// the rows.
+// the rows, and a NULL shows greyed as "(null)", apart from every text.
 
 #include "app/forms/UNumberedDBGrid.h"
 #include "app/forms/USqlForm.h"
 #include "app/forms/USqlResultModel.h"
 #include "database/UDBObjectFactory.h"
 #include "foundation/UException.h"
+#include "foundation/UNullCell.h"
+#include "foundation/forms/UNullCellDelegate.h"
 #include "foundation/forms/USqlEditor.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
@@ -27,6 +29,17 @@
 #include <QToolButton>
 
 namespace {
+// The darkest grey of the cell as the grid paints it: the text's colour where text is.
+int DarkestGrey(TNumberedDBGrid *grid, const QModelIndex &index)
+{
+    const QImage picture = grid->viewport()->grab(grid->visualRect(index)).toImage();
+    int darkest = 255;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    return darkest;
+}
+
 // Counts the recursion up to `rows`: a few million take the SQLite engine seconds.
 QString SlowCount(int rows)
 {
@@ -239,6 +252,39 @@ private slots:
         QCOMPARE(m_form->ResultModel()->rowCount(), 250);
         QCOMPARE(grid->currentIndex().row(), 249);
         QCOMPARE(m_form->ResultModel()->Text(249, 0), QStringLiteral("250"));
+    }
+
+    void nullIsShownApartFromEveryText()
+    {
+        m_form->Editor()->setPlainText(QStringLiteral("select null as A, '' as B, '(null)' as C, 'x' as D"));
+        Click("tbRun");
+        TSqlResultModel *model = m_form->ResultModel();
+        QCOMPARE(model->rowCount(), 1);
+        TNumberedDBGrid *grid = m_form->Grid();
+        grid->clearSelection();
+        grid->setCurrentIndex(QModelIndex());
+        UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-nulls"));
+        const QModelIndex null = model->index(0, 0);
+        const QModelIndex empty = model->index(0, 1);
+        const QModelIndex text = model->index(0, 2);
+        QCOMPARE(model->data(null).toString(), QStringLiteral("(null)"));
+        QCOMPARE(model->data(empty).toString(), QString());
+        QCOMPARE(model->data(text).toString(), QStringLiteral("(null)"));
+        QVERIFY(TNullCellDelegate::IsNull(null));
+        QVERIFY(!TNullCellDelegate::IsNull(empty));
+        QVERIFY(!TNullCellDelegate::IsNull(text));
+        // The same word, but the NULL in grey: the text "(null)" is drawn darker.
+        const int textGrey = DarkestGrey(grid, text);
+        const int nullGrey = DarkestGrey(grid, null);
+        QVERIFY2(textGrey < 100, qPrintable(QString::number(textGrey)));
+        QVERIFY2(nullGrey > textGrey + 40,
+                 qPrintable(QStringLiteral("%1 against %2").arg(nullGrey).arg(textGrey)));
+        QCOMPARE(DarkestGrey(grid, empty), 255);
+        // Editing a NULL starts from nothing; the copy of the row takes it as empty.
+        QCOMPARE(model->data(null, Qt::EditRole).toString(), QString());
+        grid->SelectOptions().SelectRow(0);
+        grid->setCurrentIndex(null);
+        QCOMPARE(grid->SelectionText(), QStringLiteral("\t\t(null)\tx"));
     }
 };
 

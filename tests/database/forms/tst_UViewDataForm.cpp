@@ -1,12 +1,14 @@
 // The "View Data" window on a SQLite database file: rows fetched in blocks with the record
 // count beside the navigator, wide columns narrowed, the navigator reaching the last row, a
-// count the database refuses leaving the count empty, and a failing statement raising.
+// count the database refuses leaving the count empty, a failing statement raising, and NULL
+// shown greyed as "(null)", apart from every text.
 
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 #include "database/forms/UViewDataForm.h"
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
+#include "foundation/forms/UNullCellDelegate.h"
 #include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacGridModel.h"
@@ -74,6 +76,30 @@ private slots:
                                     QStringLiteral("200"), QStringLiteral("1234")}));
         QCOMPARE(form.windowTitle(), QStringLiteral("View Data"));
         QVERIFY(!form.Query().Active());
+    }
+
+    void nullsAreShownApartFromTexts()
+    {
+        TViewDataForm form;
+        form.SetDB(m_database.get());
+        QStringList shown;
+        QList<bool> nulls;
+        bool delegated = false;
+        QTimer::singleShot(0, &form, [&] {
+            auto *grid = Find<QTableView>(&form, "grdData");
+            delegated = dynamic_cast<TNullCellDelegate *>(grid->itemDelegate()) != nullptr;
+            for (int column = 0; column < 3; ++column) {
+                const QModelIndex cell = grid->model()->index(0, column);
+                shown << cell.data().toString();
+                nulls << TNullCellDelegate::IsNull(cell);
+            }
+            UScreenshot::Save(&form, QStringLiteral("ViewDataForm-nulls"));
+            QTest::mouseClick(Find<QPushButton>(&form, "btnClose"), Qt::LeftButton);
+        });
+        QVERIFY(form.ShowData(QStringLiteral("select null, '', '(null)'")));
+        QVERIFY(delegated);
+        QCOMPARE(shown, (QStringList{QStringLiteral("(null)"), QString(), QStringLiteral("(null)")}));
+        QCOMPARE(nulls, (QList<bool>{true, false, false}));
     }
 
     void refusedCountLeavesCountEmpty()

@@ -5,6 +5,7 @@
 
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "engine/model/UDestOptions.h"
+#include "foundation/forms/UNullCellDelegate.h"
 #include "foundation/forms/USqlEditor.h"
 #include "tests/support/TPartsSession.h"
 #include "tests/support/TScriptedUserDialogs.h"
@@ -191,6 +192,32 @@ private slots:
         QCOMPARE(grid->selectedItems().at(0)->column(), 2);
     }
 
+    void previewAndDataGridShowNullApartFromTexts()
+    {
+        m_parts->Source->Exec(QStringLiteral("create table holes (a text, b text, c text)"));
+        m_parts->Source->Exec(QStringLiteral("insert into holes values (null, '', '(null)')"));
+        auto source = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=holes")});
+        auto dest = Loaded<TTableDestOptions>({QStringLiteral("DestTable=target")});
+        QVERIFY(source->SampleIsNull(0, 0));
+        QVERIFY(!source->SampleIsNull(0, 1));
+        QVERIFY(!source->SampleIsNull(0, 2));
+        TPreviewPage preview(*source, *dest);
+        preview.Page.show();
+        UScreenshot::Save(&preview.Page, QStringLiteral("PreviewSummary-nulls"));
+        TShowDataPage<TOpenTableDlg> page(*m_factory, QStringLiteral("Table"), *source);
+        const QList<QTableWidget *> grids{preview.Package.grdPreview, page.Find<QTableWidget>("grdData")};
+        for (QTableWidget *grid : grids) {
+            QVERIFY(grid != nullptr);
+            QVERIFY(dynamic_cast<TNullCellDelegate *>(grid->itemDelegate()) != nullptr);
+            QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("(null)"));
+            QCOMPARE(grid->item(0, 2)->text(), QString());
+            QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("(null)"));
+            QVERIFY(TNullCellDelegate::IsNull(grid->model()->index(0, 1)));
+            QVERIFY(!TNullCellDelegate::IsNull(grid->model()->index(0, 2)));
+            QVERIFY(!TNullCellDelegate::IsNull(grid->model()->index(0, 3)));
+        }
+    }
+
     void previewOfSourceWithoutColumnsIsEmpty()
     {
         auto source = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=nothing_here")});
@@ -268,7 +295,8 @@ private slots:
         QComboBox *tables = page.Find<QComboBox>("cbbSourceTable");
         UWizardWalk::PickByKeys(*tables, QStringLiteral("pics"));
         UScreenshot::Save(&page.Page, QStringLiteral("OpenTableBinary"));
-        const QStringList shown{QStringLiteral("00FF7F80"), QString(), QString()};
+        // An empty value stays empty; a NULL is "(null)" (greyed by the grids' delegate).
+        const QStringList shown{QStringLiteral("00FF7F80"), QString(), QStringLiteral("(null)")};
         QTableWidget *grid = page.Find<QTableWidget>("grdData");
         QCOMPARE(Headers(grid),
                  (QStringList{QStringLiteral("id"), QStringLiteral("img"), QStringLiteral("note")}));

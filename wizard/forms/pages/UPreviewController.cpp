@@ -2,6 +2,8 @@
 
 #include "engine/model/UDestOptions.h"
 #include "engine/model/USourceOptions.h"
+#include "foundation/UNullCell.h"
+#include "foundation/forms/UNullCellDelegate.h"
 #include "wizard/forms/framework/UStringGrid.h"
 
 #include <QHeaderView>
@@ -19,8 +21,10 @@ void TGridPreviewUIPackage::Bind(QWidget *form)
 void TGridPreviewController::BindUIPackage()
 {
     m_grid = PackageAs<TGridPreviewUIPackage>()->grdPreview;
-    if (m_grid != nullptr)
+    if (m_grid != nullptr) {
         SetUp(m_grid);
+        m_grid->setItemDelegate(new TNullCellDelegate(m_grid));
+    }
 }
 
 void TGridPreviewController::DoLoadSessionOptions()
@@ -83,8 +87,12 @@ void TGridPreviewController::FillData()
         SetCell(m_grid, 0, r + 1, QString::number(r + 1));
         const TStringList &values = rows[r];
         for (int c = 0; c < values.Count() && c + 1 < ColCount(m_grid); ++c) {
-            SetCell(m_grid, c + 1, r + 1, values[c]);
-            FitColumn(m_grid, c + 1, values[c]);
+            const bool null = source.SampleIsNull(r, c);
+            const QString text = null ? UNullCell::Text() : values[c];
+            SetCell(m_grid, c + 1, r + 1, text);
+            // Row 0 of the string grid is the header: sample row r is the widget's row r.
+            m_grid->item(r, c + 1)->setData(UNullCell::Role, null);
+            FitColumn(m_grid, c + 1, text);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "engine/model/USourceOptions.h"
+#include "foundation/UNullCell.h"
+#include "foundation/forms/UNullCellDelegate.h"
 #include "wizard/forms/framework/UStringGrid.h"
 
 #include <QTableWidget>
@@ -34,8 +36,11 @@ void TSourceDataGridMapper::Fill()
         SetCell(Grid, 0, r + 1, QString::number(r + 1));
         const TStringList &values = rows[r];
         for (int c = 0; c < values.Count() && c < columns; ++c) {
-            SetCell(Grid, c + 1, r + 1, values[c]);
-            FitColumn(Grid, c + 1, values[c]);
+            const bool null = SourceOptions->SampleIsNull(r, c);
+            const QString text = null ? UNullCell::Text() : values[c];
+            SetCell(Grid, c + 1, r + 1, text);
+            Grid->item(r, c + 1)->setData(UNullCell::Role, null);
+            FitColumn(Grid, c + 1, text);
         }
     }
 }
@@ -58,8 +63,10 @@ void TShowDataSourceUIPackage::Bind(QWidget *form)
 {
     TSourceUIPackage::Bind(form);
     DataGrid = UUIPackage::FindControl<QTableWidget>(form, QStringLiteral("grdData"));
-    if (DataGrid != nullptr)
+    if (DataGrid != nullptr) {
         SetUp(DataGrid);
+        DataGrid->setItemDelegate(new TNullCellDelegate(DataGrid));
+    }
 }
 
 void TShowDataSourceUIPackage::SetSetType(const QString &setType)
