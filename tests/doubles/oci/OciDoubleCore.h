@@ -203,6 +203,10 @@ struct TStmt : THandle
     std::deque<std::vector<TValue>> Prefetched;
     std::vector<std::vector<TValue>> SpareRows; // fetched rows handed out, kept for their storage
     ub4 PrefetchRows = 1;
+    // A row the server failed to produce (ORA-01722 of a TO_NUMBER, say): the rows before it
+    // are delivered first, and the fetch that reaches it fails with this error.
+    bool FetchFailed = false;
+    TError FetchError;
     ub4 RowCount = 0;
     ub4 RowsFetched = 0;
     // Of the last DML execution: the rows each iteration changed, and how many failed in
@@ -345,12 +349,15 @@ bool ArrayDmlAttribute(THandle *target, ub4 attrtype, void *attributep, ub4 *siz
 
 // Sets "ORA-nnnnn: text" on an error handle (when there is one) and returns OCI_ERROR.
 sword Fail(OCIError *error, sb4 code, const std::string &text);
+TError OraError(sb4 code, const std::string &text);
+sword FailWith(OCIError *error, const TError &failure);
 // A call on a session whose server went away.
 inline sword FailDropped(OCIError *error)
 {
     return Fail(error, 3113, "end-of-file on communication channel");
 }
 // Maps a SQLite message to the Oracle error that the same fault gives on a server.
+TError ErrorFromSqlite(sqlite3 *db);
 sword FailFromSqlite(OCIError *error, sqlite3 *db);
 
 // The SQLite side.

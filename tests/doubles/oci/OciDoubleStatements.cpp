@@ -76,20 +76,32 @@ std::size_t CodePoints(const std::string &utf8)
     return count;
 }
 
-// What one round trip brings: up to count rows from SQLite into the prefetch buffer.
-sword RoundTrip(TStmt &stmt, std::size_t count, OCIError *error)
+void EndCursor(TStmt &stmt)
+{
+    stmt.CursorDone = true;
+    sqlite3_finalize(stmt.Cursor);
+    stmt.Cursor = nullptr;
+}
+
+// What one round trip brings: up to count rows from SQLite into the prefetch buffer. A row
+// the server cannot produce ends the cursor: the server sends the rows before it with the
+// error, and the client hands those out before it reports the error (OCI Programmer's
+// Guide, OCIStmtFetch2 and OCI_ATTR_ROWS_FETCHED).
+void RoundTrip(TStmt &stmt, std::size_t count)
 {
     sqlite3 *db = stmt.SvcCtx->Session->Db;
     for (std::size_t i = 0; i < count && !stmt.CursorDone; ++i) {
         const int status = sqlite3_step(stmt.Cursor);
         if (status == SQLITE_DONE) {
-            stmt.CursorDone = true;
-            sqlite3_finalize(stmt.Cursor);
-            stmt.Cursor = nullptr;
+            EndCursor(stmt);
             break;
         }
-        if (status != SQLITE_ROW)
-            return FailFromSqlite(error, db);
+        if (status != SQLITE_ROW) {
+            stmt.FetchFailed = true;
+            stmt.FetchError = ErrorFromSqlite(db);
+            EndCursor(stmt);
+            break;
+        }
         // A row handed out before lends its storage, so that a fetch of many rows does not
         // allocate each row and each text again.
         std::vector<TValue> row;
@@ -118,7 +130,6 @@ sword RoundTrip(TStmt &stmt, std::size_t count, OCIError *error)
         }
         stmt.Prefetched.push_back(std::move(row));
     }
-    return OCI_SUCCESS;
 }
 
 // The columns as the translation typed them; one it could not type has SQLite's declared
@@ -545,6 +556,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     stmt->CursorDone = true;
     stmt->Columns.clear();
     stmt->Prefetched.clear();
+    stmt->FetchFailed = false;
     stmt->RowCount = 0;
     stmt->RowsFetched = 0;
     stmt->Executed = false;
@@ -616,9 +628,13 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         stmt->Cursor = cursor;
         stmt->CursorDone = false;
         Describe(*stmt, translation.Columns);
-        // The execution's own round trip brings the first rows along.
-        if (RoundTrip(*stmt, std::max<ub4>(stmt->PrefetchRows, 1), errhp) != OCI_SUCCESS)
-            return OCI_ERROR;
+        // The execution's own round trip brings the first rows along; a first row the server
+        // cannot produce fails the execution itself.
+        RoundTrip(*stmt, std::max<ub4>(stmt->PrefetchRows, 1));
+        if (stmt->FetchFailed && stmt->Prefetched.empty()) {
+            stmt->FetchFailed = false;
+            return FailWith(errhp, stmt->FetchError);
+        }
         DescribeExpressions(*stmt);
         stmt->Executed = true;
         return OCI_SUCCESS;
@@ -673,6 +689,7 @@ QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, u
         stmt->Cursor = nullptr;
         stmt->CursorDone = true;
         stmt->Prefetched.clear();
+        stmt->FetchFailed = false;
         stmt->RowsFetched = 0;
         return OCI_SUCCESS;
     }
@@ -686,8 +703,7 @@ QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, u
     while (stmt->Prefetched.size() < nrows && !stmt->CursorDone) {
         CountRoundTrip(stmt->SvcCtx->Session);
         const std::size_t wanted = std::max<std::size_t>(nrows - stmt->Prefetched.size(), stmt->PrefetchRows);
-        if (RoundTrip(*stmt, wanted, errhp) != OCI_SUCCESS)
-            return OCI_ERROR;
+        RoundTrip(*stmt, wanted);
     }
     const auto count = static_cast<ub4>(std::min<std::size_t>(nrows, stmt->Prefetched.size()));
     std::vector<TDefine *> defines;
@@ -704,6 +720,10 @@ QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, u
     }
     stmt->RowsFetched = count;
     stmt->RowCount += count;
+    if (count < nrows && stmt->FetchFailed) {
+        stmt->FetchFailed = false;
+        return FailWith(errhp, stmt->FetchError);
+    }
     if (count < nrows) {
         Fail(errhp, 1403, "no data found");
         return OCI_NO_DATA;

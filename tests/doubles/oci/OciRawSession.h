@@ -6,9 +6,21 @@
 #include "platform/oci/UOciApi.h"
 #include "tests/doubles/oci/OciDoubleSupport.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace OciTest {
+
+// One call of an array fetch: what it returned, the rows it delivered (OCI_ATTR_ROWS_FETCHED)
+// and their first column.
+struct TFetchStep
+{
+    sword Status = 0;
+    ub4 Rows = 0;
+    std::vector<int> Values;
+    std::string Error;
+};
 
 class TRawSession
 {
@@ -59,6 +71,54 @@ public:
         return failure.empty() ? text : failure;
     }
 
+    // Runs a query with the given prefetch and fetches its columns, integers, in arrays of
+    // arraySize rows until a fetch no longer succeeds; the steps keep the first column. The execution is step 0; it delivers
+    // no rows.
+    std::vector<TFetchStep> FetchSteps(const std::string &sql, ub4 arraySize, ub4 prefetch)
+    {
+        using namespace UOci;
+        std::vector<TFetchStep> steps;
+        OCIStmt *stmt = nullptr;
+        Check(Function<TOCIStmtPrepare2>("OCIStmtPrepare2")(m_svc, &stmt, m_error,
+                                                             reinterpret_cast<const OraText *>(sql.data()),
+                                                             static_cast<ub4>(sql.size()), nullptr, 0,
+                                                             OCI_NTV_SYNTAX, OCI_DEFAULT));
+        Check(Function<TOCIAttrSet>("OCIAttrSet")(stmt, OCI_HTYPE_STMT, &prefetch, 0, OCI_ATTR_PREFETCH_ROWS,
+                                                  m_error));
+        TFetchStep executed;
+        executed.Status = Function<TOCIStmtExecute>("OCIStmtExecute")(m_svc, stmt, m_error, 0, 0, nullptr, nullptr,
+                                                                       OCI_DEFAULT);
+        if (executed.Status != OCI_SUCCESS)
+            executed.Error = Message();
+        steps.push_back(executed);
+        ub4 columns = 0;
+        Function<TOCIAttrGet>("OCIAttrGet")(stmt, OCI_HTYPE_STMT, &columns, nullptr, OCI_ATTR_PARAM_COUNT, m_error);
+        std::vector<std::vector<int>> buffers(columns, std::vector<int>(arraySize));
+        std::vector<std::vector<sb2>> indicators(columns, std::vector<sb2>(arraySize));
+        for (ub4 column = 0; executed.Status == OCI_SUCCESS && column < columns; ++column) {
+            OCIDefine *define = nullptr;
+            Check(Function<TOCIDefineByPos2>("OCIDefineByPos2")(stmt, &define, m_error, column + 1,
+                                                                 buffers[column].data(), sizeof(int), SQLT_INT,
+                                                                 indicators[column].data(), nullptr, nullptr,
+                                                                 OCI_DEFAULT));
+        }
+        const std::vector<int> none;
+        const std::vector<int> &values = columns > 0 ? buffers.front() : none;
+        while (steps.back().Status == OCI_SUCCESS) {
+            TFetchStep step;
+            step.Status = Function<TOCIStmtFetch2>("OCIStmtFetch2")(stmt, m_error, arraySize, OCI_FETCH_NEXT, 0,
+                                                                     OCI_DEFAULT);
+            if (step.Status == OCI_ERROR)
+                step.Error = Message();
+            Function<TOCIAttrGet>("OCIAttrGet")(stmt, OCI_HTYPE_STMT, &step.Rows, nullptr, OCI_ATTR_ROWS_FETCHED,
+                                                m_error);
+            step.Values.assign(values.begin(), values.begin() + std::min<ub4>(step.Rows, arraySize));
+            steps.push_back(step);
+        }
+        Function<TOCIStmtRelease>("OCIStmtRelease")(stmt, m_error, nullptr, 0, OCI_DEFAULT);
+        return steps;
+    }
+
 private:
     template <typename T> static T Function(const char *name) { return DoubleFunction<T>(name); }
 
@@ -76,6 +136,15 @@ private:
         Function<UOci::TOCIErrorGet>("OCIErrorGet")(m_error, 1, nullptr, &code, reinterpret_cast<OraText *>(buffer),
                                                     sizeof(buffer), UOci::OCI_HTYPE_ERROR);
         return buffer;
+    }
+
+    // The last error without the line end OCIErrorGet gives it.
+    std::string Message() const
+    {
+        std::string message = LastError();
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        return message;
     }
 
     void Check(sword status) const
