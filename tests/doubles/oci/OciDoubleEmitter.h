@@ -83,6 +83,27 @@ class TEmitter
 public:
     explicit TEmitter(const TTranslateContext &context);
 
+    // One call of an SQL function as its handler sees it: the arguments already emitted, with
+    // the conversions Oracle makes of them (OciDoubleFunctions.cpp).
+    struct TCall
+    {
+        TEmitter &Emitter;
+        const TExpr &Expr;
+        std::vector<TEmitted> Args;
+
+        const std::string &Sql(std::size_t i) const { return Args[i].Sql; }
+        std::string Number(std::size_t i) const { return Emitter.AsKind(Args[i], "NUMBER"); }
+        std::string Text(std::size_t i) const { return Emitter.AsChar(Args[i]); }
+        std::string Kind(std::size_t i, const std::string &kind) const { return Emitter.AsKind(Args[i], kind); }
+        std::string As(const TEmitted &value, const std::string &kind) const { return Emitter.AsKind(value, kind); }
+        std::string Call(const std::string &name, const std::vector<std::string> &arguments) const
+        {
+            return Emitter.Call(name, arguments);
+        }
+        // ORA-00909 unless the call has least to most arguments.
+        void Arity(std::size_t least, std::size_t most) const;
+    };
+
     TTranslation Statement(const TStatement &statement);
 
     // Queries and expressions (OciDoubleTranslate.cpp)

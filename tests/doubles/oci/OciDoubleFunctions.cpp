@@ -1,12 +1,23 @@
 // Oracle's SQL functions as the double runs them: the conversions and date functions through
 // the double's value functions, the rest through SQLite's own where they agree with Oracle's.
-// A name Oracle has no function of is an invalid identifier, as on a server.
+// Each function is one row of a table from its name to its handler. A name Oracle has no
+// function of is an invalid identifier, as on a server.
 
 #include "tests/doubles/oci/OciDoubleEmitter.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace OciDouble {
+
+using TCall = TEmitter::TCall;
+
+void TCall::Arity(std::size_t least, std::size_t most) const
+{
+    if (Args.size() < least || Args.size() > most)
+        Refuse(909, "invalid number of arguments");
+}
 
 namespace {
 
@@ -15,24 +26,280 @@ namespace {
 bool IsOracleFunction(const std::string &name)
 {
     static const char *const names[] = {
-        "ADD_MONTHS", "ASCII",         "ASCIISTR",   "BITAND",     "CEIL",          "CHR",         "COS",
-        "DBTIMEZONE", "DUMP",          "EXP",        "FLOOR",      "FROM_TZ",       "HEXTORAW",    "INITCAP",
-        "LAST_DAY",   "LISTAGG",       "LN",         "LNNVL",      "LOG",           "LPAD",        "MEDIAN",
-        "MOD",        "MONTHS_BETWEEN", "NEXT_DAY",  "NLS_LOWER",  "NLS_UPPER",     "NUMTODSINTERVAL",
-        "NUMTOYMINTERVAL", "NVL2",     "POWER",      "RAWTOHEX",   "REGEXP_COUNT",  "REGEXP_INSTR", "REGEXP_LIKE",
-        "REGEXP_REPLACE", "REGEXP_SUBSTR", "REMAINDER", "RPAD",    "SESSIONTIMEZONE", "SIGN",      "SIN",
-        "SOUNDEX",    "SQRT",          "STDDEV",     "SYS_EXTRACT_UTC", "SYS_GUID", "TAN",         "TO_BLOB",
-        "TO_CLOB",    "TO_DSINTERVAL", "TO_LOB",     "TO_MULTI_BYTE", "TO_NCHAR",   "TO_NCLOB",    "TO_SINGLE_BYTE",
-        "TO_YMINTERVAL", "TRANSLATE",  "TRUNC",      "TZ_OFFSET",  "UNISTR",        "USERENV",     "VARIANCE",
-        "VSIZE",      "WIDTH_BUCKET",  "XMLAGG",     "XMLELEMENT"};
+        "ADD_MONTHS", "HEXTORAW", "LAST_DAY", "LPAD", "MOD", "MONTHS_BETWEEN", "NVL2", "RAWTOHEX", "RPAD",
+        "SYS_GUID", "TO_CLOB", "TRUNC",
+        "ASCII",      "ASCIISTR",      "BITAND",     "CEIL",       "CHR",           "COS",         "DBTIMEZONE",
+        "DUMP",       "EXP",           "FLOOR",      "FROM_TZ",    "INITCAP",       "LISTAGG",     "LN",
+        "LNNVL",      "LOG",           "MEDIAN",     "NEXT_DAY",   "NLS_LOWER",     "NLS_UPPER",   "NUMTODSINTERVAL",
+        "NUMTOYMINTERVAL", "POWER",    "REGEXP_COUNT", "REGEXP_INSTR", "REGEXP_LIKE", "REGEXP_REPLACE",
+        "REGEXP_SUBSTR", "REMAINDER",  "SESSIONTIMEZONE", "SIGN",  "SIN",           "SOUNDEX",     "SQRT",
+        "STDDEV",     "SYS_EXTRACT_UTC", "TAN",      "TO_BLOB",    "TO_DSINTERVAL", "TO_LOB",      "TO_MULTI_BYTE",
+        "TO_NCHAR",   "TO_NCLOB",      "TO_SINGLE_BYTE", "TO_YMINTERVAL", "TRANSLATE", "TZ_OFFSET",  "UNISTR",
+        "USERENV",    "VARIANCE",      "VSIZE",      "WIDTH_BUCKET", "XMLAGG",      "XMLELEMENT"};
     return std::find_if(std::begin(names), std::end(names), [&](const char *entry) { return name == entry; }) !=
            std::end(names);
 }
 
-void Arity(const TExpr &expr, std::size_t least, std::size_t most)
+TEmitted Typed(const std::string &sql, const char *kind)
 {
-    if (expr.Args.size() < least || expr.Args.size() > most)
+    return TEmitted{sql, TypeOfKind(kind)};
+}
+
+// COALESCE, GREATEST and LEAST convert every argument to the type of the first.
+std::vector<std::string> AlikeToFirst(const TCall &call)
+{
+    std::vector<std::string> parts;
+    for (const TEmitted &value : call.Args)
+        parts.push_back(call.Args[0].Type.Known ? call.As(value, call.Args[0].Type.Kind) : value.Sql);
+    return parts;
+}
+
+std::string Distinct(const TCall &call)
+{
+    return call.Expr.Distinct ? "DISTINCT " : "";
+}
+
+TEmitted Count(const TCall &call)
+{
+    if (call.Expr.Star)
+        return Typed("count(*)", "NUMBER");
+    call.Arity(1, 1);
+    return Typed("count(" + Distinct(call) + call.Sql(0) + ")", "NUMBER");
+}
+
+template <const char *Name> TEmitted SumOrAverage(const TCall &call)
+{
+    call.Arity(1, 1);
+    return Typed(std::string(Name) + "(" + Distinct(call) + call.Number(0) + ")", "NUMBER");
+}
+
+template <const char *Name> TEmitted Extreme(const TCall &call)
+{
+    call.Arity(1, 1);
+    return TEmitted{std::string(Name) + "(" + Distinct(call) + call.Sql(0) + ")", call.Args[0].Type};
+}
+
+TEmitted Nvl(const TCall &call)
+{
+    call.Arity(2, 2);
+    const TType type = call.Args[0].Type.Kind == "NULL" ? call.Args[1].Type : call.Args[0].Type;
+    return TEmitted{call.Call("QM_NVL", {call.Sql(0), type.Known ? call.Kind(1, type.Kind) : call.Sql(1)}), type};
+}
+
+TEmitted Coalesce(const TCall &call)
+{
+    if (call.Args.size() < 2)
         Refuse(909, "invalid number of arguments");
+    return TEmitted{"coalesce(" + Joined(AlikeToFirst(call)) + ")", call.Args[0].Type};
+}
+
+TEmitted Decode(const TCall &call)
+{
+    if (call.Args.size() < 3)
+        Refuse(938, "not enough arguments for function");
+    // DECODE takes two NULLs as equal.
+    std::string result = "CASE";
+    std::size_t i = 1;
+    for (; i + 1 < call.Args.size(); i += 2)
+        result += " WHEN " + call.Sql(0) + " IS " + call.Kind(i, call.Args[0].Type.Kind) + " THEN " + call.Sql(i + 1);
+    if (i < call.Args.size())
+        result += " ELSE " + call.Sql(i);
+    return TEmitted{result + " END", call.Args[2].Type};
+}
+
+TEmitted Substr(const TCall &call)
+{
+    call.Arity(2, 3);
+    std::vector<std::string> parts{call.Text(0), call.Number(1)};
+    if (call.Args.size() > 2)
+        parts.push_back(call.Number(2));
+    return Typed(call.Call("QM_SUBSTR", parts), "CHAR");
+}
+
+template <const char *Name> TEmitted CaseOf(const TCall &call)
+{
+    call.Arity(1, 1);
+    return Typed(std::string(Name) + "(" + call.Text(0) + ")", "CHAR");
+}
+
+TEmitted Trim(const TCall &call)
+{
+    const std::string &op = call.Expr.Op;
+    const std::string &name = call.Expr.Text;
+    if (name == "TRIM" && op.empty()) {
+        call.Arity(1, 1);
+        return Typed(call.Call("QM_TRIM", {call.Text(0)}), "CHAR");
+    }
+    call.Arity(1, 2);
+    const std::string side = name == "LTRIM" || op == "LEADING"    ? "ltrim("
+                             : name == "RTRIM" || op == "TRAILING" ? "rtrim("
+                                                                   : "trim(";
+    const std::string set = call.Args.size() > 1 ? ", " + call.Text(1) : std::string();
+    return Typed("NULLIF(" + side + call.Text(0) + set + "), '')", "CHAR");
+}
+
+TEmitted Length(const TCall &call)
+{
+    call.Arity(1, 1);
+    return Typed("length(" + call.Text(0) + ")", "NUMBER");
+}
+
+TEmitted Instr(const TCall &call)
+{
+    call.Arity(2, 2);
+    return Typed("instr(" + call.Text(0) + ", " + call.Text(1) + ")", "NUMBER");
+}
+
+TEmitted Replace(const TCall &call)
+{
+    call.Arity(2, 3);
+    return Typed("NULLIF(replace(" + call.Text(0) + ", " + call.Text(1) + ", " +
+                     (call.Args.size() > 2 ? "coalesce(" + call.Text(2) + ", '')" : std::string("''")) + "), '')",
+                 "CHAR");
+}
+
+TEmitted NullIf(const TCall &call)
+{
+    call.Arity(2, 2);
+    return TEmitted{"nullif(" + call.Sql(0) + ", " + call.Kind(1, call.Args[0].Type.Kind) + ")", call.Args[0].Type};
+}
+
+TEmitted Concat(const TCall &call)
+{
+    call.Arity(2, 2);
+    return Typed(call.Call("QM_CONCAT", {call.Text(0), call.Text(1)}), "CHAR");
+}
+
+TEmitted Abs(const TCall &call)
+{
+    call.Arity(1, 1);
+    return Typed("abs(" + call.Number(0) + ")", "NUMBER");
+}
+
+TEmitted Round(const TCall &call)
+{
+    if (!call.Args.empty() && IsDateKind(call.Args[0].Type.Kind))
+        Refuse(20000, "the function ROUND does not run in the test double");
+    call.Arity(1, 2);
+    return Typed("round(" + call.Number(0) + (call.Args.size() > 1 ? ", " + call.Number(1) : std::string()) + ")",
+                 "NUMBER");
+}
+
+TEmitted GreatestOrLeast(const TCall &call)
+{
+    if (call.Args.empty())
+        Refuse(938, "not enough arguments for function");
+    // SQLite's max and min of one argument are aggregates.
+    if (call.Args.size() == 1)
+        return call.Args[0];
+    return TEmitted{(call.Expr.Text == "GREATEST" ? "max(" : "min(") + Joined(AlikeToFirst(call)) + ")",
+                    call.Args[0].Type};
+}
+
+TEmitted ToChar(const TCall &call)
+{
+    call.Arity(1, 3);
+    const std::string &kind = call.Args[0].Type.Kind;
+    if (kind == "CHAR" || kind == "CLOB" || kind == "NULL")
+        return Typed(call.Sql(0), "CHAR");
+    std::vector<std::string> parts{call.Sql(0), Quoted(KindText(call.Args[0].Type))};
+    if (call.Args.size() > 1)
+        parts.push_back(call.Text(1));
+    return Typed(call.Call("QM_TO_CHAR", parts), "CHAR");
+}
+
+TEmitted ToNumber(const TCall &call)
+{
+    call.Arity(1, 3);
+    if (call.Args[0].Type.Kind == "NUMBER")
+        return call.Args[0];
+    std::vector<std::string> parts{call.Text(0)};
+    if (call.Args.size() > 1)
+        parts.push_back(call.Text(1));
+    return Typed(call.Call("QM_TO_NUMBER", parts), "NUMBER");
+}
+
+TEmitted ToDate(const TCall &call)
+{
+    call.Arity(1, 3);
+    const std::string &name = call.Expr.Text;
+    const char *kind = name == "TO_DATE" ? "DATE" : name == "TO_TIMESTAMP" ? "TIMESTAMP" : "TIMESTAMP_TZ";
+    std::vector<std::string> parts{call.Text(0)};
+    if (call.Args.size() > 1)
+        parts.push_back(call.Text(1));
+    return Typed(call.Call("QM_" + name, parts), kind);
+}
+
+TEmitted Cast(const TCall &call)
+{
+    const TType type = TypeOfDeclared(call.Expr.Op);
+    return TEmitted{call.Emitter.Store(type, call.Args[0]), type};
+}
+
+TEmitted Extract(const TCall &call)
+{
+    static const std::pair<const char *, const char *> fields[] = {
+        {"YEAR", "%Y"}, {"MONTH", "%m"}, {"DAY", "%d"}, {"HOUR", "%H"}, {"MINUTE", "%M"}, {"SECOND", "%S"}};
+    for (const auto &[field, format] : fields)
+        if (call.Expr.Op == field && IsDateKind(call.Args[0].Type.Kind))
+            return Typed("CAST(strftime('" + std::string(format) + "', substr(" + call.Sql(0) + ", 1, 19)) AS INTEGER)",
+                         "NUMBER");
+    Refuse(30076, "invalid extract field for extract source");
+}
+
+TEmitted SysContext(const TCall &call)
+{
+    call.Arity(2, 3);
+    return Typed("SYS_CONTEXT(" + call.Text(0) + ", " + call.Text(1) + ")", "CHAR");
+}
+
+constexpr char SumName[] = "sum", AvgName[] = "avg", MinName[] = "min", MaxName[] = "max";
+constexpr char UpperName[] = "upper", LowerName[] = "lower";
+
+using THandler = TEmitted (*)(const TCall &);
+
+struct TFunction
+{
+    THandler Handler;
+    bool Aggregate = false; // takes DISTINCT
+};
+
+const std::unordered_map<std::string_view, TFunction> &Functions()
+{
+    static const std::unordered_map<std::string_view, TFunction> functions = {
+        {"COUNT", {Count, true}},
+        {"SUM", {SumOrAverage<SumName>, true}},
+        {"AVG", {SumOrAverage<AvgName>, true}},
+        {"MIN", {Extreme<MinName>, true}},
+        {"MAX", {Extreme<MaxName>, true}},
+        {"NVL", {Nvl}},
+        {"COALESCE", {Coalesce}},
+        {"DECODE", {Decode}},
+        {"SUBSTR", {Substr}},
+        {"UPPER", {CaseOf<UpperName>}},
+        {"LOWER", {CaseOf<LowerName>}},
+        {"TRIM", {Trim}},
+        {"LTRIM", {Trim}},
+        {"RTRIM", {Trim}},
+        {"LENGTH", {Length}},
+        {"INSTR", {Instr}},
+        {"REPLACE", {Replace}},
+        {"NULLIF", {NullIf}},
+        {"CONCAT", {Concat}},
+        {"ABS", {Abs}},
+        {"ROUND", {Round}},
+        {"GREATEST", {GreatestOrLeast}},
+        {"LEAST", {GreatestOrLeast}},
+        {"TO_CHAR", {ToChar}},
+        {"TO_NUMBER", {ToNumber}},
+        {"TO_DATE", {ToDate}},
+        {"TO_TIMESTAMP", {ToDate}},
+        {"TO_TIMESTAMP_TZ", {ToDate}},
+        {"CAST", {Cast}},
+        {"EXTRACT", {Extract}},
+        {"SYS_CONTEXT", {SysContext}},
+    };
+    return functions;
 }
 
 } // namespace
@@ -40,171 +307,20 @@ void Arity(const TExpr &expr, std::size_t least, std::size_t most)
 TEmitted TEmitter::Function(const TExpr &expr, const TScope &scope)
 {
     const std::string &name = expr.Text;
-    std::vector<TEmitted> args;
+    TCall call{*this, expr, {}};
     for (const TExprPtr &arg : expr.Args)
-        args.push_back(Value(*arg, scope));
-    const auto sql = [&](std::size_t i) { return args[i].Sql; };
-    const auto number = [&](std::size_t i) { return AsKind(args[i], "NUMBER"); };
-    const auto text = [&](std::size_t i) { return AsChar(args[i]); };
-    const auto typed = [](const std::string &sqlText, const char *kind) {
-        return TEmitted{sqlText, TypeOfKind(kind)};
-    };
-    const std::string distinct = expr.Distinct ? "DISTINCT " : "";
-    // COALESCE, GREATEST and LEAST convert every argument to the type of the first.
-    const auto alikeToFirst = [&](const std::vector<TEmitted> &values) {
-        std::vector<std::string> parts;
-        for (const TEmitted &value : values)
-            parts.push_back(values[0].Type.Known ? AsKind(value, values[0].Type.Kind) : value.Sql);
-        return parts;
-    };
-
-    if (name == "COUNT") {
-        if (!expr.Star)
-            Arity(expr, 1, 1);
-        return typed(expr.Star ? std::string("count(*)") : "count(" + distinct + sql(0) + ")", "NUMBER");
-    }
-    if (expr.Star)
+        call.Args.push_back(Value(*arg, scope));
+    if (expr.Star && name != "COUNT")
         Refuse(936, "missing expression");
-    if (name == "SUM" || name == "AVG") {
-        Arity(expr, 1, 1);
-        return typed(std::string(name == "SUM" ? "sum(" : "avg(") + distinct + number(0) + ")", "NUMBER");
-    }
-    if (name == "MIN" || name == "MAX") {
-        Arity(expr, 1, 1);
-        return TEmitted{(name == "MIN" ? "min(" : "max(") + distinct + sql(0) + ")", args[0].Type};
-    }
-    if (expr.Distinct)
+    const auto found = Functions().find(name);
+    if (expr.Distinct && (found == Functions().end() || !found->second.Aggregate))
         Refuse(30482, "DISTINCT option not allowed for this function");
-    if (name == "NVL") {
-        Arity(expr, 2, 2);
-        const TType type = args[0].Type.Kind == "NULL" ? args[1].Type : args[0].Type;
-        return TEmitted{Call("QM_NVL", {sql(0), type.Known ? AsKind(args[1], type.Kind) : sql(1)}), type};
+    if (found == Functions().end()) {
+        if (IsOracleFunction(name))
+            Refuse(20000, "the function " + name + " does not run in the test double");
+        Refuse(904, "\"" + name + "\": invalid identifier");
     }
-    if (name == "COALESCE") {
-        if (args.size() < 2)
-            Refuse(909, "invalid number of arguments");
-        return TEmitted{"coalesce(" + Joined(alikeToFirst(args)) + ")", args[0].Type};
-    }
-    if (name == "DECODE") {
-        if (args.size() < 3)
-            Refuse(938, "not enough arguments for function");
-        // DECODE takes two NULLs as equal.
-        std::string result = "CASE";
-        std::size_t i = 1;
-        for (; i + 1 < args.size(); i += 2)
-            result += " WHEN " + sql(0) + " IS " + AsKind(args[i], args[0].Type.Kind) + " THEN " + sql(i + 1);
-        if (i < args.size())
-            result += " ELSE " + sql(i);
-        return TEmitted{result + " END", args[2].Type};
-    }
-    if (name == "SUBSTR") {
-        Arity(expr, 2, 3);
-        std::vector<std::string> parts{text(0), number(1)};
-        if (args.size() > 2)
-            parts.push_back(number(2));
-        return typed(Call("QM_SUBSTR", parts), "CHAR");
-    }
-    if (name == "UPPER" || name == "LOWER") {
-        Arity(expr, 1, 1);
-        return typed((name == "UPPER" ? "upper(" : "lower(") + text(0) + ")", "CHAR");
-    }
-    if (name == "TRIM" && expr.Op.empty()) {
-        Arity(expr, 1, 1);
-        return typed(Call("QM_TRIM", {text(0)}), "CHAR");
-    }
-    if (name == "TRIM" || name == "LTRIM" || name == "RTRIM") {
-        Arity(expr, 1, 2);
-        const std::string side = name == "LTRIM" || expr.Op == "LEADING"    ? "ltrim("
-                                 : name == "RTRIM" || expr.Op == "TRAILING" ? "rtrim("
-                                                                            : "trim(";
-        const std::string set = args.size() > 1 ? ", " + text(1) : std::string();
-        return typed("NULLIF(" + side + text(0) + set + "), '')", "CHAR");
-    }
-    if (name == "LENGTH") {
-        Arity(expr, 1, 1);
-        return typed("length(" + text(0) + ")", "NUMBER");
-    }
-    if (name == "INSTR") {
-        Arity(expr, 2, 2);
-        return typed("instr(" + text(0) + ", " + text(1) + ")", "NUMBER");
-    }
-    if (name == "REPLACE") {
-        Arity(expr, 2, 3);
-        return typed("NULLIF(replace(" + text(0) + ", " + text(1) + ", " +
-                         (args.size() > 2 ? "coalesce(" + text(2) + ", '')" : std::string("''")) + "), '')",
-                     "CHAR");
-    }
-    if (name == "NULLIF") {
-        Arity(expr, 2, 2);
-        return TEmitted{"nullif(" + sql(0) + ", " + AsKind(args[1], args[0].Type.Kind) + ")", args[0].Type};
-    }
-    if (name == "CONCAT") {
-        Arity(expr, 2, 2);
-        return typed(Call("QM_CONCAT", {text(0), text(1)}), "CHAR");
-    }
-    if (name == "ABS") {
-        Arity(expr, 1, 1);
-        return typed("abs(" + number(0) + ")", "NUMBER");
-    }
-    if (name == "ROUND" && !IsDateKind(args.empty() ? std::string() : args[0].Type.Kind)) {
-        Arity(expr, 1, 2);
-        return typed("round(" + number(0) + (args.size() > 1 ? ", " + number(1) : std::string()) + ")", "NUMBER");
-    }
-    if (name == "GREATEST" || name == "LEAST") {
-        if (args.empty())
-            Refuse(938, "not enough arguments for function");
-        // SQLite's max and min of one argument are aggregates.
-        if (args.size() == 1)
-            return args[0];
-        return TEmitted{(name == "GREATEST" ? "max(" : "min(") + Joined(alikeToFirst(args)) + ")", args[0].Type};
-    }
-    if (name == "TO_CHAR") {
-        Arity(expr, 1, 3);
-        if (args[0].Type.Kind == "CHAR" || args[0].Type.Kind == "CLOB" || args[0].Type.Kind == "NULL")
-            return typed(sql(0), "CHAR");
-        std::vector<std::string> parts{sql(0), Quoted(KindText(args[0].Type))};
-        if (args.size() > 1)
-            parts.push_back(text(1));
-        return typed(Call("QM_TO_CHAR", parts), "CHAR");
-    }
-    if (name == "TO_NUMBER") {
-        Arity(expr, 1, 3);
-        if (args[0].Type.Kind == "NUMBER")
-            return args[0];
-        std::vector<std::string> parts{text(0)};
-        if (args.size() > 1)
-            parts.push_back(text(1));
-        return typed(Call("QM_TO_NUMBER", parts), "NUMBER");
-    }
-    if (name == "TO_DATE" || name == "TO_TIMESTAMP" || name == "TO_TIMESTAMP_TZ") {
-        Arity(expr, 1, 3);
-        const char *kind = name == "TO_DATE" ? "DATE" : name == "TO_TIMESTAMP" ? "TIMESTAMP" : "TIMESTAMP_TZ";
-        std::vector<std::string> parts{text(0)};
-        if (args.size() > 1)
-            parts.push_back(text(1));
-        return typed(Call("QM_" + name, parts), kind);
-    }
-    if (name == "CAST") {
-        const TType type = TypeOfDeclared(expr.Op);
-        return TEmitted{Store(type, args[0]), type};
-    }
-    if (name == "EXTRACT") {
-        static const std::pair<const char *, const char *> fields[] = {
-            {"YEAR", "%Y"}, {"MONTH", "%m"}, {"DAY", "%d"}, {"HOUR", "%H"}, {"MINUTE", "%M"}, {"SECOND", "%S"}};
-        for (const auto &[field, format] : fields)
-            if (expr.Op == field && IsDateKind(args[0].Type.Kind))
-                return typed("CAST(strftime('" + std::string(format) + "', substr(" + sql(0) +
-                                 ", 1, 19)) AS INTEGER)",
-                             "NUMBER");
-        Refuse(30076, "invalid extract field for extract source");
-    }
-    if (name == "SYS_CONTEXT") {
-        Arity(expr, 2, 3);
-        return typed("SYS_CONTEXT(" + text(0) + ", " + text(1) + ")", "CHAR");
-    }
-    if (IsOracleFunction(name) || name == "ROUND")
-        Refuse(20000, "the function " + name + " does not run in the test double");
-    Refuse(904, "\"" + name + "\": invalid identifier");
+    return found->second.Handler(call);
 }
 
 } // namespace OciDouble
