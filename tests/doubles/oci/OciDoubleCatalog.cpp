@@ -7,6 +7,7 @@
 
 #include "tests/doubles/oci/OciDoubleCore.h"
 #include "tests/doubles/oci/OciDoubleDefinitions.h"
+#include "tests/doubles/oci/OciDoubleRows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -526,21 +527,10 @@ struct TRecordedConstraint
 bool Query(sqlite3 *db, const char *sql, const std::function<void(sqlite3_stmt *)> &onRow,
            std::string &failure)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        failure = sqlite3_errmsg(db);
-        return false;
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        onRow(statement);
-    sqlite3_finalize(statement);
-    return true;
-}
-
-std::string ColumnText(sqlite3_stmt *statement, int index)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-    return text != nullptr ? text : "";
+    if (ForEachRow(db, sql, {}, onRow))
+        return true;
+    failure = sqlite3_errmsg(db);
+    return false;
 }
 
 } // namespace

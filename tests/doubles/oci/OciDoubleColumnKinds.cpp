@@ -6,6 +6,7 @@
 
 #include "tests/doubles/oci/OciDoubleDefinitions.h"
 #include "tests/doubles/oci/OciDoubleEmitter.h"
+#include "tests/doubles/oci/OciDoubleRows.h"
 
 #include <algorithm>
 
@@ -14,18 +15,6 @@ namespace OciDouble {
 namespace {
 
 constexpr const char *KindsTable = "main.\"QM$COLUMN_KINDS\"";
-
-struct TStatementGuard
-{
-    sqlite3_stmt *Statement = nullptr;
-    ~TStatementGuard() { sqlite3_finalize(Statement); }
-};
-
-std::string ColumnText(sqlite3_stmt *statement, int index)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-    return text != nullptr ? text : "";
-}
 
 bool IsNumeric(const TType &type)
 {
@@ -39,24 +28,21 @@ void TEmitter::ReadColumnKinds(TObject &object) const
 {
     if (object.Database != "main" || object.View)
         return;
-    TStatementGuard query;
     const std::string sql = std::string("SELECT COLUMN_NAME, IDENTITY, ON_NULL, VIRTUAL_TEXT IS NOT NULL, "
                                         "INVISIBLE FROM ") +
                             KindsTable + " WHERE TABLE_NAME = ?1";
-    if (sqlite3_prepare_v2(m_context.Db, sql.c_str(), -1, &query.Statement, nullptr) != SQLITE_OK)
-        return; // a database made before the double kept kinds has none
-    sqlite3_bind_text(query.Statement, 1, object.Name.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(query.Statement) == SQLITE_ROW) {
-        const std::string name = ColumnText(query.Statement, 0);
+    // A database made before the double kept kinds has none.
+    ForEachRow(m_context.Db, sql, {object.Name}, [&](sqlite3_stmt *row) {
+        const std::string name = ColumnText(row, 0);
         for (TObjectColumn &column : object.Columns) {
             if (column.Name != name)
                 continue;
-            column.Identity = ColumnText(query.Statement, 1);
-            column.OnNull = sqlite3_column_int(query.Statement, 2) != 0;
-            column.Virtual = sqlite3_column_int(query.Statement, 3) != 0;
-            column.Invisible = sqlite3_column_int(query.Statement, 4) != 0;
+            column.Identity = ColumnText(row, 1);
+            column.OnNull = sqlite3_column_int(row, 2) != 0;
+            column.Virtual = sqlite3_column_int(row, 3) != 0;
+            column.Invisible = sqlite3_column_int(row, 4) != 0;
         }
-    }
+    });
 }
 
 std::vector<const TObjectColumn *> TEmitter::InsertColumns(const TSource &target,

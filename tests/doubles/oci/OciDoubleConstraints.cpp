@@ -6,6 +6,7 @@
 #include "tests/doubles/oci/OciDoubleConstraints.h"
 
 #include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoubleRows.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,36 +18,11 @@ namespace OciDouble {
 
 namespace {
 
-struct TStatementGuard
-{
-    sqlite3_stmt *Statement = nullptr;
-    ~TStatementGuard() { sqlite3_finalize(Statement); }
-};
-
-std::string ColumnText(sqlite3_stmt *statement, int index)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-    return text != nullptr ? text : "";
-}
-
-bool Rows(sqlite3 *db, const std::string &sql, const std::vector<std::string> &arguments,
-          const std::function<void(sqlite3_stmt *)> &onRow)
-{
-    TStatementGuard query;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query.Statement, nullptr) != SQLITE_OK)
-        return false;
-    for (std::size_t i = 0; i < arguments.size(); ++i)
-        sqlite3_bind_text(query.Statement, static_cast<int>(i + 1), arguments[i].c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(query.Statement) == SQLITE_ROW)
-        onRow(query.Statement);
-    return true;
-}
-
 // A constraint's columns in key order.
 std::vector<std::string> ConstraintColumns(sqlite3 *db, const std::string &table, const std::string &constraint)
 {
     std::vector<std::string> columns;
-    Rows(db,
+    ForEachRow(db,
          "SELECT COLUMN_NAME FROM main.\"QM$CONS_COLUMNS\" WHERE TABLE_NAME = ?1 AND CONSTRAINT_NAME = ?2 ORDER "
          "BY POSITION",
          {table, constraint}, [&](sqlite3_stmt *row) { columns.push_back(ColumnText(row, 0)); });
@@ -62,7 +38,7 @@ struct TForeignKey
 std::vector<TForeignKey> ForeignKeys(sqlite3 *db)
 {
     std::vector<TForeignKey> keys;
-    Rows(db,
+    ForEachRow(db,
          "SELECT r.CONSTRAINT_NAME, r.TABLE_NAME, k.TABLE_NAME, r.DELETE_RULE, k.CONSTRAINT_NAME FROM "
          "main.\"QM$CONSTRAINTS\" r JOIN main.\"QM$CONSTRAINTS\" k ON k.CONSTRAINT_NAME = r.R_CONSTRAINT_NAME "
          "WHERE r.CONSTRAINT_TYPE = 'R' AND EXISTS (SELECT 1 FROM main.sqlite_master m WHERE m.type = 'table' "
@@ -124,7 +100,7 @@ void InstallConstraintFunctions(sqlite3 *db)
 bool InstallForeignKeys(sqlite3 *db, const std::string &owner, std::string &failure)
 {
     std::string script;
-    Rows(db,
+    ForEachRow(db,
          "SELECT name FROM main.sqlite_master WHERE type = 'trigger' AND name LIKE 'QM$FK\\_%' ESCAPE '\\'", {},
          [&](sqlite3_stmt *row) { script += "DROP TRIGGER " + QuotedName(ColumnText(row, 0)) + ";"; });
     for (const TForeignKey &key : ForeignKeys(db)) {
@@ -188,7 +164,7 @@ bool ReferencedByOtherTables(sqlite3 *db, const std::string &table)
 std::string UniqueConstraintName(sqlite3 *db, const std::string &table, const std::vector<std::string> &columns)
 {
     std::string found;
-    Rows(db,
+    ForEachRow(db,
          "SELECT CONSTRAINT_NAME FROM main.\"QM$CONSTRAINTS\" WHERE TABLE_NAME = ?1 AND CONSTRAINT_TYPE IN ('P', "
          "'U')",
          {table}, [&](sqlite3_stmt *row) {
@@ -199,11 +175,11 @@ std::string UniqueConstraintName(sqlite3 *db, const std::string &table, const st
     if (!found.empty())
         return found;
     // A unique index the user made: Oracle names it in place of a constraint.
-    Rows(db, "SELECT il.name FROM pragma_index_list(?1, 'main') il WHERE il.\"unique\" = 1 AND il.origin = 'c'",
+    ForEachRow(db, "SELECT il.name FROM pragma_index_list(?1, 'main') il WHERE il.\"unique\" = 1 AND il.origin = 'c'",
          {table}, [&](sqlite3_stmt *row) {
              const std::string index = ColumnText(row, 0);
              std::vector<std::string> keys;
-             Rows(db, "SELECT name FROM pragma_index_info(?1, 'main') ORDER BY seqno", {index},
+             ForEachRow(db, "SELECT name FROM pragma_index_info(?1, 'main') ORDER BY seqno", {index},
                   [&](sqlite3_stmt *key) { keys.push_back(ColumnText(key, 0)); });
              if (found.empty() && keys == columns)
                  found = index;
@@ -214,7 +190,7 @@ std::string UniqueConstraintName(sqlite3 *db, const std::string &table, const st
 std::string SessionSchema(sqlite3 *db)
 {
     std::string schema;
-    Rows(db, "SELECT SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')", {},
+    ForEachRow(db, "SELECT SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')", {},
          [&](sqlite3_stmt *row) { schema = ColumnText(row, 0); });
     return schema;
 }

@@ -3,22 +3,11 @@
 // objects (QM$...) hidden from every statement.
 
 #include "tests/doubles/oci/OciDoubleEmitter.h"
+#include "tests/doubles/oci/OciDoubleRows.h"
 
 namespace OciDouble {
 
 namespace {
-
-struct TStatementGuard
-{
-    sqlite3_stmt *Statement = nullptr;
-    ~TStatementGuard() { sqlite3_finalize(Statement); }
-};
-
-std::string ColumnText(sqlite3_stmt *statement, int index)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-    return text != nullptr ? text : "";
-}
 
 bool Hidden(const std::string &name)
 {
@@ -29,18 +18,14 @@ bool Hidden(const std::string &name)
 void ViewTypes(sqlite3 *db, const std::string &view, std::vector<TObjectColumn> &columns)
 {
     for (const char *database : {"main", "temp"}) {
-        TStatementGuard query;
         const std::string sql = std::string("SELECT COLUMN_NAME, DATA_TYPE FROM ") + database +
                                 ".\"QM$VIEW_COLUMNS\" WHERE VIEW_NAME = ?1";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query.Statement, nullptr) != SQLITE_OK)
-            continue;
-        sqlite3_bind_text(query.Statement, 1, view.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(query.Statement) == SQLITE_ROW) {
-            const std::string name = ColumnText(query.Statement, 0);
+        ForEachRow(db, sql, {view}, [&](sqlite3_stmt *row) {
+            const std::string name = ColumnText(row, 0);
             for (TObjectColumn &column : columns)
                 if (column.Name == name)
-                    column.Type = TypeOfDeclared(ColumnText(query.Statement, 1));
-        }
+                    column.Type = TypeOfDeclared(ColumnText(row, 1));
+        });
     }
 }
 
@@ -167,13 +152,10 @@ std::string BindKind(ub2 externalType)
 
 bool TEmitter::Exists(const std::string &name, const char *type) const
 {
-    TStatementGuard query;
-    const std::string sql = "SELECT 1 FROM main.sqlite_master WHERE name = ?1 AND type = ?2";
-    if (sqlite3_prepare_v2(m_context.Db, sql.c_str(), -1, &query.Statement, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_bind_text(query.Statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(query.Statement, 2, type, -1, SQLITE_STATIC);
-    return sqlite3_step(query.Statement) == SQLITE_ROW;
+    bool found = false;
+    ForEachRow(m_context.Db, "SELECT 1 FROM main.sqlite_master WHERE name = ?1 AND type = ?2", {name, type},
+               [&](sqlite3_stmt *) { found = true; });
+    return found;
 }
 
 TObject TEmitter::Find(const std::vector<TName> &name) const
@@ -187,30 +169,27 @@ TObject TEmitter::Find(const std::vector<TName> &name) const
     if (Hidden(table))
         databases.clear();
     for (const std::string &database : databases) {
-        TStatementGuard query;
+        std::string type;
         const std::string sql = "SELECT type FROM " + QuotedName(database) +
                                 ".sqlite_master WHERE name = ?1 AND type IN ('table', 'view')";
-        if (sqlite3_prepare_v2(m_context.Db, sql.c_str(), -1, &query.Statement, nullptr) != SQLITE_OK)
-            continue;
-        sqlite3_bind_text(query.Statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(query.Statement) != SQLITE_ROW)
+        ForEachRow(m_context.Db, sql, {table}, [&](sqlite3_stmt *row) { type = ColumnText(row, 0); });
+        if (type.empty())
             continue;
         TObject object;
         object.Database = database;
         object.Name = table;
-        object.View = ColumnText(query.Statement, 0) == "view";
-        TStatementGuard columns;
+        object.View = type == "view";
         const std::string pragma = "PRAGMA " + QuotedName(database) + ".table_info(" + QuotedName(table) + ")";
-        if (sqlite3_prepare_v2(m_context.Db, pragma.c_str(), -1, &columns.Statement, nullptr) != SQLITE_OK)
-            Refuse(20000, sqlite3_errmsg(m_context.Db));
-        while (sqlite3_step(columns.Statement) == SQLITE_ROW) {
+        const bool read = ForEachRow(m_context.Db, pragma, {}, [&](sqlite3_stmt *row) {
             TObjectColumn column;
-            column.Name = ColumnText(columns.Statement, 1);
-            column.Type = TypeOfDeclared(ColumnText(columns.Statement, 2));
+            column.Name = ColumnText(row, 1);
+            column.Type = TypeOfDeclared(ColumnText(row, 2));
             if (object.View) // a view's columns have the type its definition declared, or none
                 column.Type.Known = false;
             object.Columns.push_back(column);
-        }
+        });
+        if (!read)
+            Refuse(20000, sqlite3_errmsg(m_context.Db));
         if (object.View)
             ViewTypes(m_context.Db, table, object.Columns);
         ReadColumnKinds(object);
