@@ -4,6 +4,8 @@
 
 #include "tests/doubles/oci/OciDoubleValues.h"
 
+#include "tests/doubles/oci/OciDoubleValueCalls.h"
+
 #include "tests/doubles/oci/OciDoubleDateMasks.h"
 #include "tests/doubles/oci/OciDoubleNumbers.h"
 
@@ -27,26 +29,6 @@ struct TKindOf
     TKind Kind = TKind::Null;
     int FractionDigits = 6;
 };
-
-const TNls &NlsOf(sqlite3_context *context)
-{
-    return static_cast<const TSession *>(sqlite3_user_data(context))->Nls;
-}
-
-std::string TextOf(sqlite3_value *value)
-{
-    const auto *bytes = sqlite3_value_type(value) == SQLITE_BLOB
-                            ? static_cast<const char *>(sqlite3_value_blob(value))
-                            : reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
-}
-
-// '' is NULL: an empty text or RAW is no value.
-bool IsNull(sqlite3_value *value)
-{
-    const int type = sqlite3_value_type(value);
-    return type == SQLITE_NULL || ((type == SQLITE_TEXT || type == SQLITE_BLOB) && sqlite3_value_bytes(value) == 0);
-}
 
 TKindOf KindOf(const std::string &text)
 {
@@ -153,42 +135,6 @@ const char *KindName(TKind kind)
     throw TOraError(932, std::string("inconsistent datatypes: expected ") + expected + " got " + KindName(got));
 }
 
-TStamp StoredStamp(sqlite3_value *value)
-{
-    TStamp stamp;
-    if (!ReadStoredStamp(TextOf(value), stamp))
-        throw TOraError(1861, "literal does not match format string");
-    return stamp;
-}
-
-std::string Hex(const std::string &bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string result;
-    for (const char c : bytes) {
-        result += digits[(static_cast<unsigned char>(c) >> 4) & 0xF];
-        result += digits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return result;
-}
-
-std::string FromHex(const std::string &text)
-{
-    const auto nibble = [](char c) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            throw TOraError(1465, "invalid hex number");
-        return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
-    };
-    std::string result;
-    // An odd count of digits has an implied leading zero.
-    std::size_t i = 0;
-    if (text.size() % 2 == 1)
-        result += static_cast<char>(nibble(text[i++]));
-    for (; i < text.size(); i += 2)
-        result += static_cast<char>(nibble(text[i]) * 16 + nibble(text[i + 1]));
-    return result;
-}
-
 // A value as text, as the server converts it without a format.
 std::string TextForKind(sqlite3_value *value, const TKindOf &kind, const TNls &nls)
 {
@@ -217,25 +163,6 @@ TDecimal NumberFrom(sqlite3_value *value, TKind kind, const TNls &nls)
     if (!parsed)
         throw TOraError(1722, "invalid number");
     return *parsed;
-}
-
-void ResultText(sqlite3_context *context, const std::string &text)
-{
-    if (text.empty())
-        sqlite3_result_null(context);
-    else
-        sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-// Byte offsets of the code points of a UTF-8 text, with its end as the last entry.
-std::vector<std::size_t> CodePointStarts(const std::string &text)
-{
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            starts.push_back(i);
-    starts.push_back(text.size());
-    return starts;
 }
 
 void StoreDate(sqlite3_context *context, sqlite3_value *value, TKind kind, const TOracleType &type,
@@ -345,29 +272,6 @@ void Store(sqlite3_context *context, sqlite3_value **values)
     default:
         sqlite3_result_value(context, value);
         return;
-    }
-}
-
-[[noreturn]] void WrongArguments()
-{
-    throw TOraError(909, "invalid number of arguments");
-}
-
-void Arguments(int count, int least, int most)
-{
-    if (count < least || count > most)
-        WrongArguments();
-}
-
-// Runs a function body, turning the server's refusal into the statement's error.
-template <typename TBody> void Guarded(sqlite3_context *context, TBody body)
-{
-    try {
-        body();
-    } catch (const TOraError &failure) {
-        sqlite3_result_error(context, failure.what(), -1);
-    } catch (const std::exception &failure) {
-        sqlite3_result_error(context, failure.what(), -1);
     }
 }
 
@@ -530,6 +434,42 @@ template <bool Left, bool Right> void TrimFunction(sqlite3_context *context, int
 }
 
 } // namespace
+
+TStamp StoredStamp(sqlite3_value *value)
+{
+    TStamp stamp;
+    if (!ReadStoredStamp(TextOf(value), stamp))
+        throw TOraError(1861, "literal does not match format string");
+    return stamp;
+}
+
+std::string Hex(const std::string &bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string result;
+    for (const char c : bytes) {
+        result += digits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+        result += digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return result;
+}
+
+std::string FromHex(const std::string &text)
+{
+    const auto nibble = [](char c) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            throw TOraError(1465, "invalid hex number");
+        return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
+    };
+    std::string result;
+    // An odd count of digits has an implied leading zero.
+    std::size_t i = 0;
+    if (text.size() % 2 == 1)
+        result += static_cast<char>(nibble(text[i++]));
+    for (; i < text.size(); i += 2)
+        result += static_cast<char>(nibble(text[i]) * 16 + nibble(text[i + 1]));
+    return result;
+}
 
 void RegisterValueFunctions(sqlite3 *db, TSession *session)
 {
