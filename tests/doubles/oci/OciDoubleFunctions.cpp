@@ -26,8 +26,6 @@ namespace {
 bool IsOracleFunction(const std::string &name)
 {
     static const char *const names[] = {
-        "ADD_MONTHS", "HEXTORAW", "LAST_DAY", "LPAD", "MOD", "MONTHS_BETWEEN", "NVL2", "RAWTOHEX", "RPAD",
-        "SYS_GUID", "TO_CLOB", "TRUNC",
         "ASCII",      "ASCIISTR",      "BITAND",     "CEIL",       "CHR",           "COS",         "DBTIMEZONE",
         "DUMP",       "EXP",           "FLOOR",      "FROM_TZ",    "INITCAP",       "LISTAGG",     "LN",
         "LNNVL",      "LOG",           "MEDIAN",     "NEXT_DAY",   "NLS_LOWER",     "NLS_UPPER",   "NUMTODSINTERVAL",
@@ -146,8 +144,117 @@ TEmitted Length(const TCall &call)
 
 TEmitted Instr(const TCall &call)
 {
+    call.Arity(2, 4);
+    std::vector<std::string> parts{call.Text(0), call.Text(1)};
+    for (std::size_t i = 2; i < call.Args.size(); ++i)
+        parts.push_back(call.Number(i));
+    return Typed(call.Call("QM_INSTR", parts), "NUMBER");
+}
+
+TEmitted Lengthb(const TCall &call)
+{
+    call.Arity(1, 1);
+    if (call.Args[0].Type.Kind == "CLOB")
+        Refuse(22998, "CLOB or NCLOB in multibyte character set not supported");
+    return Typed(call.Call("QM_LENGTHB", {call.Text(0)}), "NUMBER");
+}
+
+TEmitted Pad(const TCall &call)
+{
+    call.Arity(2, 3);
+    std::vector<std::string> parts{call.Text(0), call.Number(1), call.Expr.Text == "LPAD" ? "1" : "0"};
+    if (call.Args.size() > 2)
+        parts.push_back(call.Text(2));
+    return Typed(call.Call("QM_PAD", parts), "CHAR");
+}
+
+TEmitted HexToRaw(const TCall &call)
+{
+    call.Arity(1, 1);
+    if (call.Args[0].Type.Kind == "RAW")
+        return call.Args[0];
+    return Typed(call.Call("QM_HEXTORAW", {call.Text(0)}), "RAW");
+}
+
+// RAWTOHEX of a character value recasts its bytes as RAW (SQL Language Reference, RAWTOHEX).
+TEmitted RawToHex(const TCall &call)
+{
+    call.Arity(1, 1);
+    const std::string &kind = call.Args[0].Type.Kind;
+    if (kind != "RAW" && kind != "CHAR" && kind != "NULL")
+        Refuse(20000, "RAWTOHEX of " + kind + " does not run in the test double");
+    return Typed(call.Call("QM_RAWTOHEX", {call.Sql(0)}), "CHAR");
+}
+
+TEmitted SysGuid(const TCall &call)
+{
+    call.Arity(0, 0);
+    TEmitted result = Typed(call.Call("QM_SYS_GUID", {}), "RAW");
+    result.Type.Declared = "RAW(16)";
+    return result;
+}
+
+TEmitted ToClob(const TCall &call)
+{
+    call.Arity(1, 1);
+    return Typed(call.Text(0), "CLOB");
+}
+
+TEmitted Nvl2(const TCall &call)
+{
+    call.Arity(3, 3);
+    const TType type = call.Args[1].Type.Kind == "NULL" ? call.Args[2].Type : call.Args[1].Type;
+    const auto converted = [&](std::size_t i) { return type.Known ? call.Kind(i, type.Kind) : call.Sql(i); };
+    return TEmitted{"CASE WHEN " + call.Sql(0) + " IS NOT NULL THEN " + converted(1) + " ELSE " + converted(2) + " END",
+                    type};
+}
+
+TEmitted Mod(const TCall &call)
+{
     call.Arity(2, 2);
-    return Typed("instr(" + call.Text(0) + ", " + call.Text(1) + ")", "NUMBER");
+    return Typed(call.Call("QM_MOD", {call.Number(0), call.Number(1)}), "NUMBER");
+}
+
+// The date functions take a DATE, or a text in the session's date format.
+std::string DateArgument(const TCall &call, std::size_t i)
+{
+    return IsDateKind(call.Args[i].Type.Kind) ? call.Sql(i) : call.Kind(i, "DATE");
+}
+
+TEmitted AddMonths(const TCall &call)
+{
+    call.Arity(2, 2);
+    return Typed(call.Call("QM_ADD_MONTHS", {DateArgument(call, 0), call.Number(1)}), "DATE");
+}
+
+TEmitted MonthsBetween(const TCall &call)
+{
+    call.Arity(2, 2);
+    return Typed(call.Call("QM_MONTHS_BETWEEN", {DateArgument(call, 0), DateArgument(call, 1)}), "NUMBER");
+}
+
+TEmitted LastDay(const TCall &call)
+{
+    call.Arity(1, 1);
+    return Typed(call.Call("QM_LAST_DAY", {DateArgument(call, 0)}), "DATE");
+}
+
+// ROUND and TRUNC of a date give a DATE by a format (DD without one); of anything else, the
+// number rounded or truncated to a count of decimals (0 without one).
+TEmitted RoundOrTruncate(const TCall &call)
+{
+    call.Arity(1, 2);
+    const bool round = call.Expr.Text == "ROUND";
+    if (IsDateKind(call.Args[0].Type.Kind)) {
+        std::vector<std::string> parts{call.Sql(0)};
+        if (call.Args.size() > 1)
+            parts.push_back(call.Text(1));
+        return Typed(call.Call(round ? "QM_ROUND_DATE" : "QM_TRUNC_DATE", parts), "DATE");
+    }
+    std::vector<std::string> parts{call.Number(0)};
+    if (call.Args.size() > 1)
+        parts.push_back(call.Number(1));
+    return Typed(call.Call(round ? "QM_ROUND_NUMBER" : "QM_TRUNC_NUMBER", parts), "NUMBER");
 }
 
 TEmitted Replace(const TCall &call)
@@ -174,15 +281,6 @@ TEmitted Abs(const TCall &call)
 {
     call.Arity(1, 1);
     return Typed("abs(" + call.Number(0) + ")", "NUMBER");
-}
-
-TEmitted Round(const TCall &call)
-{
-    if (!call.Args.empty() && IsDateKind(call.Args[0].Type.Kind))
-        Refuse(20000, "the function ROUND does not run in the test double");
-    call.Arity(1, 2);
-    return Typed("round(" + call.Number(0) + (call.Args.size() > 1 ? ", " + call.Number(1) : std::string()) + ")",
-                 "NUMBER");
 }
 
 TEmitted GreatestOrLeast(const TCall &call)
@@ -287,7 +385,20 @@ const std::unordered_map<std::string_view, TFunction> &Functions()
         {"NULLIF", {NullIf}},
         {"CONCAT", {Concat}},
         {"ABS", {Abs}},
-        {"ROUND", {Round}},
+        {"ROUND", {RoundOrTruncate}},
+        {"TRUNC", {RoundOrTruncate}},
+        {"MOD", {Mod}},
+        {"LENGTHB", {Lengthb}},
+        {"LPAD", {Pad}},
+        {"RPAD", {Pad}},
+        {"HEXTORAW", {HexToRaw}},
+        {"RAWTOHEX", {RawToHex}},
+        {"SYS_GUID", {SysGuid}},
+        {"TO_CLOB", {ToClob}},
+        {"NVL2", {Nvl2}},
+        {"ADD_MONTHS", {AddMonths}},
+        {"MONTHS_BETWEEN", {MonthsBetween}},
+        {"LAST_DAY", {LastDay}},
         {"GREATEST", {GreatestOrLeast}},
         {"LEAST", {GreatestOrLeast}},
         {"TO_CHAR", {ToChar}},

@@ -234,8 +234,18 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
     case EExpr::String:
         // The empty text is NULL.
         return TEmitted{expr.Text.empty() ? "NULL" : Quoted(expr.Text), TypeOfKind("CHAR")};
-    case EExpr::Number:
+    case EExpr::Number: {
+        // SQLite would read a literal of more than 15 digits as a binary float: it goes as the
+        // blob of its text, as the double keeps such numbers.
+        if (IsLongNumberText(expr.Text)) {
+            static const char digits[] = "0123456789ABCDEF";
+            std::string hex;
+            for (const char c : expr.Text)
+                hex += {digits[(static_cast<unsigned char>(c) >> 4) & 0xF], digits[static_cast<unsigned char>(c) & 0xF]};
+            return TEmitted{"X'" + hex + "'", TypeOfKind("NUMBER")};
+        }
         return TEmitted{expr.Text, TypeOfKind("NUMBER")};
+    }
     case EExpr::Null:
         return TEmitted{"NULL", TypeOfKind("NULL")};
     case EExpr::Bind: {

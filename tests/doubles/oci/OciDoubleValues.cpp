@@ -492,6 +492,8 @@ void RegisterValueFunctions(sqlite3 *db, TSession *session)
     };
     for (const auto &[name, function] : functions)
         sqlite3_create_function(db, name, -1, SQLITE_UTF8, session, function, nullptr, nullptr);
+    RegisterTextFunctions(db, session);
+    RegisterDateFunctions(db, session);
 }
 
 std::string DateAsText(const std::string &stored, const TOracleType &type, const TNls &nls)

@@ -20,6 +20,10 @@
 namespace OciDouble {
 
 void RegisterValueFunctions(sqlite3 *db, TSession *session);
+// The character, RAW and number functions (OciDoubleTextFunctions.cpp) and the date
+// functions (OciDoubleDateFunctions.cpp).
+void RegisterTextFunctions(sqlite3 *db, TSession *session);
+void RegisterDateFunctions(sqlite3 *db, TSession *session);
 
 // A DATE or TIMESTAMP as the double keeps it, written in the session's NLS format for its
 // type, as a server hands a date-time column to a character define.
