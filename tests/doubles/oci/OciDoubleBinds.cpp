@@ -4,6 +4,8 @@
 
 #include "tests/doubles/oci/OciDoubleCore.h"
 
+#include <cmath>
+
 using namespace UOci;
 
 namespace OciDouble {
@@ -77,11 +79,26 @@ sword BindValue(sqlite3_stmt *cursor, int index, const TRowValue &bind, bool sin
         return OCI_SUCCESS;
     }
     case SQLT_BDOUBLE:
-    case SQLT_FLT:
+    case SQLT_FLT: {
         if (bind.ValueSize != 8)
             return Fail(error, 3115, "unsupported network datatype or representation");
-        sqlite3_bind_double(cursor, index, *reinterpret_cast<const double *>(data));
+        // NaN and -0 are kept as the blobs the double stores them as: SQLite makes a NaN NULL
+        // and keeps -0 as 0.
+        const double number = *reinterpret_cast<const double *>(data);
+        if (std::isnan(number))
+            sqlite3_bind_blob(cursor, index, "NaN", 3, SQLITE_STATIC);
+        else if (number == 0 && std::signbit(number))
+            sqlite3_bind_blob(cursor, index, "-0", 2, SQLITE_STATIC);
+        else
+            sqlite3_bind_double(cursor, index, number);
         return OCI_SUCCESS;
+    }
+    case SQLT_BOL: {
+        if (bind.ValueSize != static_cast<sb8>(sizeof(int)))
+            return Fail(error, 3115, "unsupported network datatype or representation");
+        sqlite3_bind_int(cursor, index, *reinterpret_cast<const int *>(data) != 0 ? 1 : 0);
+        return OCI_SUCCESS;
+    }
     case SQLT_BIN:
     case SQLT_LBI:
         if (length == 0)

@@ -14,6 +14,10 @@ struct TType
     std::string Kind = "CHAR";
     std::string Declared = "VARCHAR2(4000)"; // as SQLite keeps a column's type
     bool Known = true;                        // false: a view column nothing declares
+    // CHAR and NCHAR values, text literals and USER compare with blank-padded semantics
+    // among themselves (SQL Language Reference, Blank-Padded and Nonpadded Comparison
+    // Semantics); VARCHAR2 values and binds without.
+    bool BlankPadded = false;
 };
 
 TType TypeOfDeclared(const std::string &declared);

@@ -294,6 +294,58 @@ TEmitted GreatestOrLeast(const TCall &call)
                     call.Args[0].Type};
 }
 
+// TO_BINARY_DOUBLE and TO_BINARY_FLOAT of a number or a text, 'NaN' and 'INF' included.
+TEmitted ToBinary(const TCall &call)
+{
+    call.Arity(1, 1);
+    const bool single = call.Expr.Text == "TO_BINARY_FLOAT";
+    const std::string &kind = call.Args[0].Type.Kind;
+    if (kind != "NUMBER" && kind != "CHAR" && kind != "NULL")
+        Refuse(932, "inconsistent datatypes: expected NUMBER got " + kind);
+    TEmitted value = Typed(call.Call("QM_TO_BINARY", {call.Sql(0), single ? "1" : "0"}), "NUMBER");
+    value.Type.Declared = single ? "BINARY_FLOAT" : "BINARY_DOUBLE";
+    return value;
+}
+
+// EMPTY_CLOB() and EMPTY_BLOB(): a LOB of no bytes, which is no NULL (SQL Language
+// Reference, EMPTY_BLOB, EMPTY_CLOB).
+TEmitted EmptyLob(const TCall &call)
+{
+    call.Arity(0, 0);
+    const bool characters = call.Expr.Text == "EMPTY_CLOB";
+    return Typed(characters ? "''" : "X''", characters ? "CLOB" : "BLOB");
+}
+
+std::string LobArgument(const TCall &call)
+{
+    const std::string &kind = call.Args[0].Type.Kind;
+    if (kind != "CLOB" && kind != "BLOB" && kind != "NULL")
+        Refuse(6553, "PLS-306: wrong number or types of arguments in call to '" + call.Expr.Text.substr(9) + "'");
+    return call.Sql(0);
+}
+
+// DBMS_LOB.GETLENGTH: characters of a CLOB, bytes of a BLOB (PL/SQL Packages and Types
+// Reference, DBMS_LOB.GETLENGTH).
+TEmitted LobLength(const TCall &call)
+{
+    call.Arity(1, 1);
+    return Typed("length(" + LobArgument(call) + ")", "NUMBER");
+}
+
+// DBMS_LOB.SUBSTR(lob, amount = 32767, offset = 1): NULL for an amount or offset below 1 or
+// an offset past the end.
+TEmitted LobSubstr(const TCall &call)
+{
+    call.Arity(1, 3);
+    const std::string lob = LobArgument(call);
+    const std::string amount = call.Args.size() > 1 ? call.Number(1) : std::string("32767");
+    const std::string offset = call.Args.size() > 2 ? call.Number(2) : std::string("1");
+    const bool characters = call.Args[0].Type.Kind != "BLOB";
+    return Typed("CASE WHEN " + amount + " >= 1 AND " + offset + " >= 1 THEN NULLIF(substr(" + lob + ", " + offset +
+                     ", " + amount + "), " + (characters ? "''" : "X''") + ") END",
+                 characters ? "CHAR" : "RAW");
+}
+
 TEmitted ToChar(const TCall &call)
 {
     call.Arity(1, 3);
@@ -403,6 +455,12 @@ const std::unordered_map<std::string_view, TFunction> &Functions()
         {"LEAST", {GreatestOrLeast}},
         {"TO_CHAR", {ToChar}},
         {"TO_NUMBER", {ToNumber}},
+        {"EMPTY_CLOB", {EmptyLob}},
+        {"EMPTY_BLOB", {EmptyLob}},
+        {"DBMS_LOB.GETLENGTH", {LobLength}},
+        {"DBMS_LOB.SUBSTR", {LobSubstr}},
+        {"TO_BINARY_DOUBLE", {ToBinary}},
+        {"TO_BINARY_FLOAT", {ToBinary}},
         {"TO_DATE", {ToDate}},
         {"TO_TIMESTAMP", {ToDate}},
         {"TO_TIMESTAMP_TZ", {ToDate}},

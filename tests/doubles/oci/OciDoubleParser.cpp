@@ -461,7 +461,14 @@ TExprPtr TParser::Predicate()
     if (AcceptWord("IS")) {
         auto node = Node(EExpr::IsNull, left->Position);
         node->Negated = AcceptWord("NOT");
-        ExpectWord("NULL", 908, "missing NULL keyword");
+        // IS [NOT] NAN and IS [NOT] INFINITE test floating-point values (SQL Language
+        // Reference, Floating-Point Conditions).
+        if (AcceptWord("NAN"))
+            node->Op = "NAN";
+        else if (AcceptWord("INFINITE"))
+            node->Op = "INFINITE";
+        else
+            ExpectWord("NULL", 908, "missing NULL keyword");
         node->Args.push_back(std::move(left));
         return node;
     }
@@ -601,6 +608,13 @@ TExprPtr TParser::Primary()
             Take();
             return CaseExpression(position);
         }
+        if (word == "INTERVAL" && Peek(1).Kind == ETokenKind::String) {
+            Take();
+            auto node = Node(EExpr::DateLiteral, position);
+            node->Text = Take().Text;
+            node->Op = "INTERVAL " + IntervalQualifier();
+            return node;
+        }
         if ((word == "DATE" || word == "TIMESTAMP") && Peek(1).Kind == ETokenKind::String) {
             Take();
             auto node = Node(EExpr::DateLiteral, position);
@@ -609,7 +623,9 @@ TExprPtr TParser::Primary()
             return node;
         }
         for (const char *pseudo : {"ROWNUM", "SYSDATE", "SYSTIMESTAMP", "USER", "UID", "LEVEL", "ROWID",
-                                   "CURRENT_DATE", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP"}) {
+                                   "CURRENT_DATE", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TRUE", "FALSE",
+                                   "BINARY_DOUBLE_NAN", "BINARY_DOUBLE_INFINITY", "BINARY_FLOAT_NAN",
+                                   "BINARY_FLOAT_INFINITY"}) {
             if (word == pseudo && !IsSign("(", 1) && !IsSign(".", 1)) {
                 Take();
                 auto node = Node(EExpr::Pseudo, position);
@@ -638,6 +654,9 @@ TExprPtr TParser::Primary()
     if (IsSign("(") && IsSign("+", 1) && IsSign(")", 2)) {
         m_at += 3;
         node->OuterJoin = true;
+    } else if (node->Names.size() == 2 && IsSign("(") && node->Names.front().Text == "DBMS_LOB" &&
+               !node->Names.front().Quoted) {
+        return FunctionCall("DBMS_LOB." + node->Names.back().Text, node->Position);
     } else if (node->Names.size() > 1 && IsSign("(")) { // package.function(...)
         Refuse(904, "\"" + node->Names.front().Text + "\".\"" + node->Names.back().Text +
                         "\": invalid identifier");

@@ -54,6 +54,9 @@ private:
     TExprPtr FunctionCall(const std::string &name, std::size_t position);
     TExprPtr CaseExpression(std::size_t position);
     std::string DataType(bool &known);
+    // An interval qualifier: "LEADING TRAILING p s", the trailing field the leading one
+    // when it names none, the precisions as Oracle defaults them (2 and 6).
+    std::string IntervalQualifier();
 
     // Statements
     void Insert(TStatement &statement);

@@ -45,8 +45,12 @@ TType TypeOfKind(const std::string &kind)
         type.Declared = "TIMESTAMP WITH TIME ZONE(9)";
     else if (kind == "RAW")
         type.Declared = "RAW(2000)";
-    else if (kind == "CLOB" || kind == "BLOB" || kind == "LONG")
+    else if (kind == "CLOB" || kind == "BLOB" || kind == "LONG" || kind == "BOOLEAN")
         type.Declared = kind;
+    else if (kind == "INTERVAL_YM")
+        type.Declared = "INTERVAL_YM(2)";
+    else if (kind == "INTERVAL_DS")
+        type.Declared = "INTERVAL_DS(2,6)";
     else if (kind == "NULL")
         type.Known = false;
     return type;
@@ -87,15 +91,29 @@ TType TypeOfDeclared(const std::string &declared)
     case SQLT_BLOB:
         type.Kind = "BLOB";
         break;
+    case SQLT_BOL:
+        type.Kind = "BOOLEAN";
+        break;
+    case SQLT_INTERVAL_YM:
+        type.Kind = "INTERVAL_YM";
+        break;
+    case SQLT_INTERVAL_DS:
+        type.Kind = "INTERVAL_DS";
+        break;
     default:
         type.Kind = "CHAR";
     }
     type.Known = oracle.Known;
+    type.BlankPadded = oracle.SqlType == SQLT_AFC;
     return type;
 }
 
 std::string KindText(const TType &type)
 {
+    if (type.Kind == "INTERVAL_YM" || type.Kind == "INTERVAL_DS") {
+        const TOracleType oracle = ParseOracleType(type.Declared);
+        return type.Kind + "(" + std::to_string(oracle.Scale) + "," + std::to_string(oracle.Precision) + ")";
+    }
     if (type.Kind != "TIMESTAMP" && type.Kind != "TIMESTAMP_TZ")
         return type.Kind;
     const TOracleType oracle = ParseOracleType(type.Declared);
@@ -145,6 +163,8 @@ std::string BindKind(ub2 externalType)
         return "CLOB";
     case SQLT_BLOB:
         return "BLOB";
+    case SQLT_BOL:
+        return "BOOLEAN";
     default:
         return "CHAR";
     }

@@ -185,10 +185,45 @@ std::vector<int> Arguments(const std::string &declared, std::string &base)
 
 } // namespace
 
+namespace {
+
+// INTERVAL YEAR(p) TO MONTH and INTERVAL DAY(p) TO SECOND(s), as the catalog names them, or
+// INTERVAL_YM(p) and INTERVAL_DS(p,s), as SQLite keeps them: its type names take numbers
+// only at their end, and TO is a word of its own.
+bool ParseIntervalType(const std::string &upper, TOracleType &type)
+{
+    int precision = 2, fraction = 6;
+    if (std::sscanf(upper.c_str(), "INTERVAL YEAR(%d) TO MONTH", &precision) == 1 ||
+        std::sscanf(upper.c_str(), "INTERVAL_YM(%d)", &precision) == 1) {
+        type.SqlType = UOci::SQLT_INTERVAL_YM;
+        type.DataSize = 5;
+        fraction = 0;
+    } else if (std::sscanf(upper.c_str(), "INTERVAL DAY(%d) TO SECOND(%d)", &precision, &fraction) == 2 ||
+               std::sscanf(upper.c_str(), "INTERVAL_DS(%d,%d)", &precision, &fraction) == 2) {
+        type.SqlType = UOci::SQLT_INTERVAL_DS;
+        type.DataSize = 11;
+    } else {
+        return false;
+    }
+    type.Precision = static_cast<sb2>(precision);
+    type.Scale = static_cast<sb1>(fraction);
+    type.HasPrecision = true;
+    type.HasScale = true;
+    type.Known = true;
+    type.Name = type.SqlType == UOci::SQLT_INTERVAL_YM
+                    ? "INTERVAL YEAR(" + std::to_string(precision) + ") TO MONTH"
+                    : "INTERVAL DAY(" + std::to_string(precision) + ") TO SECOND(" + std::to_string(fraction) + ")";
+    return true;
+}
+
+} // namespace
+
 TOracleType ParseOracleType(const std::string &declared)
 {
     using namespace UOci;
     TOracleType type;
+    if (ParseIntervalType(Upper(declared), type))
+        return type;
     std::string base;
     const std::vector<int> args = Arguments(Upper(declared), base);
     const int first = args.empty() ? -1 : args[0];
@@ -251,7 +286,7 @@ TOracleType ParseOracleType(const std::string &declared)
         type.SqlType = SQLT_IBFLOAT;
         type.DataSize = 4;
         type.Name = base;
-    } else if (base == "BINARY_DOUBLE" || base == "DOUBLE PRECISION" || base == "REAL") {
+    } else if (base == "BINARY_DOUBLE") {
         type.SqlType = SQLT_IBDOUBLE;
         type.DataSize = 8;
         type.Name = "BINARY_DOUBLE";

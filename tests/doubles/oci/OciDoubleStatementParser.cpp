@@ -4,6 +4,8 @@
 #include "tests/doubles/oci/OciDoubleCore.h"
 #include "tests/doubles/oci/OciDoubleParser.h"
 
+#include <cstdio>
+
 namespace OciDouble {
 
 namespace {
@@ -18,6 +20,40 @@ int Count(const TToken &token)
 }
 
 } // namespace
+
+std::string TParser::IntervalQualifier()
+{
+    static const char *const fields[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+    const auto field = [&]() -> std::string {
+        for (const char *name : fields)
+            if (AcceptWord(name))
+                return name;
+        Refuse(30089, "missing or invalid <datetime field>");
+    };
+    const auto digits = [&]() {
+        const int value = Count(Take());
+        if (value > 9)
+            Refuse(30088, "datetime/interval precision is out of range");
+        return value;
+    };
+    const std::string leading = field();
+    int precision = 2, fraction = 6;
+    if (AcceptSign("(")) {
+        precision = digits();
+        if (leading == "SECOND" && AcceptSign(","))
+            fraction = digits();
+        ExpectSign(")", MissingRightParenthesis, "missing right parenthesis");
+    }
+    std::string trailing = leading;
+    if (AcceptWord("TO")) {
+        trailing = field();
+        if (trailing == "SECOND" && AcceptSign("(")) {
+            fraction = digits();
+            ExpectSign(")", MissingRightParenthesis, "missing right parenthesis");
+        }
+    }
+    return leading + " " + trailing + " " + std::to_string(precision) + " " + std::to_string(fraction);
+}
 
 std::unique_ptr<TStatement> Parse(const std::string &sql)
 {
@@ -286,9 +322,25 @@ std::string TParser::DataType(bool &known)
     }
     if (base == "LONG")
         return AcceptWord("RAW") ? "LONG RAW" : "LONG";
+    // SQL Language Reference, ANSI, DB2, and SQL/DS Data Types: DOUBLE PRECISION is
+    // FLOAT(126), REAL is FLOAT(63).
     if (base == "DOUBLE") {
         ExpectWord("PRECISION", 905, "missing keyword");
-        return "DOUBLE PRECISION";
+        return "FLOAT(126)";
+    }
+    if (base == "REAL")
+        return "FLOAT(63)";
+    if (base == "INTERVAL") {
+        const std::string qualifier = IntervalQualifier();
+        char leading[8] = {}, trailing[8] = {};
+        int precision = 0, fraction = 0;
+        std::sscanf(qualifier.c_str(), "%7s %7s %d %d", leading, trailing, &precision, &fraction);
+        // As SQLite keeps the type (ParseOracleType).
+        if (std::string(leading) == "YEAR" && std::string(trailing) == "MONTH")
+            return "INTERVAL_YM(" + std::to_string(precision) + ")";
+        if (std::string(leading) == "DAY" && std::string(trailing) == "SECOND")
+            return "INTERVAL_DS(" + std::to_string(precision) + "," + std::to_string(fraction) + ")";
+        Refuse(902, "invalid datatype");
     }
     if (base == "VECTOR") {
         if (AcceptSign("("))
@@ -303,7 +355,7 @@ std::string TParser::DataType(bool &known)
             Refuse(902, "invalid datatype");
     }
     for (const char *plain : {"DATE", "CLOB", "NCLOB", "BLOB", "BFILE", "BINARY_FLOAT", "BINARY_DOUBLE", "XMLTYPE",
-                              "JSON", "BOOLEAN", "INTEGER", "INT", "SMALLINT", "REAL", "ROWID", "UROWID"})
+                              "JSON", "BOOLEAN", "INTEGER", "INT", "SMALLINT", "ROWID", "UROWID"})
         if (base == plain)
             return base;
     known = false;

@@ -2,6 +2,7 @@
 // execution with Oracle's commit rules, and array fetches served from a prefetch buffer that
 // is filled in counted round trips.
 
+#include "tests/doubles/oci/OciDoubleTypedValues.h"
 #include "tests/doubles/oci/OciDoubleCore.h"
 #include "tests/doubles/oci/OciDoubleNumbers.h"
 #include "tests/doubles/oci/OciDoubleTranslate.h"
@@ -48,6 +49,22 @@ std::string OracleNumberText(std::string text, char decimal)
 
 std::string TextOf(const TValue &value, const TColumn &column, char decimal)
 {
+    // BOOLEAN, intervals and the floating-point specials have texts of their own.
+    const ub2 sqlType = column.Type.SqlType;
+    if (sqlType == SQLT_BOL && value.Kind == SQLITE_INTEGER)
+        return value.Integer != 0 ? "TRUE" : "FALSE";
+    if (sqlType == SQLT_INTERVAL_YM || sqlType == SQLT_INTERVAL_DS)
+        return IntervalText(value.Kind == SQLITE_INTEGER ? std::to_string(value.Integer) : value.Bytes,
+                            sqlType == SQLT_INTERVAL_YM, column.Type.Precision, column.Type.Scale);
+    if (sqlType == SQLT_IBDOUBLE || sqlType == SQLT_IBFLOAT) {
+        const double real = value.Kind == SQLITE_FLOAT ? value.Real
+                            : value.Kind == SQLITE_BLOB && IsSpecialBinaryText(value.Bytes)
+                                ? std::strtod(value.Bytes.c_str(), nullptr)
+                                : 0;
+        const std::string special = SpecialBinaryText(real);
+        if (!special.empty())
+            return special;
+    }
     const bool number = column.Type.SqlType == SQLT_NUM;
     switch (value.Kind) {
     case SQLITE_INTEGER:
@@ -243,20 +260,29 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
     if (returnCode != nullptr)
         *returnCode = 0;
 
+    // OCI Programmer's Guide, External Data Types: LONG into SQLT_LNG, and RAW, LONG RAW and
+    // BLOB into SQLT_LBI, in a buffer of the define's size as SQLT_CHR and SQLT_BIN.
+    const bool binaryColumn = sqlType == SQLT_BIN || sqlType == SQLT_LBI || sqlType == SQLT_BLOB;
+    if (define.ExternalType == SQLT_LBI && !binaryColumn)
+        return Fail(error, 932, "inconsistent datatypes: expected BINARY got " + column.Type.Name);
     switch (define.ExternalType) {
     case SQLT_CHR:
     case SQLT_STR:
+    case SQLT_LNG:
+    case SQLT_LBI:
     case SQLT_BIN: {
+        const bool bytes = define.ExternalType == SQLT_BIN || define.ExternalType == SQLT_LBI;
         const bool dateAsText = (sqlType == SQLT_DAT || sqlType == SQLT_TIMESTAMP || sqlType == SQLT_TIMESTAMP_TZ ||
                                  sqlType == SQLT_TIMESTAMP_LTZ) &&
-                                value.Kind == SQLITE_TEXT && define.ExternalType != SQLT_BIN;
-        const bool national = column.Type.CharsetForm == SQLCS_NCHAR && define.ExternalType != SQLT_BIN;
+                                value.Kind == SQLITE_TEXT && !bytes;
+        const bool national = column.Type.CharsetForm == SQLCS_NCHAR && !bytes;
         // Most values go as they are kept: those are copied from the row once, straight
         // into the define.
         std::string converted;
         std::string_view data;
         if ((value.Kind == SQLITE_TEXT || value.Kind == SQLITE_BLOB) && sqlType != SQLT_NUM && !dateAsText &&
-            !national && sqlType != SQLT_AFC) {
+            !national && sqlType != SQLT_AFC && sqlType != SQLT_INTERVAL_DS && sqlType != SQLT_IBDOUBLE &&
+            sqlType != SQLT_IBFLOAT) {
             data = value.Bytes;
         } else {
             converted = TextOf(value, column, decimal);
@@ -294,6 +320,16 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
         std::memcpy(target, &number, sizeof(number));
         if (length != nullptr)
             *length = sizeof(number);
+        return OCI_SUCCESS;
+    }
+    case SQLT_BOL: {
+        // OCI Programmer's Guide, External Data Types: SQLT_BOL is a C boolean, an int.
+        if (sqlType != SQLT_BOL)
+            return Fail(error, 932, "inconsistent datatypes: expected BOOLEAN got " + column.Type.Name);
+        const int truth = value.Integer != 0 ? 1 : 0;
+        std::memcpy(target, &truth, sizeof(truth));
+        if (length != nullptr)
+            *length = sizeof(truth);
         return OCI_SUCCESS;
     }
     case SQLT_INT: {

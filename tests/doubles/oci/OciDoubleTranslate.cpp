@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace OciDouble {
@@ -215,6 +216,8 @@ TEmitted TEmitter::Compare(const TExpr &expr, const TScope &scope)
                         boolean};
     }
     TEmitted right = Value(*expr.Args[1], scope);
+    if (left.Type.BlankPadded && right.Type.BlankPadded && left.Type.Kind == "CHAR" && right.Type.Kind == "CHAR")
+        return TEmitted{"(" + left.Sql + " " + expr.Text + " " + right.Sql + " COLLATE QM_BLANK_PADDED)", boolean};
     if (left.Type.Known && right.Type.Known) {
         const std::string &a = left.Type.Kind, &b = right.Type.Kind;
         if (b == "CHAR" && (a == "NUMBER" || IsDateKind(a)))
@@ -231,9 +234,12 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
     switch (expr.Kind) {
     case EExpr::Column:
         return Column(expr, scope);
-    case EExpr::String:
+    case EExpr::String: {
         // The empty text is NULL.
-        return TEmitted{expr.Text.empty() ? "NULL" : Quoted(expr.Text), TypeOfKind("CHAR")};
+        TEmitted text{expr.Text.empty() ? "NULL" : Quoted(expr.Text), TypeOfKind("CHAR")};
+        text.Type.BlankPadded = true;
+        return text;
+    }
     case EExpr::Number: {
         // SQLite would read a literal of more than 15 digits as a binary float: it goes as the
         // blob of its text, as the double keeps such numbers.
@@ -303,18 +309,31 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
     case EExpr::Not:
         return TEmitted{"(NOT " + Condition(*expr.Args[0], scope) + ")", boolean};
     case EExpr::IsNull: // the one test a LONG takes
+        if (!expr.Op.empty()) {
+            const TEmitted value = Value(*expr.Args[0], scope);
+            if (value.Type.Kind != "NUMBER")
+                Refuse(932, "inconsistent datatypes: expected NUMBER got " + value.Type.Kind);
+            return TEmitted{"(" + Call(expr.Op == "NAN" ? "QM_IS_NAN" : "QM_IS_INFINITE", {value.Sql}) +
+                                (expr.Negated ? " = 0)" : " = 1)"),
+                            boolean};
+        }
         return TEmitted{"(" + Expr(*expr.Args[0], scope).Sql + (expr.Negated ? " IS NOT NULL)" : " IS NULL)"),
                         boolean};
     case EExpr::Between:
     case EExpr::InList: {
         const TEmitted subject = Value(*expr.Args[0], scope);
         std::vector<std::string> others;
+        bool padded = subject.Type.BlankPadded && subject.Type.Kind == "CHAR";
         for (std::size_t i = 1; i < expr.Args.size(); ++i) {
             TEmitted other = Value(*expr.Args[i], scope);
+            padded = padded && other.Type.BlankPadded && other.Type.Kind == "CHAR";
             others.push_back(subject.Type.Known && other.Type.Kind == "CHAR" ? AsKind(other, subject.Type.Kind)
                                                                                 : other.Sql);
         }
         const std::string negation = expr.Negated ? " NOT" : "";
+        if (padded && expr.Kind == EExpr::InList)
+            return TEmitted{"(" + subject.Sql + " COLLATE QM_BLANK_PADDED" + negation + " IN (" + Joined(others) + "))",
+                            boolean};
         if (expr.Kind == EExpr::Between)
             return TEmitted{"(" + subject.Sql + negation + " BETWEEN " + others[0] + " AND " + others[1] + ")",
                             boolean};
@@ -379,8 +398,21 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
             return TEmitted{Call("QM_SYSDATE", {}), TypeOfKind("DATE")};
         if (name == "SYSTIMESTAMP" || name == "CURRENT_TIMESTAMP" || name == "LOCALTIMESTAMP")
             return TEmitted{Call("QM_SYSTIMESTAMP", {}), TypeOfKind("TIMESTAMP_TZ")};
-        if (name == "USER")
-            return TEmitted{Quoted(m_context.User), TypeOfKind("CHAR")};
+        if (name == "USER") {
+            TEmitted user{Quoted(m_context.User), TypeOfKind("CHAR")};
+            user.Type.BlankPadded = true;
+            return user;
+        }
+        if (name == "TRUE" || name == "FALSE")
+            return TEmitted{name == "TRUE" ? "1" : "0", TypeOfKind("BOOLEAN")};
+        if (name.rfind("BINARY_", 0) == 0) {
+            const bool single = name.rfind("BINARY_FLOAT", 0) == 0;
+            TEmitted value{Call("QM_TO_BINARY", {Quoted(name.find("NAN") != std::string::npos ? "NaN" : "INF"),
+                                                  single ? "1" : "0"}),
+                           TypeOfKind("NUMBER")};
+            value.Type.Declared = single ? "BINARY_FLOAT" : "BINARY_DOUBLE";
+            return value;
+        }
         if (name == "UID")
             return TEmitted{"100", TypeOfKind("NUMBER")};
         if (name == "ROWID") {
@@ -393,6 +425,19 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
         NotInDouble(name);
     }
     case EExpr::DateLiteral: {
+        if (expr.Op.rfind("INTERVAL ", 0) == 0) {
+            char leading[8] = {}, trailing[8] = {};
+            int precision = 2, fraction = 6;
+            std::sscanf(expr.Op.c_str() + 9, "%7s %7s %d %d", leading, trailing, &precision, &fraction);
+            const bool yearToMonth = std::string(leading) == "YEAR" || std::string(leading) == "MONTH";
+            TEmitted value{Call("QM_INTERVAL", {Quoted(expr.Text), Quoted(leading), Quoted(trailing),
+                                                std::to_string(precision), std::to_string(fraction)}),
+                           TypeOfKind(yearToMonth ? "INTERVAL_YM" : "INTERVAL_DS")};
+            value.Type.Declared = yearToMonth ? "INTERVAL_YM(" + std::to_string(precision) + ")"
+                                              : "INTERVAL_DS(" + std::to_string(precision) + "," +
+                                                    std::to_string(std::string(trailing) == "SECOND" ? fraction : 0) + ")";
+            return value;
+        }
         TDateTime value(UOci::OCI_DTYPE_TIMESTAMP);
         const bool date = expr.Op == "DATE";
         if (!ParseDateText(expr.Text, value) || (date && expr.Text.size() != 10))

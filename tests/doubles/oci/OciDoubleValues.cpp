@@ -8,6 +8,7 @@
 
 #include "tests/doubles/oci/OciDoubleDateMasks.h"
 #include "tests/doubles/oci/OciDoubleNumbers.h"
+#include "tests/doubles/oci/OciDoubleTypedValues.h"
 
 #include <cctype>
 #include <cmath>
@@ -22,12 +23,13 @@ namespace OciDouble {
 
 namespace {
 
-enum class TKind { Number, Char, Date, Timestamp, TimestampTz, Raw, Clob, Blob, Long, Null };
+enum class TKind { Number, Char, Date, Timestamp, TimestampTz, Raw, Clob, Blob, Long, Boolean, IntervalYM, IntervalDS, Null };
 
 struct TKindOf
 {
     TKind Kind = TKind::Null;
     int FractionDigits = 6;
+    int LeadingPrecision = 2; // of an interval
 };
 
 TKindOf KindOf(const std::string &text)
@@ -37,12 +39,16 @@ TKindOf KindOf(const std::string &text)
     const auto open = name.find('(');
     if (open != std::string::npos) {
         result.FractionDigits = std::atoi(name.c_str() + open + 1);
+        const auto comma = name.find(',', open);
+        if (comma != std::string::npos)
+            result.LeadingPrecision = std::atoi(name.c_str() + comma + 1);
         name.erase(open);
     }
     static const std::pair<const char *, TKind> kinds[] = {
         {"NUMBER", TKind::Number}, {"CHAR", TKind::Char},       {"DATE", TKind::Date},
         {"TIMESTAMP", TKind::Timestamp}, {"TIMESTAMP_TZ", TKind::TimestampTz}, {"RAW", TKind::Raw},
         {"CLOB", TKind::Clob},     {"BLOB", TKind::Blob},       {"LONG", TKind::Long},
+        {"BOOLEAN", TKind::Boolean}, {"INTERVAL_YM", TKind::IntervalYM}, {"INTERVAL_DS", TKind::IntervalDS},
         {"NULL", TKind::Null},
     };
     for (const auto &[text, kind] : kinds)
@@ -125,6 +131,12 @@ const char *KindName(TKind kind)
         return "BLOB";
     case TKind::Clob:
         return "CLOB";
+    case TKind::Boolean:
+        return "BOOLEAN";
+    case TKind::IntervalYM:
+        return "INTERVAL YEAR TO MONTH";
+    case TKind::IntervalDS:
+        return "INTERVAL DAY TO SECOND";
     default:
         return "CHAR";
     }
@@ -138,6 +150,20 @@ const char *KindName(TKind kind)
 // A value as text, as the server converts it without a format.
 std::string TextForKind(sqlite3_value *value, const TKindOf &kind, const TNls &nls)
 {
+    if (kind.Kind == TKind::Boolean)
+        return sqlite3_value_int64(value) != 0 ? "TRUE" : "FALSE";
+    if (kind.Kind == TKind::IntervalYM || kind.Kind == TKind::IntervalDS)
+        return IntervalText(TextOf(value), kind.Kind == TKind::IntervalYM, kind.LeadingPrecision, kind.FractionDigits);
+    if (kind.Kind == TKind::Number && sqlite3_value_type(value) != SQLITE_INTEGER) {
+        const std::string special =
+            sqlite3_value_type(value) == SQLITE_FLOAT || IsSpecialBinaryText(TextOf(value))
+                ? SpecialBinaryText(BinaryOf(value))
+                : std::string();
+        if (!special.empty())
+            return special;
+        if (sqlite3_value_type(value) == SQLITE_BLOB && TextOf(value) == "-0")
+            return "0";
+    }
     if (kind.Kind == TKind::Number ||
         (kind.Kind != TKind::Raw && kind.Kind != TKind::Blob &&
          (sqlite3_value_type(value) == SQLITE_INTEGER || sqlite3_value_type(value) == SQLITE_FLOAT)))
@@ -234,12 +260,41 @@ void Store(sqlite3_context *context, sqlite3_value **values)
         return;
     case SQLT_IBDOUBLE:
     case SQLT_IBFLOAT: {
-        double number = kind.Kind == TKind::Number && sqlite3_value_type(value) == SQLITE_FLOAT
-                            ? sqlite3_value_double(value)
-                            : std::strtod(PlainText(NumberFrom(value, kind.Kind, session.Nls)).c_str(), nullptr);
+        // NaN, the infinities and -0 are values of their own (SQL Language Reference, Floating-Point
+        // Numbers).
+        double number = kind.Kind == TKind::Number ? BinaryOf(value)
+                                                   : std::strtod(PlainText(NumberFrom(value, kind.Kind, session.Nls)).c_str(), nullptr);
         if (type.SqlType == SQLT_IBFLOAT)
             number = static_cast<double>(static_cast<float>(number));
-        sqlite3_result_double(context, number);
+        ResultBinary(context, number);
+        return;
+    }
+    case SQLT_BOL:
+        if (kind.Kind == TKind::Boolean)
+            sqlite3_result_int(context, sqlite3_value_int64(value) != 0 ? 1 : 0);
+        else if (kind.Kind == TKind::Number)
+            sqlite3_result_int(context, BooleanOfNumber(BinaryOf(value)) ? 1 : 0);
+        else if (IsTextKind(kind.Kind))
+            sqlite3_result_int(context, BooleanOfText(TextOf(value)) ? 1 : 0);
+        else
+            Inconsistent("BOOLEAN", kind.Kind);
+        return;
+    case SQLT_INTERVAL_YM:
+    case SQLT_INTERVAL_DS: {
+        const bool yearToMonth = type.SqlType == SQLT_INTERVAL_YM;
+        const TIntervalQualifier qualifier = QualifierOfType(type);
+        std::string text;
+        if (kind.Kind == (yearToMonth ? TKind::IntervalYM : TKind::IntervalDS))
+            text = IntervalText(TextOf(value), yearToMonth, 0, 9); // checked again against the column
+        else if (IsTextKind(kind.Kind))
+            text = TextOf(value);
+        else
+            Inconsistent(yearToMonth ? "INTERVAL YEAR TO MONTH" : "INTERVAL DAY TO SECOND", kind.Kind);
+        const std::string stored = StoredInterval(text, qualifier);
+        if (yearToMonth)
+            sqlite3_result_int64(context, std::strtoll(stored.c_str(), nullptr, 10));
+        else
+            ResultText(context, stored);
         return;
     }
     case SQLT_DAT:
@@ -494,6 +549,7 @@ void RegisterValueFunctions(sqlite3 *db, TSession *session)
         sqlite3_create_function(db, name, -1, SQLITE_UTF8, session, function, nullptr, nullptr);
     RegisterTextFunctions(db, session);
     RegisterDateFunctions(db, session);
+    RegisterTypedValueFunctions(db, session);
 }
 
 std::string DateAsText(const std::string &stored, const TOracleType &type, const TNls &nls)
