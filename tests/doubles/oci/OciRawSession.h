@@ -71,6 +71,15 @@ public:
         return failure.empty() ? text : failure;
     }
 
+    // The first column of the first row, defined as the external type given, its bytes as
+    // the define's length tells; or the message.
+    std::string FirstDefined(const std::string &sql, ub2 externalType)
+    {
+        std::string bytes;
+        const std::string failure = Execute(sql, 0, &bytes, externalType);
+        return failure.empty() ? bytes : failure;
+    }
+
     // Runs a query with the given prefetch and fetches its columns, integers, in arrays of
     // arraySize rows until a fetch no longer succeeds; the steps keep the first column. The execution is step 0; it delivers
     // no rows.
@@ -153,7 +162,8 @@ private:
             QFAIL(LastError().c_str());
     }
 
-    std::string Execute(const std::string &sql, ub4 iterations, std::string *firstText)
+    std::string Execute(const std::string &sql, ub4 iterations, std::string *firstText,
+                        ub2 externalType = UOci::SQLT_STR)
     {
         using namespace UOci;
         OCIStmt *stmt = nullptr;
@@ -174,12 +184,14 @@ private:
             ub2 code = 0;
             OCIDefine *define = nullptr;
             Function<TOCIDefineByPos2>("OCIDefineByPos2")(stmt, &define, m_error, 1, buffer, sizeof(buffer),
-                                                           SQLT_STR, &indicator, &length, &code, OCI_DEFAULT);
+                                                           externalType, &indicator, &length, &code, OCI_DEFAULT);
             if (Function<TOCIStmtFetch2>("OCIStmtFetch2")(stmt, m_error, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT) !=
                 OCI_SUCCESS)
-                failure = LastError();
+                failure = Message();
+            else if (indicator == OCI_IND_NULL)
+                *firstText = "<NULL>";
             else
-                *firstText = indicator == OCI_IND_NULL ? std::string("<NULL>") : std::string(buffer);
+                *firstText = externalType == SQLT_STR ? std::string(buffer) : std::string(buffer, length);
         }
         release(stmt, m_error, nullptr, 0, OCI_DEFAULT);
         return failure;

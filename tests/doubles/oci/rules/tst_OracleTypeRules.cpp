@@ -6,6 +6,9 @@
 #include "tests/doubles/oci/OciDoubleSupport.h"
 #include "tests/doubles/oci/OciRawSession.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace OciTest;
 
 namespace {
@@ -67,6 +70,12 @@ private slots:
                                                        std::to_string(id * 2) + ")")),
                      QString());
         m_raw->Run("COMMIT");
+        for (const char *sql : {"CREATE TABLE CHARS (C3 CHAR(3), C5 CHAR(5), V VARCHAR2(5))",
+                                "INSERT INTO CHARS VALUES ('ab', 'ab', 'ab')",
+                                "CREATE TABLE LOBS (ID NUMBER(3), C CLOB, B BLOB, T CLOB, R BLOB)",
+                                "INSERT INTO LOBS VALUES (1, EMPTY_CLOB(), EMPTY_BLOB(), 'grüße', HEXTORAW('010203'))"})
+            Exec(*m_connection, QString::fromUtf8(sql));
+        Exec(*m_connection, QStringLiteral("COMMIT"));
     }
 
     void cleanupTestCase()
@@ -123,6 +132,343 @@ private slots:
         QCOMPARE(int(delivered.size()), badRow - 1);
         for (int i = 0; i < badRow - 1; ++i)
             QCOMPARE(delivered[std::size_t(i)], i + 1);
+    }
+
+    // Each function's rule and, where it gives one, an example of the reference's own.
+    void functionsOfQuerySources_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("reference");
+        const auto row = [](const char *name, const char *expression, const char *expected, const char *reference) {
+            QTest::newRow(name) << QString::fromUtf8(expression) << QString::fromUtf8(expected)
+                                << QString::fromLatin1(reference);
+        };
+        row("RPAD", "RPAD('ab', 5, '*')", "ab***", "SQL Language Reference, RPAD");
+        row("LPAD with a blank", "LPAD('ab', 5)", "   ab", "SQL Language Reference, LPAD: a single blank by default");
+        row("LPAD of characters", "LPAD('äb', 5, 'xy')", "xyxäb", "SQL Language Reference, LPAD: n counts characters");
+        row("RPAD cuts", "RPAD('abcdef', 3)", "abc", "SQL Language Reference, RPAD: the portion that fits in n");
+        row("LPAD to nothing", "LPAD('x', 0)", "<NULL>", "SQL Language Reference, LPAD: n less than 1 gives NULL");
+        row("INSTR occurrence", "INSTR('CORPORATE FLOOR', 'OR', 3, 2)", "14", "SQL Language Reference, INSTR, example");
+        row("INSTR backwards", "INSTR('CORPORATE FLOOR', 'OR', -3, 2)", "2", "SQL Language Reference, INSTR, example");
+        row("INSTR not found", "INSTR('abc', 'z')", "0", "SQL Language Reference, INSTR");
+        row("INSTR occurrence 0", "INSTR('abc', 'a', 1, 0)", "ORA-01428: argument '0' is out of range",
+            "SQL Language Reference, INSTR: occurrence must be greater than 0");
+        row("LENGTH counts characters", "LENGTH('äbc')", "3", "SQL Language Reference, LENGTH");
+        row("LENGTHB counts bytes", "LENGTHB('äbc')", "4", "SQL Language Reference, LENGTH: LENGTHB uses bytes (AL32UTF8)");
+        row("HEXTORAW and back", "RAWTOHEX(HEXTORAW('7d0a'))", "7D0A", "SQL Language Reference, HEXTORAW, RAWTOHEX");
+        row("HEXTORAW of no hex", "HEXTORAW('XY')", "ORA-01465: invalid hex number", "Error Messages, ORA-01465");
+        row("RAWTOHEX of a text", "RAWTOHEX('AB')", "4142",
+            "SQL Language Reference, RAWTOHEX: another type is recast to RAW with its bytes");
+        row("TRUNC to decimals", "TRUNC(15.79, 1)", "15.7", "SQL Language Reference, TRUNC (number), example");
+        row("TRUNC left of the point", "TRUNC(15.79, -1)", "10", "SQL Language Reference, TRUNC (number), example");
+        row("TRUNC toward zero", "TRUNC(-1.5)", "-1", "SQL Language Reference, TRUNC (number)");
+        row("TRUNC of 38 digits", "TRUNC(1234567890123456789012345678.9012345678, 5)",
+            "1234567890123456789012345678.90123", "SQL Language Reference, TRUNC (number); NUMBER keeps 38 digits");
+        row("ROUND to decimals", "ROUND(15.193, 1)", "15.2", "SQL Language Reference, ROUND (number), example");
+        row("ROUND left of the point", "ROUND(15.193, -1)", "20", "SQL Language Reference, ROUND (number), example");
+        row("ROUND half away from zero", "ROUND(-2.5)", "-3", "SQL Language Reference, ROUND (number): NUMBER rounds away from 0");
+        row("MOD", "MOD(11, 4)", "3", "SQL Language Reference, MOD, example");
+        row("MOD with the sign of the dividend", "MOD(-11, 4)", "-3", "SQL Language Reference, MOD: n2 - n1 * TRUNC(n2/n1)");
+        row("MOD by zero", "MOD(11, 0)", "11", "SQL Language Reference, MOD: n2 if n1 is 0");
+        row("MOD of decimals", "MOD(5.5, 2)", "1.5", "SQL Language Reference, MOD");
+        row("TRUNC to the day", "TO_CHAR(TRUNC(TO_DATE('2024-08-27 13:45:10', 'YYYY-MM-DD HH24:MI:SS')), 'YYYY-MM-DD HH24:MI:SS')",
+            "2024-08-27 00:00:00", "SQL Language Reference, TRUNC (date): DD without a format");
+        row("TRUNC to the year", "TO_CHAR(TRUNC(DATE '2024-08-27', 'YEAR'), 'YYYY-MM-DD')", "2024-01-01",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: YEAR");
+        row("TRUNC to the quarter", "TO_CHAR(TRUNC(DATE '2024-08-27', 'Q'), 'YYYY-MM-DD')", "2024-07-01",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: Q");
+        row("TRUNC to the month", "TO_CHAR(TRUNC(DATE '2024-08-27', 'MM'), 'YYYY-MM-DD')", "2024-08-01",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: MM");
+        row("TRUNC to the week day", "TO_CHAR(TRUNC(DATE '2024-08-27', 'D'), 'YYYY-MM-DD')", "2024-08-25",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: D, the territory's first day (AMERICA: Sunday)");
+        row("TRUNC to the ISO week", "TO_CHAR(TRUNC(DATE '2024-08-27', 'IW'), 'YYYY-MM-DD')", "2024-08-26",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: IW, Monday");
+        row("TRUNC to the century", "TO_CHAR(TRUNC(DATE '2024-08-27', 'CC'), 'YYYY-MM-DD')", "2001-01-01",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: CC");
+        row("TRUNC to the hour", "TO_CHAR(TRUNC(TO_DATE('2024-08-27 13:45:10', 'YYYY-MM-DD HH24:MI:SS'), 'HH'), 'HH24:MI:SS')",
+            "13:00:00", "SQL Language Reference, ROUND and TRUNC Date Functions: HH");
+        row("TRUNC to seconds", "TRUNC(DATE '2024-08-27', 'SS')", "ORA-01899: bad precision specifier",
+            "Error Messages, ORA-01899: SS is no format of TRUNC");
+        row("ROUND up on the 16th", "TO_CHAR(ROUND(DATE '2024-08-16', 'MM'), 'YYYY-MM-DD')", "2024-09-01",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: MM rounds up on the sixteenth day");
+        row("ROUND down before the 16th", "TO_CHAR(ROUND(DATE '2024-08-15', 'MM'), 'YYYY-MM-DD')", "2024-08-01",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: MM");
+        row("ROUND up on 1 July", "TO_CHAR(ROUND(DATE '2024-07-01', 'YEAR'), 'YYYY-MM-DD')", "2025-01-01",
+            "SQL Language Reference, ROUND and TRUNC Date Functions: YEAR rounds up on July 1");
+        row("ADD_MONTHS to a shorter month", "TO_CHAR(ADD_MONTHS(DATE '2024-01-31', 1), 'YYYY-MM-DD')", "2024-02-29",
+            "SQL Language Reference, ADD_MONTHS: the last day of the resulting month");
+        row("ADD_MONTHS from a last day", "TO_CHAR(ADD_MONTHS(DATE '2024-04-30', 1), 'YYYY-MM-DD')", "2024-05-31",
+            "SQL Language Reference, ADD_MONTHS: a last day gives the last day");
+        row("ADD_MONTHS back", "TO_CHAR(ADD_MONTHS(DATE '2024-03-15', -3), 'YYYY-MM-DD')", "2023-12-15",
+            "SQL Language Reference, ADD_MONTHS");
+        row("MONTHS_BETWEEN in 31-day months", "ROUND(MONTHS_BETWEEN(DATE '1995-02-02', DATE '1995-01-01'), 8)",
+            "1.03225806", "SQL Language Reference, MONTHS_BETWEEN, example");
+        row("MONTHS_BETWEEN of last days", "MONTHS_BETWEEN(DATE '2024-03-31', DATE '2024-02-29')", "1",
+            "SQL Language Reference, MONTHS_BETWEEN: both last days give a whole number");
+        row("LAST_DAY", "TO_CHAR(LAST_DAY(DATE '2024-02-10'), 'YYYY-MM-DD')", "2024-02-29",
+            "SQL Language Reference, LAST_DAY");
+        row("NVL2 of NULL", "NVL2(NULL, 'a', 'b')", "b", "SQL Language Reference, NVL2");
+        row("NVL2 of a value", "NVL2(1, 'a', 'b')", "a", "SQL Language Reference, NVL2");
+        row("DECODE of NULL", "DECODE(NULL, NULL, 'n', 'x')", "n", "SQL Language Reference, DECODE: two nulls are equal");
+        row("DECODE", "DECODE(2, 1, 'one', 2, 'two', 'other')", "two", "SQL Language Reference, DECODE");
+        row("COALESCE", "COALESCE(NULL, NULL, 3)", "3", "SQL Language Reference, COALESCE");
+        row("CASE", "CASE WHEN 1 = 2 THEN 'a' ELSE 'b' END", "b", "SQL Language Reference, CASE Expressions");
+        row("TO_CLOB", "TO_CLOB('abc')", "abc", "SQL Language Reference, TO_CLOB (character)");
+        row("SYS_GUID is 16 bytes", "LENGTH(RAWTOHEX(SYS_GUID()))", "32", "SQL Language Reference, SYS_GUID: RAW of 16 bytes");
+        row("SYS_GUID differs", "CASE WHEN SYS_GUID() = SYS_GUID() THEN 'same' ELSE 'differ' END", "differ",
+            "SQL Language Reference, SYS_GUID: a globally unique identifier");
+        row("REPLACE", "REPLACE('JACK and JUE', 'J', 'BL')", "BLACK and BLUE", "SQL Language Reference, REPLACE, example");
+        row("REPLACE removing", "REPLACE('abc', 'b')", "ac", "SQL Language Reference, REPLACE: no replacement removes");
+    }
+    void functionsOfQuerySources()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        QFETCH(QString, reference);
+        const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(expression);
+        CompareRows(sql, Rows(*m_connection, sql), QStringList{expected}, reference);
+    }
+
+    // SQL Language Reference, SELECT, row_limiting_clause.
+    void limitsRowsAsTheRowLimitingClause()
+    {
+        const QString first = QStringLiteral("SELECT ID FROM NUMBERED ORDER BY ID FETCH FIRST 2 ROWS ONLY");
+        CompareRows(first, Rows(*m_connection, first), QStringList{"1", "2"}, QStringLiteral("FETCH FIRST"));
+        const QString next = QStringLiteral("SELECT ID FROM NUMBERED ORDER BY ID OFFSET 3 ROWS FETCH NEXT 2 ROWS ONLY");
+        CompareRows(next, Rows(*m_connection, next), QStringList{"4", "5"}, QStringLiteral("OFFSET, FETCH NEXT"));
+    }
+    // SQL Language Reference, Data Types: the catalog's DATA_TYPE, DATA_PRECISION and
+    // DATA_SCALE of each declared type.
+    void catalogsEachType()
+    {
+        IDacDriverConnection &db = *m_connection;
+        Exec(db, QStringLiteral("CREATE TABLE TYPED (YM INTERVAL YEAR TO MONTH, DS INTERVAL DAY TO SECOND, YM4 "
+                                "INTERVAL YEAR(4) TO MONTH, DS32 INTERVAL DAY(3) TO SECOND(2), DP DOUBLE PRECISION, "
+                                "RL REAL, BD BINARY_DOUBLE, FLAG BOOLEAN)"));
+        const QString sql = QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, DATA_PRECISION, DATA_SCALE FROM "
+                                           "USER_TAB_COLUMNS WHERE TABLE_NAME = 'TYPED' ORDER BY COLUMN_ID");
+        CompareRows(sql, Rows(db, sql),
+                    QStringList{"YM|INTERVAL YEAR(2) TO MONTH|2|0", "DS|INTERVAL DAY(2) TO SECOND(6)|2|6",
+                                "YM4|INTERVAL YEAR(4) TO MONTH|4|0", "DS32|INTERVAL DAY(3) TO SECOND(2)|3|2",
+                                "DP|FLOAT|126|<NULL>", "RL|FLOAT|63|<NULL>", "BD|BINARY_DOUBLE|<NULL>|<NULL>",
+                                "FLAG|BOOLEAN|<NULL>|<NULL>"},
+                    QStringLiteral("SQL Language Reference, Data Types: INTERVAL defaults YEAR(2), DAY(2) TO "
+                                   "SECOND(6); ANSI types: DOUBLE PRECISION is FLOAT(126), REAL FLOAT(63)"));
+    }
+
+    void valuesAsTheServerWritesThem_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("reference");
+        const auto row = [](const char *name, const char *expression, const char *expected, const char *reference) {
+            QTest::newRow(name) << QString::fromUtf8(expression) << QString::fromUtf8(expected)
+                                << QString::fromLatin1(reference);
+        };
+        row("year to month", "TO_CHAR(INTERVAL '1-2' YEAR TO MONTH)", "+01-02",
+            "SQL Language Reference, Interval Literals: INTERVAL YEAR TO MONTH");
+        row("negative year to month", "TO_CHAR(INTERVAL '-1-6' YEAR TO MONTH)", "-01-06",
+            "SQL Language Reference, Interval Literals");
+        row("day to second", "TO_CHAR(INTERVAL '3 04:05:06.7' DAY TO SECOND)", "+03 04:05:06.700000",
+            "SQL Language Reference, Interval Literals: fractional precision 6 by default");
+        row("years of three digits", "TO_CHAR(INTERVAL '123' YEAR(3))", "+123-00",
+            "SQL Language Reference, Interval Literals: leading precision");
+        row("leading precision too small", "INTERVAL '123' YEAR", "ORA-01873: the leading precision of the interval is too small",
+            "Error Messages, ORA-01873: the leading precision 2 by default");
+        row("no interval", "INTERVAL '1-13' YEAR TO MONTH", "ORA-01867: the interval is invalid",
+            "Error Messages, ORA-01867: MONTH is 0 to 11 behind YEAR");
+        row("38 digits", "12345678901234567890123456789012345678", "12345678901234567890123456789012345678",
+            "SQL Language Reference, Numeric Literals: NUMBER holds 38 digits");
+        row("TO_CHAR of 25 digits", "TO_CHAR(1234567890.123456789012345)", "1234567890.123456789012345",
+            "SQL Language Reference, TO_CHAR (number): without a format, every significant digit");
+        row("TO_CHAR of 18 digits", "TO_CHAR(123456789012345678)", "123456789012345678",
+            "SQL Language Reference, TO_CHAR (number)");
+        row("TO_CHAR of a fraction", "TO_CHAR(0.5)", ".5", "SQL Language Reference, TO_CHAR (number): no leading zero");
+        row("NaN", "TO_CHAR(TO_BINARY_DOUBLE('NaN'))", "Nan", "SQL Language Reference, TO_BINARY_DOUBLE: 'NaN'");
+        row("infinity", "TO_CHAR(BINARY_DOUBLE_INFINITY)", "Inf", "SQL Language Reference, Floating-Point Numbers");
+        row("minus infinity", "TO_CHAR(TO_BINARY_DOUBLE('-INF'))", "-Inf", "SQL Language Reference, TO_BINARY_DOUBLE");
+        row("IS NAN", "CASE WHEN TO_BINARY_DOUBLE('nan') IS NAN THEN 'y' ELSE 'n' END", "y",
+            "SQL Language Reference, Floating-Point Conditions");
+        row("IS NOT NAN", "CASE WHEN TO_BINARY_DOUBLE(1.5) IS NOT NAN THEN 'y' ELSE 'n' END", "y",
+            "SQL Language Reference, Floating-Point Conditions");
+        row("IS INFINITE", "CASE WHEN BINARY_DOUBLE_INFINITY IS INFINITE THEN 'y' ELSE 'n' END", "y",
+            "SQL Language Reference, Floating-Point Conditions");
+        row("NaN is not infinite", "CASE WHEN BINARY_DOUBLE_NAN IS INFINITE THEN 'y' ELSE 'n' END", "n",
+            "SQL Language Reference, Floating-Point Conditions");
+        row("TO_BINARY_DOUBLE of no number", "TO_BINARY_DOUBLE('abc')", "ORA-01722: invalid number",
+            "SQL Language Reference, TO_BINARY_DOUBLE");
+        row("TRUE", "TO_CHAR(TRUE)", "TRUE", "SQL Language Reference, TO_CHAR (boolean)");
+        row("FALSE", "TO_CHAR(FALSE)", "FALSE", "SQL Language Reference, TO_CHAR (boolean)");
+    }
+    void valuesAsTheServerWritesThem()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        QFETCH(QString, reference);
+        const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(expression);
+        CompareRows(sql, Rows(*m_connection, sql), QStringList{expected}, reference);
+    }
+
+    // SQL Language Reference, Boolean Data Type: TRUE and FALSE, the numbers (0 is FALSE, any
+    // other TRUE) and the texts 'true', 'yes', 'on', '1', 't', 'y' and their opposites in any
+    // case; NULL. OCI Programmer's Guide, External Data Types: SQLT_BOL, and a BOOLEAN read as
+    // text is 'TRUE' or 'FALSE'.
+    void booleanColumnsHoldTruthValues()
+    {
+        IDacDriverConnection &db = *m_connection;
+        Exec(db, QStringLiteral("CREATE TABLE FLAGS (ID NUMBER(3), F BOOLEAN)"));
+        const char *const values[] = {"TRUE", "FALSE", "NULL", "'yes'", "'OFF'", "0", "5", "'t'", "'N'"};
+        int id = 0;
+        for (const char *value : values)
+            Exec(db, QStringLiteral("INSERT INTO FLAGS VALUES (%1, %2)").arg(++id).arg(QString::fromLatin1(value)));
+        Exec(db, QStringLiteral("INSERT INTO FLAGS VALUES (:ID, :F)"),
+             {Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(20)),
+              Param(QStringLiteral("F"), ftString, TDacValue::FromString(QStringLiteral("TRUE")))});
+        Exec(db, QStringLiteral("INSERT INTO FLAGS VALUES (:ID, :F)"),
+             {Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(21)),
+              Param(QStringLiteral("F"), ftString, TDacValue::FromString(QStringLiteral("false")))});
+        QCOMPARE(Outcome(db, QStringLiteral("INSERT INTO FLAGS VALUES (30, 'maybe')")),
+                 QStringLiteral("ORA-61800: invalid boolean value"));
+        const TResult result = Query(db, QStringLiteral("SELECT ID, F FROM FLAGS ORDER BY ID"));
+        QCOMPARE(result.Columns.at(1).NativeType, QStringLiteral("BOOLEAN"));
+        QStringList read;
+        for (const std::vector<TDacValue> &row : result.Rows)
+            read << row[0].AsString() + QLatin1Char('|') + (row[1].IsNull() ? QStringLiteral("<NULL>") : row[1].AsString());
+        QCOMPARE(read, (QStringList{"1|TRUE", "2|FALSE", "3|<NULL>", "4|TRUE", "5|FALSE", "6|FALSE", "7|TRUE",
+                                    "8|TRUE", "9|FALSE", "20|TRUE", "21|FALSE"}));
+        Exec(db, QStringLiteral("COMMIT"));
+        QCOMPARE(QString::fromStdString(m_raw->FirstText("SELECT F FROM FLAGS WHERE ID = 1")), QStringLiteral("TRUE"));
+        CompareRows(QStringLiteral("WHERE F = TRUE"), Rows(db, QStringLiteral("SELECT COUNT(*) FROM FLAGS WHERE F = TRUE")),
+                    QStringList{"5"}, QStringLiteral("SQL Language Reference, Boolean Data Type: comparisons"));
+    }
+
+    // SQL Language Reference, Floating-Point Numbers: BINARY_DOUBLE holds NaN, the
+    // infinities and -0, which binds and defines of SQLT_BDOUBLE carry as they are.
+    void binaryDoublesKeepTheirSpecialValues()
+    {
+        IDacDriverConnection &db = *m_connection;
+        Exec(db, QStringLiteral("CREATE TABLE BINS (ID NUMBER(3), BD BINARY_DOUBLE)"));
+        Exec(db, QStringLiteral("INSERT INTO BINS VALUES (1, TO_BINARY_DOUBLE('NaN'))"));
+        Exec(db, QStringLiteral("INSERT INTO BINS VALUES (2, BINARY_DOUBLE_INFINITY)"));
+        Exec(db, QStringLiteral("INSERT INTO BINS VALUES (3, TO_BINARY_DOUBLE('-INF'))"));
+        const double bound[] = {std::numeric_limits<double>::quiet_NaN(), -0.0, 1.5};
+        for (int i = 0; i < 3; ++i)
+            Exec(db, QStringLiteral("INSERT INTO BINS VALUES (:ID, :BD)"),
+                 {Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(4 + i)),
+                  Param(QStringLiteral("BD"), ftFloat, TDacValue::FromFloat(bound[i]))});
+        const TResult result = Query(db, QStringLiteral("SELECT ID, BD FROM BINS ORDER BY ID"));
+        QCOMPARE(result.Rows.size(), std::size_t(6));
+        const auto value = [&](std::size_t row) { return result.Rows[row][1].AsFloat(); };
+        QVERIFY(std::isnan(value(0)));
+        QVERIFY(std::isinf(value(1)) && value(1) > 0);
+        QVERIFY(std::isinf(value(2)) && value(2) < 0);
+        QVERIFY(std::isnan(value(3)));
+        QVERIFY2(value(4) == 0 && std::signbit(value(4)), "-0 keeps its sign");
+        QCOMPARE(value(5), 1.5);
+        CompareRows(QStringLiteral("IS NAN"), Rows(db, QStringLiteral("SELECT ID FROM BINS WHERE BD IS NAN ORDER BY ID")),
+                    QStringList{"1", "4"}, QStringLiteral("SQL Language Reference, Floating-Point Conditions"));
+        CompareRows(QStringLiteral("IS INFINITE"),
+                    Rows(db, QStringLiteral("SELECT ID FROM BINS WHERE BD IS INFINITE ORDER BY ID")),
+                    QStringList{"2", "3"}, QStringLiteral("SQL Language Reference, Floating-Point Conditions"));
+    }
+
+    // SQL Language Reference, Interval Literals and Datetime and Interval Data Types; OCI
+    // Programmer's Guide, External Data Types: an interval bound or defined as text has the
+    // literal's form, fractions rounded to the column's digits.
+    void intervalColumnsTakeAndGiveText()
+    {
+        IDacDriverConnection &db = *m_connection;
+        Exec(db, QStringLiteral("CREATE TABLE SPANS (ID NUMBER(3), YM INTERVAL YEAR TO MONTH, DS INTERVAL DAY(3) TO "
+                                "SECOND(2))"));
+        Exec(db, QStringLiteral("INSERT INTO SPANS VALUES (1, INTERVAL '2-11' YEAR TO MONTH, INTERVAL '4 05:06:07.891' "
+                                "DAY TO SECOND)"));
+        Exec(db, QStringLiteral("INSERT INTO SPANS VALUES (:ID, :YM, :DS)"),
+             {Param(QStringLiteral("ID"), ftInteger, TDacValue::FromInteger(2)),
+              Param(QStringLiteral("YM"), ftString, TDacValue::FromString(QStringLiteral("-01-02"))),
+              Param(QStringLiteral("DS"), ftString, TDacValue::FromString(QStringLiteral("+123 23:59:59.999")))});
+        QCOMPARE(Outcome(db, QStringLiteral("INSERT INTO SPANS (ID, YM) VALUES (3, '123-0')")),
+                 QStringLiteral("ORA-01873: the leading precision of the interval is too small"));
+        const QString sql = QStringLiteral("SELECT ID, YM, DS FROM SPANS ORDER BY ID");
+        CompareRows(sql, Rows(db, sql), QStringList{"1|+02-11|+004 05:06:07.89", "2|-01-02|+124 00:00:00.00"},
+                    QStringLiteral("SQL Language Reference, INTERVAL DAY TO SECOND: rounded to SECOND(2)"));
+        const TResult result = Query(db, sql);
+        QCOMPARE(result.Columns.at(2).NativeType, QStringLiteral("INTERVAL DAY TO SECOND"));
+    }
+    // SQL Language Reference, Blank-Padded and Nonpadded Comparison Semantics: two CHAR
+    // values, or a CHAR and a text literal, compare as if the shorter had blanks added; a
+    // VARCHAR2 value or a bind on either side compares as it is.
+    void comparesCharValuesBlankPadded_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("CHAR and a literal") << "C5 = 'ab'" << "1";
+        QTest::newRow("CHAR and a literal with blanks") << "C5 = 'ab '" << "1";
+        QTest::newRow("two CHARs of other lengths") << "C3 = C5" << "1";
+        QTest::newRow("two literals") << "'ab' = 'ab  '" << "1";
+        QTest::newRow("CHAR in a list of literals") << "C5 IN ('x', 'ab')" << "1";
+        QTest::newRow("CHAR and VARCHAR2") << "C5 = V" << "0";
+        QTest::newRow("VARCHAR2 and a literal with blanks") << "V = 'ab '" << "0";
+        QTest::newRow("CHAR and a bind") << "C5 = :B" << "0";
+        QTest::newRow("CHAR ordered padded") << "C5 > 'ab'" << "0";
+    }
+    void comparesCharValuesBlankPadded()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, expected);
+        IDacDriverConnection &db = *m_connection;
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM CHARS WHERE ") + condition;
+        std::vector<TDacBindValue> binds;
+        if (condition.contains(QLatin1Char(':')))
+            binds.push_back(Param(QStringLiteral("B"), ftString, TDacValue::FromString(QStringLiteral("ab"))));
+        const TResult result = Query(db, sql, binds);
+        CompareRows(sql, QStringList{result.Rows.at(0).at(0).AsString()}, QStringList{expected},
+                    QStringLiteral("SQL Language Reference, Blank-Padded and Nonpadded Comparison Semantics"));
+    }
+
+    // SQL Language Reference, EMPTY_BLOB, EMPTY_CLOB: an empty LOB is no NULL; PL/SQL
+    // Packages and Types Reference, DBMS_LOB.GETLENGTH and DBMS_LOB.SUBSTR (amount, then
+    // offset; characters of a CLOB, bytes of a BLOB).
+    void largeObjectsAsTheServerHasThem_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty CLOB is no NULL") << "CASE WHEN C IS NULL THEN 'null' ELSE 'empty' END" << "empty";
+        QTest::newRow("empty CLOB's length") << "DBMS_LOB.GETLENGTH(C)" << "0";
+        QTest::newRow("empty BLOB's length") << "DBMS_LOB.GETLENGTH(B)" << "0";
+        QTest::newRow("CLOB length in characters") << "DBMS_LOB.GETLENGTH(T)" << "5";
+        QTest::newRow("BLOB length in bytes") << "DBMS_LOB.GETLENGTH(R)" << "3";
+        QTest::newRow("SUBSTR of a CLOB") << "DBMS_LOB.SUBSTR(T, 2, 3)" << "üß";
+        QTest::newRow("SUBSTR of a BLOB") << "RAWTOHEX(DBMS_LOB.SUBSTR(R, 2, 2))" << "0203";
+        QTest::newRow("SUBSTR past the end") << "DBMS_LOB.SUBSTR(T, 2, 9)" << "<NULL>";
+        QTest::newRow("SUBSTR without an amount") << "DBMS_LOB.SUBSTR(T)" << "grüße";
+    }
+    void largeObjectsAsTheServerHasThem()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        IDacDriverConnection &db = *m_connection;
+        const QString sql = QStringLiteral("SELECT %1 FROM LOBS").arg(expression);
+        CompareRows(sql, Rows(db, sql), QStringList{expected},
+                    QStringLiteral("SQL Language Reference, EMPTY_CLOB; DBMS_LOB"));
+    }
+
+    // OCI Programmer's Guide, External Data Types: a LONG defined as SQLT_LNG, and RAW and
+    // BLOB as SQLT_LBI, in a buffer as SQLT_CHR and SQLT_BIN; SQLT_LBI takes no text.
+    void definesLongAndBinaryAsOciAllows()
+    {
+        IDacDriverConnection &db = *m_connection;
+        Exec(db, QStringLiteral("CREATE TABLE LONGS (L LONG, RW RAW(4), BL BLOB, V VARCHAR2(4))"));
+        Exec(db, QStringLiteral("INSERT INTO LONGS VALUES ('long text', HEXTORAW('41424344'), HEXTORAW('4546'), 'v')"));
+        Exec(db, QStringLiteral("COMMIT"));
+        QCOMPARE(QString::fromStdString(m_raw->FirstDefined("SELECT L FROM LONGS", UOci::SQLT_LNG)),
+                 QStringLiteral("long text"));
+        QCOMPARE(QString::fromStdString(m_raw->FirstDefined("SELECT RW FROM LONGS", UOci::SQLT_LBI)),
+                 QStringLiteral("ABCD"));
+        QCOMPARE(QString::fromStdString(m_raw->FirstDefined("SELECT BL FROM LONGS", UOci::SQLT_LBI)),
+                 QStringLiteral("EF"));
+        QCOMPARE(QString::fromStdString(m_raw->FirstDefined("SELECT V FROM LONGS", UOci::SQLT_LBI)),
+                 QStringLiteral("ORA-00932: inconsistent datatypes: expected BINARY got VARCHAR2"));
     }
 };
 
