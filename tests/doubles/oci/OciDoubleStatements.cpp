@@ -333,11 +333,26 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
         return OCI_SUCCESS;
     }
     case SQLT_INT: {
+        // A signed integer of the define's size, 1, 2, 4 or 8 bytes; a value it cannot hold is
+        // ORA-01455 (OCI Programmer's Guide, External Data Types, INTEGER).
         const std::int64_t number =
             value.Kind == SQLITE_INTEGER ? value.Integer : static_cast<std::int64_t>(RealOf(value));
-        std::memcpy(target, &number, sizeof(number));
+        const auto size = static_cast<std::size_t>(define.ValueSize);
+        if (size != 1 && size != 2 && size != 4 && size != 8)
+            return Fail(error, 3115, "unsupported network datatype or representation");
+        const int bits = static_cast<int>(size * 8);
+        if (bits < 64 && (number < -(std::int64_t(1) << (bits - 1)) || number >= (std::int64_t(1) << (bits - 1))))
+            return Fail(error, 1455, "converting column overflows integer datatype");
+        const std::int8_t byte = static_cast<std::int8_t>(number);
+        const std::int16_t shortNumber = static_cast<std::int16_t>(number);
+        const std::int32_t integer = static_cast<std::int32_t>(number);
+        const void *source = size == 1 ? static_cast<const void *>(&byte)
+                             : size == 2 ? static_cast<const void *>(&shortNumber)
+                             : size == 4 ? static_cast<const void *>(&integer)
+                                         : static_cast<const void *>(&number);
+        std::memcpy(target, source, size);
         if (length != nullptr)
-            *length = sizeof(number);
+            *length = static_cast<ub4>(size);
         return OCI_SUCCESS;
     }
     case SQLT_DAT: {
