@@ -339,6 +339,9 @@ private slots:
                                     "8|TRUE", "9|FALSE", "20|TRUE", "21|FALSE"}));
         Exec(db, QStringLiteral("COMMIT"));
         QCOMPARE(QString::fromStdString(m_raw->FirstText("SELECT F FROM FLAGS WHERE ID = 1")), QStringLiteral("TRUE"));
+        const int truth = 1;
+        QCOMPARE(QByteArray::fromStdString(m_raw->FirstDefined("SELECT F FROM FLAGS WHERE ID = 4", UOci::SQLT_BOL)),
+                 QByteArray(reinterpret_cast<const char *>(&truth), sizeof(truth)));
         CompareRows(QStringLiteral("WHERE F = TRUE"), Rows(db, QStringLiteral("SELECT COUNT(*) FROM FLAGS WHERE F = TRUE")),
                     QStringList{"5"}, QStringLiteral("SQL Language Reference, Boolean Data Type: comparisons"));
     }
