@@ -2,6 +2,8 @@
 // Database timestamp values as the data-access layer hands them over. Fractions holds
 // nanoseconds, so TIMESTAMP(9) values travel without loss.
 
+#include <QString>
+
 #include <cstdint>
 
 class QDate;
@@ -49,17 +51,22 @@ struct TSQLTimeStampOffset
     // Both carry the zone's sign: -03:30 is TimeZoneHour -3, TimeZoneMinute -30.
     std::int16_t TimeZoneHour = 0;
     std::int16_t TimeZoneMinute = 0;
+    // The time zone region the value was given in ("Europe/Berlin"); empty when it holds an
+    // offset only. The offset stays the one in force at the reading, so the value names one
+    // instant even in the hour a region repeats when its clocks go back.
+    QString TimeZoneName;
 
     TSQLTimeStampOffset() = default;
-    constexpr TSQLTimeStampOffset(const TSQLTimeStamp &stamp, int zoneHour, int zoneMinute)
+    TSQLTimeStampOffset(const TSQLTimeStamp &stamp, int zoneHour, int zoneMinute,
+                        const QString &zoneName = QString())
         : Year(stamp.Year), Month(stamp.Month), Day(stamp.Day), Hour(stamp.Hour), Minute(stamp.Minute),
           Second(stamp.Second), Fractions(stamp.Fractions), TimeZoneHour(static_cast<std::int16_t>(zoneHour)),
-          TimeZoneMinute(static_cast<std::int16_t>(zoneMinute))
+          TimeZoneMinute(static_cast<std::int16_t>(zoneMinute)), TimeZoneName(zoneName)
     {}
-    constexpr TSQLTimeStampOffset(int year, int month, int day, int hour, int minute, int second,
-                                  std::uint32_t fractions, int zoneHour, int zoneMinute)
+    TSQLTimeStampOffset(int year, int month, int day, int hour, int minute, int second, std::uint32_t fractions,
+                        int zoneHour, int zoneMinute, const QString &zoneName = QString())
         : TSQLTimeStampOffset(TSQLTimeStamp(year, month, day, hour, minute, second, fractions), zoneHour,
-                              zoneMinute)
+                              zoneMinute, zoneName)
     {}
 
     bool operator==(const TSQLTimeStampOffset &) const = default;

@@ -221,5 +221,6 @@ QString UTimeUtil::SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value)
     // without one reads back as a time of day.
     const bool negative = value.TimeZoneHour < 0 || value.TimeZoneMinute < 0;
     return DateTimePart(TSQLTimeStamp(value)) + QLatin1Char(' ') + QLatin1Char(negative ? '-' : '+') +
-           TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':') + TwoDigits(std::abs(value.TimeZoneMinute));
+           TwoDigits(std::abs(value.TimeZoneHour)) + QLatin1Char(':') + TwoDigits(std::abs(value.TimeZoneMinute)) +
+           (value.TimeZoneName.isEmpty() ? QString() : QLatin1Char(' ') + value.TimeZoneName);
 }

@@ -32,5 +32,7 @@ constexpr qsizetype SQLTimeStampMaxChars = 48;
 // The same text as ASCII characters at out, which has room for SQLTimeStampMaxChars; returns
 // its length. For writers that hand the text on as bytes.
 qsizetype SQLTimeStampToChars(const TSQLTimeStamp &value, char *out);
+// The reading, its offset and, for a value given in a region, the region's name after it
+// ("2024-03-31 03:30:00.000000000 +02:00 Europe/Berlin").
 QString SQLTimeStampOffsetToText(const TSQLTimeStampOffset &value);
 } // namespace UTimeUtil

@@ -76,8 +76,13 @@ QString TOracleDBHelper::GetDateTimeLiteral(const QString &text) const
     const QString zone = QStringLiteral("%1%2:%3")
                              .arg(zoneMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
                              .arg(two(std::abs(zoneMinutes) / 60), two(std::abs(zoneMinutes) % 60));
-    return QStringLiteral("TO_TIMESTAMP_TZ('%1%2 %3','%4-MM-DD HH24:MI:SS.FF9 TZH:TZM')")
-        .arg(dateTime(zoned), fraction(zoned.Fractions), zone, year(zoned));
+    const QString literal = QStringLiteral("TO_TIMESTAMP_TZ('%1%2 %3','%4-MM-DD HH24:MI:SS.FF9 TZH:TZM')")
+                                .arg(dateTime(zoned), fraction(zoned.Fractions), zone, year(zoned));
+    // The instant at its offset, then moved into its region: a region alone cannot name the
+    // first of the two readings an hour has when the region's clocks go back.
+    if (!zoned.TimeZoneName.isEmpty())
+        return literal + QStringLiteral(" AT TIME ZONE '%1'").arg(zoned.TimeZoneName);
+    return literal;
 }
 
 bool TOracleDBHelper::UseStringToDateFunction() const

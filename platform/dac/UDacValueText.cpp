@@ -3,6 +3,7 @@
 #include "foundation/UException.h"
 
 #include <QLocale>
+#include <QTimeZone>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,6 +41,23 @@ public:
         return true;
     }
     // One to nine digits, scaled to nanoseconds.
+    // A time zone region's name ("Europe/Berlin", "America/Port-au-Prince", "Etc/GMT+5"):
+    // a letter, then letters, digits and "/_+-", to the end of the text.
+    bool RegionName(QString &name)
+    {
+        const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+        if (!letter(Peek()))
+            return false;
+        name.clear();
+        while (!AtEnd()) {
+            const char c = Peek();
+            if (!letter(c) && !(c >= '0' && c <= '9') && c != '/' && c != '_' && c != '+' && c != '-')
+                return false;
+            name.append(QLatin1Char(c));
+            ++m_pos;
+        }
+        return true;
+    }
     bool Fraction(std::uint32_t &nanoseconds)
     {
         nanoseconds = 0;
@@ -222,9 +240,15 @@ bool ParseTimeStampOffsetText(const Char *data, qsizetype size, TSQLTimeStampOff
             zoneMinute = -zoneMinute;
         }
     }
+    // The region follows the offset, which alone tells the two readings of a repeated hour
+    // apart; it is a region only when the time zone database knows it.
+    QString region;
+    if (reader.Accept(' ') &&
+        (!reader.RegionName(region) || !QTimeZone::isTimeZoneIdAvailable(region.toLatin1())))
+        return false;
     if (!reader.AtEnd())
         return false;
-    value = TSQLTimeStampOffset(stamp, zoneHour, zoneMinute);
+    value = TSQLTimeStampOffset(stamp, zoneHour, zoneMinute, region);
     return true;
 }
 

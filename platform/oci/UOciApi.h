@@ -240,6 +240,8 @@ using TOCIDateTimeGetTime = sword (*)(void *hndl, OCIError *err, OCIDateTime *da
                                       ub1 *ss, ub4 *fsec);
 using TOCIDateTimeGetTimeZoneOffset = sword (*)(void *hndl, OCIError *err, const OCIDateTime *datetime,
                                                 sb1 *hr, sb1 *mm);
+using TOCIDateTimeGetTimeZoneName = sword (*)(void *hndl, OCIError *err, const OCIDateTime *datetime, ub1 *buf,
+                                              ub4 *buflen);
 } // namespace UOci
 
 // The entry points of one loaded client library.
@@ -278,4 +280,5 @@ struct TOciFunctions
     UOci::TOCIDateTimeGetDate DateTimeGetDate = nullptr;
     UOci::TOCIDateTimeGetTime DateTimeGetTime = nullptr;
     UOci::TOCIDateTimeGetTimeZoneOffset DateTimeGetTimeZoneOffset = nullptr;
+    UOci::TOCIDateTimeGetTimeZoneName DateTimeGetTimeZoneName = nullptr;
 };

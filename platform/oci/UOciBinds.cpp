@@ -254,6 +254,13 @@ void TOciBindSet::SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalT
                               const QTime &time, ub4 nanoseconds, const QString &zone)
 {
     SetDescriptor(buffer, descriptorType, externalType);
+    ConstructDateTime(buffer, date, time, nanoseconds, zone);
+    buffer.Indicator = OCI_IND_NOTNULL;
+}
+
+void TOciBindSet::ConstructDateTime(const TBuffer &buffer, const QDate &date, const QTime &time,
+                                    ub4 nanoseconds, const QString &zone)
+{
     QByteArray zoneText = zone.toLatin1();
     // The environment handle, not the session's: a session has no NLS settings for the
     // date-time calls until its first transaction.
@@ -265,7 +272,28 @@ void TOciBindSet::SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalT
                         zoneText.isEmpty() ? nullptr : reinterpret_cast<OraText *>(zoneText.data()),
                         static_cast<size_t>(zoneText.size())),
                     "OCIDateTimeConstruct");
-    buffer.Indicator = OCI_IND_NOTNULL;
+}
+
+void TOciBindSet::SetZonedDateTime(TBuffer &buffer, const TSQLTimeStampOffset &stamp)
+{
+    const QDate date(stamp.Year, stamp.Month, stamp.Day);
+    const QTime time(stamp.Hour, stamp.Minute, stamp.Second);
+    const QString offset = ZoneText(stamp.TimeZoneHour, stamp.TimeZoneMinute);
+    if (stamp.TimeZoneName.isEmpty()) {
+        SetDateTime(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ, date, time, stamp.Fractions, offset);
+        return;
+    }
+    SetDateTime(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ, date, time, stamp.Fractions,
+                stamp.TimeZoneName);
+    // In the hour a region repeats when its clocks go back, the region alone names the later
+    // reading; the earlier one keeps its instant at its offset, without the region.
+    sb1 zoneHour = 0, zoneMinute = 0;
+    m_context.Check(m_context.Api->DateTimeGetTimeZoneOffset(m_context.Env, m_context.Error,
+                                                             static_cast<OCIDateTime *>(buffer.Descriptor),
+                                                             &zoneHour, &zoneMinute),
+                    "OCIDateTimeGetTimeZoneOffset");
+    if (zoneHour != stamp.TimeZoneHour || zoneMinute != stamp.TimeZoneMinute)
+        ConstructDateTime(buffer, date, time, stamp.Fractions, offset);
 }
 
 void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
@@ -393,13 +421,9 @@ void TOciBindSet::FillDateTime(TBuffer &buffer, const TDacValue &value, TFieldTy
             SetDateTime(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP, date, time, stamp.Fractions, QString());
         break;
     }
-    default: {
-        const TSQLTimeStampOffset stamp = value.AsTimeStampOffset();
-        SetDateTime(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ,
-                    QDate(stamp.Year, stamp.Month, stamp.Day), QTime(stamp.Hour, stamp.Minute, stamp.Second),
-                    stamp.Fractions, ZoneText(stamp.TimeZoneHour, stamp.TimeZoneMinute));
+    default:
+        SetZonedDateTime(buffer, value.AsTimeStampOffset());
         break;
-    }
     }
 }
 

@@ -106,6 +106,10 @@ private:
     std::vector<void *> &SpareDescriptors(ub4 descriptorType);
     void SetDateTime(TBuffer &buffer, ub4 descriptorType, ub2 externalType, const QDate &date,
                      const QTime &time, ub4 nanoseconds, const QString &zone);
+    // A timestamp with time zone in its region where it has one, else at its offset.
+    void SetZonedDateTime(TBuffer &buffer, const TSQLTimeStampOffset &stamp);
+    void ConstructDateTime(const TBuffer &buffer, const QDate &date, const QTime &time, ub4 nanoseconds,
+                           const QString &zone);
     void FreeBuffer(TBuffer &buffer);
 
     const TOciContext &m_context;

@@ -169,6 +169,13 @@ QDateTime DecodeDate(const ub1 *source)
     return UTimeUtil::CalendarDateTime(date, time);
 }
 
+QString ZoneRegion(const char *name, int length)
+{
+    if (length <= 0 || name[0] == '+' || name[0] == '-')
+        return QString();
+    return QString::fromLatin1(name, length);
+}
+
 QString ConnectDescriptor(const QString &host, const QString &port, const QString &database,
                           const QString &connectDataKey)
 {

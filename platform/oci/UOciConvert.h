@@ -18,6 +18,10 @@ void EncodeDate(const QDate &date, const QTime &time, ub1 *target);
 // The date as the calendar reading it is (UTimeUtil::CalendarDateTime): a DATE has no zone,
 // so none is applied and every date and time it can hold comes out as itself.
 QDateTime DecodeDate(const ub1 *source);
+// The region of a time zone name as OCIDateTimeGetTimeZoneName gives it: the name itself
+// ("Europe/Berlin"), or empty for a value that holds an offset only, whose name is that
+// offset ("+02:00").
+QString ZoneRegion(const char *name, int length);
 
 // The connect string for OCIServerAttach: a "host:port:SID" server becomes a full connect
 // descriptor; a plain host with a port above 0 becomes one too, with the database as SID

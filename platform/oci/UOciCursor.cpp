@@ -530,7 +530,15 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         m_context.Check(
             api.DateTimeGetTimeZoneOffset(m_context.Env, m_context.Error, stamp, &zoneHour, &zoneMinute),
             "OCIDateTimeGetTimeZoneOffset");
-        return TDacValue::FromTimeStampOffset(TSQLTimeStampOffset(value, zoneHour, zoneMinute));
+        // Room for the longest region name of the time zone files, with plenty to spare.
+        ub1 zoneName[128];
+        ub4 zoneNameLength = sizeof(zoneName);
+        m_context.Check(
+            api.DateTimeGetTimeZoneName(m_context.Env, m_context.Error, stamp, zoneName, &zoneNameLength),
+            "OCIDateTimeGetTimeZoneName");
+        return TDacValue::FromTimeStampOffset(TSQLTimeStampOffset(
+            value, zoneHour, zoneMinute,
+            UOciConvert::ZoneRegion(reinterpret_cast<const char *>(zoneName), static_cast<int>(zoneNameLength))));
     }
 
     const char *data = column.Buffer.get() + static_cast<size_t>(column.ElementSize) * row;

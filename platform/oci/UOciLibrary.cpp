@@ -199,6 +199,7 @@ const TOciLibrary &TOciLibrary::Load()
         Resolve(handle, "OCIDateTimeGetDate", f.DateTimeGetDate, missing);
         Resolve(handle, "OCIDateTimeGetTime", f.DateTimeGetTime, missing);
         Resolve(handle, "OCIDateTimeGetTimeZoneOffset", f.DateTimeGetTimeZoneOffset, missing);
+        Resolve(handle, "OCIDateTimeGetTimeZoneName", f.DateTimeGetTimeZoneName, missing);
         library->m_fileName = LoadedFileName(handle, reinterpret_cast<void *>(f.EnvNlsCreate), candidate);
         if (!missing.isEmpty()) {
             // The handle stays open: unloading an Oracle client is not safe either.

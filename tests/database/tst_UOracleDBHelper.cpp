@@ -246,6 +246,31 @@ private slots:
         QCOMPARE(helper.GetStringToDateFunction(static_cast<TFieldType>(fieldType)), function);
     }
 
+    // A value's fixed text as the literal a script gives the server: the signed year before
+    // Christ, the offset, and a region by AT TIME ZONE so that the instant stays the one the
+    // offset names, the earlier reading of a repeated hour too.
+    void writesDateTimeLiterals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("date") << "2024-03-31 02:30:00" << "TO_DATE('2024-03-31 02:30:00','YYYY-MM-DD HH24:MI:SS')";
+        QTest::newRow("before Christ")
+            << "-4712-01-01 00:00:00" << "TO_DATE('-4712-01-01 00:00:00','SYYYY-MM-DD HH24:MI:SS')";
+        QTest::newRow("offset")
+            << "2024-10-27 02:30:00.5 +02:00"
+            << "TO_TIMESTAMP_TZ('2024-10-27 02:30:00.500000000 +02:00','YYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM')";
+        QTest::newRow("region")
+            << "2024-10-27 02:30:00.5 +02:00 Europe/Berlin"
+            << "TO_TIMESTAMP_TZ('2024-10-27 02:30:00.500000000 +02:00','YYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM') "
+               "AT TIME ZONE 'Europe/Berlin'";
+    }
+    void writesDateTimeLiterals()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, literal);
+        QCOMPARE(TOracleDBHelper().GetDateTimeLiteral(text), literal);
+    }
+
     void baseDialectDefaults()
     {
         TForgetfulHelper helper;

@@ -35,6 +35,13 @@ private slots:
         QTest::newRow("ten fraction digits") << "2024-01-02 03:04:05.1234567891" << "";
         QTest::newRow("empty fraction") << "2024-01-02 03:04:05." << "";
         QTest::newRow("trailing text") << "2024-01-02 03:04:05 +05:30 x" << "";
+        // A value given in a region keeps it after the offset in force.
+        QTest::newRow("region") << "2024-03-31 03:30:00.5 +02:00 Europe/Berlin"
+                                << "2024-03-31 03:30:00.500000000 +02:00 Europe/Berlin";
+        QTest::newRow("region with a dash and a sign") << "2024-01-02 03:04:05 -05:00 America/Port-au-Prince"
+                                                       << "2024-01-02 03:04:05.000000000 -05:00 America/Port-au-Prince";
+        QTest::newRow("unknown region") << "2024-01-02 03:04:05 +05:30 Mars/Olympus" << "";
+        QTest::newRow("region without offset") << "2024-01-02 03:04:05 Europe/Berlin" << "";
         QTest::newRow("zone out of range") << "2024-01-02 03:04:05 +16:00" << "";
         QTest::newRow("empty") << "" << "";
     }

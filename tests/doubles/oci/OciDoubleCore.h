@@ -251,6 +251,7 @@ struct TDateTime : THandle
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
     ub4 Fraction = 0;
     int ZoneMinutes = 0; // signed offset
+    std::string Region;  // the time zone region, empty for an offset only
 };
 
 // Every live handle and descriptor, so a stale or foreign pointer is answered with
@@ -375,8 +376,12 @@ ub2 StatementTypeOf(const std::string &sql);
 std::string Upper(std::string text);
 std::size_t Utf16Length(const std::string &utf8);
 
-// "YYYY-MM-DD HH:MI:SS[.fffffffff][ +hh:mm]"
+// "YYYY-MM-DD HH:MI:SS[.fffffffff][ +hh:mm[ Region]]"; a text that holds a region without
+// its offset ("... Europe/Berlin [CEST]") takes the region's offset at that reading.
 bool ParseDateText(const std::string &text, TDateTime &target);
+// The same, for texts the server reads from a user: an unknown region or a reading the region
+// skips raise their TOraError; zoneGiven tells whether the text named a zone at all.
+bool ReadZonedDateText(const std::string &text, TDateTime &target, bool &zoneGiven);
 std::string DateText(const TDateTime &value, bool withFraction, bool withZone);
 
 } // namespace OciDouble

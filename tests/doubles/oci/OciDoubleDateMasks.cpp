@@ -3,6 +3,7 @@
 #include "tests/doubles/oci/OciDoubleDateElements.h"
 
 #include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoubleZones.h"
 
 #include <cctype>
 #include <cstdio>
@@ -353,10 +354,16 @@ std::string WriteByMask(const TStamp &stamp, const std::string &mask, TDateKind 
             result += Padded(zone % 60, 2, false);
             break;
         case TCode::ZoneRegion:
-            result += zoneSign + Padded(zone / 60, 2, false) + ":" + Padded(zone % 60, 2, false);
+            if (!stamp.Region.empty())
+                result += stamp.Region;
+            else
+                result += zoneSign + Padded(zone / 60, 2, false) + ":" + Padded(zone % 60, 2, false);
             break;
         case TCode::ZoneAbbreviation:
-            break; // a zone given by its offset has no abbreviation
+            // A zone given by its offset has no abbreviation.
+            if (!stamp.Region.empty())
+                result += RegionAbbreviation(stamp.Region, ReadingOf(stamp), stamp.ZoneMinutes);
+            break;
         case TCode::Century:
             result += Padded((year + 99) / 100, 2, fill);
             break;
@@ -387,6 +394,7 @@ bool ReadStoredStamp(const std::string &text, TStamp &stamp)
     stamp.Second = parsed.Second;
     stamp.Fraction = parsed.Fraction;
     stamp.ZoneMinutes = parsed.ZoneMinutes;
+    stamp.Region = parsed.Region;
     return true;
 }
 
@@ -401,6 +409,7 @@ std::string StoredText(const TStamp &stamp, TDateKind kind)
     value.Second = stamp.Second;
     value.Fraction = stamp.Fraction;
     value.ZoneMinutes = stamp.ZoneMinutes;
+    value.Region = stamp.Region;
     return DateText(value, kind != TDateKind::Date, kind == TDateKind::TimestampTz);
 }
 

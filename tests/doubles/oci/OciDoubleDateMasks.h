@@ -23,10 +23,11 @@ struct TStamp
     int Second = 0;
     std::uint32_t Fraction = 0; // nanoseconds
     int ZoneMinutes = 0;        // signed offset from UTC
+    std::string Region;         // the time zone region; empty for an offset only
 };
 
 // The double keeps dates in SQLite as "YYYY-MM-DD HH:MI:SS", timestamps with
-// ".fffffffff" and zoned ones with " +hh:mm" after that.
+// ".fffffffff" and zoned ones with " +hh:mm" after that, and their region after the offset.
 bool ReadStoredStamp(const std::string &text, TStamp &stamp);
 std::string StoredText(const TStamp &stamp, TDateKind kind);
 

@@ -7,6 +7,7 @@
 #include "tests/doubles/oci/OciDoubleDateElements.h"
 
 #include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoubleZones.h"
 
 #include <cctype>
 #include <optional>
@@ -22,6 +23,7 @@ struct TFields
 {
     std::optional<int> Year, Month, Day, DayOfYear, WeekDay, Hour, Minute, Second, SecondsOfDay, Julian;
     std::optional<int> ZoneHour, ZoneMinute, ZoneMinutes;
+    std::string Region, ZoneAbbreviation;
     std::optional<std::uint32_t> Fraction;
     std::optional<bool> Afternoon, BeforeChrist;
 };
@@ -386,15 +388,14 @@ private:
             return;
         }
         std::size_t end = m_at;
-        while (end < m_text.size() && (std::isalnum(static_cast<unsigned char>(m_text[end])) ||
+        while (end < m_text.size() && (m_text[end] == '-' || m_text[end] == '+' ||
+                                       std::isalnum(static_cast<unsigned char>(m_text[end])) ||
                                        m_text[end] == '/' || m_text[end] == '_'))
             ++end;
-        const std::string region = m_upper.substr(m_at, end - m_at);
-        // The double keeps no time zone file: only the regions at UTC are known to it.
-        if (region != "UTC" && region != "GMT" && region != "ETC/UTC" && region != "ETC/GMT")
+        m_fields.Region = CanonicalRegion(m_text.substr(m_at, end - m_at));
+        if (m_fields.Region.empty())
             Refuse(1882, "timezone region not found");
         m_at = end;
-        m_fields.ZoneMinutes = 0;
     }
 
     void ReadElement(std::size_t index)
@@ -452,11 +453,14 @@ private:
         case TCode::ZoneRegion:
             ReadZoneRegion();
             break;
-        case TCode::ZoneAbbreviation:
+        case TCode::ZoneAbbreviation: {
             SkipBlanks();
+            const std::size_t start = m_at;
             while (m_at < m_text.size() && std::isalpha(static_cast<unsigned char>(m_text[m_at])))
                 ++m_at;
+            m_fields.ZoneAbbreviation = m_upper.substr(start, m_at - start);
             break;
+        }
         default:
             ReadNumber(element);
             return;
@@ -576,6 +580,11 @@ TStamp Assemble(const TFields &fields, const TReader &reader, TDateKind kind, co
             const int minutes = fields.ZoneMinute.value_or(0);
             const bool negative = hours < 0 || reader.ZoneNegative();
             result.ZoneMinutes = (negative ? -1 : 1) * ((hours < 0 ? -hours : hours) * 60 + minutes);
+        }
+        // A region's offset is the one in force at the reading; TZD picks one of a repeated hour.
+        if (!fields.Region.empty()) {
+            result.Region = fields.Region;
+            result.ZoneMinutes = RegionOffsetAt(fields.Region, ReadingOf(result), fields.ZoneAbbreviation);
         }
     } else {
         result.ZoneMinutes = 0;

@@ -3,9 +3,11 @@
 
 #include "tests/doubles/oci/OciDoubleCore.h"
 #include "tests/doubles/oci/OciDoubleValues.h"
+#include "tests/doubles/oci/OciDoubleZones.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -478,12 +480,18 @@ QM_OCI_EXPORT sword OCIDateTimeConstruct(void *hndl, OCIError *err, OCIDateTime 
     value->Second = ss;
     value->Fraction = fsec;
     value->ZoneMinutes = 0;
+    value->Region.clear();
     if (timezone != nullptr && timezone_length > 0) {
+        // A region's offset is the one in force at this reading.
         const std::string zone(reinterpret_cast<const char *>(timezone), timezone_length);
-        TDateTime parsed(OCI_DTYPE_TIMESTAMP_TZ);
-        if (!ParseDateText("2000-01-01 00:00:00 " + zone, parsed))
-            return Fail(err, 1857, "not a valid time zone");
-        value->ZoneMinutes = parsed.ZoneMinutes;
+        const TReading reading{yr, mnth, dy, hr, mm, ss};
+        try {
+            if (!ReadZoneText(zone, reading, value->ZoneMinutes, value->Region))
+                return Fail(err, 1857, "not a valid time zone");
+        } catch (const TOraError &error) {
+            value->HasValue = false;
+            return Fail(err, error.Code(), error.what() + std::strlen("ORA-00000: "));
+        }
     }
     return OCI_SUCCESS;
 }
@@ -536,6 +544,33 @@ QM_OCI_EXPORT sword OCIDateTimeGetTimeZoneOffset(void *hndl, OCIError *err, cons
         return Fail(err, 1891, "Datetime/Interval internal error");
     *hr = static_cast<sb1>(value->ZoneMinutes / 60);
     *mm = static_cast<sb1>(value->ZoneMinutes % 60);
+    return OCI_SUCCESS;
+}
+
+QM_OCI_EXPORT sword OCIDateTimeGetTimeZoneName(void *hndl, OCIError *err, const OCIDateTime *datetime, ub1 *buf,
+                                               ub4 *buflen)
+{
+    TGuard guard(Registry().Lock);
+    if (const sword checked = CheckDateTimeHandle(hndl, err); checked != OCI_SUCCESS)
+        return checked;
+    auto *value = dynamic_cast<TDateTime *>(FindAny(datetime));
+    if (value == nullptr || buf == nullptr || buflen == nullptr)
+        return OCI_INVALID_HANDLE;
+    if (!value->HasValue || value->Type == OCI_DTYPE_TIMESTAMP)
+        return Fail(err, 1891, "Datetime/Interval internal error");
+    // A value given by its offset names that offset, as TZR shows it.
+    std::string name = value->Region;
+    if (name.empty()) {
+        const int minutes = value->ZoneMinutes < 0 ? -value->ZoneMinutes : value->ZoneMinutes;
+        char text[8];
+        std::snprintf(text, sizeof(text), "%c%02d:%02d", value->ZoneMinutes < 0 ? '-' : '+', minutes / 60 % 100,
+                      minutes % 60);
+        name = text;
+    }
+    if (name.size() > *buflen)
+        return Fail(err, 1877, "string is too long for internal buffer");
+    std::memcpy(buf, name.data(), name.size());
+    *buflen = static_cast<ub4>(name.size());
     return OCI_SUCCESS;
 }
 
@@ -752,6 +787,7 @@ static_assert(std::is_same_v<decltype(&OCIDateTimeConstruct), TOCIDateTimeConstr
 static_assert(std::is_same_v<decltype(&OCIDateTimeGetDate), TOCIDateTimeGetDate>);
 static_assert(std::is_same_v<decltype(&OCIDateTimeGetTime), TOCIDateTimeGetTime>);
 static_assert(std::is_same_v<decltype(&OCIDateTimeGetTimeZoneOffset), TOCIDateTimeGetTimeZoneOffset>);
+static_assert(std::is_same_v<decltype(&OCIDateTimeGetTimeZoneName), TOCIDateTimeGetTimeZoneName>);
 static_assert(std::is_same_v<decltype(&OCILobCreateTemporary), TOCILobCreateTemporary>);
 static_assert(std::is_same_v<decltype(&OCILobFreeTemporary), TOCILobFreeTemporary>);
 static_assert(std::is_same_v<decltype(&OCILobIsTemporary), TOCILobIsTemporary>);

@@ -4,6 +4,7 @@
 
 #include "tests/doubles/oci/OciDoubleCore.h"
 #include "tests/doubles/oci/OciDoubleDateMasks.h"
+#include "tests/doubles/oci/OciDoubleZones.h"
 
 #include <cctype>
 #include <cstdio>
@@ -189,7 +190,9 @@ void AlterSession(TNls &nls, const std::string &statement)
             ApplyTerritory(changed, Upper(value));
         } else if (name == "NLS_DATE_LANGUAGE" || name == "NLS_LANGUAGE") {
             ApplyDateLanguage(changed, Upper(value));
-        } else if (name.rfind("NLS_", 0) != 0 && name != "TIME_ZONE" && name != "CURRENT_SCHEMA") {
+        } else if (name == "TIME_ZONE") {
+            changed.TimeZone = SessionTimeZoneSetting(value);
+        } else if (name.rfind("NLS_", 0) != 0 && name != "CURRENT_SCHEMA") {
             throw TOraError(2248, "invalid option for ALTER SESSION");
         }
         // Other NLS parameters (sorting, comparison, currency, ...) change nothing the double

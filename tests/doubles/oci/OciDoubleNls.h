@@ -28,6 +28,8 @@ struct TNls
     char DecimalCharacter = '.';
     char GroupCharacter = ',';
     std::string DateLanguage = "AMERICAN";
+    // TIME_ZONE: an offset or a region; empty for the client's own zone.
+    std::string TimeZone;
 };
 
 // The settings of a new session of this client: by the territory of NLS_LANG

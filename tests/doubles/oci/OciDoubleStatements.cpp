@@ -7,6 +7,7 @@
 #include "tests/doubles/oci/OciDoubleNumbers.h"
 #include "tests/doubles/oci/OciDoubleTranslate.h"
 #include "tests/doubles/oci/OciDoubleValues.h"
+#include "tests/doubles/oci/OciDoubleZones.h"
 
 #include "tests/doubles/oci/OciDoubleCatalog.h"
 #include "tests/doubles/oci/OciDoubleConstraints.h"
@@ -211,9 +212,17 @@ sword WriteDynamic(TDefine &define, ub4 row, const std::string &data, bool isNul
     return OCI_SUCCESS;
 }
 
-sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TValue &value, ub4 row,
+sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TValue &kept, ub4 row,
                   bool &truncated, OCIError *error)
 {
+    // A local time zone column keeps the database zone's reading; the session sees its own.
+    TValue shown;
+    const bool local = column.Type.SqlType == SQLT_TIMESTAMP_LTZ && kept.Kind == SQLITE_TEXT;
+    if (local) {
+        shown = kept;
+        shown.Bytes = InSessionZone(kept.Bytes, stmt.SvcCtx->Session->Nls.TimeZone);
+    }
+    const TValue &value = local ? shown : kept;
     const bool isNull = value.Kind == SQLITE_NULL;
     const char decimal = stmt.SvcCtx->Session->Nls.DecimalCharacter;
     // Object types, BFILE and VECTOR have no conversion to the plain external types.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace OciDouble {
@@ -440,8 +441,18 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
         }
         TDateTime value(UOci::OCI_DTYPE_TIMESTAMP);
         const bool date = expr.Op == "DATE";
-        if (!ParseDateText(expr.Text, value) || (date && expr.Text.size() != 10))
+        bool zoned = false;
+        bool read = false;
+        try {
+            read = ReadZonedDateText(expr.Text, value, zoned);
+        } catch (const TOraError &failure) {
+            Refuse(failure.Code(), std::string(failure.what()).substr(std::strlen("ORA-00000: ")));
+        }
+        if (!read || (date && expr.Text.size() != 10))
             Refuse(1861, "literal does not match format string");
+        // A TIMESTAMP literal naming a zone, an offset or a region, is a TIMESTAMP WITH TIME ZONE.
+        if (zoned)
+            return TEmitted{Quoted(DateText(value, true, true)), TypeOfKind("TIMESTAMP_TZ")};
         return TEmitted{Quoted(DateText(value, !date, false)), TypeOfKind(date ? "DATE" : "TIMESTAMP")};
     }
     case EExpr::List: {

@@ -3,6 +3,7 @@
 // on the next statement as on a server.
 
 #include "tests/doubles/oci/OciDoubleValues.h"
+#include "tests/doubles/oci/OciDoubleZones.h"
 
 #include "tests/doubles/oci/OciDoubleValueCalls.h"
 
@@ -204,12 +205,12 @@ void StoreDate(sqlite3_context *context, sqlite3_value *value, TKind kind, const
     if (IsTextKind(kind)) {
         stamp = ReadByMask(TextOf(value), NlsFormat(nls, reading), reading, nls, LocalNow());
         if (local)
-            stamp.ZoneMinutes = LocalNow().ZoneMinutes;
+            stamp.ZoneMinutes = SessionOffsetAt(nls.TimeZone, ReadingOf(stamp), stamp.Region);
     } else if (IsDateKind(kind)) {
         stamp = StoredStamp(value);
-        // A value without a zone takes the session's, which only a column with a zone keeps.
+        // A value without a zone is in the session's, which only a column with a zone keeps.
         if (kind != TKind::TimestampTz && target == TDateKind::TimestampTz)
-            stamp.ZoneMinutes = LocalNow().ZoneMinutes;
+            stamp.ZoneMinutes = SessionOffsetAt(nls.TimeZone, ReadingOf(stamp), stamp.Region);
     } else {
         Inconsistent(target == TDateKind::Date ? "DATE" : "TIMESTAMP", kind);
     }
@@ -217,6 +218,12 @@ void StoreDate(sqlite3_context *context, sqlite3_value *value, TKind kind, const
         stamp.Fraction = 0;
     else
         stamp = RoundedFraction(stamp, type.Scale);
+    // Datetime Data Types: a local time zone column keeps its values normalized to the
+    // database's zone; the session sees them in its own.
+    if (local) {
+        ResultText(context, StoredText(InDatabaseZone(stamp), TDateKind::Timestamp));
+        return;
+    }
     ResultText(context, StoredText(stamp, target));
 }
 
@@ -557,9 +564,11 @@ std::string DateAsText(const std::string &stored, const TOracleType &type, const
     TStamp stamp;
     if (!ReadStoredStamp(stored, stamp))
         return stored;
-    const TDateKind kind = type.SqlType == UOci::SQLT_DAT         ? TDateKind::Date
-                           : type.SqlType == UOci::SQLT_TIMESTAMP ? TDateKind::Timestamp
-                                                                  : TDateKind::TimestampTz;
+    // A local time zone value shows as a timestamp, by NLS_TIMESTAMP_FORMAT.
+    const TDateKind kind = type.SqlType == UOci::SQLT_DAT ? TDateKind::Date
+                           : type.SqlType == UOci::SQLT_TIMESTAMP || type.SqlType == UOci::SQLT_TIMESTAMP_LTZ
+                               ? TDateKind::Timestamp
+                               : TDateKind::TimestampTz;
     return WriteByMask(stamp, NlsFormat(nls, kind), kind, type.Scale, nls);
 }
 

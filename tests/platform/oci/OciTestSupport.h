@@ -118,6 +118,11 @@ inline std::vector<TTypedColumn> TypedColumns()
 {
     const TSQLTimeStamp stamp(2024, 1, 2, 3, 4, 5, 123456789);
     const TSQLTimeStampOffset zoned(1999, 12, 31, 23, 59, 59, 987654321, -3, -30);
+    const TSQLTimeStampOffset region(2024, 3, 31, 3, 30, 0, 1, 2, 0, QStringLiteral("Europe/Berlin"));
+    // The earlier reading of the hour a region repeats: only its offset names that instant,
+    // so it arrives without the region.
+    const TSQLTimeStampOffset earlier(2024, 10, 27, 2, 30, 0, 0, 2, 0, QStringLiteral("Europe/Berlin"));
+    const TSQLTimeStampOffset later(2024, 10, 27, 2, 30, 0, 0, 1, 0, QStringLiteral("Europe/Berlin"));
     const QString unicode = QStringLiteral("Grüße, Ελληνικά, 日本語, 😀");
     // 300,000 bytes of three-byte characters: the pieces of the read end inside characters.
     const QString longText = QString(100000, QChar(0x65E5)) + QStringLiteral("😀");
@@ -148,6 +153,12 @@ inline std::vector<TTypedColumn> TypedColumns()
          TDacValue::FromTimeStamp(stamp)},
         {"TSZ", "TIMESTAMP(9) WITH TIME ZONE", ftTimeStampOffset, TDacValue::FromTimeStampOffset(zoned),
          ftTimeStampOffset, TDacValue::FromTimeStampOffset(zoned)},
+        {"TSZR", "TIMESTAMP(9) WITH TIME ZONE", ftTimeStampOffset, TDacValue::FromTimeStampOffset(region),
+         ftTimeStampOffset, TDacValue::FromTimeStampOffset(region)},
+        {"TSZE", "TIMESTAMP(9) WITH TIME ZONE", ftTimeStampOffset, TDacValue::FromTimeStampOffset(earlier),
+         ftTimeStampOffset, TDacValue::FromTimeStampOffset(TSQLTimeStampOffset(TSQLTimeStamp(earlier), 2, 0))},
+        {"TSZL", "TIMESTAMP(9) WITH TIME ZONE", ftTimeStampOffset, TDacValue::FromTimeStampOffset(later),
+         ftTimeStampOffset, TDacValue::FromTimeStampOffset(later)},
         {"RAWC", "RAW(16)", ftVarBytes, TDacValue::FromBytes(raw), ftVarBytes, TDacValue::FromBytes(raw)},
         {"BIG", "BLOB", ftOraBlob, TDacValue::FromBytes(megabyte), ftOraBlob, TDacValue::FromBytes(megabyte)},
         {"DOC", "CLOB", ftOraClob, TDacValue::FromString(longText), ftOraClob,

@@ -125,6 +125,25 @@ private slots:
                  QByteArray(reinterpret_cast<const char *>(expected), 7));
     }
 
+    // OCIDateTimeGetTimeZoneName names the region of a value given in one, and the offset of
+    // a value that has none.
+    void readsTheRegionOfAZoneName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("region");
+        QTest::newRow("region") << QByteArray("Europe/Berlin") << "Europe/Berlin";
+        QTest::newRow("region with a sign") << QByteArray("Etc/GMT+5") << "Etc/GMT+5";
+        QTest::newRow("east offset") << QByteArray("+02:00") << "";
+        QTest::newRow("west offset") << QByteArray("-03:30") << "";
+        QTest::newRow("nothing") << QByteArray() << "";
+    }
+    void readsTheRegionOfAZoneName()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, region);
+        QCOMPARE(UOciConvert::ZoneRegion(name.constData(), static_cast<int>(name.size())), region);
+    }
+
     void buildsConnectStrings_data()
     {
         QTest::addColumn<QString>("server");
