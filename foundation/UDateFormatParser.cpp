@@ -219,6 +219,14 @@ bool TDateFormatParser::KeepsValues(const QString &mask)
     return SpecialMasks->IndexOf(resolved) < 0 && !IsExcelMask(resolved);
 }
 
+bool TDateFormatParser::KeepsFixedTexts(const QString &mask)
+{
+    if (mask.compare(DetectPerRecord(), Qt::CaseInsensitive) == 0)
+        return false;
+    const QString &resolved = ResolveMask(mask);
+    return SpecialMasks->IndexOf(resolved) < 0 && !IsExcelMask(resolved) && !NormalizesFixedTexts(resolved);
+}
+
 const QString &TDateFormatParser::ResolveMask(const QString &mask)
 {
     auto it = m_resolvedMasks.constFind(mask);

@@ -53,6 +53,10 @@ public:
     // record, nor special, nor a spreadsheet serial, and this parser normalizes nothing), so a
     // caller writing many values of one mask may leave it out.
     bool KeepsValues(const QString &mask);
+    // True when PrepareValue gives back every fixed date text (digits, signs, "-", ":", "."
+    // and one blank: the texts of typed date values) as it is under mask, so that a typed
+    // value may be bound as the value its text would have been parsed to.
+    bool KeepsFixedTexts(const QString &mask);
 
     // Raise EConvertError when the text does not match the mask, the mask is unknown, or
     // the parts give no valid date or time. ParseTimeStamp keeps fractions to nanoseconds;
@@ -80,6 +84,8 @@ protected:
     // True when NormalizeValue may change a value: a subclass that overrides NormalizeValue
     // overrides this too, or KeepsValues would let its values pass unnormalized.
     virtual bool NormalizesValues() const { return false; }
+    // True when NormalizeValue may change a fixed date text under the canonical mask.
+    virtual bool NormalizesFixedTexts(const QString &resolvedMask) const { return NormalizesValues(); }
 
     // Act on CurrentValue, by ResolvedMask; for subclasses' NormalizeValue.
     void StripIsoDateWrapper();

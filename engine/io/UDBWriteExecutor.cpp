@@ -59,6 +59,21 @@ void BindTimeStampText(TDacParam &param, const TSQLTimeStamp &stamp)
     param.AsString(TDacValue::FromUtf8(QByteArrayView(text, length)));
 }
 
+// A value whose own text parses back to exactly the value: a date, a timestamp without zone,
+// a date-time of whole seconds (its text has no milliseconds). A time alone is no date.
+bool IsTypedDate(const TDacValue &value)
+{
+    switch (value.GetKind()) {
+    case TDacValue::vkDate:
+    case TDacValue::vkTimeStamp:
+        return true;
+    case TDacValue::vkDateTime:
+        return value.AsDateTime().time().msec() == 0;
+    default:
+        return false;
+    }
+}
+
 EConvertError NotANumber(const QString &text, const char *what)
 {
     return EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid ") +
@@ -221,6 +236,14 @@ bool TOneByOneExecutor::BindDateCellValue(TDacParam &param, int rowIndex, int in
             BindTimeStampValue(param, index, value.AsTimeStamp());
         else
             BindTimeStampText(param, value.AsTimeStamp());
+        return true;
+    }
+    // Past the logged rows, a date or timestamp whose text the column's mask keeps is the
+    // value its text would be parsed to: it goes as that value, with no text between.
+    if (rowIndex > LoggedRows && IsTypedDate(value) && SqlCreator->BindsTypedDates(index)) {
+        if (index == 0)
+            ValuesLog.clear();
+        BindTimeStampValue(param, index, value.AsTimeStamp());
         return true;
     }
     // A date reaches the column as its text would: the reader's text is this text.

@@ -6,7 +6,11 @@
 
 #include <QDir>
 
-QString TDataReader::RowText() const { return QStringLiteral(" Row ") + QString::number(RowNo()); }
+QString TDataReader::RowText() const { return RowTextOf(RowNo()); }
+
+QString TDataReader::RowTextOf(int rowNo) { return QStringLiteral(" Row ") + QString::number(rowNo); }
+
+QString TKeptRow::RowText() const { return TDataReader::RowTextOf(ReaderRowNo); }
 
 void TDataReader::KeepRow(TKeptRow &row) const
 {

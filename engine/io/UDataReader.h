@@ -22,8 +22,10 @@ class TTableStruct;
 // (rows sent in blocks): what the record loop reports of a failed row, as it was.
 struct TKeptRow
 {
-    int RowNo = 0; // the record loop's index of the row
-    QString RowText;
+    int RowNo = 0;       // the record loop's index of the row
+    int ReaderRowNo = 0; // the reader's RowNo at the row
+    // The reader's RowText at the row, made only for a row that is reported.
+    QString RowText() const;
     std::vector<QString> Texts;   // the values' texts, for readers that keep them so
     std::vector<TDacValue> Cells; // the values, for readers that make their texts later
 };
@@ -44,6 +46,7 @@ public:
     virtual int RowNo() const { return m_rowNo; }
     // " Row " + RowNo; every error message about a row uses it.
     virtual QString RowText() const;
+    static QString RowTextOf(int rowNo);
     virtual bool HasHeaderRow() const { return m_hasHeaderRow; }
     virtual QString Description() const;
     virtual void Open() = 0;

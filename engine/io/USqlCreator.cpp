@@ -509,6 +509,7 @@ void TSqlCreator::SetDateMask(TColumn &column, const QString &mask) const
     column.DateMask = mask;
     // Asked once per mask instead of once per value: every date cell of a copy passes here.
     column.DateValuesKept = m_tableStruct->DateParser()->KeepsValues(mask);
+    column.FixedDateTextsKept = m_tableStruct->DateParser()->KeepsFixedTexts(mask);
 }
 
 void TSqlCreator::ClearDateFormats()

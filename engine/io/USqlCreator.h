@@ -120,6 +120,13 @@ public:
     // dialect converts texts by function: a text would reach the column through the session's
     // NLS formats, so the writer binds its values as dates and timestamps instead.
     bool BindsDateValues(int index) const { return Column(index).DateBoundAsValue; }
+    // A typed date value of the column (not its text) may be bound as the value: the column
+    // binds its dates as values and the mask gives back every fixed date text as it is.
+    bool BindsTypedDates(int index) const
+    {
+        const TColumn &column = Column(index);
+        return column.DateBoundAsValue && column.FixedDateTextsKept;
+    }
     void ClearDateFormats();
 
     // "(12.5)" is -12.5; another text holding "(" is the part between "(" and ")" (wrappers
@@ -147,6 +154,8 @@ private:
         QString DateMask;
         // The parser gives every value of DateMask back as it is: FormatDateValue skips it.
         bool DateValuesKept = false;
+        // The parser gives every fixed date text back as it is under DateMask.
+        bool FixedDateTextsKept = false;
         bool DateBoundAsValue = false;
         bool HasNullMarker = false;
         QString NullMarker; // upper case

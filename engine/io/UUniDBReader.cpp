@@ -141,7 +141,9 @@ void TUniDBReader::ReadColumnKinds()
     m_fixedTextKinds.assign(static_cast<std::size_t>(m_query->FieldCount()), TDacValue::vkNull);
     for (int i = 0; i < m_query->FieldCount(); ++i) {
         const TFieldType type = m_query->Fields(i).DataType();
-        if (type == ftTimeStamp)
+        if (type == ftDateTime)
+            m_fixedTextKinds[static_cast<std::size_t>(i)] = TDacValue::vkDateTime;
+        else if (type == ftTimeStamp)
             m_fixedTextKinds[static_cast<std::size_t>(i)] = TDacValue::vkTimeStamp;
         else if (type == ftTimeStampOffset)
             m_fixedTextKinds[static_cast<std::size_t>(i)] = TDacValue::vkTimeStampOffset;
@@ -284,8 +286,12 @@ const TDacValue *TUniDBReader::CellValue(int index) const
     case TDacValue::vkDateTime:
     case TDacValue::vkTimeStamp:
     case TDacValue::vkTimeStampOffset:
-        // The fixed date texts are a value's own only for timestamps in their own column type.
-        if (kind == vtDateTime && FixedDateTimeText && value.GetKind() != m_fixedTextKinds[column])
+        // The fixed date texts are a value's own only for date-times and timestamps in their
+        // own column type, and for date-times only in whole seconds (the fixed text shows
+        // milliseconds, the value's own text does not).
+        if (kind == vtDateTime && FixedDateTimeText &&
+            (value.GetKind() != m_fixedTextKinds[column] ||
+             (value.GetKind() == TDacValue::vkDateTime && value.AsDateTime().time().msec() != 0)))
             return nullptr;
         return &value;
     default:

@@ -89,8 +89,8 @@ private:
     std::unique_ptr<TDBHelper> m_dbHelper;
     // Per result column, taken once when the result opens: the row loop asks for every cell.
     std::vector<TValueKind> m_kinds;
-    // Per date column, the value kind whose fixed date text is its own text (timestamps in a
-    // timestamp column); vkNull where none is.
+    // Per date column, the value kind whose fixed date text is its own text (date-times in a
+    // date-time column, timestamps in a timestamp column); vkNull where none is.
     std::vector<TDacValue::Kind> m_fixedTextKinds;
     QString m_openFirstError;
 };

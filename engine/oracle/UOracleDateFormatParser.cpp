@@ -144,6 +144,13 @@ void TOracleDateFormatParser::NormalizeValue()
     CurrentValue = FormatDateTimeText(format, QDateTime::currentDateTime());
 }
 
+bool TOracleDateFormatParser::NormalizesFixedTexts(const QString &resolvedMask) const
+{
+    // As TranslateAmPm, TranslateMonthNames and StripIsoDateWrapper choose their masks.
+    return resolvedMask.contains(QLatin1String("AM")) || resolvedMask.toUpper().contains(QLatin1String("MON")) ||
+           resolvedMask.contains(QLatin1String("ISODate"));
+}
+
 QString TOracleDateFormatParser::ToDBFormat(const QString &mask) const
 {
     static const std::array<QRegularExpression, 12> fractionRuns = [] {

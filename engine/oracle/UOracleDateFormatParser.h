@@ -21,4 +21,7 @@ protected:
     // current time in the given mask.
     void NormalizeValue() override;
     bool NormalizesValues() const override { return true; }
+    // Only words (AM/PM, month names), ISODate wrappers and "sysdate" are normalized, and
+    // only under masks that hold such words: a text of digits has none of them.
+    bool NormalizesFixedTexts(const QString &resolvedMask) const override;
 };

@@ -245,7 +245,7 @@ void TGridDataConverter::KeepWrittenRow()
     m_keptRows.emplace_back();
     TKeptRow &row = m_keptRows.back();
     row.RowNo = CurrentIndex();
-    row.RowText = m_reader->RowText();
+    row.ReaderRowNo = m_reader->RowNo();
     m_reader->KeepRow(row);
 }
 
@@ -299,7 +299,7 @@ void TGridDataConverter::WriteFailure(const QString &message, const TKeptRow *ke
 {
     if (Status->ErrorCount < LoggedWriteFailures)
         Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") +
-              Shown(kept != nullptr ? kept->RowText : m_reader->RowText()) + QStringLiteral(": ") + message);
+              Shown(kept != nullptr ? kept->RowText() : m_reader->RowText()) + QStringLiteral(": ") + message);
     else if (Status->ErrorCount == LoggedWriteFailures)
         Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
     WriteError(message, kept);
@@ -366,7 +366,7 @@ void TGridDataConverter::WriteError(const QString &message, const TKeptRow *kept
 {
     ++Status->ErrorCount;
     QString text = QStringLiteral("Write Data Error, at: ") +
-                   Shown(kept != nullptr ? kept->RowText : m_reader->RowText()) + CrLf;
+                   Shown(kept != nullptr ? kept->RowText() : m_reader->RowText()) + CrLf;
     for (int i = 0; i < m_columnCount; ++i) {
         const QString value = (kept != nullptr ? m_reader->KeptValue(*kept, i) : m_reader->Value(i)).trimmed();
         text += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + Shown(value) +

@@ -308,7 +308,7 @@ void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
         SetDescriptor(buffer, OCI_DTYPE_TIMESTAMP_TZ, SQLT_TIMESTAMP_TZ);
     } else if (type == ftDate || type == ftTime || type == ftDateTime) {
         buffer.ExternalType = SQLT_DAT;
-        SetData(buffer, QByteArrayView("\0\0\0\0\0\0\0", 7));
+        SetFixedBytes(buffer, "\0\0\0\0\0\0\0", 7);
     } else if (IsIntegerType(type)) {
         buffer.ExternalType = SQLT_INT;
         SetFixed(buffer, sb8(0));
@@ -328,19 +328,47 @@ void TOciBindSet::SetNull(TBuffer &buffer, TFieldType type)
     buffer.Indicator = OCI_IND_NULL;
 }
 
+void TOciBindSet::SetFixedBytes(TBuffer &buffer, const void *bytes, qsizetype size)
+{
+    std::memcpy(buffer.Fixed, bytes, static_cast<std::size_t>(size));
+    buffer.View = QByteArrayView(buffer.Fixed, size);
+}
+
 template <typename T> void TOciBindSet::SetFixed(TBuffer &buffer, T value)
 {
-    SetData(buffer, QByteArrayView(reinterpret_cast<const char *>(&value), sizeof(value)));
+    static_assert(sizeof(value) <= sizeof(TBuffer::Fixed));
+    SetFixedBytes(buffer, &value, sizeof(value));
     buffer.Length = sizeof(value);
 }
 
 void TOciBindSet::SetDate(TBuffer &buffer, const QDate &date, const QTime &time)
 {
     buffer.ExternalType = SQLT_DAT;
-    buffer.Data.resize(7);
-    UOciConvert::EncodeDate(date, time, reinterpret_cast<ub1 *>(buffer.Data.data()));
-    buffer.View = buffer.Data;
+    UOciConvert::EncodeDate(date, time, reinterpret_cast<ub1 *>(buffer.Fixed));
+    buffer.View = QByteArrayView(buffer.Fixed, 7);
     buffer.Length = 7;
+}
+
+void TOciBindSet::SetDate(TBuffer &buffer, const TSQLTimeStamp &stamp)
+{
+    buffer.ExternalType = SQLT_DAT;
+    UOciConvert::EncodeDate(stamp.Year, stamp.Month, stamp.Day, stamp.Hour, stamp.Minute, stamp.Second,
+                            reinterpret_cast<ub1 *>(buffer.Fixed));
+    buffer.View = QByteArrayView(buffer.Fixed, 7);
+    buffer.Length = 7;
+}
+
+void TOciBindSet::SetTimeStamp(TBuffer &buffer, const TSQLTimeStamp &stamp)
+{
+    SetDescriptor(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP);
+    // The environment handle, as in SetDateTime.
+    m_context.Check(m_context.Api->DateTimeConstruct(
+                        m_context.Env, m_context.Error, static_cast<OCIDateTime *>(buffer.Descriptor),
+                        static_cast<sb2>(stamp.Year), static_cast<ub1>(stamp.Month), static_cast<ub1>(stamp.Day),
+                        static_cast<ub1>(stamp.Hour), static_cast<ub1>(stamp.Minute),
+                        static_cast<ub1>(stamp.Second), stamp.Fractions, nullptr, 0),
+                    "OCIDateTimeConstruct");
+    buffer.Indicator = OCI_IND_NOTNULL;
 }
 
 void TOciBindSet::FillNumber(TBuffer &buffer, const TDacValue &value, TFieldType type)
@@ -412,13 +440,12 @@ void TOciBindSet::FillDateTime(TBuffer &buffer, const TDacValue &value, TFieldTy
         break;
     }
     case TDacValue::vkTimeStamp: {
+        // From the parts as they are: no date or time object between.
         const TSQLTimeStamp stamp = value.AsTimeStamp();
-        const QDate date(stamp.Year, stamp.Month, stamp.Day);
-        const QTime time(stamp.Hour, stamp.Minute, stamp.Second);
         if ((type == ftDate || type == ftDateTime || type == ftTime) && stamp.Fractions == 0)
-            SetDate(buffer, date, time);
+            SetDate(buffer, stamp);
         else
-            SetDateTime(buffer, OCI_DTYPE_TIMESTAMP, SQLT_TIMESTAMP, date, time, stamp.Fractions, QString());
+            SetTimeStamp(buffer, stamp);
         break;
     }
     default:

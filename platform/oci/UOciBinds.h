@@ -46,6 +46,8 @@ private:
         // itself, which outlives the execution, so that they are copied only into the array.
         QByteArrayView View;
         QByteArray Data;
+        // Room for a number or a DATE, which View shows without a QByteArray of its own.
+        alignas(8) char Fixed[16] = {};
         sb2 Indicator = 0;
         ub4 Length = 0;
         ub2 ExternalType = 0;
@@ -84,6 +86,11 @@ private:
     void FillDateTime(TBuffer &buffer, const TDacValue &value, TFieldType type);
     template <typename T> static void SetFixed(TBuffer &buffer, T value);
     static void SetDate(TBuffer &buffer, const QDate &date, const QTime &time);
+    static void SetDate(TBuffer &buffer, const TSQLTimeStamp &stamp);
+    // The bytes in the buffer's own room (at most its size).
+    static void SetFixedBytes(TBuffer &buffer, const void *bytes, qsizetype size);
+    // A timestamp without zone, constructed from its parts as they are.
+    void SetTimeStamp(TBuffer &buffer, const TSQLTimeStamp &stamp);
     // Makes the pending temporary LOB of a buffer.
     void MakeLob(TBuffer &buffer);
     static bool SameForm(const TBuffer &first, const TBuffer &second);

@@ -104,6 +104,25 @@ bool PlainNumberText(const char *text, int length, QString &result)
 
 namespace UOciConvert {
 
+bool PlainIntegerText(const char *text, int length, qint64 &value)
+{
+    const bool negative = length > 0 && text[0] == '-';
+    const int start = negative ? 1 : 0;
+    const int digits = length - start;
+    // A leading zero is only the zero itself, which has no sign.
+    if (digits < 1 || digits > 18 || (text[start] == '0' && (digits > 1 || negative)))
+        return false;
+    qint64 result = 0;
+    for (int i = start; i < length; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+    }
+    value = negative ? -result : result;
+    return true;
+}
+
 QString NumberText(const char *text, int length)
 {
     QString plain;
@@ -141,7 +160,11 @@ QString NumberText(const char *text, int length)
 
 void EncodeDate(const QDate &date, const QTime &time, ub1 *target)
 {
-    const int year = date.year();
+    EncodeDate(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), target);
+}
+
+void EncodeDate(int year, int month, int day, int hour, int minute, int second, ub1 *target)
+{
     if (year > 0) {
         target[0] = static_cast<ub1>(year / 100 + 100);
         target[1] = static_cast<ub1>(year % 100 + 100);
@@ -151,11 +174,11 @@ void EncodeDate(const QDate &date, const QTime &time, ub1 *target)
         target[0] = static_cast<ub1>(100 - before / 100);
         target[1] = static_cast<ub1>(100 - before % 100);
     }
-    target[2] = static_cast<ub1>(date.month());
-    target[3] = static_cast<ub1>(date.day());
-    target[4] = static_cast<ub1>(time.hour() + 1);
-    target[5] = static_cast<ub1>(time.minute() + 1);
-    target[6] = static_cast<ub1>(time.second() + 1);
+    target[2] = static_cast<ub1>(month);
+    target[3] = static_cast<ub1>(day);
+    target[4] = static_cast<ub1>(hour + 1);
+    target[5] = static_cast<ub1>(minute + 1);
+    target[6] = static_cast<ub1>(second + 1);
 }
 
 QDateTime DecodeDate(const ub1 *source)

@@ -12,9 +12,13 @@ namespace UOciConvert {
 // separator: the session's decimal character becomes ".", ".5" becomes "0.5", and the
 // exponent form used for very large or small magnitudes ("1.5E+20") is written out.
 QString NumberText(const char *text, int length);
+// A number's text in the plain form of an integer of at most 18 digits ("0", "-42"), read
+// without passing through a QString; false for any other text, which NumberText reads.
+bool PlainIntegerText(const char *text, int length, qint64 &value);
 
 // The client's 7-byte DATE (century and year excess 100, time parts plus 1).
 void EncodeDate(const QDate &date, const QTime &time, ub1 *target);
+void EncodeDate(int year, int month, int day, int hour, int minute, int second, ub1 *target);
 // The date as the calendar reading it is (UTimeUtil::CalendarDateTime): a DATE has no zone,
 // so none is applied and every date and time it can hold comes out as itself.
 QDateTime DecodeDate(const ub1 *source);

@@ -564,12 +564,15 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         break;
     }
     if (column.Number) {
+        const bool integer = column.FieldType == ftInteger || column.FieldType == ftLargeint;
+        if (qint64 number = 0; integer && UOciConvert::PlainIntegerText(data, static_cast<int>(length), number))
+            return TDacValue::FromInteger(number);
         const QString text = UOciConvert::NumberText(data, static_cast<int>(length));
         if (text.endsWith(QLatin1Char('~'))) // Oracle's infinities have no decimal text
             return TDacValue::FromFloat(text.startsWith(QLatin1Char('-'))
                                             ? -std::numeric_limits<double>::infinity()
                                             : std::numeric_limits<double>::infinity());
-        if (column.FieldType == ftInteger || column.FieldType == ftLargeint) {
+        if (integer) {
             bool ok = false;
             const qint64 number = text.toLongLong(&ok);
             if (ok)

@@ -199,16 +199,19 @@ private slots:
     }
 
     // A typed cell the writer may bind in place of the text is exactly the cell's text, with
-    // the fixed date texts and without; timestamps in their own column type are offered.
+    // the fixed date texts and without; timestamps in their own column type are offered, and
+    // date-times in theirs when their fixed text has no milliseconds.
     void typedCellsAreTheirTexts_data()
     {
         QTest::addColumn<bool>("fixed");
-        QTest::newRow("fixed texts") << true;
-        QTest::newRow("own texts") << false;
+        QTest::addColumn<int>("dateTimes");
+        QTest::newRow("fixed texts") << true << 1;
+        QTest::newRow("own texts") << false << 2;
     }
     void typedCellsAreTheirTexts()
     {
         QFETCH(bool, fixed);
+        QFETCH(int, dateTimes);
         FixedDateTimeText = fixed;
         TDacConnection &db = m_database.Connection;
         Exec(db, QStringLiteral("create table d (n int, born date, at datetime, stamp timestamp, "
@@ -220,6 +223,7 @@ private slots:
         auto reader = Reader(QStringLiteral("select * from d"));
         reader->Open();
         int typedStamps = 0;
+        int typedDateTimes = 0;
         for (int row = 0; row < 2; ++row, reader->Next()) {
             for (int i = 0; i < reader->FieldCount(); ++i) {
                 const TDacValue *value = reader->CellValue(i);
@@ -229,9 +233,12 @@ private slots:
                 QCOMPARE(reader->CellKind(i), value->IsNull() ? TCellKind::Null : TCellKind::Text);
                 if (value->GetKind() == TDacValue::vkTimeStamp || value->GetKind() == TDacValue::vkTimeStampOffset)
                     ++typedStamps;
+                if (value->GetKind() == TDacValue::vkDateTime && i == 2)
+                    ++typedDateTimes;
             }
         }
         QCOMPARE(typedStamps, 2);
+        QCOMPARE(typedDateTimes, dateTimes);
         reader->Close();
         Exec(db, QStringLiteral("drop table d"));
         FixedDateTimeText = false;

@@ -45,6 +45,35 @@ private slots:
         QCOMPARE(UOciConvert::NumberText(bytes.constData(), static_cast<int>(bytes.size())), exact);
     }
 
+    // The plain integer reading, where it answers, is what the general path reads; forms it
+    // declines (signs of zero, leading zeros, blanks, separators, 19 digits) go that way.
+    void readsPlainIntegersAsTheGeneralPath_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("negative") << "-42" << true;
+        QTest::newRow("18 digits") << "-123456789012345678" << true;
+        QTest::newRow("19 digits") << "1234567890123456789" << false;
+        QTest::newRow("negative zero") << "-0" << false;
+        QTest::newRow("leading zero") << "007" << false;
+        QTest::newRow("padded") << " 7 " << false;
+        QTest::newRow("separator") << "7,0" << false;
+        QTest::newRow("exponent") << "1E+2" << false;
+        QTest::newRow("sign only") << "-" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void readsPlainIntegersAsTheGeneralPath()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, plain);
+        const QByteArray bytes = client.toLatin1();
+        qint64 value = 0;
+        QCOMPARE(UOciConvert::PlainIntegerText(bytes.constData(), static_cast<int>(bytes.size()), value), plain);
+        if (plain)
+            QCOMPARE(value, UOciConvert::NumberText(bytes.constData(), static_cast<int>(bytes.size())).toLongLong());
+    }
+
     void roundTripsDates_data()
     {
         QTest::addColumn<QDateTime>("value");
