@@ -9,6 +9,7 @@
 #include "foundation/UException.h"
 #include "foundation/UFileUtil.h"
 #include "foundation/UMyIniFile.h"
+#include "platform/dac/UDacReadEpoch.h"
 #include "platform/dac/UDacScript.h"
 
 #include <QFileInfo>
@@ -298,6 +299,9 @@ void TDBConvertCmdLineProcessor::RunSession(const QString &sessionFile)
         LogError(QStringLiteral("invalid session file: ") + sessionFile);
         return;
     }
+    // The set-up reads of a run from a session file (catalog, structures, sample rows) are
+    // read once while nothing the run does could change their answers.
+    const UDacReadEpoch::TRun run;
     TConvertSessionCmdHandler handler(GetSessionObjectFactory());
     if (!handler.Execute(sessionFile, LogFileName()))
         MarkFailed();

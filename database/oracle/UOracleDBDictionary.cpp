@@ -7,6 +7,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStringUtil.h"
 #include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacReadEpoch.h"
 
 namespace {
 const QString TableParam = QStringLiteral("p_table_name");
@@ -90,10 +91,52 @@ void TOracleDBDictionary::ForEachCatalogRow(const QString &sql, const QString &o
 // values the database makes: an identity's DATA_DEFAULT names its sequence in the source's
 // schema and a virtual column's holds its expression, neither a default to copy. Columns
 // the system made for itself (USER_GENERATED = 'NO') are no columns of the table.
+const TOracleDBDictionary::TColumnsRead &TOracleDBDictionary::ReadColumns(const QString &schema,
+                                                                         const QString &table)
+{
+    const QString epoch = UDacReadEpoch::Key();
+    const QString name = schema + QLatin1Char('\n') + table;
+    auto known = m_columnReads.find(name);
+    if (!epoch.isEmpty() && known != m_columnReads.end() && known->first == epoch)
+        return known->second;
+    TTableInfo info(schema, table);
+    TColumnsRead read;
+    LoadColumns(schema, table, info, read.DBFieldTypes);
+    read.FieldNames = info.FieldNames;
+    read.FieldTypes = info.FieldTypes;
+    read.NotNullFields = info.NotNullFields;
+    read.IndexTypes = info.IndexTypes;
+    read.DefaultValues = info.DefaultValues;
+    read.IdentityFields = info.IdentityFields;
+    read.VirtualFields = info.VirtualFields;
+    read.InvisibleFields = info.InvisibleFields;
+    auto &kept = m_columnReads[name];
+    kept.first = epoch;
+    kept.second = std::move(read);
+    return kept.second;
+}
+
 void TOracleDBDictionary::LoadColumns(const QString &schema, const QString &table, TTableInfo &info)
+{
+    const TColumnsRead &read = ReadColumns(schema, table);
+    info.FieldNames = read.FieldNames;
+    info.FieldTypes = read.FieldTypes;
+    info.NotNullFields = read.NotNullFields;
+    info.IndexTypes = read.IndexTypes;
+    info.DefaultValues = read.DefaultValues;
+    info.IdentityFields = read.IdentityFields;
+    info.VirtualFields = read.VirtualFields;
+    info.InvisibleFields = read.InvisibleFields;
+}
+
+void TOracleDBDictionary::LoadColumns(const QString &schema, const QString &table, TTableInfo &info,
+                                      TStringList &dbFieldTypes)
 {
     const auto addColumn = [&](TDacQuery &row, bool kinds) {
         const QString column = row.Fields(0).AsString();
+        // ALL_TAB_COLUMNS shows every column but the hidden (invisible) ones.
+        if (!kinds || row.Fields(9).AsString() != QStringLiteral("YES"))
+            dbFieldTypes.SetValues(column, row.Fields(1).AsString());
         info.FieldNames.Add(column);
         info.FieldTypes.SetValues(column, OracleColumnType(row));
         info.NotNullFields.SetValues(column,
@@ -125,6 +168,7 @@ void TOracleDBDictionary::LoadColumns(const QString &schema, const QString &tabl
         if (!error.Message().startsWith(QStringLiteral("ORA-00904")))
             throw;
         info.FieldNames.Clear();
+        dbFieldTypes.Clear();
         ForEachCatalogRow(columns + QStringLiteral(" from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
                           QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID"), schema, table,
                           [&](TDacQuery &row) { addColumn(row, false); });
@@ -151,12 +195,8 @@ std::unique_ptr<TTableInfo> TOracleDBDictionary::GetColumnKinds(const QString &s
 
 TStringList TOracleDBDictionary::GetDBFieldTypes(const QString &schema, const QString &table)
 {
-    TStringList result;
-    ForEachCatalogRow(
-        QStringLiteral("select COLUMN_NAME, DATA_TYPE from ALL_TAB_COLUMNS where TABLE_NAME = :p_table_name"),
-        QStringLiteral("OWNER"), QStringLiteral("COLUMN_ID"), schema, table,
-        [&](TDacQuery &row) { result.SetValues(row.Fields(0).AsString(), row.Fields(1).AsString()); });
-    return result;
+    // The same read as the columns' kinds: a run that asks for both reads the catalog once.
+    return ReadColumns(schema, table).DBFieldTypes;
 }
 
 std::unique_ptr<TTableInfo> TOracleDBDictionary::GetTableInfo(const QString &schema, const QString &table)

@@ -70,6 +70,10 @@ public:
     // (TDacValue::AsString) and whose kind is Null for a NULL, else Text; nullptr for any
     // other cell. A writer that binds such a value directly skips making and reading its text.
     virtual const TDacValue *CellValue(int index) const { return nullptr; }
+    // A text that is the same for two reads of the configured source exactly when the
+    // second may take the first one's rows (UDacReadEpoch); empty where it may not, as for
+    // this base.
+    virtual QString RepeatedReadKey() const { return QString(); }
     // -1 when the rows could not be counted.
     virtual int RecordCount() const = 0;
     virtual int FieldCount() const = 0;

@@ -10,6 +10,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStringUtil.h"
 #include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacReadEpoch.h"
 #include "platform/dac/UDacScript.h"
 
 #include <algorithm>
@@ -314,6 +315,15 @@ QString TUniDBReader::ExportLob(const TDacField &field) const
     LobOptions->EnsureFolder(m_rowNo);
     field.SaveToFile(fileName);
     return fileName;
+}
+
+QString TUniDBReader::RepeatedReadKey() const
+{
+    const QString epoch = UDacReadEpoch::Key();
+    if (epoch.isEmpty() || m_connection == nullptr)
+        return QString();
+    return epoch + QLatin1Char('\n') + QString::number(reinterpret_cast<quintptr>(m_connection)) +
+           QLatin1Char('\n') + Kind + QLatin1Char('\n') + SqlText;
 }
 
 int TUniDBReader::FetchRows() const

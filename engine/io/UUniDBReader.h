@@ -53,6 +53,8 @@ public:
     // Keeps the row's values; their texts are made only when asked for.
     void KeepRow(TKeptRow &row) const override;
     QString KeptValue(const TKeptRow &row, int index) const override;
+    // The read epoch, the connection, the kind and the statement, while a run remembers.
+    QString RepeatedReadKey() const override;
     void SetFetchRows(int count) override;
     int FetchRows() const override;
 

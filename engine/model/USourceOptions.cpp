@@ -9,6 +9,7 @@
 #include "foundation/URttiUtil.h"
 #include "foundation/UStringList.h"
 #include "foundation/UStringUtil.h"
+#include "platform/dac/UDacReadEpoch.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -98,19 +99,46 @@ bool TSourceOptions::SameAs(const TDataConvertModel &other) const
            MapColumns == options->MapColumns;
 }
 
-void TSourceOptions::AfterLoad()
+void TSourceOptions::ForgetSample()
 {
+    m_sampleKey.clear();
     m_originColumnNames->Clear();
     m_sampleRows.clear();
     m_sampleTexts.clear();
     m_sampleNulls.clear();
     m_sampleError.clear();
     m_sampleOpenError.clear();
+}
+
+void TSourceOptions::AfterLoad()
+{
+    QString key;
     m_tableStruct->Clear();
-    ConfigSampleReader();
+    try {
+        ConfigSampleReader();
+        key = m_reader->RepeatedReadKey();
+    } catch (const Exception &) {
+        ForgetSample();
+        throw;
+    }
+    // The run read these rows already, and nothing since could have changed them.
+    if (!key.isEmpty() && key == m_sampleKey)
+        return;
+    ForgetSample();
+    const QString epoch = UDacReadEpoch::Key();
+    ReadSample();
+    // A read that ran more than queries (a source script that writes) is made again.
+    if (m_sampleError.isEmpty() && m_sampleOpenError.isEmpty() && UDacReadEpoch::Key() == epoch)
+        m_sampleKey = key;
+}
+
+void TSourceOptions::ReadSample()
+{
     TDataReader &reader = *m_reader;
     reader.OpenFirst(SampleRowCount);
     m_sampleOpenError = reader.OpenFirstError();
+    if (m_sampleOpenError.isEmpty())
+        SampleOpened(reader);
     // A failed sample closes the reader too; a failure to close it then is not reported,
     // since the first failure is the one to report.
     auto closeOnFailure = qScopeGuard([&reader] {

@@ -118,9 +118,15 @@ public:
     std::unique_ptr<TStringList> SelectedColumnNames;
 
 protected:
+    // The sample's reader, opened at its first row: a source may keep what the open told of
+    // its columns.
+    virtual void SampleOpened(TDataReader &reader) {}
     void SetSourceNameAndTitle(const QString &name, const QString &title);
 
 private:
+    void ForgetSample();
+    // The first rows of the configured reader, their texts and the origin column names.
+    void ReadSample();
     // Raises when entry i of Columns (or its name) is not an origin column.
     void CheckSelectedColumns() const;
     QString SelectedColumnLabel(int position) const;
@@ -135,6 +141,8 @@ private:
     std::vector<std::vector<bool>> m_sampleNulls;
     QString m_sampleError;
     QString m_sampleOpenError;
+    // The reader's RepeatedReadKey when the sample was read whole; empty when it was not.
+    QString m_sampleKey;
     std::unique_ptr<TDataReader> m_reader;
     std::unique_ptr<TTableStruct> m_tableStruct;
     std::unique_ptr<TPartColumnDataReaderAdapter> m_columnAdapter;

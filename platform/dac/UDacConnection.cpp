@@ -3,6 +3,7 @@
 #include "foundation/UException.h"
 #include "platform/dac/UDacProvider.h"
 #include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacReadEpoch.h"
 
 #include <algorithm>
 
@@ -34,6 +35,8 @@ void TDacConnection::Connect()
     params.Password = Password;
     params.Database = Database;
     params.SpecificOptions = &SpecificOptions;
+    // Another database or user may answer the same reads otherwise.
+    UDacReadEpoch::Advance();
     driver->Connect(params);
     m_driver = std::move(driver);
     InstallWaitHook();
@@ -57,6 +60,7 @@ void TDacConnection::Disconnect()
         }
         Trace(TDacTraceEvent::teRollback);
     }
+    UDacReadEpoch::Advance();
     std::unique_ptr<IDacDriverConnection> driver = std::move(m_driver);
     driver->Disconnect();
     Trace(TDacTraceEvent::teDisconnect);
@@ -86,6 +90,8 @@ void TDacConnection::Commit()
 {
     if (!m_inTransaction)
         return;
+    // What the transaction wrote is now what other connections read.
+    UDacReadEpoch::Advance();
     Driver().Commit();
     m_inTransaction = false;
     Trace(TDacTraceEvent::teCommit);
@@ -95,6 +101,7 @@ void TDacConnection::Rollback()
 {
     if (!m_inTransaction)
         return;
+    UDacReadEpoch::Advance();
     Driver().Rollback();
     m_inTransaction = false;
     Trace(TDacTraceEvent::teRollback);

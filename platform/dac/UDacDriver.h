@@ -58,7 +58,8 @@ public:
     virtual qint64 RowsAffected() const = 0;
     virtual const std::vector<TDacColumnInfo> &Columns() const = 0;
     // Appends up to maxRows rows (one value per column) to rows; false once the result is
-    // exhausted and nothing was appended.
+    // exhausted and nothing was appended. Fewer than maxRows rows arrive only at the end of
+    // the result.
     virtual bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows) = 0;
     // Ends the cursor; the statement stays prepared.
     virtual void CloseCursor() = 0;

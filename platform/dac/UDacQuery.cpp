@@ -3,6 +3,7 @@
 #include "foundation/UAnsiCodec.h"
 #include "foundation/UException.h"
 #include "foundation/UStringUtil.h"
+#include "platform/dac/UDacReadEpoch.h"
 #include "platform/dac/UDacSqlText.h"
 
 #include <QFile>
@@ -284,9 +285,44 @@ void TDacQuery::Open()
         throw EDatabaseError(QStringLiteral("SQL statement doesn't return rows"));
 }
 
+namespace {
+// A statement that only reads: its first word, past blanks, comments and parentheses, is
+// SELECT or WITH.
+bool IsQueryText(const QString &sql)
+{
+    qsizetype at = 0;
+    const qsizetype size = sql.size();
+    for (;;) {
+        while (at < size && (sql.at(at).isSpace() || sql.at(at) == QLatin1Char('(')))
+            ++at;
+        if (sql.mid(at, 2) == QLatin1String("--")) {
+            at = sql.indexOf(QLatin1Char('\n'), at);
+            if (at < 0)
+                return false;
+        } else if (sql.mid(at, 2) == QLatin1String("/*")) {
+            at = sql.indexOf(QLatin1String("*/"), at + 2);
+            if (at < 0)
+                return false;
+            at += 2;
+        } else {
+            break;
+        }
+    }
+    const auto word = [&](QLatin1String keyword) {
+        const qsizetype end = at + keyword.size();
+        return sql.mid(at, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0 &&
+               (end >= size || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')));
+    };
+    return word(QLatin1String("select")) || word(QLatin1String("with"));
+}
+} // namespace
+
 void TDacQuery::Execute()
 {
     CheckConnected();
+    // Anything but a query may change what a repeated read would find.
+    if (!IsQueryText(m_sql))
+        UDacReadEpoch::Advance();
     Close();
     if (!Prepared()) {
         Prepare();
@@ -348,6 +384,7 @@ std::vector<TDacBindValue> TDacQuery::RowValues()
 void TDacQuery::ExecRows(const std::vector<std::vector<TDacBindValue>> &rows, std::vector<TDacRowOutcome> &outcomes)
 {
     CheckConnected();
+    UDacReadEpoch::Advance();
     Close();
     if (!Prepared())
         Prepare();
@@ -422,7 +459,11 @@ bool TDacQuery::FetchBlock()
                 value = TDacValue::FromString(text.left(end));
         }
     }
-    m_fetched += static_cast<qint64>(target.size() - before);
+    const auto arrived = static_cast<qint64>(target.size() - before);
+    m_fetched += arrived;
+    // A short block is the result's last: the rows are all known, and counted.
+    if (arrived < count)
+        m_exhausted = true;
     if (UniDirectional) {
         m_rows.swap(m_spareRows);
         m_rowIndex = 0;
@@ -524,6 +565,9 @@ int TDacQuery::RecordCount()
         return 0;
     if (!QueryRecCount)
         return static_cast<int>(m_fetched);
+    // Once every row has arrived they are the count; no statement needs to run.
+    if (m_recordCount < 0 && m_exhausted)
+        m_recordCount = static_cast<int>(std::min<qint64>(m_fetched, std::numeric_limits<int>::max()));
     if (m_recordCount < 0)
         CountRecords();
     return m_recordCount;

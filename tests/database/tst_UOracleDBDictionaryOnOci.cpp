@@ -51,6 +51,7 @@ private slots:
                 "CREATE UNIQUE INDEX DEPTNO ON STAFF (DEPTNO)",
                 "CREATE TABLE NAMES (SHORT_NAME VARCHAR2(10 CHAR), CODE CHAR(3 CHAR), RAW_NAME VARCHAR2(40), "
                 "WIDE NVARCHAR2(5))",
+                "CREATE TABLE HIDING (ID NUMBER(9), SECRET VARCHAR2(5) INVISIBLE, SEEN DATE)",
             })
             m_connection.ExecSQL(QString::fromLatin1(statement));
         m_connection.SetTraceHook([this](const TDacTraceEvent &event) {
@@ -236,11 +237,24 @@ private slots:
             m_dictionary.GetDBFieldTypes(QStringLiteral("SCOTT"), QStringLiteral("\"EMP\""));
         QCOMPARE(types.Values(QStringLiteral("STAMP")), QStringLiteral("TIMESTAMP(6)"));
         QCOMPARE(types.Count(), 10);
-        QCOMPARE(m_statements.back().Sql,
-                 QStringLiteral("select COLUMN_NAME, DATA_TYPE from ALL_TAB_COLUMNS where TABLE_NAME = "
-                                ":p_table_name and OWNER = :p_owner order by COLUMN_ID"));
+        // The read the columns' kinds make too: a run that asks for both reads the catalog once.
+        QVERIFY2(m_statements.back().Sql.contains(QStringLiteral(" from ALL_TAB_COLS where USER_GENERATED = 'YES' and "
+                                                                 "TABLE_NAME = :p_table_name and OWNER = :p_owner")),
+                 qPrintable(m_statements.back().Sql));
         QCOMPARE(m_statements.back().Params.size(), std::size_t(2));
         QCOMPARE(m_statements.back().Params[0].Value.AsString(), QStringLiteral("EMP"));
+    }
+
+    // The catalog types are those of the columns SELECT * shows, as ALL_TAB_COLUMNS lists
+    // them: an invisible column is a column of the table, but has no type there.
+    void catalogTypesLeaveInvisibleColumnsOut()
+    {
+        const TStringList types = m_dictionary.GetDBFieldTypes(QStringLiteral("SCOTT"), QStringLiteral("HIDING"));
+        QCOMPARE(types.ToQStringList(), QStringList({"ID=NUMBER", "SEEN=DATE"}));
+        const auto kinds = m_dictionary.GetColumnKinds(QStringLiteral("SCOTT"), QStringLiteral("HIDING"));
+        // An invisible column has no COLUMN_ID: it comes after the others.
+        QCOMPARE(kinds->FieldNames.ToQStringList(), QStringList({"ID", "SEEN", "SECRET"}));
+        QVERIFY(kinds->IsInvisible(QStringLiteral("SECRET")));
     }
 
     void listsSchemasWithPublic()

@@ -7,6 +7,7 @@
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "platform/dac/UDacQuery.h"
+#include "platform/dac/UDacReadEpoch.h"
 #include "platform/dac/UDacScript.h"
 
 void TDBTableStruct::SetDBObject(TDBObjectFactory *dbObject)
@@ -38,10 +39,45 @@ void TDBTableStruct::FillStruct()
         m_columnKinds.Add(kinds->IdentityFields[i]);
     for (int i = 0; i < kinds->VirtualFields.Count(); ++i)
         m_columnKinds.SetValues(kinds->VirtualFields.Names(i), QStringLiteral("VIRTUAL"));
-    const QString sql =
-        dictionary.GetSelectAllColumnsSql(SchemaName, TableName, *kinds) + QStringLiteral(" where 1=0");
-    FetchFieldNamesAndTypes(sql);
+    const QString select = dictionary.GetSelectAllColumnsSql(SchemaName, TableName, *kinds);
+    const QString sql = select + QStringLiteral(" where 1=0");
+    const QString epoch = UDacReadEpoch::Key();
+    const QString key = ResultKey(select);
+    if (!key.isEmpty() && key == m_resultKey) {
+        AllFieldNames->Clear();
+        FieldNames->Clear();
+        FieldTypes.clear();
+        for (const auto &[name, type] : m_resultColumns) {
+            AllFieldNames->Add(name);
+            FieldNames->Add(name);
+            FieldTypes.insert(name, type);
+        }
+    } else {
+        m_resultKey.clear();
+        FetchFieldNamesAndTypes(sql);
+        m_resultColumns.clear();
+        for (int i = 0; i < AllFieldNames->Count(); ++i)
+            m_resultColumns.emplace_back((*AllFieldNames)[i], FieldTypes.value((*AllFieldNames)[i]));
+        // A read that ran more than a query keeps nothing.
+        if (UDacReadEpoch::Key() == epoch)
+            m_resultKey = key;
+    }
     log->Info(QStringLiteral("TDBTableStruct.FillStruct, FetchFieldNamesAndTypes: ") + sql);
+}
+
+QString TDBTableStruct::ResultKey(const QString &selectSql) const
+{
+    const QString epoch = UDacReadEpoch::Key();
+    if (epoch.isEmpty())
+        return QString();
+    return epoch + QLatin1Char('\n') + QString::number(reinterpret_cast<quintptr>(RequiredDBObject().GetConnection())) +
+           QLatin1Char('\n') + selectSql;
+}
+
+void TDBTableStruct::KeepEmptyResult(const QString &selectSql, std::vector<std::pair<QString, TFieldType>> columns)
+{
+    m_resultKey = ResultKey(selectSql);
+    m_resultColumns = std::move(columns);
 }
 
 QString TDBTableStruct::ColumnKind(const QString &column) const

@@ -6,6 +6,9 @@
 #include "engine/io/UTableStruct.h"
 #include "foundation/UStringList.h"
 
+#include <utility>
+#include <vector>
+
 class TDBObjectFactory;
 
 class TDBTableStruct final : public TTableStruct
@@ -25,13 +28,24 @@ public:
     // statements runs as a script whose last statement gives the result.
     void FetchFieldNamesAndTypes(const QString &sql);
 
+    // The columns of selectSql's result as a read of it found them, for FillStruct: a read of
+    // the same statement, limited to some rows, tells the same columns.
+    void KeepEmptyResult(const QString &selectSql, std::vector<std::pair<QString, TFieldType>> columns);
+
     // Of the table FillStruct read: "ALWAYS", "BY DEFAULT", "BY DEFAULT ON NULL" for an
     // identity, "VIRTUAL" for a virtual column, empty for a plain one.
     QString ColumnKind(const QString &column) const;
 
 private:
     TDBObjectFactory &RequiredDBObject() const;
+    // The key of the empty result of the table's select statement, for the current read epoch;
+    // empty when no run remembers its reads.
+    QString ResultKey(const QString &selectSql) const;
 
     TDBObjectFactory *m_dbObject = nullptr; // not owned
     TStringList m_columnKinds;               // column = kind, for the columns that have one
+    // The table's empty result as FillStruct last read it, under the read epoch key, the
+    // connection and the statement it was read with (UDacReadEpoch).
+    QString m_resultKey;
+    std::vector<std::pair<QString, TFieldType>> m_resultColumns;
 };

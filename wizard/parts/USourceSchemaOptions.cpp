@@ -37,6 +37,8 @@ void TSourceSchemaOptions::LoadFromIni(const TMyIniFile &ini, const QString &sec
         SchemaName = ini.ReadString(section, OldSchemaKey, QString());
     ShowViews = ini.ReadBool(section, ShowViewsKey, false);
     RefreshTableNames();
+    // Read now: a schema the database does not have fails the load, naming the schema.
+    TableNames();
 }
 
 bool TSourceSchemaOptions::SameAs(const TDataConvertModel &other) const
@@ -48,8 +50,17 @@ bool TSourceSchemaOptions::SameAs(const TDataConvertModel &other) const
 void TSourceSchemaOptions::RefreshTableNames()
 {
     m_tableNames->Clear();
+    m_tableNamesRead = false;
+}
+
+const TStringList &TSourceSchemaOptions::TableNames() const
+{
+    if (m_tableNamesRead)
+        return *m_tableNames;
     TDBDictionary &dictionary = *m_dbObject->GetDBDictionary();
     m_tableNames->Assign(dictionary.GetTableNames(SchemaName));
     if (ShowViews)
         m_tableNames->AddStrings(dictionary.GetViewNames(SchemaName));
+    m_tableNamesRead = true;
+    return *m_tableNames;
 }

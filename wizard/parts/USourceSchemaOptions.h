@@ -15,7 +15,7 @@ class TSourceSchemaOptions final : public TDataConvertModel
     QM_OBJECT(USourceSchemaOptions, TSourceSchemaOptions)
 public:
     // Takes the process-wide source database object: the schema is the one the object browser
-    // chose, else the current one; the table names are read at once.
+    // chose, else the current one.
     TSourceSchemaOptions();
     ~TSourceSchemaOptions() override;
 
@@ -25,9 +25,11 @@ public:
     void LoadFromIni(const TMyIniFile &ini, const QString &section) override;
     bool SameAs(const TDataConvertModel &other) const override;
 
-    // The schema's tables, then its views when ShowViews is set.
+    // The schema's tables, then its views when ShowViews is set: read again at the first
+    // TableNames after a refresh, so that the names of the schema a new object starts with
+    // are read only when asked for.
     void RefreshTableNames();
-    const TStringList &TableNames() const { return *m_tableNames; }
+    const TStringList &TableNames() const;
     TDBObjectFactory *DBObject() const { return m_dbObject; }
 
     QString SchemaName;
@@ -36,4 +38,5 @@ public:
 private:
     TDBObjectFactory *m_dbObject; // not owned
     std::unique_ptr<TStringList> m_tableNames;
+    mutable bool m_tableNamesRead = false;
 };

@@ -7,11 +7,13 @@
 #include "database/UTableInfo.h"
 #include "engine/io/UDBConvertObjectFactory.h"
 #include "engine/io/UDataReader.h"
+#include "engine/io/UUniDBReader.h"
 #include "foundation/UException.h"
 #include "foundation/UMyIniFile.h"
 #include "foundation/URttiUtil.h"
 #include "foundation/UStringList.h"
 #include "foundation/UStringUtil.h"
+#include "platform/dac/UDacQuery.h"
 #include "wizard/parts/UDBTableStruct.h"
 #include "wizard/parts/UPartObjects.h"
 #include "wizard/parts/USourceSchemaOptions.h"
@@ -120,8 +122,21 @@ void TTableSourceOptions::ConfigSampleReader()
 {
     // The invisible columns are origin columns too, though SELECT * leaves them out.
     TDBDictionary &dictionary = *UPartObjects::SourceDB().GetDBDictionary();
-    ConfigReaderWith(dictionary.GetSelectAllColumnsSql(GetSourceSchema(), GetSourceTable(),
-                                                       *dictionary.GetColumnKinds(GetSourceSchema(), GetSourceTable())));
+    m_sampleSelect = dictionary.GetSelectAllColumnsSql(GetSourceSchema(), GetSourceTable(),
+                                                       *dictionary.GetColumnKinds(GetSourceSchema(), GetSourceTable()));
+    ConfigReaderWith(m_sampleSelect);
+}
+
+void TTableSourceOptions::SampleOpened(TDataReader &reader)
+{
+    const auto *database = dynamic_cast<const TUniDBReader *>(&reader);
+    TDacQuery *query = database != nullptr ? database->Query() : nullptr;
+    if (query == nullptr || !query->Active())
+        return;
+    std::vector<std::pair<QString, TFieldType>> columns;
+    for (int i = 0; i < query->FieldCount(); ++i)
+        columns.emplace_back(query->Fields(i).FieldName(), query->Fields(i).DataType());
+    m_tableStruct->KeepEmptyResult(m_sampleSelect, std::move(columns));
 }
 
 void TTableSourceOptions::ConfigReaderWith(const QString &sql)

@@ -39,6 +39,9 @@ public:
     void ConfigReader() override;
     // "select * from" the table.
     void ConfigSampleReader() override;
+    // The sample's columns are those of the table's empty result, which the structure then
+    // need not read again while nothing changed (UDacReadEpoch).
+    void SampleOpened(TDataReader &reader) override;
     // The structure read from the table, narrowed to the selected columns.
     void ApplySelectedColumns() override;
     // The list as read from the older "UnloadFields" key, else the base's answer.
@@ -75,6 +78,8 @@ private:
 
     // The selected field list came from the key "UnloadFields".
     bool m_legacyFieldList = false;
+    // The statement the sample's rows are limited from.
+    QString m_sampleSelect;
     TDBReader *m_reader = nullptr;           // the base's reader
     TDBTableStruct *m_tableStruct = nullptr; // the base's structure
     std::unique_ptr<TDBHelper> m_dbHelper;
