@@ -22,7 +22,9 @@ trips of every session (QUILLMERE_OCI_DOUBLE_STATS) are reported, with the progr
 as ratios of the floor's; every copied row is compared with its source row.
 
 Build first:  cmake --build build --target quillmere oracle-bench oci-floor qm_ocidouble
-Run:          python3 bench/run_bench.py --oracle [--rows 100000] [--rounds 3] [--scenario lobs]
+Run:          python3 bench/run_bench.py --oracle [--rows 100000] [--rounds 3] [--scenario lobs] [--callgrind]
+With --callgrind the wide copy also runs once more each way under valgrind's callgrind, whose
+instruction counts stay the same however loaded the machine is.
 """
 
 import argparse
@@ -203,7 +205,21 @@ def oracle_env(programs, folder):
                 QUILLMERE_OCI_DOUBLE_DIR=os.path.join(folder, "databases"))
 
 
-def oracle_copy(programs, folder, rows, latency, floor=False, block_rows=None):
+def instructions(command, env, folder):
+    """The instructions a copy executes, counted by valgrind's callgrind: the same count
+    whatever else the machine does, unlike CPU seconds on a shared machine."""
+    out = os.path.join(folder, "callgrind.out")
+    if os.path.exists(out):
+        os.remove(out)
+    run_copy(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + command, env)
+    with open(out) as file:
+        for line in file:
+            if line.startswith("summary:") or line.startswith("totals:"):
+                return int(line.split()[1])
+    sys.exit("callgrind wrote no totals")
+
+
+def oracle_copy(programs, folder, rows, latency, floor=False, block_rows=None, counted=False):
     """One Oracle-to-Oracle copy on the client-library double whose databases lie in files,
     with latency milliseconds per round trip, by the program itself or (floor) by oci-floor:
     the process's figures and the round trips of all its sessions. Every copied row is then
@@ -221,7 +237,7 @@ def oracle_copy(programs, folder, rows, latency, floor=False, block_rows=None):
     else:
         command = [programs["quillmere"], f"session={os.path.join(folder, 'oracle.uld')}",
                    f"logfile={os.path.join(folder, 'oracle.log')}"]
-    figures = run_copy(command, copy_env)
+    figures = instructions(command, copy_env, folder) if counted else run_copy(command, copy_env)
     with open(stats) as file:
         trips = sum(int(line.split("=")[1]) for line in file if line.startswith("round_trips="))
     compared = subprocess.run([programs["helper"], "compare", str(rows)], env=env, capture_output=True, text=True)
@@ -277,15 +293,20 @@ def oracle_main(args):
                 program = oracle_copy(programs, folder, rows, latency)
                 floor = oracle_copy(programs, folder, rows, latency, floor=True)
                 rounds.append((program, floor))
+            if args.callgrind and name == "wide":
+                counts = (oracle_copy(programs, folder, rows, latency, counted=True)[0],
+                          oracle_copy(programs, folder, rows, latency, floor=True, counted=True)[0])
+            else:
+                counts = None
             if args.row_by_row and kind == "wide" and name == "wide":
                 rounds_by_row = oracle_copy(programs, folder, rows, latency, block_rows=1)
             else:
                 rounds_by_row = None
-            report.append((name, rows, latency, goals, load, os.getloadavg()[0], rounds, rounds_by_row))
+            report.append((name, rows, latency, goals, load, os.getloadavg()[0], rounds, rounds_by_row, counts))
 
     print(f"Oracle on the double, {os.cpu_count()} cores; every copied row compared with its source; "
           f"{args.rounds} rounds, program and floor interleaved; ratios program / floor as min / median / max")
-    for name, rows, latency, goals, load_before, load_after, rounds, by_row in report:
+    for name, rows, latency, goals, load_before, load_after, rounds, by_row, counts in report:
         print(f"\n{name}: {rows} rows at {latency} ms per round trip (goals: {goals}); "
               f"load average {load_before:.1f} before, {load_after:.1f} after")
         for label, index in (("program", 0), ("floor", 1)):
@@ -302,6 +323,9 @@ def oracle_main(args):
         if name == "lobs":
             peaks = [p[0][3] * 1024 / LOB_BLOCK_BYTES for p, _ in rounds]
             print(f"  program peak memory / one block's data ({LOB_BLOCK_BYTES / 1e6:.1f} MB) {spread(peaks)}")
+        if counts is not None:
+            print(f"  instructions (callgrind): program {counts[0]:,}, floor {counts[1]:,}, "
+                  f"ratio {counts[0] / counts[1]:.3f}")
         if by_row is not None:
             (seconds, user, system, peak), trips = by_row
             print(f"  row by row {seconds:8.2f} s, CPU {user + system:6.2f} s, round trips {trips}; "
@@ -318,6 +342,8 @@ def main():
     parser.add_argument("--scenario", action="append",
                         help="only these Oracle scenarios: wide, '20,000 rows', '1 row', lobs (--oracle)")
     parser.add_argument("--row-by-row", action="store_true", help="also copy the wide table row by row (--oracle)")
+    parser.add_argument("--callgrind", action="store_true",
+                        help="also count the wide copy's instructions under valgrind, program and floor (--oracle)")
     parser.add_argument("--copy", nargs=3, metavar=("KIND", "SOURCE", "TARGET"), help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.copy:
