@@ -4,13 +4,7 @@
 // program runs from the launcher the dialog makes, and afterwards a connection of the test
 // compares every value of the target with the source.
 
-#include "app/cmdline/UBatchOptions.h"
-#include "database/UDBUtil.h"
-#include "database/oracle/UOracleDBLogonOption.h"
-#include "foundation/UStringUtil.h"
-#include "platform/dac/UDacConnection.h"
-#include "platform/dac/UDacQuery.h"
-#include "tests/app/TProgramFixture.h"
+#include "tests/app/oracle/TOracleProgramSession.h"
 #include "tests/engine/oracle/TOracleDoubleFixture.h"
 
 #include <QTest>
@@ -25,30 +19,6 @@ const char *const Columns =
     "PICTURE BLOB)";
 const char *const ColumnNames = "ID, AMOUNT, NAME, NNAME, CODE, DAY, STAMP, ZONED, BODY, PICTURE";
 
-// Every row of the statement, each cell as the text of its typed value: bytes in hex,
-// dates and timestamps in their fixed texts (fractions and zone included), NULL as <null>.
-QStringList Cells(TDacConnection &connection, const QString &sql)
-{
-    TDacQuery query(&connection);
-    query.SetSQL(sql);
-    query.Open();
-    QStringList rows;
-    for (; !query.Eof(); query.Next()) {
-        QStringList cells;
-        for (int i = 0; i < query.FieldCount(); ++i) {
-            const TDacField &field = query.Fields(i);
-            if (field.IsNull())
-                cells << QStringLiteral("<null>");
-            else if (UDBUtil::IsBlobFieldType(field.DataType()))
-                cells << UStringUtil::BytesToHex(field.AsBytes());
-            else
-                cells << UDBUtil::FieldToText(field);
-        }
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 QString SelectAll(const QString &table)
 {
     return QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(QLatin1String(ColumnNames), table);
@@ -62,62 +32,20 @@ class TestOracleProgramCopy : public QObject
     std::unique_ptr<TProgramFixture> m_fixture;
     std::unique_ptr<TDacConnection> m_source;
     std::unique_ptr<TDacConnection> m_target;
+    std::unique_ptr<TOracleProgramSession> m_session;
 
-    static std::unique_ptr<TOracleDBLogonOption> Logon(const QString &database)
-    {
-        auto option = std::make_unique<TOracleDBLogonOption>();
-        option->Protocol = TOracleDBLogonOption::OCIConnect();
-        option->Database = database;
-        option->Username = QStringLiteral("scott");
-        option->Password = QStringLiteral("tiger");
-        option->SavePassword = true;
-        option->UseUnicode = QStringLiteral("True");
-        return option;
-    }
-
-    // The session file: the section "Load" with these lines, then both logons written by the
-    // batch-file dialog's own options, which also make the launcher. Returns the launcher.
     QString WriteSession(const QString &name, const QStringList &loadLines,
                          const QString &sourceDatabase = SourceDatabase, const QString &targetDatabase = TargetDatabase)
     {
-        const QString session = m_fixture->WriteText(
-            name, (QStringList{QStringLiteral("[Load]")} + loadLines).join(QStringLiteral("\r\n")) +
-                      QStringLiteral("\r\n"));
-        const std::unique_ptr<TOracleDBLogonOption> source = Logon(sourceDatabase);
-        const std::unique_ptr<TOracleDBLogonOption> target = Logon(targetDatabase);
-        TLogonBatchOptions batch;
-        batch.SourceLogonOption = source.get();
-        batch.TargetLogonOption = target.get();
-        batch.ProgramFile = TProgramFixture::Program();
-        batch.SessionFile = session;
-        batch.LogFile = m_fixture->FilePath(name + QStringLiteral(".log"));
-        batch.BatchFile = m_fixture->FilePath(name + TBatchOptions::BatchFileExtension());
-        if (!batch.Validate())
-            qFatal("the batch options are refused: %s", qPrintable(batch.Message));
-        batch.CreateBatchFile();
-        return batch.BatchFile;
+        return m_session->Write(name, loadLines, sourceDatabase, targetDatabase);
     }
 
-    struct TRun
+    // Runs the launcher, under the machine zone timeZone when one is given.
+    TOracleProgramSession::TRun RunLauncher(const QString &launcher, const QString &timeZone = QString())
     {
-        int ExitCode = -1;
-        QString Log;
-    };
-
-    // Runs the launcher: its exit code and the program's log (standard error after it).
-    TRun RunLauncher(const QString &launcher, const QString &timeZone = QString())
-    {
-        QProcessEnvironment environment = m_fixture->Environment();
-        if (!timeZone.isEmpty())
-            environment.insert(QStringLiteral("TZ"), timeZone);
-        environment.insert(QStringLiteral("QUILLMERE_OCI_LIBRARY"), qEnvironmentVariable("QUILLMERE_OCI_LIBRARY"));
-        environment.insert(QStringLiteral("QUILLMERE_OCI_DOUBLE_DIR"), DatabaseFolder());
-        const TProgramResult result = m_fixture->Run(QStringLiteral("/bin/sh"), {launcher}, environment);
-        TRun run;
-        run.ExitCode = result.Finished ? result.ExitCode : -1;
-        run.Log = m_fixture->ReadText(QFileInfo(launcher).completeBaseName() + QStringLiteral(".log")) +
-                  result.StdErr;
-        return run;
+        if (timeZone.isEmpty())
+            return m_session->Run(launcher);
+        return m_session->Run(launcher, {{QStringLiteral("TZ"), timeZone}});
     }
 
     QString DatabaseFolder() const { return m_fixture->FilePath(QStringLiteral("databases")); }
@@ -153,6 +81,7 @@ private slots:
         QVERIFY(QDir().mkpath(DatabaseFolder()));
         // The test's own connections keep their databases in the same folder as the program's.
         qputenv("QUILLMERE_OCI_DOUBLE_DIR", DatabaseFolder().toLocal8Bit());
+        m_session = std::make_unique<TOracleProgramSession>(*m_fixture, DatabaseFolder());
         m_source = ConnectDouble(SourceDatabase);
         m_target = ConnectDouble(TargetDatabase);
         MakeTable(*m_source, QStringLiteral("EVERY_TYPE"));
@@ -204,13 +133,14 @@ private slots:
         param("PICTURE").AsBytes(QByteArray("\x00\xFF", 2));
         insert.ExecSQL();
         m_source->Commit();
-        QCOMPARE(Cells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))).size(), 3);
+        QCOMPARE(ProgramCells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))).size(), 3);
     }
 
     void cleanupTestCase()
     {
         m_source.reset();
         m_target.reset();
+        m_session.reset();
         m_fixture.reset();
         qunsetenv("QUILLMERE_OCI_DOUBLE_DIR");
     }
@@ -218,13 +148,13 @@ private slots:
     void tableIsAppendedValueByValue()
     {
         MakeTable(*m_target, QStringLiteral("EVERY_TYPE_COPY"));
-        const TRun run = RunLauncher(WriteSession(
+        const TOracleProgramSession::TRun run = RunLauncher(WriteSession(
             QStringLiteral("append.uld"),
             TableLines(QStringLiteral("EVERY_TYPE"), QStringLiteral("EVERY_TYPE_COPY"), QStringLiteral("Append"))));
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
         QVERIFY2(run.Log.contains(QStringLiteral("Total Convert Records: 3\r\n")), qPrintable(run.Log));
-        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), SelectAll(QStringLiteral("EVERY_TYPE_COPY"))),
-                 Cells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))));
+        QCOMPARE(ProgramCells(*ConnectDouble(TargetDatabase), SelectAll(QStringLiteral("EVERY_TYPE_COPY"))),
+                 ProgramCells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))));
     }
 
     void tableIsUpsertedByItsKey()
@@ -234,21 +164,21 @@ private slots:
         m_target->ExecSQL(QStringLiteral("INSERT INTO EVERY_TYPE_MERGED (ID, NAME, BODY) VALUES (1, 'old', 'old')"));
         m_target->ExecSQL(QStringLiteral("INSERT INTO EVERY_TYPE_MERGED (ID, NAME) VALUES (9, 'own')"));
         m_target->Commit();
-        const TRun run = RunLauncher(WriteSession(
+        const TOracleProgramSession::TRun run = RunLauncher(WriteSession(
             QStringLiteral("upsert.uld"),
             TableLines(QStringLiteral("EVERY_TYPE"), QStringLiteral("EVERY_TYPE_MERGED"), QStringLiteral("Upsert"))
                 << QStringLiteral("UpdateKey=ID")));
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
         QVERIFY2(run.Log.contains(QStringLiteral("Total Convert Records: 3\r\n")), qPrintable(run.Log));
-        QStringList expected = Cells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE")));
+        QStringList expected = ProgramCells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE")));
         expected << QStringLiteral("9|<null>|own|<null>|<null>|<null>|<null>|<null>|<null>|<null>");
-        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), SelectAll(QStringLiteral("EVERY_TYPE_MERGED"))), expected);
+        QCOMPARE(ProgramCells(*ConnectDouble(TargetDatabase), SelectAll(QStringLiteral("EVERY_TYPE_MERGED"))), expected);
     }
 
     void queryIsCopiedIntoATable()
     {
         MakeTable(*m_target, QStringLiteral("EVERY_TYPE_QUERIED"));
-        const TRun run = RunLauncher(WriteSession(
+        const TOracleProgramSession::TRun run = RunLauncher(WriteSession(
             QStringLiteral("query.ulq"),
             {QStringLiteral("ConvertType=QueryToTable"), QStringLiteral("SourceType=Query"),
              QStringLiteral("DestType=Table"),
@@ -258,8 +188,8 @@ private slots:
              QStringLiteral("ErrorsToAllow=0")}));
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
         QVERIFY2(run.Log.contains(QStringLiteral("Total Convert Records: 2\r\n")), qPrintable(run.Log));
-        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), SelectAll(QStringLiteral("EVERY_TYPE_QUERIED"))),
-                 Cells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))).filter(QRegularExpression("^[13]\\|")));
+        QCOMPARE(ProgramCells(*ConnectDouble(TargetDatabase), SelectAll(QStringLiteral("EVERY_TYPE_QUERIED"))),
+                 ProgramCells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))).filter(QRegularExpression("^[13]\\|")));
     }
 
     void allTablesCopyMakesTheMissingTableAndGoesOnPastAnUnreadableOne()
@@ -279,7 +209,7 @@ private slots:
         m_source->ExecSQL(QStringLiteral("INSERT INTO INDEXED (ID, NAME) VALUES (2, 'two')"));
         m_source->Commit();
         m_target->Commit();
-        const TRun run = RunLauncher(WriteSession(
+        const TOracleProgramSession::TRun run = RunLauncher(WriteSession(
             QStringLiteral("all.ula"),
             {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
              QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=SCOTT"),
@@ -301,11 +231,11 @@ private slots:
                           .isEmpty(),
                      qPrintable(run.Log));
         std::unique_ptr<TDacConnection> check = ConnectDouble(TargetDatabase);
-        QCOMPARE(Cells(*check, SelectAll(QStringLiteral("EVERY_TYPE_SET"))),
-                 Cells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))));
-        QCOMPARE(Cells(*check, QStringLiteral("SELECT ID, NAME, SEEN FROM INDEXED ORDER BY ID")),
+        QCOMPARE(ProgramCells(*check, SelectAll(QStringLiteral("EVERY_TYPE_SET"))),
+                 ProgramCells(*m_source, SelectAll(QStringLiteral("EVERY_TYPE"))));
+        QCOMPARE(ProgramCells(*check, QStringLiteral("SELECT ID, NAME, SEEN FROM INDEXED ORDER BY ID")),
                  (QStringList{"1|one|<null>", "2|two|<null>"}));
-        QCOMPARE(Cells(*check, QStringLiteral("SELECT count(*) FROM UNREADABLE")), QStringList{"0"});
+        QCOMPARE(ProgramCells(*check, QStringLiteral("SELECT count(*) FROM UNREADABLE")), QStringList{"0"});
     }
 
     // Identity, virtual and invisible columns, made "To Be Created": the identity BY DEFAULT so
@@ -321,7 +251,7 @@ private slots:
             m_source->ExecSQL(QStringLiteral("INSERT INTO KINDS (QTY, PRICE, NOTE, NAME) VALUES ") + QLatin1String(row));
         m_source->ExecSQL(QStringLiteral("DELETE FROM KINDS WHERE NAME = 'b'")); // numbers with a gap
         m_source->Commit();
-        const TRun run = RunLauncher(WriteSession(
+        const TOracleProgramSession::TRun run = RunLauncher(WriteSession(
             QStringLiteral("kinds.ula"),
             {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
              QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=SCOTT"),
@@ -332,21 +262,21 @@ private slots:
                  qPrintable(run.Log));
         std::unique_ptr<TDacConnection> check = ConnectDouble(TargetDatabase);
         const QString rows = QStringLiteral("SELECT ID, QTY, PRICE, AMOUNT, NOTE, NAME FROM KINDS ORDER BY ID");
-        QCOMPARE(Cells(*check, rows), Cells(*m_source, rows));
+        QCOMPARE(ProgramCells(*check, rows), ProgramCells(*m_source, rows));
         const QString catalog = QStringLiteral(
             "SELECT COLUMN_NAME, DATA_TYPE, HIDDEN_COLUMN, VIRTUAL_COLUMN, IDENTITY_COLUMN FROM USER_TAB_COLS "
             "WHERE TABLE_NAME = 'KINDS' ORDER BY COLUMN_ID, COLUMN_NAME");
-        QCOMPARE(Cells(*check, catalog), Cells(*m_source, catalog));
+        QCOMPARE(ProgramCells(*check, catalog), ProgramCells(*m_source, catalog));
         const QString expression = QStringLiteral(
             "SELECT COLUMN_NAME, DATA_DEFAULT FROM USER_TAB_COLS WHERE TABLE_NAME = 'KINDS' AND VIRTUAL_COLUMN = 'YES'");
-        QCOMPARE(Cells(*check, expression), QStringList{"AMOUNT|\"QTY\"*\"PRICE\""});
-        QCOMPARE(Cells(*check, expression), Cells(*m_source, expression));
-        QCOMPARE(Cells(*check, QStringLiteral("SELECT GENERATION_TYPE FROM USER_TAB_IDENTITY_COLS WHERE TABLE_NAME = "
+        QCOMPARE(ProgramCells(*check, expression), QStringList{"AMOUNT|\"QTY\"*\"PRICE\""});
+        QCOMPARE(ProgramCells(*check, expression), ProgramCells(*m_source, expression));
+        QCOMPARE(ProgramCells(*check, QStringLiteral("SELECT GENERATION_TYPE FROM USER_TAB_IDENTITY_COLS WHERE TABLE_NAME = "
                                               "'KINDS'")),
                  QStringList{"BY DEFAULT"});
         // The next row the target numbers itself comes after the highest number copied.
         check->ExecSQL(QStringLiteral("INSERT INTO KINDS (QTY, NAME) VALUES (1, 'new')"));
-        QCOMPARE(Cells(*check, QStringLiteral("SELECT ID FROM KINDS WHERE NAME = 'new'")), QStringList{"4"});
+        QCOMPARE(ProgramCells(*check, QStringLiteral("SELECT ID FROM KINDS WHERE NAME = 'new'")), QStringList{"4"});
         check->Rollback();
     }
 
@@ -361,7 +291,7 @@ private slots:
             "CREATE TABLE NUMBERED (ID NUMBER(9) GENERATED ALWAYS AS IDENTITY, NAME VARCHAR2(20))"));
         m_target->ExecSQL(QStringLiteral("INSERT INTO NUMBERED (NAME) VALUES ('kept')"));
         m_target->Commit();
-        const TRun run = RunLauncher(WriteSession(
+        const TOracleProgramSession::TRun run = RunLauncher(WriteSession(
             QStringLiteral("always.uld"),
             TableLines(QStringLiteral("NUMBERED"), QStringLiteral("NUMBERED"), QStringLiteral("Replace"))));
         QVERIFY2(run.ExitCode != 0, qPrintable(run.Log));
@@ -371,7 +301,7 @@ private slots:
         QVERIFY2(run.Log.contains(QStringLiteral("Leave the column out of the column mapping")), qPrintable(run.Log));
         QVERIFY2(!run.Log.contains(QStringLiteral("ORA-32795: cannot insert")), qPrintable(run.Log));
         // Not even the Replace's emptying ran.
-        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), QStringLiteral("SELECT NAME FROM NUMBERED")),
+        QCOMPARE(ProgramCells(*ConnectDouble(TargetDatabase), QStringLiteral("SELECT NAME FROM NUMBERED")),
                  QStringList{"kept"});
     }
 
@@ -393,9 +323,9 @@ private slots:
             QStringLiteral("replace.uld"),
             TableLines(QStringLiteral("PARENTS"), QStringLiteral("PARENTS"), QStringLiteral("Replace")));
         const QString rows = QStringLiteral("SELECT ID, NAME FROM PARENTS ORDER BY ID");
-        TRun run = RunLauncher(launcher);
+        TOracleProgramSession::TRun run = RunLauncher(launcher);
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
-        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), rows), (QStringList{"1|one", "2|two"}));
+        QCOMPARE(ProgramCells(*ConnectDouble(TargetDatabase), rows), (QStringList{"1|one", "2|two"}));
 
         m_target->ExecSQL(QStringLiteral("INSERT INTO CHILDREN VALUES (1, 2)"));
         m_target->Commit();
@@ -404,7 +334,7 @@ private slots:
         QVERIFY2(run.Log.contains(QStringLiteral(
                      "ORA-02292: integrity constraint (SCOTT.FK_CHILDREN) violated - child record found")),
                  qPrintable(run.Log));
-        QCOMPARE(Cells(*ConnectDouble(TargetDatabase), rows), (QStringList{"1|one", "2|two"}));
+        QCOMPARE(ProgramCells(*ConnectDouble(TargetDatabase), rows), (QStringList{"1|one", "2|two"}));
     }
 
     // The server's ORA-00942 names no object: the failure says which table and which side.
@@ -425,7 +355,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, dest);
         QFETCH(QString, message);
-        const TRun run = RunLauncher(WriteSession(QStringLiteral("missing_%1.uld").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))),
+        const TOracleProgramSession::TRun run = RunLauncher(WriteSession(QStringLiteral("missing_%1.uld").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))),
                                                   TableLines(source, dest, QStringLiteral("Append"))));
         QVERIFY2(run.ExitCode != 0, qPrintable(run.Log));
         QVERIFY2(run.Log.contains(message), qPrintable(run.Log));
@@ -440,11 +370,11 @@ private slots:
         const QString source = QStringLiteral("SCHEMASOURCE");
         const QString existing = QStringLiteral("SCHEMATARGET");
         const QString empty = QStringLiteral("SCHEMAEMPTY");
-        // Names of the longest the table creator keeps; up to 15 bytes until the provider reads
-        // longer described names whole.
-        const QString longKey = QStringLiteral("LONG_KEY_COLUMN");
-        const QString longText = QStringLiteral("TEXT_COLUMN_15B");
-        QCOMPARE(longKey.size(), 15);
+        // Names of the longest every server takes, which the table creator keeps whole.
+        const QString longKey = QStringLiteral("LONG_KEY_COLUMN_OF_THIRTY_CHAR");
+        const QString longText = QStringLiteral("TEXT_COLUMN_WITH_THIRTY_CHARSX");
+        QCOMPARE(longKey.size(), 30);
+        QCOMPARE(longText.size(), 30);
         const QStringList tables = {"CUSTOMERS", "ORDERS", "ADDRESSES", "LONG_NAMES", "DOCUMENTS", "MEASURES"};
         const QStringList definitions = {
             "CREATE TABLE CUSTOMERS (CUSTOMER_ID NUMBER(9) GENERATED %1 AS IDENTITY PRIMARY KEY, CUSTOMER_CODE "
@@ -458,7 +388,8 @@ private slots:
             "PRIMARY KEY (CUSTOMER_ID, ADDRESS_KIND))",
             "CREATE TABLE LONG_NAMES (" + longKey + " NUMBER(9) PRIMARY KEY, " + longText + " VARCHAR2(20))",
             "CREATE TABLE DOCUMENTS (DOC_ID NUMBER(9) PRIMARY KEY, TITLE VARCHAR2(20), BODY CLOB)",
-            "CREATE TABLE MEASURES (MEASURE_ID NUMBER(9) PRIMARY KEY, READING BINARY_DOUBLE, TAKEN DATE)"};
+            "CREATE TABLE MEASURES (MEASURE_ID NUMBER(9) PRIMARY KEY, READING BINARY_DOUBLE, TAKEN DATE, WAITED "
+            "INTERVAL DAY(3) TO SECOND(2), TERM INTERVAL YEAR TO MONTH)"};
         const QStringList indexes = {"CREATE UNIQUE INDEX CUSTOMERS_CODE ON CUSTOMERS (CUSTOMER_CODE)",
                                      "CREATE INDEX ORDERS_DATE ON ORDERS (ORDER_DATE)",
                                      "CREATE INDEX LONG_NAMES_TEXT ON LONG_NAMES (" + longText + ")"};
@@ -469,11 +400,17 @@ private slots:
             src->ExecSQL(index);
         const QString body = QString(40000, QLatin1Char('b')) + QStringLiteral("€ end");
         for (const QString &sql : QStringList{
+                 // Regions: the first reading after the clocks go forward, the repeated
+                 // reading after they go back; and a zone given by its offset alone.
                  "INSERT INTO CUSTOMERS (CUSTOMER_CODE, NAME, CREATED_AT, NOTE) VALUES ('C1', 'Ann', TIMESTAMP "
-                 "'2024-03-31 02:30:00 +02:00', 'not shown')",
+                 "'2024-03-31 03:30:00 Europe/Berlin', 'not shown')",
                  "INSERT INTO CUSTOMERS (CUSTOMER_CODE, NAME, CREATED_AT) VALUES ('C22', 'Ἀθηνᾶ', TIMESTAMP "
-                 "'2024-10-27 02:30:00 +01:00')",
+                 "'2024-10-27 02:30:00.123456 Europe/Berlin')",
                  "INSERT INTO CUSTOMERS (CUSTOMER_CODE, NAME) VALUES ('C333', NULL)",
+                 "INSERT INTO CUSTOMERS (CUSTOMER_CODE, NAME, CREATED_AT) VALUES ('C4444', 'Bo', TIMESTAMP "
+                 "'2024-07-01 12:00:00 America/Sao_Paulo')",
+                 "INSERT INTO CUSTOMERS (CUSTOMER_CODE, NAME, CREATED_AT) VALUES ('C55555', 'Cy', TIMESTAMP "
+                 "'2024-03-31 02:30:00 +02:00')",
                  "INSERT INTO ORDERS (ORDER_ID, CUSTOMER_ID, QTY, PRICE, ORDER_DATE) VALUES (10, 1, 3, 2.5, DATE "
                  "'2024-02-29')",
                  "INSERT INTO ORDERS (ORDER_ID, CUSTOMER_ID, QTY, PRICE, ORDER_DATE) VALUES (11, 2, 1, 1234567.89, "
@@ -482,8 +419,20 @@ private slots:
                  "INSERT INTO ADDRESSES VALUES (1, 'H', 'Home 1')", "INSERT INTO ADDRESSES VALUES (1, 'W', 'Work 1')",
                  "INSERT INTO ADDRESSES VALUES (2, 'H', 'Home 2')",
                  "INSERT INTO LONG_NAMES VALUES (1, 'one')", "INSERT INTO LONG_NAMES VALUES (2, 'two')",
-                 "INSERT INTO MEASURES VALUES (1, 0.5, DATE '2024-03-31')",
-                 "INSERT INTO MEASURES VALUES (2, -1e100, NULL)"})
+                 "INSERT INTO MEASURES (MEASURE_ID, READING, TAKEN) VALUES (1, 0.5, DATE '2024-03-31')",
+                 "INSERT INTO MEASURES (MEASURE_ID, READING, TAKEN) VALUES (2, -1e100, NULL)",
+                 // The hour the machine's clock skips, the first day before Christ a DATE holds
+                 // and the last day of year 9999.
+                 "INSERT INTO MEASURES (MEASURE_ID, READING, TAKEN) VALUES (3, 1.25, TO_DATE('2024-03-31 02:30:00', 'YYYY-MM-DD HH24:MI:SS'))",
+                 "INSERT INTO MEASURES (MEASURE_ID, READING, TAKEN) VALUES (4, 2, TO_DATE('-4712-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS'))",
+                 "INSERT INTO MEASURES (MEASURE_ID, READING, TAKEN) VALUES (5, 3, TO_DATE('-0001-12-31 23:59:59', 'SYYYY-MM-DD HH24:MI:SS'))",
+                 "INSERT INTO MEASURES (MEASURE_ID, READING, TAKEN) VALUES (6, 4, TO_DATE('9999-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS'))",
+                 // Not a number and both infinities, and intervals of both kinds and signs.
+                 "INSERT INTO MEASURES (MEASURE_ID, READING, WAITED, TERM) VALUES (7, TO_BINARY_DOUBLE('NaN'), "
+                 "INTERVAL '4 05:06:07.89' DAY TO SECOND, INTERVAL '2-11' YEAR TO MONTH)",
+                 "INSERT INTO MEASURES (MEASURE_ID, READING, WAITED, TERM) VALUES (8, BINARY_DOUBLE_INFINITY, "
+                 "INTERVAL '-123 23:59:59.99' DAY(3) TO SECOND, INTERVAL '-1-6' YEAR TO MONTH)",
+                 "INSERT INTO MEASURES (MEASURE_ID, READING) VALUES (9, TO_BINARY_DOUBLE('-INF'))"})
             src->ExecSQL(sql);
         TDacQuery insert(src.get());
         insert.SetSQL(QStringLiteral("INSERT INTO DOCUMENTS (DOC_ID, TITLE, BODY) VALUES (:ID, :TITLE, :BODY)"));
@@ -501,7 +450,7 @@ private slots:
         dst->ExecSQL(QStringLiteral("INSERT INTO CUSTOMERS (CUSTOMER_ID, CUSTOMER_CODE) VALUES (99, 'OLD')"));
         dst->ExecSQL(QStringLiteral("INSERT INTO LONG_NAMES VALUES (1, 'stale')"));
         dst->ExecSQL(QStringLiteral("INSERT INTO LONG_NAMES VALUES (2, 'stale')"));
-        dst->ExecSQL(QStringLiteral("INSERT INTO MEASURES VALUES (2, 7, NULL)"));
+        dst->ExecSQL(QStringLiteral("INSERT INTO MEASURES (MEASURE_ID, READING, TAKEN) VALUES (2, 7, NULL)"));
         dst->Commit();
         const QString berlin = QStringLiteral("Europe/Berlin");
         const QList<QStringList> loads = {{"CUSTOMERS", "Replace", ""},
@@ -514,7 +463,7 @@ private slots:
             QStringList lines = TableLines(load[0], load[0], load[1]);
             if (!load[2].isEmpty())
                 lines << QStringLiteral("UpdateKey=") + load[2];
-            const TRun run = RunLauncher(WriteSession(QStringLiteral("schema_%1.uld").arg(load[0]), lines, source, existing), berlin);
+            const TOracleProgramSession::TRun run = RunLauncher(WriteSession(QStringLiteral("schema_%1.uld").arg(load[0]), lines, source, existing), berlin);
             QVERIFY2(run.ExitCode == 0, qPrintable(load.join(QLatin1Char(' ')) + QLatin1Char('\n') + run.Log));
         }
 
@@ -522,7 +471,7 @@ private slots:
         QStringList maps;
         for (const QString &table : tables)
             maps << QStringLiteral("-1;%1;To Be Created").arg(table);
-        const TRun run = RunLauncher(
+        const TOracleProgramSession::TRun run = RunLauncher(
             WriteSession(QStringLiteral("schema_all.ula"),
                          {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
                           QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=SCOTT"),
@@ -539,14 +488,14 @@ private slots:
             for (const QString &table : tables) {
                 // Every column by name, the invisible one too.
                 QStringList columns;
-                for (const QString &row : Cells(*sourceCheck, QStringLiteral("SELECT COLUMN_NAME FROM USER_TAB_COLS WHERE "
+                for (const QString &row : ProgramCells(*sourceCheck, QStringLiteral("SELECT COLUMN_NAME FROM USER_TAB_COLS WHERE "
                                                                              "TABLE_NAME = '%1' ORDER BY INTERNAL_COLUMN_ID")
                                                                   .arg(table)))
                     columns << row;
                 const QString rows = QStringLiteral("SELECT %1 FROM %2 ORDER BY 1, 2").arg(columns.join(QLatin1Char(',')), table);
-                QCOMPARE(Cells(*check, rows), Cells(*sourceCheck, rows));
-                QCOMPARE(Cells(*check, QStringLiteral("SELECT COUNT(*) FROM ") + table),
-                         Cells(*sourceCheck, QStringLiteral("SELECT COUNT(*) FROM ") + table));
+                QCOMPARE(ProgramCells(*check, rows), ProgramCells(*sourceCheck, rows));
+                QCOMPARE(ProgramCells(*check, QStringLiteral("SELECT COUNT(*) FROM ") + table),
+                         ProgramCells(*sourceCheck, QStringLiteral("SELECT COUNT(*) FROM ") + table));
                 if (database != empty)
                     continue;
                 // What the copy made: the types, the identity and its generation, the virtual
@@ -556,25 +505,25 @@ private slots:
                     "HIDDEN_COLUMN, VIRTUAL_COLUMN, IDENTITY_COLUMN FROM USER_TAB_COLS WHERE TABLE_NAME = '%1' "
                     "ORDER BY COLUMN_ID, COLUMN_NAME")
                                             .arg(table);
-                QCOMPARE(Cells(*check, catalog), Cells(*sourceCheck, catalog));
+                QCOMPARE(ProgramCells(*check, catalog), ProgramCells(*sourceCheck, catalog));
                 const QString expression = QStringLiteral("SELECT COLUMN_NAME, DATA_DEFAULT FROM USER_TAB_COLS WHERE "
                                                           "TABLE_NAME = '%1' AND VIRTUAL_COLUMN = 'YES'")
                                                .arg(table);
-                QCOMPARE(Cells(*check, expression), Cells(*sourceCheck, expression));
+                QCOMPARE(ProgramCells(*check, expression), ProgramCells(*sourceCheck, expression));
                 const QString key = QStringLiteral(
                     "SELECT cc.COLUMN_NAME, cc.POSITION FROM USER_CONSTRAINTS c, USER_CONS_COLUMNS cc WHERE "
                     "c.CONSTRAINT_NAME = cc.CONSTRAINT_NAME AND c.TABLE_NAME = '%1' AND c.CONSTRAINT_TYPE = 'P' "
                     "ORDER BY cc.POSITION")
                                         .arg(table);
-                QCOMPARE(Cells(*check, key), Cells(*sourceCheck, key));
+                QCOMPARE(ProgramCells(*check, key), ProgramCells(*sourceCheck, key));
                 const QString indexed = QStringLiteral(
                     "SELECT i.UNIQUENESS, c.COLUMN_NAME FROM USER_INDEXES i, USER_IND_COLUMNS c WHERE "
                     "i.INDEX_NAME = c.INDEX_NAME AND i.TABLE_NAME = '%1' AND i.GENERATED = 'N' AND NOT EXISTS "
                     "(SELECT 1 FROM USER_CONSTRAINTS k WHERE k.INDEX_NAME = i.INDEX_NAME) ORDER BY 2")
                                             .arg(table);
-                QCOMPARE(Cells(*check, indexed), Cells(*sourceCheck, indexed));
+                QCOMPARE(ProgramCells(*check, indexed), ProgramCells(*sourceCheck, indexed));
             }
-            QCOMPARE(Cells(*check, QStringLiteral("SELECT GENERATION_TYPE FROM USER_TAB_IDENTITY_COLS")),
+            QCOMPARE(ProgramCells(*check, QStringLiteral("SELECT GENERATION_TYPE FROM USER_TAB_IDENTITY_COLS")),
                      QStringList{"BY DEFAULT"});
         }
     }
