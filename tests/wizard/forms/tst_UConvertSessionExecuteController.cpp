@@ -9,6 +9,8 @@
 #include "engine/run/UConvertSessionExecutor.h"
 #include "foundation/UAppServices.h"
 #include "foundation/UException.h"
+#include "foundation/forms/UElidedLabel.h"
+#include "foundation/forms/UWidgetDialogs.h"
 #include "platform/dac/UDacConnection.h"
 #include "tests/support/TFormControls.h"
 #include "tests/support/TLogCapture.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -137,6 +140,22 @@ class TestConvertSessionExecuteController : public QObject
         m_sets->Target->Exec(QStringLiteral("create table %1 (ID integer, NAME text)").arg(table));
     }
 
+    // The title of a message box as the program shows one, read while it is open.
+    static QString ShownMessageTitle()
+    {
+        TWidgetUserDialogs dialogs;
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            title = box->windowTitle();
+            box->accept();
+        });
+        dialogs.ShowMessage(QStringLiteral("Saved."), mtInformation);
+        return title;
+    }
+
 private slots:
     void initTestCase() { QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillmere")); }
 
@@ -209,7 +228,7 @@ private slots:
     }
 
     // Stop in the middle ends the copy early; Stop after the end still notes "Stopped";
-    // either way the application's title tells of it.
+    // either way the wizard's window tells of it, while message boxes keep the program's title.
     void stopDuringAndAfterTheRun()
     {
         NumberedRows(QStringLiteral("BIG"), 20000);
@@ -227,9 +246,10 @@ private slots:
         QVERIFY(stopUsable);
         QVERIFY2(TargetCount(QStringLiteral("BIG")) < 20000, "the copy ran to its end");
         QVERIFY(MemoLines(&run.Page).contains(QStringLiteral("Stopped")));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("QuillmereConvert Stop"));
+        QCOMPARE(run.Page.windowTitle(), QStringLiteral("QuillmereConvert Stop"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Quillmere"));
+        QCOMPARE(ShownMessageTitle(), QStringLiteral("Quillmere"));
 
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
         auto done = m_sets->Load(TableSession(QStringLiteral("ORDERS")));
         TOneItemPage finished(*done);
         QVERIFY(finished.Run());
@@ -238,7 +258,8 @@ private slots:
         finished.Page.StopClick();
         QCOMPARE(MemoLines(&finished.Page).last(), QStringLiteral("Stopped"));
         QCOMPARE(TargetCount(QStringLiteral("ORDERS")), 250);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("QuillmereConvert Stop"));
+        QCOMPARE(finished.Page.windowTitle(), QStringLiteral("QuillmereConvert Stop"));
+        QCOMPARE(ShownMessageTitle(), QStringLiteral("Quillmere"));
     }
 
     // A set run page without the item-map grid counts the items in its second bar.

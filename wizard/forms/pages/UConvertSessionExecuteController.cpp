@@ -12,7 +12,8 @@
 #include "engine/run/UConvertSessionExecutor.h"
 #include "wizard/forms/pages/UPartUIPackages.h"
 
-#include <QGuiApplication>
+#include <QProgressBar>
+#include <QWidget>
 
 QString UConvertSessionExecuteController::StopTitle()
 {
@@ -38,6 +39,7 @@ void TConvertSessionExecuteController::BindUIPackage()
     TOutputUIPackage *output = PackageAs<TConvertExecuteUIPackage>()->Output();
     m_outputer->Bind(output->pbConvert, output->lblMessage, output->lblNotify, output->lblPercent,
                      output->memOutput);
+    m_runWindow = output->pbConvert;
 }
 
 void TConvertSessionExecuteController::SetSession(TConvertSession *session)
@@ -75,7 +77,10 @@ bool TConvertSessionExecuteController::StartRun()
 void TConvertSessionExecuteController::Stop()
 {
     m_executor->Stop();
-    QGuiApplication::setApplicationDisplayName(UConvertSessionExecuteController::StopTitle());
+    // The wizard's window takes the title: the application's display name would also become
+    // the title of every message box and window that follows.
+    if (m_runWindow != nullptr)
+        m_runWindow->window()->setWindowTitle(UConvertSessionExecuteController::StopTitle());
 }
 
 TNItemConvertSessionExecuteController::TNItemConvertSessionExecuteController() = default;

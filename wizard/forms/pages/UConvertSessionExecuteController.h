@@ -9,6 +9,8 @@
 
 #include "wizard/forms/framework/UDataConvertController.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 class TBatchOutputer;
@@ -44,6 +46,8 @@ private:
     TConvertSession *m_session = nullptr;
     std::unique_ptr<TProgressConvertOutputer> m_outputer;
     std::unique_ptr<TConvertSessionExecutor> m_executor;
+    // A control of the run page: its window is the one Stop titles.
+    QPointer<QWidget> m_runWindow;
 };
 
 class TNItemConvertSessionExecuteController final : public TConvertSessionExecuteController
@@ -65,6 +69,6 @@ private:
 };
 
 namespace UConvertSessionExecuteController {
-// The title the application shows after Stop, until something sets another.
+// The title the wizard's window shows after Stop, until something sets another.
 QString StopTitle();
 } // namespace UConvertSessionExecuteController
