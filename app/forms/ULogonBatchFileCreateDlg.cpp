@@ -28,7 +28,8 @@ void ShowLauncher(const QString &fileName)
 #ifdef Q_OS_WIN
     QProcess::startDetached(QStringLiteral("notepad"), {fileName});
 #else
-    UUrlOpener::Open(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
+    UUrlOpener::OpenOrTell(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()),
+                           QStringLiteral("The launcher's folder"));
 #endif
 }
 } // namespace

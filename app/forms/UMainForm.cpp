@@ -406,7 +406,7 @@ void TMainForm::actHelpContentExecute()
             QStringLiteral("The help page ") + page + QStringLiteral(" is not installed."), mtWarning);
         return;
     }
-    UUrlOpener::Open(QUrl::fromLocalFile(page));
+    UUrlOpener::OpenOrTell(QUrl::fromLocalFile(page), QStringLiteral("The help page"));
 }
 
 void TMainForm::actOpenExceptionFileExecute()
@@ -416,7 +416,7 @@ void TMainForm::actOpenExceptionFileExecute()
         UUserDialogs::ShowMessage(QStringLiteral("No exception file yet: ") + file, mtInformation);
         return;
     }
-    UUrlOpener::Open(QUrl::fromLocalFile(file));
+    UUrlOpener::OpenOrTell(QUrl::fromLocalFile(file), QStringLiteral("The exception file"));
 }
 
 void TMainForm::actHomepageExecute()
@@ -426,7 +426,7 @@ void TMainForm::actHomepageExecute()
         UUserDialogs::ShowMessage(QStringLiteral("No homepage is set (HomepageUrl)."), mtInformation);
         return;
     }
-    UUrlOpener::Open(QUrl(page));
+    UUrlOpener::OpenOrTell(QUrl(page), QStringLiteral("The homepage"));
 }
 
 void TMainForm::actSupportEmailExecute()
@@ -436,7 +436,8 @@ void TMainForm::actSupportEmailExecute()
         UUserDialogs::ShowMessage(QStringLiteral("No support address is set (SupportEmail)."), mtInformation);
         return;
     }
-    UUrlOpener::Open(QUrl(QStringLiteral("mailto:") + address));
+    UUrlOpener::OpenOrTell(QUrl(QStringLiteral("mailto:") + address),
+                           QStringLiteral("A new mail to the support address"));
 }
 
 void TMainForm::actExitExecute()

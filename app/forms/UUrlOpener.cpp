@@ -1,5 +1,7 @@
 #include "app/forms/UUrlOpener.h"
 
+#include "foundation/UUserDialogs.h"
+
 #include <QDesktopServices>
 
 namespace {
@@ -18,4 +20,15 @@ void UUrlOpener::Install(TOpener opener)
 bool UUrlOpener::Open(const QUrl &url)
 {
     return Installed() ? Installed()(url) : QDesktopServices::openUrl(url);
+}
+
+bool UUrlOpener::OpenOrTell(const QUrl &url, const QString &what)
+{
+    if (Open(url))
+        return true;
+    const QString where = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    UUserDialogs::ShowMessage(what + QStringLiteral(" could not be opened: ") + where +
+                                  QStringLiteral("\nNo program on this desktop opens it."),
+                              mtWarning);
+    return false;
 }

@@ -17,6 +17,7 @@
 #include "tests/testkind/USqliteDBLogonOption.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +131,27 @@ private slots:
         QCOMPARE(result.ExitCode, 0);
         QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).size(), std::size_t(3));
         QVERIFY(QString::fromUtf8(ReadBytes(logFile)).contains(QStringLiteral("Total Convert Records: 3")));
+    }
+
+    // On a desktop that opens no folder the launcher is still written, and the person is told
+    // which folder could not be shown.
+    void unopenedFolderIsNamed()
+    {
+        const QString sessionFile =
+            m_fixture->WriteSession(QStringLiteral("nightly.uld"), QStringLiteral("ORDERS_COPY"), false);
+        TScriptedUserDialogs messages;
+        TOpenedUrls opened;
+        opened.Succeeds = false;
+        WhenDialogShown([](TLogonBatchFileCreateDlg *dialog) { Click(dialog, "btnOK"); });
+        QVERIFY(m_creator->CreateForSession(sessionFile));
+        const QString batchFile = m_fixture->FilePath(QStringLiteral("nightly.sh"));
+        QVERIFY(QFile::exists(batchFile));
+        QCOMPARE(messages.MessageTexts().size(), 2);
+        QCOMPARE(messages.MessageTexts().at(0), QStringLiteral("File ") + batchFile + " Created.");
+        const QString text = messages.MessageTexts().at(1);
+        QVERIFY2(text.startsWith(QStringLiteral("The launcher's folder could not be opened: ") +
+                                 QFileInfo(batchFile).absolutePath()),
+                 qPrintable(text));
     }
 
     void refusesNamesThatWouldDestroyTheSession_data()

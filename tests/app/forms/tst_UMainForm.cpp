@@ -19,12 +19,14 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -289,6 +291,52 @@ private slots:
         TAppSettings::SetShowLaunch(false);
         Click(Control<QToolButton>(&form, "btnTaskList"));
         QVERIFY(startShown);
+    }
+
+    // A desktop that opens nothing: each command says what it could not open and where, and
+    // still tries to open it, once.
+    void failedOpensAreNamed_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("where");
+        const QString help =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
+        QTest::newRow("content") << "actHelpContent"
+                                 << "The help page" << help;
+        QTest::newRow("exception file")
+            << "actOpenExceptionFile"
+            << "The exception file" << USystemUtil::GetExceptionLogFile(QStringLiteral("Quillmere"));
+        QTest::newRow("homepage") << "actHomepage"
+                                  << "The homepage"
+                                  << "https://larkspan.example/quillmere";
+        QTest::newRow("support email") << "actSupportEmail"
+                                       << "A new mail to the support address"
+                                       << "mailto:help@larkspan.example";
+    }
+    void failedOpensAreNamed()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, what);
+        QFETCH(QString, where);
+        const QString key = QStringLiteral("Software\\Larkspan\\Quillmere");
+        TRegistryFacade::WriteString(key, QStringLiteral("HomepageUrl"),
+                                     QStringLiteral("https://larkspan.example/quillmere"));
+        TRegistryFacade::WriteString(key, QStringLiteral("SupportEmail"),
+                                     QStringLiteral("help@larkspan.example"));
+        QFile log(USystemUtil::GetExceptionLogFile(QStringLiteral("Quillmere")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.close();
+        TMainForm form;
+        TOpenedUrls opened;
+        opened.Succeeds = false;
+        TScriptedUserDialogs messages;
+        Action(&form, action)->trigger();
+        QCOMPARE(opened.Urls.size(), 1);
+        QCOMPARE(messages.MessageTexts().size(), 1);
+        const QString text = messages.MessageTexts().front();
+        QVERIFY2(text.startsWith(what + QStringLiteral(" could not be opened: ") + where), qPrintable(text));
+        QCOMPARE(messages.Messages().front().type, mtWarning);
     }
 
     void wizardActionsOpenTheirWizard_data()
