@@ -10,6 +10,7 @@ int g_pumpInterval = 0;
 QElapsedTimer g_sincePump;
 std::function<void(const QString &)> g_reporter;
 std::function<void()> g_forgetter;
+std::function<void(const QString &)> g_statusShower;
 } // namespace
 
 bool UAppServices::IsGUI() { return g_gui; }
@@ -59,4 +60,15 @@ void UAppServices::ForgetCapturedErrors()
 {
     if (g_forgetter)
         g_forgetter();
+}
+
+void UAppServices::SetStatusShower(std::function<void(const QString &)> shower)
+{
+    g_statusShower = std::move(shower);
+}
+
+void UAppServices::ShowStatus(const QString &text)
+{
+    if (g_statusShower)
+        g_statusShower(text);
 }

@@ -33,4 +33,9 @@ void ReportCapturedErrors(const QString &message);
 // on, so it is no fault of the next run. Nothing when none installed.
 void SetErrorForgetter(std::function<void()> forgetter);
 void ForgetCapturedErrors();
+
+// A short note in the main window's status bar (a refused close, say); nothing when no window
+// installed one.
+void SetStatusShower(std::function<void(const QString &text)> shower);
+void ShowStatus(const QString &text);
 } // namespace UAppServices

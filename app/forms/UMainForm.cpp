@@ -14,6 +14,7 @@
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/forms/UDBToDBLogonForm.h"
+#include "foundation/UAppServices.h"
 #include "foundation/UException.h"
 #include "foundation/UFileDialogs.h"
 #include "foundation/UFileUtil.h"
@@ -27,15 +28,20 @@
 #include "wizard/forms/pages/UConvertWizards.h"
 #include "ui_UMainForm.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 const QString ProgramKey = QStringLiteral("Software\\Larkspan\\Quillmere");
@@ -60,6 +66,7 @@ TMainForm::~TMainForm()
         USourceSqlRunner::Install(nullptr);
     if (UTargetSqlRunner::Installed() == this)
         UTargetSqlRunner::Install(nullptr);
+    UAppServices::SetStatusShower(nullptr);
 }
 
 QMdiArea *TMainForm::MDIClient() const
@@ -93,6 +100,7 @@ void TMainForm::FormCreate()
     setWindowTitle(TApp::ProductName());
     USourceSqlRunner::Install(this);
     UTargetSqlRunner::Install(this);
+    UAppServices::SetStatusShower([this](const QString &text) { m_ui->StatusBar1->showMessage(text); });
 }
 
 void TMainForm::CreateFormManager()
@@ -151,12 +159,42 @@ void TMainForm::UpdateCaption()
 
 void TMainForm::showEvent(QShowEvent *event)
 {
+    // Before the window reaches the screen, so it opens where it belongs instead of jumping.
+    if (!m_shown)
+        CentreOnDesktop();
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
     // After the frame is on the screen, so the logon window opens over it.
     QTimer::singleShot(0, this, [this] { TMainFormActions::Guarded([this] { FormShow(); }); });
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // Ending the program under a running copy would leave the target half-written without a
+    // word in its log; the copy is stopped from its run page.
+    if (m_wizard != nullptr && m_wizard->RefuseCloseWhileRunning()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::CentreOnDesktop()
+{
+    const QScreen *desktop = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (desktop == nullptr)
+        return;
+    const QRect area = desktop->availableGeometry();
+    // The frame is not known until the window is shown: the size of the frame of the last
+    // show, or none, is what there is to go by.
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    // A window larger than the desktop keeps its title bar and left edge on it.
+    topLeft.setX(std::max(topLeft.x(), area.left()));
+    topLeft.setY(std::max(topLeft.y(), area.top()));
+    move(topLeft);
 }
 
 void TMainForm::FormShow()
@@ -265,6 +303,15 @@ void TMainForm::ExecuteWizard(const QString &convertType, const QString &fileNam
                             QLatin1Char('.'));
     }
     std::unique_ptr<TConvertWizard> wizard = UConvertWizards::NewWizard(convertType);
+    m_wizard = wizard.get();
+    // A copy may have made tables in the target: its browser shows them once the run ends.
+    wizard->OnRunEnded = [this] {
+        TMainFormActions::Guarded([this] {
+            if (m_targetFacade.IsLoggedOn())
+                m_targetObjectView->Refresh();
+        });
+    };
+    const auto shown = qScopeGuard([this] { m_wizard = nullptr; });
     if (fileName.isEmpty()) {
         wizard->Execute();
     } else {

@@ -27,6 +27,7 @@ class TDBDictionary;
 class TDBObjectFactory;
 class TDBObjectPanel;
 class TDBObjectView;
+class TConvertWizard;
 class TDBConvertFormManager;
 class TDBToDBLogonForm;
 class TDialogFactory;
@@ -131,6 +132,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // The design's desktop-centred frame; called at the first show.
+    void CentreOnDesktop();
 
 private:
     struct TSessionKind
@@ -183,4 +187,6 @@ private:
     // One folder for every open dialog, as one dialog served them all.
     QString m_openFolder;
     bool m_shown = false;
+    // The wizard shown modally, while it is.
+    TConvertWizard *m_wizard = nullptr;
 };

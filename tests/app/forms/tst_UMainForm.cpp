@@ -12,6 +12,7 @@
 #include "tests/app/forms/TMainFormFixture.h"
 #include "tests/app/forms/TMainFormViews.h"
 #include "tests/app/forms/TOpenedUrls.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TScriptedFileDialogs.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
@@ -227,6 +228,35 @@ private slots:
         QCOMPARE(files[1], m_fixture->Target->Path);
         QVERIFY(form.actLogoff->isEnabled());
         QCOMPARE(form.windowTitle(), LoggedOnCaption());
+    }
+
+    // The frame opens in the middle of the desktop; one larger than the desktop keeps its top
+    // left corner on it.
+    void windowIsCentredOnTheDesktop_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smaller than the desktop") << QSize(500, 300);
+        QTest::newRow("the design's size") << QSize(952, 670);
+    }
+    void windowIsCentredOnTheDesktop()
+    {
+        QFETCH(QSize, size);
+        TMainForm form;
+        form.resize(size);
+        TModalDriver::WhenShown(QStringLiteral("DBToDBLogonForm"),
+                                [](QWidget *window) { Click(window, "btCancel"); });
+        form.show();
+        const QRect desktop = form.screen()->availableGeometry();
+        const QRect frame = form.frameGeometry();
+        for (const auto &[start, length, room] :
+             {std::tuple{frame.left() - desktop.left(), frame.width(), desktop.width()},
+              std::tuple{frame.top() - desktop.top(), frame.height(), desktop.height()}}) {
+            if (length <= room)
+                QVERIFY2(std::abs(2 * start + length - room) <= 2,
+                         qPrintable(QStringLiteral("%1+%2 in %3").arg(start).arg(length).arg(room)));
+            else
+                QCOMPARE(start, 0);
+        }
     }
 
     void cancelledLogonChangesNothing()

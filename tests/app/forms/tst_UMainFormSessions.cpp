@@ -9,6 +9,7 @@
 #include "app/UApp.h"
 #include "app/UExceptionStat.h"
 #include "app/forms/UStartTaskDlg.h"
+#include "foundation/UAppServices.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "foundation/UMemoryLogAppender.h"
@@ -31,12 +32,26 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace UWizardWalk;
 
 namespace {
+// The tables a side's object browser lists.
+QStringList BrowsedTables(QWidget *form, const char *tree)
+{
+    QStringList names;
+    for (QTreeWidgetItem *item : Find<QTreeWidget>(form, tree)
+                                     ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+        if (item->parent() != nullptr && item->parent()->text(0) == QLatin1String("Tables"))
+            names << item->text(0);
+    return names;
+}
+
 QStringList MenuTexts(const QMenu &menu)
 {
     QStringList texts;
@@ -231,8 +246,12 @@ private slots:
         // A new copy from the menu: walked, run, saved from the run page, closed.
         QStringList rowsOfTheRun;
         bool closed = false;
+        QStringList browsedBefore, browsedAfter;
         WhenWizardShown([&](TWizardHost *host) {
+            browsedBefore = BrowsedTables(&form, "tvTargetDB");
             WalkToTheRun(host, allTables);
+            // The tables the copy made are in the browser behind the wizard once the run ends.
+            browsedAfter = BrowsedTables(&form, "tvTargetDB");
             QVERIFY(qobject_cast<TConvertDlg *>(host->CurrentPage()) != nullptr);
             UScreenshot::Save(host, QStringLiteral("Run-") + QLatin1String(QTest::currentDataTag()));
             rowsOfTheRun = TargetRows(allTables);
@@ -245,6 +264,12 @@ private slots:
         QCOMPARE(rowsOfTheRun, ExpectedRows(allTables));
         QVERIFY(closed);
         QVERIFY(QFile::exists(session));
+        if (allTables) {
+            QVERIFY2(!browsedBefore.contains(QStringLiteral("DEPT")), qPrintable(browsedBefore.join(' ')));
+            QVERIFY2(browsedAfter.contains(QStringLiteral("DEPT")), qPrintable(browsedAfter.join(' ')));
+        } else {
+            QCOMPARE(browsedAfter, browsedBefore);
+        }
 
         // The start dialog lists it; the list's entry opens it in its summary.
         QStringList recent;
@@ -290,6 +315,95 @@ private slots:
 
         // Nothing went wrong on the way.
         QVERIFY2(messages.Messages().isEmpty(), qPrintable(messages.MessageTexts().join(QLatin1Char('\n'))));
+    }
+
+    // During a copy, Escape and the close box of the wizard and a close of the main window
+    // leave every window open and say, on the run page and in the status bar, that the copy
+    // must be stopped first; after Stop the wizard closes as usual. The status bar says so
+    // while the copy runs: the main window's own close box does not reach the program while
+    // the wizard is modal.
+    void closingDuringACopyIsRefusedWithAWord()
+    {
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        m_fixture->Source->Exec(QStringLiteral("delete from ORDERS"));
+        m_fixture->Source->Exec(QStringLiteral("insert into ORDERS with recursive n(i) as (select 1 union "
+                                               "all select i + 1 from n where i < 30000) "
+                                               "select i, 'C' || i, i / 4.0 from n"));
+        TScriptedUserDialogs messages;
+        TMainForm form;
+        m_fixture->LogOnNow(form);
+        bool startClosed = false;
+        TModalDriver::WhenShown(QStringLiteral("StartTaskDlg"), [&startClosed](QWidget *dialog) {
+            Click(dialog, "btnClose");
+            startClosed = true;
+        });
+        form.show();
+        QTRY_VERIFY(startClosed);
+        // As the window path has it: the copy lets the window's events run.
+        UAppServices::InstallEventLoopPump();
+        const auto noPump = qScopeGuard([] { UAppServices::SetMessagePump(nullptr); });
+        struct TSeen
+        {
+            bool WizardOpen = false, MainOpen = false, StillRunning = false;
+            QStringList Notes;
+            QString Status;
+        };
+        QList<TSeen> seen;
+        bool closedAfterStop = false;
+        QString statusWhileRunning;
+        int rowsCopied = -1;
+        WhenWizardShown([&](TWizardHost *host) {
+            TWizardDlg *source = host->CurrentPage();
+            Choose(Find<QComboBox>(source, "cbbSourceTable"), QStringLiteral("ORDERS"));
+            Next(source);
+            const auto tries =
+                std::vector<std::function<void()>>{[host] { QTest::keyClick(host, Qt::Key_Escape); },
+                                                   [host] { host->close(); }, [&form] { form.close(); }};
+            QTimer::singleShot(0, host, [&, host, tries] {
+                statusWhileRunning = form.statusBar()->currentMessage();
+                auto *memo = Find<QPlainTextEdit>(host->CurrentPage(), "memOutput");
+                for (const auto &attempt : tries) {
+                    form.statusBar()->clearMessage();
+                    const QStringList before = memo->toPlainText().split('\n');
+                    attempt();
+                    TSeen now;
+                    now.WizardOpen = host->isVisible();
+                    now.MainOpen = form.isVisible();
+                    now.StillRunning = Find<QPushButton>(host->CurrentPage(), "btnStop")->isEnabled();
+                    now.Notes = memo->toPlainText().split('\n').mid(before.size());
+                    now.Status = form.statusBar()->currentMessage();
+                    seen << now;
+                }
+                UScreenshot::Save(host, QStringLiteral("run page, close refused"));
+                UScreenshot::Save(&form, QStringLiteral("main window, close refused"));
+                QTest::mouseClick(Find<QPushButton>(host->CurrentPage(), "btnStop"), Qt::LeftButton);
+            });
+            ReplaceOrdersCopyAndRun(host, source);
+            rowsCopied = m_fixture->Target->Rows(QStringLiteral("select count(*) from ORDERS_COPY"))
+                             .front()
+                             .front()
+                             .toInt();
+            CloseFromRunPage(host, messages);
+            closedAfterStop = !host->isVisible();
+        });
+        form.actWizardTable->trigger();
+        const QString text =
+            QStringLiteral("The copy is still running: press Stop and let it end before closing.");
+        QCOMPARE(seen.size(), 3);
+        for (const TSeen &attempt : seen) {
+            QVERIFY(attempt.WizardOpen);
+            QVERIFY(attempt.MainOpen);
+            QVERIFY(attempt.StillRunning);
+            QCOMPARE(attempt.Notes, QStringList{text});
+            QCOMPARE(attempt.Status, text);
+        }
+        QVERIFY(closedAfterStop);
+        QVERIFY2(rowsCopied < 30000, "the copy ran to its end before Stop");
+        // The main window's status bar tells of the running copy all along, and of none after.
+        QCOMPARE(statusWhileRunning,
+                 QStringLiteral("A copy is running: stop it on its run page before closing."));
+        QCOMPARE(form.statusBar()->currentMessage(), QString());
+        QVERIFY(form.isVisible());
     }
 
     // A query the database refuses is shown on its page in an error box, and the person goes

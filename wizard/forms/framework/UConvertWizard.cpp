@@ -4,6 +4,7 @@
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "engine/model/UConvertTypeOptions.h"
 #include "engine/model/UConvertTypes.h"
+#include "foundation/UAppServices.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
@@ -170,11 +171,17 @@ void TConvertWizard::RunConvert()
     m_viewConfiguration->SaveAll();
     m_runDialog->BeginRun();
     m_running = true;
+    // In the status bar while the copy runs: the close box of the window behind a modal wizard
+    // never reaches the program, so this line is what tells a person there why it stays.
+    UAppServices::ShowStatus(UConvertWizard::RunningText());
     const auto finish = qScopeGuard([this] {
         m_running = false;
+        UAppServices::ShowStatus(QString());
         m_runDialog->EndRun();
         if (TItemMapController *itemMap = m_viewConfiguration->ItemMapController())
             itemMap->AfterConvert();
+        if (OnRunEnded)
+            OnRunEnded();
     });
     m_viewConfiguration->Run();
 }
@@ -192,9 +199,29 @@ void TConvertWizard::CloseOthers(TWizardDlg *page)
     m_closing = false;
 }
 
+QString UConvertWizard::RunningText()
+{
+    return QStringLiteral("A copy is running: stop it on its run page before closing.");
+}
+
+QString UConvertWizard::StopFirstText()
+{
+    return QStringLiteral("The copy is still running: press Stop and let it end before closing.");
+}
+
+bool TConvertWizard::RefuseCloseWhileRunning()
+{
+    if (!m_running)
+        return false;
+    const QString text = UConvertWizard::StopFirstText();
+    m_runDialog->Note(text);
+    UAppServices::ShowStatus(text);
+    return true;
+}
+
 bool TConvertWizard::AllowClose(TWizardDlg *page)
 {
-    if (m_running)
+    if (RefuseCloseWhileRunning())
         return false;
     if (page == m_runDialog)
         return m_runDialog->CloseAllowed() || m_runDialog->CloseQuery();

@@ -17,6 +17,7 @@
 #include "foundation/UStringList.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
     TWizardHost *Host() const { return m_host.get(); }
     // True while a copy runs: the wizard refuses to close then.
     bool Running() const { return m_running; }
+    // While a copy runs: says on the run page and in the status bar that the copy must be
+    // stopped first, and answers true (the close is refused); false otherwise.
+    bool RefuseCloseWhileRunning();
+
+    // Called when a run ends, however it ended (the windows behind show what it made).
+    std::function<void()> OnRunEnded;
 
     // Page moves, public for the pages' events.
     void GoBack(TWizardDlg *page);
@@ -113,6 +120,13 @@ private:
     std::unique_ptr<TConvertSessionViewConfiguration> m_viewConfiguration;
     TStringList m_steps;
 };
+
+namespace UConvertWizard {
+// The status bar's line while a copy runs.
+QString RunningText();
+// What a close refused during a copy tells the person.
+QString StopFirstText();
+} // namespace UConvertWizard
 
 // The convert type of the wizard being built or shown; nullptr when there is none.
 extern const TConvertTypeOptions *CurrentConvertTypeOptions;

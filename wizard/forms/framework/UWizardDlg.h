@@ -81,6 +81,8 @@ public:
     // Busy: Stop usable, everything else that leaves the page is not.
     virtual void BeginRun() = 0;
     virtual void EndRun() = 0;
+    // A line for the person among the run's output, not logged (a close refused, say).
+    virtual void Note(const QString &text) { Q_UNUSED(text); }
     bool CloseQuery();
     // Closes the wizard once CloseQuery has allowed it; the wizard's own check on the way out
     // then takes that answer instead of asking the person a second time.

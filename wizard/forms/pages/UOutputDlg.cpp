@@ -40,6 +40,11 @@ void TOutputDlg::WireRunControls(const TRunControls &controls)
     });
 }
 
+void TOutputDlg::Note(const QString &text)
+{
+    m_controls.Output->appendPlainText(text);
+}
+
 void TOutputDlg::StopClick()
 {
     if (OnStop)

@@ -24,6 +24,7 @@ public:
 
     void BeginRun() override;
     void EndRun() override;
+    void Note(const QString &text) override;
 
     // Fires OnStop, then notes "Stopped" in the output and lets the page close.
     void StopClick();
