@@ -119,7 +119,8 @@ private slots:
             QVERIFY(dialogs.Messages().isEmpty());
             const QString expected = QDir(Documents()).filePath(fileName);
             QCOMPARE(dialog.FileName(), expected);
-            QVERIFY(QFile::exists(expected));
+            // The check proves the file can be made and leaves none: the save makes it.
+            QVERIFY(!QFile::exists(expected));
         }
     }
 
@@ -160,6 +161,17 @@ private slots:
         session->MostRecentList().GetItems(recent);
         QCOMPARE(recent.Strings(0), file);
         QVERIFY(m_batches.isEmpty());
+    }
+
+    // A session saved to a file that was not there has nothing to back up.
+    void saveToNewFileKeepsNoBackup()
+    {
+        const QString file = m_home.filePath(QStringLiteral("new-orders.uld"));
+        auto session = NewSession();
+        AnswerSaveDialog(file, QStringLiteral("btnSave"));
+        QVERIFY(m_manager.SaveSession(*session));
+        QVERIFY(ReadAll(file).contains(QStringLiteral("DestTable=ORDERS_COPY")));
+        QVERIFY(!QFile::exists(file + QStringLiteral(".bak")));
     }
 
     void batchButtonHandsTheFileToTheCreator()

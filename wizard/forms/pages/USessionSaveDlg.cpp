@@ -7,6 +7,7 @@
 #include "ui_USessionSaveDlg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 TSessionSaveDlg::TSessionSaveDlg(QWidget *parent)
@@ -68,6 +69,9 @@ bool TSessionSaveDlg::CheckFile()
     if (QFileInfo::exists(fileName))
         return true;
     const QString failure = UFileUtil::CheckFileWritable(fileName);
+    // The check made the file to prove it could; the save makes it again. Left here, the save
+    // would back up this probe as if the file had been there before.
+    QFile::remove(fileName);
     if (failure.isEmpty())
         return true;
     UUserDialogs::ShowMessage(QStringLiteral("Can not create Session file \"") + fileName +
