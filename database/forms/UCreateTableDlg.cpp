@@ -179,6 +179,22 @@ void TCreateTableDlg::SetViewOnly()
     m_ui->btnDeleteColumn->hide();
     m_ui->btnInsertIndex->hide();
     m_ui->btnDeleteIndex->hide();
+    m_ui->edtTableName->setReadOnly(true);
+    m_ui->cbbSchema->setEnabled(false);
+    m_ui->cbbFieldTypeMode->setEnabled(false);
+    for (QTableWidget *grid : {m_ui->grdColumns, m_ui->grdIndexes})
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TCreateTableDlg::FreezeCells()
+{
+    // A check box's own click toggles it whatever the grid's edit triggers: the cells lose
+    // the flags that let a person change them, and keep their ticks on show.
+    for (QTableWidget *grid : {m_ui->grdColumns, m_ui->grdIndexes})
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                if (QTableWidgetItem *item = grid->item(row, column))
+                    item->setFlags(item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
 }
 
 void TCreateTableDlg::ClearGrids()
@@ -260,6 +276,9 @@ void TCreateTableDlg::LoadTableInfo(const TTableInfo &info)
     TEventGate::TDetached detached(m_eventGate);
     SetSchema(info.Schema);
     SetTableName(info.TableName);
+    if (m_viewOnly)
+        setWindowTitle(info.Schema.isEmpty() ? info.TableName
+                                             : info.Schema + QLatin1Char('.') + info.TableName);
     ClearGrids();
     m_defaultsAreExpressions = info.DefaultsAreExpressions;
     if (info.FieldNames.IsEmpty())
@@ -285,6 +304,8 @@ void TCreateTableDlg::LoadTableInfo(const TTableInfo &info)
                     indexType == Unique || indexType == NonUnique ? indexType : QString());
     }
     ActivateIndexesThenColumns();
+    if (m_viewOnly)
+        FreezeCells();
 }
 
 void TCreateTableDlg::cbbFieldTypeModeChange()

@@ -58,6 +58,8 @@ public:
     void LoadFieldList();
     void LoadTableInfo(const TTableInfo &info);
     // OK only closes, and nothing runs; the insert and delete buttons are hidden.
+    // View-only: nothing can be changed, and LoadTableInfo titles the dialog with the table's
+    // name instead of "Create Table".
     void SetViewOnly();
     bool IsViewOnly() const { return m_viewOnly; }
     // Whether the last OK created the table.
@@ -84,6 +86,7 @@ public slots:
 
 private:
     void grdColumnsAfterEdit(QTableWidget *grid, int row, int column);
+    void FreezeCells();
     void ClearGrids();
     void AddColumnRow(int row, const QString &name, const QString &type, const QString &defaultValue,
                       bool notNull, bool primaryKey, bool autoIncrement);

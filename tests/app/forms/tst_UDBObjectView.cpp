@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -349,12 +350,30 @@ private slots:
             seen.append(dialog->findChild<QToolButton *>(QStringLiteral("btnInsertColumn"))->isVisible()
                             ? QStringLiteral("insert shown")
                             : QStringLiteral("insert hidden"));
+            seen.append(dialog->windowTitle());
+            // A person tries to change what is shown: the name, a cell, the "Not Null" box.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("edtTableName"));
+            QTest::keyClicks(name, QStringLiteral("x"));
+            seen.append(name->text());
+            const QRect nameCell = columns->visualItemRect(columns->item(1, TCreateTableDlg::colFieldName));
+            QTest::mouseDClick(columns->viewport(), Qt::LeftButton, {}, nameCell.center());
+            QTest::keyClicks(columns->viewport(), QStringLiteral("y"));
+            QTableWidgetItem *notNull = columns->item(1, TCreateTableDlg::colNotNull);
+            const QRect box = columns->visualItemRect(notNull);
+            QTest::mouseClick(columns->viewport(), Qt::LeftButton, {},
+                              QPoint(box.left() + 10, box.center().y()));
+            columns->setCurrentItem(notNull);
+            QTest::keyClick(columns, Qt::Key_Space);
+            seen.append(columns->item(1, TCreateTableDlg::colFieldName)->text() +
+                        (notNull->checkState() == Qt::Checked ? QStringLiteral(" not null")
+                                                              : QStringLiteral(" null")));
             UScreenshot::Save(dialog, QStringLiteral("TableStruct"));
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKBtn")), Qt::LeftButton);
         });
         MenuItem("pmiViewTableStruct")->trigger();
         QCOMPARE(seen, (QStringList{QStringLiteral("id integer"), QStringLiteral("name text"),
-                                    QStringLiteral("insert hidden")}));
+                                    QStringLiteral("insert hidden"), QStringLiteral("alpha"),
+                                    QStringLiteral("alpha"), QStringLiteral("name not null")}));
         QVERIFY(!m_view->StructDialog()->isVisible());
         QVERIFY(!m_view->StructDialog()->Created());
         QCOMPARE(TablesInDatabase().size(), 6);
