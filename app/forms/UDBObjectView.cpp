@@ -313,6 +313,8 @@ TDBObjectPanel::TDBObjectPanel(const QString &side, QWidget *parent)
     m_tree->setObjectName(QStringLiteral("tv") + side + QStringLiteral("DB"));
     m_popupMenu->setObjectName(QStringLiteral("pm") + side + QStringLiteral("DBTree"));
     m_schemaLabel->setBuddy(m_schemaList);
+    // Named as its page's tab ("Source DB"), which no label next to it repeats.
+    m_tree->setAccessibleName(side + QStringLiteral(" DB"));
     m_schemaList->setEnabled(false);
     m_schemaList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_tree->setHeaderHidden(true);

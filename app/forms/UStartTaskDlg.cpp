@@ -7,6 +7,7 @@
 
 #include <QMenu>
 #include <QStyle>
+#include <utility>
 
 TStartTaskDlg::TStartTaskDlg(IStartTaskHost &host, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TStartTaskDlg>()), m_host(host)
@@ -57,6 +58,16 @@ void TStartTaskDlg::FormCreate()
             link->setFont(linkFont);
         kind.WizardImage->setIcon(wizardIcon);
         kind.SessionImage->setIcon(sessionIcon);
+        // A picture says nothing to a screen reader: each button is named after its link,
+        // as the main window's menu names the same command.
+        for (const auto &[button, name] :
+             {std::pair{kind.WizardImage, kind.WizardLink->text() + QStringLiteral(" Copy")},
+              std::pair{kind.SessionImage, kind.SessionLink->text() + QStringLiteral(" Session")},
+              std::pair{kind.ArrowButton, QStringLiteral("Recent ") + kind.SessionLink->text() +
+                                              QStringLiteral(" Sessions")}}) {
+            button->setAccessibleName(name);
+            button->setToolTip(name);
+        }
         connect(kind.WizardLink, &THyperLink::Clicked, this,
                 [this, convertType] { WizardClick(convertType); });
         connect(kind.WizardImage, &QToolButton::clicked, this,

@@ -510,8 +510,12 @@ private slots:
         QCOMPARE(Names(target, QStringLiteral("Tables")), (QStringList{"ORDERS_COPY", "archive 2024"}));
         QCOMPARE(Names(target, QStringLiteral("Views")), QStringList());
         UScreenshot::Save(&form, QStringLiteral("MainFormSourceDB"));
+        QVERIFY2(TAccessibleNames::Unnamed(&form).isEmpty(),
+                 qPrintable(TAccessibleNames::Unnamed(&form).join(", ")));
         pages->setCurrentIndex(1);
         UScreenshot::Save(&form, QStringLiteral("MainFormTargetDB"));
+        QVERIFY2(TAccessibleNames::Unnamed(&form).isEmpty(),
+                 qPrintable(TAccessibleNames::Unnamed(&form).join(", ")));
 
         form.actLogoff->trigger();
         QCOMPARE(source->topLevelItemCount(), 0);

@@ -11,6 +11,7 @@
 #include "foundation/URegistryUtil.h"
 #include "foundation/UVersionUtil.h"
 #include "tests/app/forms/TOpenedUrls.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/UScreenshot.h"
 
@@ -98,6 +99,13 @@ private slots:
         QCOMPARE(notShow->text(), QStringLiteral("Do not show on start"));
         QVERIFY(!notShow->isChecked());
         QCOMPARE(Find<QPushButton>(&dialog, QStringLiteral("btnClose"))->text(), QStringLiteral("Close"));
+        // The picture buttons too are named as their links and the menu name their commands.
+        QVERIFY2(TAccessibleNames::Unnamed(&dialog).isEmpty(),
+                 qPrintable(TAccessibleNames::Unnamed(&dialog).join(", ")));
+        QCOMPARE(Find<QToolButton>(&dialog, QStringLiteral("imgWizardTable"))->accessibleName(),
+                 QStringLiteral("Table To Table Copy"));
+        QCOMPARE(Find<QToolButton>(&dialog, QStringLiteral("imgSessionAll"))->accessibleName(),
+                 QStringLiteral("Tables To Tables Session"));
         UScreenshot::Save(&dialog, QStringLiteral("StartTaskDlg"));
         QTest::mouseClick(Find<QPushButton>(&dialog, QStringLiteral("btnClose")), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());

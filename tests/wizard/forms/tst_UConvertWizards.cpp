@@ -12,6 +12,7 @@
 #include "foundation/UAppServices.h"
 #include "foundation/UException.h"
 #include "foundation/forms/USqlEditor.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TFormControls.h"
 #include "tests/support/THttpTestServer.h"
 #include "tests/support/TScriptedUserDialogs.h"
@@ -34,10 +35,9 @@
 #include "wizard/forms/parts/UQuerySourceUIPackage.h"
 #include "wizard/forms/parts/UTableSourceUIPackage.h"
 
-#include <QLineEdit>
-
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -162,6 +162,9 @@ private slots:
             QVERIFY(page->WizardImage()->item(i)->font().bold());
             wizard->Host()->ShowPage(page);
             UScreenshot::Save(wizard->Host(), convertType + QLatin1Char('-') + pages.at(i));
+            // Every control a person can reach on the page is named for a screen reader.
+            QVERIFY2(TAccessibleNames::Unnamed(wizard->Host()).isEmpty(),
+                     qPrintable(TAccessibleNames::Unnamed(wizard->Host()).join(", ")));
         }
         QVERIFY(wizard->Dialogs().front()->BackButton()->isHidden());
         QVERIFY(!wizard->Dialogs()[1]->BackButton()->isHidden());

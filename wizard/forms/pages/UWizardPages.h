@@ -3,6 +3,7 @@
 // Cancel) with its own Designer form in the frame's work panel; the part packages find the
 // form's controls by name, and the parts that bind them fill and read them.
 
+#include "foundation/forms/UAccessibleNames.h"
 #include "wizard/forms/framework/UWizardDlg.h"
 
 #include <QLayout>
@@ -128,6 +129,7 @@ template <typename TForm> void SetUpWorkForm(TWizardDlg *page, TForm &form)
     auto *work = new QWidget(page->WorkPanel());
     form.setupUi(work);
     page->WorkPanel()->layout()->addWidget(work);
+    UAccessibleNames::NameFromLabels(work);
 }
 // Rows selectable whole, headers as the parts fill them.
 void SetUpGrid(QTableWidget *grid);
