@@ -14,6 +14,7 @@
 #include "ui_UCreateTableDlg.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QStyledItemDelegate>
 
@@ -97,12 +98,16 @@ TCreateTableDlg::TCreateTableDlg(QWidget *parent)
     auto *indexTypes = new TComboColumnDelegate(m_ui->grdIndexes, false);
     indexTypes->SetEntries({Unique, NonUnique});
     m_ui->grdIndexes->setItemDelegateForColumn(colIndexType, indexTypes);
-    // Every column fits the dialog's width without scrolling.
-    m_ui->grdColumns->setColumnWidth(colFieldName, 115);
+    // Every column fits the dialog's width without scrolling: the check-box columns are as
+    // wide as their captions, and the name column gives up the room a vertical scroll bar
+    // takes once the rows outgrow the grid, instead of pushing the last caption out of sight.
     m_ui->grdColumns->setColumnWidth(colDataType, 110);
     m_ui->grdColumns->setColumnWidth(colDefault, 65);
+    QHeaderView *header = m_ui->grdColumns->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(colFieldName, QHeaderView::Stretch);
     for (int column : {colNotNull, colPrimaryKey, colAutoIncrement})
-        m_ui->grdColumns->resizeColumnToContents(column);
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     m_ui->grdIndexes->setColumnWidth(colIndexName, 170);
     m_ui->grdIndexes->setColumnWidth(colIndexColumns, 230);
 

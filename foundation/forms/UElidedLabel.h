@@ -6,17 +6,32 @@
 
 #include <QLabel>
 
+//
+// A label given more than one line keeps that height whatever its text, and breaks a text too
+// long for one line at its wide gaps (the four blanks between "Elapsed: …" and "Remaining: …"),
+// so a progress line shows whole where one line would cut it; only what outgrows every line is
+// cut.
 class TElidedLabel final : public QLabel
 {
     Q_OBJECT
+    Q_PROPERTY(int lines READ Lines WRITE setLines)
 public:
     using QLabel::QLabel;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
-    // The text as painted in the label's present width.
+    int Lines() const { return m_lines; }
+    void setLines(int lines);
+    // The text as painted in the label's present width, line by line.
+    QStringList ShownLines() const;
+    // The same, the lines joined by line breaks.
     QString ShownText() const;
+    // What separates the parts of a text that may go onto lines of their own.
+    static QString Gap();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_lines = 1;
 };

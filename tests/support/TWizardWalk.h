@@ -108,8 +108,8 @@ inline void AnswerSaveDialog(const QString &fileName)
 }
 
 // The run page as a person sees it: in the frame of every page (its buttons inside it), the
-// percent and the message each on a row of their own, and a message longer than its row cut
-// with "…" on screen but whole in its hint and in the output.
+// percent and the message each on a row of their own, and the message whole on its two lines
+// or cut with "…", and whole in its hint and in the output.
 inline void VerifyRunPageFits(TWizardHost *host)
 {
     QCOMPARE(host->size(), QSize(624, 442));
@@ -129,10 +129,12 @@ inline void VerifyRunPageFits(TWizardHost *host)
     QVERIFY(!message->text().isEmpty());
     QCOMPARE(message->toolTip(), message->text());
     QVERIFY2(output.contains(message->text()), qPrintable(message->text()));
-    const bool fits = message->fontMetrics().horizontalAdvance(message->text()) <= message->contentsRect().width();
-    QCOMPARE(message->ShownText() == message->text(), fits);
-    if (!fits)
-        QVERIFY(message->ShownText().endsWith(QChar(0x2026)));
+    // On its two lines the message shows whole, broken only at its gaps, or (one naming a
+    // whole query) cut with "…", whole in its hint.
+    const QString shown = message->ShownLines().join(TElidedLabel::Gap());
+    if (shown != message->text())
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && message->text().startsWith(shown.chopped(1)),
+                 qPrintable(shown));
 }
 
 // Runs the walk on the wizard once the main window shows it. The window is closed afterwards

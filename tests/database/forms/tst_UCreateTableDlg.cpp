@@ -15,6 +15,7 @@
 #include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TFormControls.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/TScriptedUserDialogs.h"
@@ -24,9 +25,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -189,6 +192,40 @@ private slots:
         QCOMPARE(Find<QToolButton>(m_dialog.get(), "btnChangeView")->text(), QStringLiteral("View Form"));
         QVERIFY(!Find<QWidget>(m_dialog.get(), "pnlSql")->isVisible());
         UScreenshot::Save(m_dialog.get(), QStringLiteral("CreateTableDlgEmpty"));
+        QVERIFY2(TAccessibleNames::Unnamed(m_dialog.get()).isEmpty(),
+                 qPrintable(TAccessibleNames::Unnamed(m_dialog.get()).join(", ")));
+    }
+
+    // More rows than the grid shows bring its vertical scroll bar; every caption still shows
+    // whole, with no horizontal scrolling, empty and full.
+    void everyCaptionFitsAlsoWithAScrollBar()
+    {
+        QTableWidget *grid = Columns();
+        const auto verify = [grid] {
+            QHeaderView *header = grid->horizontalHeader();
+            QStringList widths;
+            for (int column = 0; column < grid->columnCount(); ++column)
+                widths << QString::number(header->sectionSize(column));
+            QTRY_VERIFY2(!grid->horizontalScrollBar()->isVisible(),
+                         qPrintable(widths.join(' ') + QStringLiteral(" in ") +
+                                    QString::number(grid->viewport()->width())));
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                if (grid->isColumnHidden(column))
+                    continue;
+                const QString caption = grid->horizontalHeaderItem(column)->text();
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(caption));
+                QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                             grid->viewport()->width(),
+                         qPrintable(caption));
+            }
+        };
+        verify();
+        for (int row = 0; row < 20; ++row)
+            AddColumn(QStringLiteral("COLUMN_%1").arg(row), QStringLiteral("integer"));
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+        verify();
+        QVERIFY(!grid->isColumnHidden(TCreateTableDlg::colAutoIncrement));
+        UScreenshot::Save(m_dialog.get(), QStringLiteral("CreateTableDlgFull"));
     }
 
     void definitionFromASourceTableMakesCollidingNamesUnique()

@@ -294,6 +294,78 @@ private slots:
         UScreenshot::Save(&run.Page, QStringLiteral("set run page"));
     }
 
+    // At the wizard's size, the progress lines show whole while the copy runs, on the page of
+    // one item and on the set page, and the set page's batch line with its total at the end.
+    void progressLinesShowWholeDuringTheRun_data()
+    {
+        QTest::addColumn<bool>("set");
+        QTest::newRow("one item") << false;
+        QTest::newRow("set") << true;
+    }
+    void progressLinesShowWholeDuringTheRun()
+    {
+        QFETCH(bool, set);
+        NumberedRows(QStringLiteral("BIG"), 30000);
+        std::unique_ptr<TConvertSession> session;
+        if (set)
+            session = m_sets->Load(m_sets->WriteIni(
+                QStringLiteral("big.uls"), QStringLiteral("Load"),
+                {QStringLiteral("ConvertType=TableSetToTable"), QStringLiteral("SourceType=TableSet"),
+                 QStringLiteral("DestType=Table"), QStringLiteral("SourceSchema=main"),
+                 QStringLiteral("SelectedItems=SALES1,BIG,SALES2"), QStringLiteral("DestSchema=main"),
+                 QStringLiteral("DestTable=ALL_SALES"), QStringLiteral("LoadType=1")}));
+        else
+            session = m_sets->Load(TableSession(QStringLiteral("BIG")));
+        std::unique_ptr<TOneItemPage> one;
+        std::unique_ptr<TSetPage> many;
+        TWizardDlg *page = nullptr;
+        if (set) {
+            many = std::make_unique<TSetPage>(*session);
+            page = &many->Page;
+        } else {
+            one = std::make_unique<TOneItemPage>(*session);
+            page = &one->Page;
+        }
+        page->setFixedSize(624, 442);
+        page->show();
+        UAppServices::InstallEventLoopPump();
+        QStringList labels{QStringLiteral("lblMessage")};
+        if (set)
+            labels << QStringLiteral("lblBatchMessage");
+        // Each label as painted once it carries a remaining time.
+        QHash<QString, QStringList> shown;
+        QHash<QString, QString> texts;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, page, [&] {
+            for (const QString &name : labels) {
+                auto *label = Find<TElidedLabel>(page, qPrintable(name));
+                if (shown.contains(name) || !label->text().contains(QStringLiteral("Remaining: ")))
+                    continue;
+                texts.insert(name, label->text());
+                shown.insert(name, label->ShownLines());
+            }
+            if (shown.size() == labels.size() && watch.isActive()) {
+                watch.stop();
+                UScreenshot::Save(page, set ? QStringLiteral("set run page, running")
+                                            : QStringLiteral("run page, running"));
+            }
+        });
+        watch.start(10);
+        QVERIFY(set ? many->Run() : one->Run());
+        for (const QString &name : labels) {
+            QVERIFY2(shown.contains(name), qPrintable(name + QStringLiteral(" had no remaining time")));
+            QCOMPARE(shown.value(name).join(TElidedLabel::Gap()), texts.value(name));
+        }
+        if (set) {
+            auto *batch = Find<TElidedLabel>(page, "lblBatchMessage");
+            QVERIFY2(batch->text().contains(QStringLiteral("Total Records: ")), qPrintable(batch->text()));
+            QCOMPARE(batch->ShownLines().join(TElidedLabel::Gap()), batch->text());
+            UScreenshot::Save(page, QStringLiteral("set run page, done"));
+        }
+        auto *message = Find<TElidedLabel>(page, "lblMessage");
+        QCOMPARE(message->ShownLines().join(TElidedLabel::Gap()), message->text());
+    }
+
     // With the grid on the page, each item's state goes into its row, in the columns of the
     // item-map package that the whole-wizard package handed on.
     void setRunWritesIntoTheItemMapGrid()

@@ -22,6 +22,7 @@
 #include "wizard/parts/UTableSourceOptions.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -231,16 +232,20 @@ private slots:
     void dataGridWidthFollowsLongValues_data()
     {
         QTest::addColumn<QStringList>("values");
-        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("fitted"); // the value the column is as wide as; none: 200
         const QString forty(40, QLatin1Char('x'));
-        QTest::newRow("one long value") << QStringList{forty} << 320;
-        QTest::newRow("then a short one") << QStringList{forty, QStringLiteral("s")} << 200;
-        QTest::newRow("short values") << QStringList{QStringLiteral("s"), QStringLiteral("ss")} << 16;
+        QTest::newRow("one long value") << QStringList{forty} << forty;
+        QTest::newRow("then a short one") << QStringList{forty, QStringLiteral("s")} << QString();
+        QTest::newRow("short values")
+            << QStringList{QStringLiteral("s"), QStringLiteral("ss")} << QStringLiteral("ss");
+        // Wide letters: as many characters as the font's points would allow, cut.
+        QTest::newRow("wide letters")
+            << QStringList{QStringLiteral("WWWWMMMM")} << QStringLiteral("WWWWMMMM");
     }
     void dataGridWidthFollowsLongValues()
     {
         QFETCH(QStringList, values);
-        QFETCH(int, width);
+        QFETCH(QString, fitted);
         m_parts->Source->Exec(QStringLiteral("create table texts (v text)"));
         for (const QString &value : values)
             m_parts->Source->Exec(QStringLiteral("insert into texts values ('%1')").arg(value));
@@ -256,7 +261,13 @@ private slots:
         mapper.Fill();
         QCOMPARE(Headers(&grid), QStringList{QStringLiteral("v")});
         QCOMPARE(Column(&grid, 1), values);
+        // The value shows whole in the grid's own font, and so does the header's name.
+        const int width = fitted.isEmpty() ? 200
+                                           : qMax(UStringGrid::TextWidth(&grid, fitted),
+                                                  grid.horizontalHeader()->sectionSizeHint(1));
         QCOMPARE(grid.columnWidth(1), width);
+        if (!fitted.isEmpty())
+            QVERIFY(grid.columnWidth(1) >= grid.fontMetrics().horizontalAdvance(fitted));
     }
 
     void tablePageShowsRowsOfLoadedAndChosenTable()
@@ -279,6 +290,38 @@ private slots:
         QCOMPARE(Column(grid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(Column(grid, 2), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
         QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    // The source page's data grid shows every column's name whole, short and wide ones alike,
+    // whatever the values beneath.
+    void dataGridHeadersShowWhole()
+    {
+        TScriptedUserDialogs dialogs;
+        m_parts->Source->Exec(
+            QStringLiteral("create table SALES (ID integer, AMOUNT real, W text, CUSTOMER_NAME text)"));
+        m_parts->Source->Exec(
+            QStringLiteral("insert into SALES values (1, 2.5, 'x', 'A'), (2, 40, '', 'MMMMMMMMMMMM')"));
+        auto options = Loaded<TTableSourceOptions>({QStringLiteral("SourceTable=beta")});
+        TShowDataPage<TOpenTableDlg> page(*m_factory, QStringLiteral("Table"), *options);
+        page.Page.resize(624, 442);
+        page.Page.show();
+        UWizardWalk::PickByKeys(*page.Find<QComboBox>("cbbSourceTable"), QStringLiteral("SALES"));
+        QTableWidget *grid = page.Find<QTableWidget>("grdData");
+        QCOMPARE(Headers(grid), (QStringList{"ID", "AMOUNT", "W", "CUSTOMER_NAME"}));
+        QHeaderView *header = grid->horizontalHeader();
+        for (int column = 1; column < grid->columnCount(); ++column) {
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(Cell(grid, column, 0) + QStringLiteral(": %1 < %2")
+                                                            .arg(header->sectionSize(column))
+                                                            .arg(header->sectionSizeHint(column))));
+            QCOMPARE(grid->horizontalHeaderItem(column)->toolTip(), Cell(grid, column, 0));
+        }
+        // The values too: each column is as wide as its cells ask.
+        for (int column = 1; column < grid->columnCount(); ++column)
+            QVERIFY2(grid->columnWidth(column) >=
+                         static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(column),
+                     qPrintable(Cell(grid, column, 0)));
+        UScreenshot::Save(&page.Page, QStringLiteral("OpenTable"));
     }
 
     // The SQL window shows a binary cell as upper-case hexadecimal; both row grids of the

@@ -1,6 +1,8 @@
 #include "wizard/forms/framework/UStringGrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 namespace {
@@ -39,10 +41,14 @@ void UStringGrid::SetCell(QTableWidget *grid, int column, int row, const QString
 {
     if (row == 0) {
         QTableWidgetItem *header = grid->horizontalHeaderItem(column);
-        if (header == nullptr)
-            grid->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
-        else
+        if (header == nullptr) {
+            header = new QTableWidgetItem(text);
+            grid->setHorizontalHeaderItem(column, header);
+        } else {
             header->setText(text);
+        }
+        // A name longer than its column is cut: the hint shows it whole.
+        header->setToolTip(text);
         return;
     }
     QTableWidgetItem *item = grid->item(row - 1, column);
@@ -59,10 +65,18 @@ QString UStringGrid::Cell(const QTableWidget *grid, int column, int row)
     return item == nullptr ? QString() : item->text();
 }
 
-int UStringGrid::FontSize(const QTableWidget *grid)
+int UStringGrid::TextWidth(const QTableWidget *grid, const QString &text)
 {
-    const int points = grid->font().pointSize();
-    return points > 0 ? points : 8;
+    // As the grid's delegate sizes a cell of that text, and the grid line beside it.
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.fontMetrics = grid->fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    option.textElideMode = grid->textElideMode();
+    const QSize size = grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), grid);
+    return size.width() + (grid->showGrid() ? 1 : 0);
 }
 
 void UStringGrid::FitColumn(QTableWidget *grid, int column, const QString &text)
@@ -72,7 +86,14 @@ void UStringGrid::FitColumn(QTableWidget *grid, int column, const QString &text)
         grid->setColumnWidth(column, MaxFittedWidth);
         return;
     }
-    const int wanted = FontSize(grid) * static_cast<int>(text.size());
+    const int wanted = TextWidth(grid, text);
     if (width < wanted)
+        grid->setColumnWidth(column, wanted);
+}
+
+void UStringGrid::FitHeader(QTableWidget *grid, int column)
+{
+    const int wanted = grid->horizontalHeader()->sectionSizeHint(column);
+    if (grid->columnWidth(column) < wanted)
         grid->setColumnWidth(column, wanted);
 }

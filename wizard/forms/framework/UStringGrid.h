@@ -19,9 +19,11 @@ int RowCount(const QTableWidget *grid);
 // Row 0 is the header.
 void SetCell(QTableWidget *grid, int column, int row, const QString &text);
 QString Cell(const QTableWidget *grid, int column, int row);
-// The grid font's size in points, the unit the column widths are reckoned in.
-int FontSize(const QTableWidget *grid);
-// A column up to 200 wide grows to fit the text (font size per character); a wider one goes
-// back to 200, so one long value does not push the others out of sight.
+// The width a cell needs to show the text whole in the grid's font.
+int TextWidth(const QTableWidget *grid, const QString &text);
+// A column up to 200 wide grows to fit the text; a wider one goes back to 200, so one long
+// value does not push the others out of sight.
 void FitColumn(QTableWidget *grid, int column, const QString &text);
+// The column grows to show its header's text whole.
+void FitHeader(QTableWidget *grid, int column);
 } // namespace UStringGrid

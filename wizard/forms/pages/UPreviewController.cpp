@@ -76,7 +76,7 @@ void TGridPreviewController::FillData()
         SetColCount(m_grid, columns + 1);
         for (int c = 1; c <= columns; ++c) {
             SetCell(m_grid, c, 0, c < headers.size() ? headers.at(c) : QString());
-            FitColumn(m_grid, c, Cell(m_grid, c, 0));
+            FitHeader(m_grid, c);
             SetCell(m_grid, c, 1, QString());
         }
     }
@@ -109,7 +109,7 @@ void TGridPreviewController::SetHeader(int sourceColumn)
         return;
     const QString name = dest.GetFieldName(position);
     SetCell(m_grid, sourceColumn + 1, 0, name);
-    FitColumn(m_grid, sourceColumn + 1, name);
+    FitHeader(m_grid, sourceColumn + 1);
 }
 
 void TGridPreviewController::FillHeader()

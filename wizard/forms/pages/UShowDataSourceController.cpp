@@ -23,14 +23,15 @@ void TSourceDataGridMapper::Fill()
     SetColCount(Grid, columns == 0 ? 2 : columns + 1);
     SetRowCount(Grid, rowCount == 0 ? 2 : rowCount + 1);
     SetCell(Grid, 0, 0, QString());
-    const int fontSize = FontSize(Grid);
-    // The row numbers, at most two digits.
-    Grid->setColumnWidth(0, fontSize * 3);
+    // The row numbers, at most two digits, and a blank's room.
+    Grid->setColumnWidth(0, TextWidth(Grid, QStringLiteral("99 ")));
     const TStringList &names = SourceOptions->OriginColumnNames();
     for (int c = 0; c < columns; ++c) {
         SetCell(Grid, c + 1, 0, names[c]);
-        if (!names[c].isEmpty())
-            Grid->setColumnWidth(c + 1, fontSize * static_cast<int>(names[c].size()));
+        if (!names[c].isEmpty()) {
+            Grid->setColumnWidth(c + 1, 0);
+            FitHeader(Grid, c + 1);
+        }
     }
     for (int r = 0; r < rowCount; ++r) {
         SetCell(Grid, 0, r + 1, QString::number(r + 1));
