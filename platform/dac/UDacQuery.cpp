@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 bool IsWideTextType(TFieldType type)
@@ -418,6 +419,7 @@ void TDacQuery::OpenCursor()
     m_rowIndex = 0;
     m_fetched = 0;
     m_recordCount = -1;
+    m_pendingFailure = nullptr;
     m_exhausted = false;
     m_active = true;
     FetchBlock();
@@ -431,6 +433,11 @@ void TDacQuery::OpenCursor()
 
 bool TDacQuery::FetchBlock()
 {
+    if (m_pendingFailure) {
+        // No cursor reads on after its failure (SQLite's would start over).
+        m_exhausted = true;
+        std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
+    }
     if (m_exhausted)
         return false;
     if (m_connection != nullptr)
@@ -442,7 +449,20 @@ bool TDacQuery::FetchBlock()
     if (UniDirectional)
         m_spareRows.clear();
     const std::size_t before = target.size();
-    if (!m_statement->Fetch(count, target) || target.size() == before) {
+    bool fetched = false;
+    try {
+        fetched = m_statement->Fetch(count, target);
+    } catch (const Exception &) {
+        // A row the driver had begun when it failed is not a row.
+        while (target.size() > before && target.back().size() != m_fields.size())
+            target.pop_back();
+        m_exhausted = true;
+        if (target.size() == before)
+            throw;
+        m_pendingFailure = std::current_exception();
+        fetched = true;
+    }
+    if (!fetched || target.size() == before) {
         m_exhausted = true;
         return false;
     }
@@ -483,6 +503,7 @@ void TDacQuery::Close()
     m_rows.clear();
     m_spareRows.clear();
     m_rowIndex = 0;
+    m_pendingFailure = nullptr;
     if (m_statement != nullptr)
         m_statement->CloseCursor();
     if (m_unprepareOnClose)
@@ -517,9 +538,16 @@ void TDacQuery::Next()
         ++m_recNo;
         return;
     }
-    if (!FetchBlock()) {
+    try {
+        if (!FetchBlock()) {
+            m_eof = true;
+            return;
+        }
+    } catch (const Exception &) {
+        // The result ends at the row that failed; the row before it stays current, so a
+        // reader that goes on finds the end, not that row a second time.
         m_eof = true;
-        return;
+        throw;
     }
     if (!UniDirectional)
         ++m_rowIndex;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -228,6 +229,10 @@ private:
     std::vector<int> m_fixedCharColumns;
     qsizetype m_rowIndex = 0;
     qint64 m_fetched = 0;
+    // A fetch that failed part-way through a block: the rows before the failing one are
+    // handed out first, then this is raised once, where the failing row would have been,
+    // and the result ends there.
+    std::exception_ptr m_pendingFailure;
 };
 
 namespace UDacSql {

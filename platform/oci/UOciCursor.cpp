@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace UOci;
 
@@ -430,14 +431,28 @@ void TOciCursor::FetchArray()
     m_nextRow = 0;
     const sword status = m_context.Complete(
         [&] { return api.StmtFetch2(m_statement, m_context.Error, m_arraySize, OCI_FETCH_NEXT, 0, OCI_DEFAULT); });
-    if (status == OCI_NO_DATA)
+    std::exception_ptr failure;
+    if (status == OCI_NO_DATA) {
         m_exhausted = true;
-    else
+    } else if (status == OCI_ERROR) {
+        // A row that fails (ORA-01722 of a TO_NUMBER in the select list) ends the array; the
+        // rows before it arrived whole and are handed out before the failure is.
+        try {
+            m_context.Check(status, "OCIStmtFetch2");
+        } catch (const Exception &) {
+            failure = std::current_exception();
+        }
+        m_exhausted = true;
+    } else {
         m_context.Check(status, "OCIStmtFetch2");
+    }
     ub4 fetched = 0;
-    m_context.Check(
-        api.AttrGet(m_statement, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED, m_context.Error),
-        "OCIAttrGet(OCI_ATTR_ROWS_FETCHED)");
+    if (api.AttrGet(m_statement, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED, m_context.Error) !=
+        OCI_SUCCESS)
+        fetched = 0;
+    if (failure && fetched == 0)
+        std::rethrow_exception(failure);
+    m_failure = failure;
     if (fetched == 0)
         m_exhausted = true;
     m_buffered = fetched;
@@ -445,13 +460,15 @@ void TOciCursor::FetchArray()
 
 bool TOciCursor::Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows)
 {
-    if (m_exhausted && m_nextRow >= m_buffered)
+    if (m_exhausted && m_nextRow >= m_buffered && !m_failure)
         return false;
     if (m_arraySize == 0)
         Define(FirstArraySize(maxRows));
     int appended = 0;
     while (appended < maxRows) {
         if (m_nextRow >= m_buffered) {
+            if (m_failure)
+                std::rethrow_exception(std::exchange(m_failure, nullptr));
             if (m_exhausted)
                 break;
             if (const ub4 full = ArraySize(); m_rowsFetched > 0 && m_arraySize < full)

@@ -8,6 +8,7 @@
 #include "platform/dac/UDacValue.h"
 #include "platform/oci/UOciContext.h"
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -78,5 +79,7 @@ private:
     ub4 m_buffered = 0;
     ub4 m_nextRow = 0;
     bool m_exhausted = false;
+    // The failure of the last array fetch, raised once its rows before the failing one are out.
+    std::exception_ptr m_failure;
     qint64 m_rowsFetched = 0;
 };
