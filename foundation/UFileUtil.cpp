@@ -66,6 +66,26 @@ QString UFileUtil::DecodeText(const QByteArray &content)
     return UAnsiCodec::Decode(content);
 }
 
+bool UFileUtil::WriteWhole(QFile &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            // The buffer a failed write could not pass on is tried once more for the reason.
+            file.flush();
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+bool UFileUtil::FlushWhole(QFile &file)
+{
+    return file.flush() || file.flush();
+}
+
 QString UFileUtil::CheckFileWritable(const QString &fileName)
 {
     QFile file(fileName);
@@ -78,7 +98,7 @@ QString UFileUtil::CheckFileWritable(const QString &fileName)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString());
     const QByteArray line = UAnsiCodec::Encode(LineBreak);
-    if (file.write(line) != line.size() || !file.flush())
+    if (!WriteWhole(file, line) || !FlushWhole(file))
         return QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString());
     return QString();
 }
@@ -115,7 +135,7 @@ void UFileUtil::AppendLineToFile(const QString &text, const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(line) != line.size() || !file.flush())
+    if (!WriteWhole(file, line) || !FlushWhole(file))
         throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 

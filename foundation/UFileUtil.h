@@ -7,7 +7,17 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace UFileUtil {
+// Writes all the bytes into the open file; false when the system takes them not all, the
+// file's errorString then naming the system's reason. A write that the system cuts short (a
+// disk that fills up part-way) gives no reason of its own ("Unknown error"): the rest is
+// tried once more, which fails with it.
+bool WriteWhole(QFile &file, const QByteArray &bytes);
+// Hands what the file buffers to the system, with the reason as WriteWhole has it.
+bool FlushWhole(QFile &file);
+
 // Proves that a file can be written before the caller writes it: a missing file is created
 // holding one empty line; an existing file is opened for writing and keeps its content.
 // The failure's message, or an empty text; raises nothing.

@@ -1,6 +1,7 @@
 #include "foundation/ULogUtil.h"
 
 #include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,7 +34,7 @@ void ULogUtil::AppendLogLine(const QString &fileName, const QString &text)
         throw EInOutError(QStringLiteral("Cannot open log file \"%1\": %2")
                               .arg(fileName, file.errorString()));
     // The line reaches the disk only at the flush: a full disk shows there, not in write.
-    if (file.write(line) != line.size() || !file.flush())
+    if (!UFileUtil::WriteWhole(file, line) || !UFileUtil::FlushWhole(file))
         throw EInOutError(
             QStringLiteral("Cannot write log file \"%1\": %2").arg(fileName, file.errorString()));
     file.close();

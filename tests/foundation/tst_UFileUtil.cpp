@@ -1,5 +1,6 @@
 #include "foundation/UException.h"
 #include "foundation/UFileUtil.h"
+#include "foundation/ULogUtil.h"
 #include "foundation/UVersionUtil.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 QByteArray ReadBytes(const QString &fileName)
@@ -116,6 +119,40 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(EInOutError, UFileUtil::AppendLineToFile(QStringLiteral("x"), unreachable));
         QVERIFY_THROWS_EXCEPTION(EInOutError, UFileUtil::LoadTextFile(unreachable));
+    }
+
+    // The disk fills up part-way through a line (a file size limit stands in for it): the
+    // system's reason is named, not "Unknown error", for a line of a text file and of a log.
+    void writeCutShortNamesTheSystemsReason_data()
+    {
+        QTest::addColumn<bool>("log");
+        QTest::newRow("text file") << false;
+        QTest::newRow("log") << true;
+    }
+    void writeCutShortNamesTheSystemsReason()
+    {
+        QFETCH(bool, log);
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath(QStringLiteral("full.txt"));
+        WriteBytes(fileName, QByteArray(100, 'x'));
+        rlimit saved = {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small = {110, saved.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString message;
+        try {
+            const QString line(40, QLatin1Char('y'));
+            if (log)
+                ULogUtil::AppendLogLine(fileName, line);
+            else
+                UFileUtil::AppendLineToFile(line, fileName);
+        } catch (const EInOutError &e) {
+            message = e.Message();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY2(message.contains(fileName) && message.endsWith(QStringLiteral("File too large")), qPrintable(message));
     }
 
     void loadTextFileEndsEveryLineWithCrLf_data()
