@@ -28,6 +28,7 @@ QString CheckPlace(const QString &fileName)
 TBadFileCreator::TBadFileCreator() : m_writer(std::make_unique<TTxtWriter>())
 {
     m_writer->SetEncoding(QStringLiteral("UTF-8 + BOM"));
+    m_writer->SetUnbuffered(true);
 }
 
 TBadFileCreator::~TBadFileCreator() = default;
@@ -39,11 +40,12 @@ void TBadFileCreator::StartCreate()
     Failure.clear();
 }
 
-void TBadFileCreator::Fail(const QString &prefix, const QString &message)
+void TBadFileCreator::Fail(const QString &prefix, const QString &message, const QString &rowText)
 {
     TLog::Global()->Debug(prefix + message);
     if (Failure.isEmpty())
-        Failure = prefix + message;
+        Failure = QStringLiteral("The bad file ") + FileName + QStringLiteral(" is incomplete: the rejected rows from ") +
+                  rowText + QStringLiteral(" on are missing from it. ") + prefix + message;
 }
 
 void TBadFileCreator::SetDataReader(TDataReader *reader)
@@ -75,8 +77,10 @@ void TBadFileCreator::CreateFile()
     m_madeThisItem = true;
 }
 
-bool TBadFileCreator::EnsureOpen()
+bool TBadFileCreator::EnsureOpen(const QString &rowText)
 {
+    if (!Failure.isEmpty())
+        return false;
     if (IsOpen)
         return true;
     try {
@@ -84,60 +88,96 @@ bool TBadFileCreator::EnsureOpen()
         return true;
     } catch (const Exception &e) {
         m_writer->CloseFile();
-        Fail(QStringLiteral("Create bad file error: "), e.Message());
+        Fail(QStringLiteral("Create bad file error: "), e.Message(), rowText);
         return false;
     }
 }
 
 void TBadFileCreator::WriteCurrentRow()
 {
-    WriteRow([this](int i) { return m_reader->Value(i); });
+    if (m_reader == nullptr)
+        return;
+    WriteRow([this](int i) { return m_reader->ShownValue(i); }, m_reader->RowText());
 }
 
 void TBadFileCreator::WriteKeptRow(const TKeptRow &row)
 {
-    WriteRow([this, &row](int i) { return m_reader->KeptValue(row, i); });
+    WriteRow([this, &row](int i) { return m_reader->KeptShownValue(row, i); }, row.RowText);
 }
 
-template <typename TValueOf> void TBadFileCreator::WriteRow(const TValueOf &valueOf)
+template <typename TValueOf> void TBadFileCreator::WriteRow(const TValueOf &valueOf, const QString &rowText)
 {
-    if (m_reader == nullptr || !EnsureOpen())
+    if (m_reader == nullptr || !EnsureOpen(rowText))
         return;
     try {
         m_writer->BeginRow();
         for (int i = 0; i < m_columnCount; ++i)
             m_writer->SetValue(i, valueOf(i));
+        // Unbuffered, row by row to the system: a full disk shows at the row it lacks room
+        // for, and a killed process loses no row.
         m_writer->Write();
         HasRecords = true;
+        m_unsynced = true;
     } catch (const Exception &e) {
-        Fail(QStringLiteral("Write bad file error: "), e.Message());
+        Fail(QStringLiteral("Write bad file error: "), e.Message(), rowText);
     }
 }
 
 void TBadFileCreator::WriteText(const QString &text)
 {
+    const QString rowText = m_reader != nullptr ? m_reader->RowText() : QString();
     // Through the open writer, so the group text shares the file's encoding.
-    if (!EnsureOpen())
+    if (!EnsureOpen(rowText))
         return;
     try {
         m_writer->WriteText(text + QStringLiteral("\r\n"));
         HasRecords = true;
+        m_unsynced = true;
     } catch (const Exception &e) {
-        Fail(QStringLiteral("Write bad file error: "), e.Message());
+        Fail(QStringLiteral("Write bad file error: "), e.Message(), rowText);
+    }
+}
+
+void TBadFileCreator::Sync()
+{
+    if (!IsOpen || !m_unsynced || !Failure.isEmpty())
+        return;
+    m_unsynced = false;
+    try {
+        m_writer->FlushFile(true);
+    } catch (const Exception &e) {
+        // The rows are with the system; only a crash of the machine could lose them.
+        TLog::Global()->Debug(QStringLiteral("Sync bad file error: ") + e.Message());
     }
 }
 
 void TBadFileCreator::EndCreate()
 {
     if (IsOpen) {
+        // A shared target commits this item's rows after the item ended.
+        Sync();
         try {
             m_writer->AfterWork();
         } catch (const Exception &e) {
-            Fail(QStringLiteral("Close bad file error: "), e.Message());
+            TLog::Global()->Debug(QStringLiteral("Close bad file error: ") + e.Message());
+            if (Failure.isEmpty())
+                Failure = QStringLiteral("The bad file ") + FileName +
+                          QStringLiteral(" is incomplete: its last rows may be missing. Close bad file error: ") +
+                          e.Message();
         }
         IsOpen = false;
     }
-    if (!HasRecords && m_madeThisItem && !FileName.isEmpty())
-        QFile::remove(FileName);
+    if (!HasRecords && !FileName.isEmpty()) {
+        if (m_madeThisItem) {
+            QFile::remove(FileName);
+        } else if (Failure.isEmpty() && QFileInfo::exists(FileName)) {
+            const QString backup = FileName + QStringLiteral(".bak");
+            QFile::remove(backup);
+            if (!QFile::rename(FileName, backup))
+                TLog::Global()->Debug(QStringLiteral("Keep bad file error: cannot rename ") + FileName +
+                                      QStringLiteral(" to ") + backup);
+        }
+    }
     m_madeThisItem = false;
+    m_unsynced = false;
 }

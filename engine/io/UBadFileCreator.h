@@ -1,7 +1,8 @@
 #pragma once
-// The bad-row file of one item: the reader's raw values of every row the writer refused,
-// in UTF-8 with byte-order mark, comma-separated and double-quoted. The file is made when
-// the first bad row arrives and removed again when the item rejected nothing. It never
+// The bad-row file of one item: the reader's raw values of every row the writer refused
+// (bytes as upper-case hexadecimal), in UTF-8 with byte-order mark, comma-separated and
+// double-quoted. The file is made when the first bad row arrives and removed again when the
+// item rejected nothing. It never
 // fails a run by itself: its failures are logged and the first one of the item is kept in
 // Failure, so that the run reports it instead of pointing to a file that lacks rows.
 
@@ -30,7 +31,14 @@ public:
     void WriteKeptRow(const TKeptRow &row);
     // A line of its own (the rows of a failed group).
     void WriteText(const QString &text);
-    // Closes the file; a file this item made but filled with nothing is deleted.
+    // Before each commit of the target: the rows rejected so far reach the disk first, so
+    // that after a crash the target and this file together hold every row up to the last
+    // commit. Each row is handed to the system as it is written (a killed process loses
+    // none); this waits for the disk as well.
+    void Sync();
+    // Closes the file; a file this item made but filled with nothing is deleted, and an
+    // earlier run's file of the name is kept as ".bak", as a run that rejects rows keeps
+    // it: no file of the name is left to suggest that this run rejected rows.
     void EndCreate();
 
     TTxtWriter *Writer() const { return m_writer.get(); }
@@ -38,21 +46,24 @@ public:
     QString FileName;
     bool HasRecords = false;
     bool IsOpen = false;
-    // The first failure since StartCreate, with its "... bad file error: " prefix; empty
-    // while every row reached the file.
+    // The first failure since StartCreate: the file is incomplete from that row on, the
+    // message names the row and the system's reason; empty while every row reached the
+    // file. After it no row is written, so that the file lacks exactly the rows from there.
     QString Failure;
 
 private:
-    void Fail(const QString &prefix, const QString &message);
-    template <typename TValueOf> void WriteRow(const TValueOf &valueOf);
+    void Fail(const QString &prefix, const QString &message, const QString &rowText);
+    template <typename TValueOf> void WriteRow(const TValueOf &valueOf, const QString &rowText);
 
     // False when the file could not be made; the failure is logged.
-    bool EnsureOpen();
+    bool EnsureOpen(const QString &rowText);
     void CreateFile();
 
     TDataReader *m_reader = nullptr; // not owned
     std::unique_ptr<TTxtWriter> m_writer;
     int m_columnCount = 0;
-    // Only a file this item made is deleted: an earlier run's file of the same name stays.
+    // Only a file this item made is deleted: an earlier run's file of the same name is kept.
     bool m_madeThisItem = false;
+    // Rows written since the last Sync.
+    bool m_unsynced = false;
 };

@@ -542,6 +542,8 @@ void TOneByOneExecutor::Commit(bool startNext)
 {
     TDacConnection *connection = Query->Connection();
     m_sinceCommit.clear();
+    if (BeforeCommit)
+        BeforeCommit();
     try {
         connection->Commit();
     } catch (const Exception &e) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     virtual void SettleRow() {}
     virtual void DropUnsettledRows() {}
 
+    // The writer's TDataWriter::BeforeCommit, called before every commit.
+    std::function<void()> BeforeCommit;
     // The rows of the last failed group, for writers that send groups.
     QString BadRecordText;
     TDacQuery *Query = nullptr; // not owned

@@ -28,6 +28,14 @@ QString TDataReader::KeptValue(const TKeptRow &row, int index) const
     return row.Texts[static_cast<std::size_t>(index)];
 }
 
+QString TDataReader::ShownValue(int index) const
+{
+    // A bytes cell's text holds one byte per character.
+    if (CellKind(index) == TCellKind::Bytes)
+        return UStringUtil::BytesToHex(Value(index).toLatin1());
+    return Value(index);
+}
+
 QString TDataReader::Description() const
 {
     return QStringLiteral("DataReader class ") + ClassName() + QStringLiteral("\r\n Desc: ") + SourceDescription();

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,10 @@ public:
     // what Value gave for it. This base keeps the texts.
     virtual void KeepRow(TKeptRow &row) const;
     virtual QString KeptValue(const TKeptRow &row, int index) const;
+    // Value and KeptValue as a person reads them (the bad-row file, the log): bytes as
+    // upper-case hexadecimal, as the grids show them, never as raw bytes in a text.
+    virtual QString ShownValue(int index) const;
+    virtual QString KeptShownValue(const TKeptRow &row, int index) const { return KeptValue(row, index); }
     virtual QString SourceDescription() const = 0;
     virtual QString BadFileName() const = 0;
 
@@ -183,4 +188,8 @@ public:
 
     QString FullDescription() const;
     int FieldCount() const { return FieldNames().Count(); }
+
+    // Runs just before each commit of the target: what belongs with the rows committed (the
+    // bad-row file) reaches the disk first. A writer without commits never calls it.
+    std::function<void()> BeforeCommit;
 };

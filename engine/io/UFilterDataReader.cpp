@@ -49,6 +49,18 @@ QString TPartColumnDataReader::KeptValue(const TKeptRow &row, int index) const
     return inner == -1 ? QString() : Inner->KeptValue(row, inner);
 }
 
+QString TPartColumnDataReader::ShownValue(int index) const
+{
+    const int inner = InnerIndex(index);
+    return inner == -1 ? QString() : Inner->ShownValue(inner);
+}
+
+QString TPartColumnDataReader::KeptShownValue(const TKeptRow &row, int index) const
+{
+    const int inner = InnerIndex(index);
+    return inner == -1 ? QString() : Inner->KeptShownValue(row, inner);
+}
+
 QString TPartColumnDataReader::FilteredValue(int index) const
 {
     const int inner = InnerIndex(index);

@@ -33,6 +33,8 @@ public:
     bool HasRowLimit() const override { return Inner->HasRowLimit(); }
     void KeepRow(TKeptRow &row) const override { Inner->KeepRow(row); }
     QString KeptValue(const TKeptRow &row, int index) const override { return Inner->KeptValue(row, index); }
+    QString ShownValue(int index) const override { return Inner->ShownValue(index); }
+    QString KeptShownValue(const TKeptRow &row, int index) const override { return Inner->KeptShownValue(row, index); }
 
     TDataReader *Inner; // not owned
 };
@@ -51,6 +53,8 @@ public:
     TCellKind CellKind(int index) const override;
     const TDacValue *CellValue(int index) const override;
     QString KeptValue(const TKeptRow &row, int index) const override;
+    QString ShownValue(int index) const override;
+    QString KeptShownValue(const TKeptRow &row, int index) const override;
     int FieldCount() const override { return static_cast<int>(m_indexes.size()); }
 
     const TStringList *Columns; // not owned

@@ -2,32 +2,18 @@
 
 #include "foundation/UAnsiCodec.h"
 #include "foundation/UException.h"
+#include "foundation/UFileUtil.h"
 
 #include <QStringEncoder>
+#include <cerrno>
+#include <cstring>
 
-namespace {
-// A write the system cuts short (the disk filled up part-way) sets no error, so its text
-// would be "Unknown error"; the next attempt at the rest fails with the system's reason.
-bool WriteWhole(QFile &file, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            // The buffer a failed write could not pass on is tried once more for the reason.
-            file.flush();
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
-bool FlushWhole(QFile &file)
-{
-    return file.flush() || file.flush();
-}
-} // namespace
+using UFileUtil::FlushWhole;
+using UFileUtil::WriteWhole;
 
 TFlatFileWriter::TFlatFileWriter() = default;
 
@@ -53,7 +39,7 @@ void TFlatFileWriter::OpenFile()
             QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file->errorString()));
     file->close();
     // Writes start at the first byte and overwrite the empty line; the file is never shortened.
-    if (!file->open(QIODevice::ReadWrite))
+    if (!file->open(m_unbuffered ? QIODevice::ReadWrite | QIODevice::Unbuffered : QIODevice::ReadWrite))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file->errorString()));
     m_file = std::move(file);
     const QByteArray mark = ByteOrderMark(m_encoding);
@@ -85,6 +71,22 @@ void TFlatFileWriter::FinishFile()
         failure = file->errorString();
     if (!failure.isEmpty())
         throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, failure));
+}
+
+void TFlatFileWriter::FlushFile(bool sync)
+{
+    if (m_file == nullptr)
+        return;
+    if (!FlushWhole(*m_file))
+        throw EInOutError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, m_file->errorString()));
+#ifdef Q_OS_UNIX
+    if (sync && ::fsync(m_file->handle()) != 0)
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2")
+                              .arg(m_fileName, QString::fromLocal8Bit(std::strerror(errno))));
+#else
+    Q_UNUSED(sync);
+#endif
 }
 
 void TFlatFileWriter::CloseFile()

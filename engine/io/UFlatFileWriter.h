@@ -26,6 +26,13 @@ public:
     // Writes what is buffered and closes; raises EInOutError naming the file when that
     // fails (a full disk shows here), the file being closed either way.
     void FinishFile();
+    // Every write straight to the system, none held back: a file whose rows must survive the
+    // process (the bad-row file), and that must end where a write failed, not get the rest
+    // of a held-back row when it closes. Set before OpenFile.
+    void SetUnbuffered(bool on) { m_unbuffered = on; }
+    // Hands what is buffered to the system, and with sync waits until it is on the disk;
+    // raises EInOutError naming the file and the system's reason when that fails.
+    void FlushFile(bool sync);
     // Closes without a word: for a file given up after a failure.
     void CloseFile();
     bool IsFileOpen() const { return m_file != nullptr; }
@@ -35,4 +42,5 @@ public:
 
 private:
     std::unique_ptr<QFile> m_file;
+    bool m_unbuffered = false;
 };

@@ -256,6 +256,26 @@ QString TUniDBReader::KeptValue(const TKeptRow &row, int index) const
     return ValueText(index, row.Cells[static_cast<std::size_t>(index)]);
 }
 
+QString TUniDBReader::ShownText(int index, const TDacValue &value) const
+{
+    // A BLOB, or bytes in a column of no declared type.
+    if (value.GetKind() == TDacValue::vkBytes)
+        return UStringUtil::BytesToHex(value.AsBytes());
+    return ValueText(index, value);
+}
+
+QString TUniDBReader::ShownValue(int index) const
+{
+    return ShownText(index, m_query->Fields(index).Value());
+}
+
+QString TUniDBReader::KeptShownValue(const TKeptRow &row, int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= row.Cells.size())
+        throw EArgumentError(QStringLiteral("Column index out of bounds (%1)").arg(index));
+    return ShownText(index, row.Cells[static_cast<std::size_t>(index)]);
+}
+
 TCellKind TUniDBReader::CellKind(int index) const
 {
     const TDacValue &value = m_query->Fields(index).Value();

@@ -55,6 +55,8 @@ public:
     QString KeptValue(const TKeptRow &row, int index) const override;
     // The read epoch, the connection, the kind and the statement, while a run remembers.
     QString RepeatedReadKey() const override;
+    QString ShownValue(int index) const override;
+    QString KeptShownValue(const TKeptRow &row, int index) const override;
     void SetFetchRows(int count) override;
     int FetchRows() const override;
 
@@ -81,6 +83,7 @@ private:
     QString ColumnText(int index, bool exportLob) const;
     // Value's text of a value of column index.
     QString ValueText(int index, const TDacValue &value) const;
+    QString ShownText(int index, const TDacValue &value) const;
     QString ExportLob(const TDacField &field) const;
     bool ExportsLobs() const;
     void CountWithStatement();

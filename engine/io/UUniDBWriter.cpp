@@ -61,6 +61,10 @@ void TUniDBWriter::CreateExecutor()
                         QStringLiteral(" is not supported"));
     m_executor = std::make_unique<TOneByOneExecutor>(SqlCreator.get(), &FieldNames());
     m_executor->SetDataSet(m_query.get());
+    m_executor->BeforeCommit = [this] {
+        if (BeforeCommit)
+            BeforeCommit();
+    };
     auto cancelOnFailure = qScopeGuard([this] { CancelExecutor(); });
     m_executor->Prepare();
     cancelOnFailure.dismiss();

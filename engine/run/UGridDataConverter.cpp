@@ -58,6 +58,8 @@ void TGridDataConverter::Init()
     m_writer = ConvertItem->DataWriter();
     Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator"));
     m_badFile = ConvertItem->BadFileCreator();
+    // A shared target's writer serves each item in turn: the rows it commits are this item's.
+    m_writer->BeforeCommit = [badFile = m_badFile] { badFile->Sync(); };
     MaxErrorCount = ConvertItem->ErrorsToAllow();
     Status->SourceText = m_reader->SourceDescription();
     Status->DestText = m_writer->Description();
@@ -213,7 +215,9 @@ void TGridDataConverter::ConvertOneRecord()
                 return;
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
                   QString::number(i) + QStringLiteral(")"));
-            SetValueError(i, value, e.Message());
+            // Bytes are named as the grids show them.
+            SetValueError(i, kind == TCellKind::Bytes ? UStringUtil::BytesToHex(value.toLatin1()) : value,
+                          e.Message());
             return;
         }
     }
@@ -368,7 +372,8 @@ void TGridDataConverter::WriteError(const QString &message, const TKeptRow *kept
     QString text = QStringLiteral("Write Data Error, at: ") +
                    Shown(kept != nullptr ? kept->RowText() : m_reader->RowText()) + CrLf;
     for (int i = 0; i < m_columnCount; ++i) {
-        const QString value = (kept != nullptr ? m_reader->KeptValue(*kept, i) : m_reader->Value(i)).trimmed();
+        const QString value =
+            (kept != nullptr ? m_reader->KeptShownValue(*kept, i) : m_reader->ShownValue(i)).trimmed();
         text += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + Shown(value) +
                 QStringLiteral("  Length: ") + QString::number(value.size()) + CrLf;
     }

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 QByteArray ReadAll(const QString &fileName)
@@ -86,8 +88,10 @@ private slots:
         QCOMPARE(ReadAll(reader.BadFile), Bom + "\"ID\",\"NOTE\"\r\n\"1\",\"a\"\r\n" + "group \xC3\xA9\r\n");
     }
 
-    // A clean item removes only a file it made itself: an earlier run's file stays.
-    void cleanItemLeavesNoFileOfItsOwn()
+    // A clean item leaves no file of the name: one it made is removed, an earlier run's is
+    // kept as the backup a rejecting run keeps it as, so nothing suggests this run rejected
+    // rows and nothing is lost.
+    void cleanItemLeavesNoFileOfItsName()
     {
         QTemporaryDir dir;
         TMemoryReader reader({"ID"}, {{"1"}});
@@ -100,10 +104,52 @@ private slots:
         QVERIFY(!QFile::exists(reader.BadFile));
 
         WriteBytes(reader.BadFile, "earlier run\r\n");
+        WriteBytes(reader.BadFile + ".bak", "older run\r\n");
         bad.StartCreate();
         bad.SetDataReader(&reader);
         bad.EndCreate();
-        QCOMPARE(ReadAll(reader.BadFile), QByteArray("earlier run\r\n"));
+        QVERIFY(!QFile::exists(reader.BadFile));
+        QCOMPARE(ReadAll(reader.BadFile + ".bak"), QByteArray("earlier run\r\n"));
+    }
+
+    // The disk fills up (a file size limit stands in for it): the rows before are in the
+    // file whole, and the failure names the first row missing and the system's reason; no
+    // later row is written, so that the file lacks exactly the rows from there on.
+    void fullDiskNamesTheFirstMissingRow()
+    {
+        QTemporaryDir dir;
+        std::vector<QStringList> rows;
+        for (int i = 1; i <= 40; ++i)
+            rows.push_back({QString::number(i), QStringLiteral("value %1").arg(i, 6, 10, QLatin1Char('0'))});
+        TMemoryReader reader({"ID", "NOTE"}, rows);
+        reader.BadFile = dir.filePath(QStringLiteral("f_bad.csv"));
+        reader.Open();
+        TBadFileCreator bad;
+        bad.StartCreate();
+        bad.SetDataReader(&reader);
+        rlimit saved = {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        // The mark, rows 1 to 9 of 20 bytes, row 10 of 21, and half of row 11.
+        const rlimit small = {3 + 9 * 20 + 21 + 10, saved.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        for (int i = 1; i <= 40; ++i) {
+            bad.WriteCurrentRow();
+            reader.Next();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        bad.EndCreate();
+        const QByteArray written = ReadAll(reader.BadFile);
+        QVERIFY2(written.startsWith(Bom + "\"1\",\"value 000001\"\r\n"), written.constData());
+        QCOMPARE(written.count("\r\n"), 10);
+        QCOMPARE(written.size(), 3 + 9 * 20 + 21 + 10);
+        QVERIFY2(written.contains("\"10\",\"value 000010\"\r\n"), written.constData());
+        QVERIFY2(bad.Failure.startsWith(QStringLiteral("The bad file ") + reader.BadFile +
+                                        QStringLiteral(" is incomplete: the rejected rows from  Row 11 on are "
+                                                       "missing from it. Write bad file error: ")),
+                 qPrintable(bad.Failure));
+        QVERIFY2(bad.Failure.endsWith(QStringLiteral("File too large")), qPrintable(bad.Failure));
     }
 
     // The earlier run's rows survive as the backup when this run rejects rows again.

@@ -210,6 +210,26 @@ private slots:
         QCOMPARE(run.Executor.FailedItemCount(), badRows > 0 || stopAt > 0 ? 1 : 0);
     }
 
+    // Bytes (a BLOB, or bytes in a column of another type) are shown as the grids show them,
+    // in the bad-row file and in the log's lines of a refused row: upper-case hexadecimal.
+    void bytesOfARefusedRowAreShownAsHexadecimal()
+    {
+        TSqlitePair files;
+        MakeSource(files.Source.Connection, {3});
+        Exec(files.Source.Connection, QStringLiteral("alter table T30 add column DATA blob"));
+        Exec(files.Source.Connection, QStringLiteral("update T30 set NOTE = X'FE7B90AE', DATA = X'00FF10' where ID = 3"));
+        Exec(files.Target.Connection, QStringLiteral("create table T30 (ID integer primary key, NAME text, "
+                                                     "PRICE real not null, NOTE text, DATA blob)"));
+        TSqliteRun run;
+        QVERIFY(run.Execute());
+        QCOMPARE(ReadAll(BadFile()), QByteArray("\xEF\xBB\xBF\"3\",\"n3\",\"\",\"FE7B90AE\",\"00FF10\"\r\n"));
+        const QString lines = run.Outputer.Lines.join(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("Col: 3  Value: FE7B90AE  Length: 8\r\n")), qPrintable(lines));
+        QVERIFY2(lines.contains(QStringLiteral("Col: 4  Value: 00FF10  Length: 6\r\n")), qPrintable(lines));
+        // The rows themselves keep their bytes.
+        QCOMPARE(Count(files.Target.Connection, QStringLiteral("select count(*) from T30 where DATA is null")), 29);
+    }
+
     void moreSourceColumnsThanTargetColumnsFails()
     {
         TSqlitePair files;
