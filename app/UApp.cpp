@@ -6,6 +6,7 @@
 #include "foundation/UFileLogAppender.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
+#include "foundation/UStopSignals.h"
 #include "foundation/USystemUtil.h"
 
 #include <QCoreApplication>
@@ -93,7 +94,11 @@ int TApp::Run()
     TLog::Global()->Debug(QStringLiteral("Start ") + m_appName);
     if (IsCommandLine()) {
         try {
-            return RunCommandLine() ? 0 : 1;
+            const bool succeeded = RunCommandLine();
+            // A run stopped by a signal says so to whoever sent it, as a killed one would.
+            if (UStopSignals::Requested())
+                return UStopSignals::ExitCode();
+            return succeeded ? 0 : 1;
         } catch (const Exception &error) {
             // Nobody watches a command-line run: the failure goes to standard error as well,
             // and the exit code tells scripts and schedulers.

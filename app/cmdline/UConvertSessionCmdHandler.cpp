@@ -6,6 +6,7 @@
 #include "engine/run/UConvertSessionExecutor.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
+#include "foundation/UStopSignals.h"
 
 bool TConvertSessionCmdHandler::Execute(const QString &sessionFile, const QString &logFile)
 {
@@ -14,10 +15,16 @@ bool TConvertSessionCmdHandler::Execute(const QString &sessionFile, const QStrin
         TLog::GetLogger(QStringLiteral("cmdline"))->Log(2, warning);
     run.Executor->SetSession(run.Session.get());
     run.Executor->SetOutputer(run.Outputer.get());
-    const bool ran = run.Executor->Execute();
+    // While the rows are copied, SIGTERM and SIGINT stop the copy after its current row;
+    // before and after it they end the process at once, as nothing is half done there.
+    bool ran = false;
+    {
+        UStopSignals::TWatch watch;
+        ran = run.Executor->Execute();
+    }
     // An item that failed or was copied only in part is a failed run for whoever started it.
     const auto *convertExecutor = dynamic_cast<const TConvertSessionExecutor *>(run.Executor.get());
     const bool allItemsWhole = convertExecutor == nullptr || convertExecutor->FailedItemCount() == 0;
     // A run whose log lost lines is not the run the log shows.
-    return ran && allItemsWhole && !run.Outputer->WriteFailed();
+    return ran && allItemsWhole && !run.Outputer->WriteFailed() && !UStopSignals::Requested();
 }

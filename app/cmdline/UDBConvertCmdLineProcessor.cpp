@@ -9,6 +9,7 @@
 #include "foundation/UException.h"
 #include "foundation/UFileUtil.h"
 #include "foundation/UMyIniFile.h"
+#include "foundation/UStopSignals.h"
 #include "platform/dac/UDacReadEpoch.h"
 #include "platform/dac/UDacScript.h"
 
@@ -275,6 +276,9 @@ void TDBConvertCmdLineProcessor::RunWorkspace(const QString &workspaceFile)
     const TStringList lines = ReadTextLines(workspaceFile);
     const bool fromArguments = HasLogonSwitches();
     for (const QString &line : lines) {
+        // A stopped run starts no further session.
+        if (UStopSignals::Requested())
+            break;
         // Without logon arguments a session logs on from its own sections, and a side it
         // has none for from the "session" argument's.
         if (!fromArguments) {

@@ -17,6 +17,7 @@
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "foundation/URttiUtil.h"
+#include "foundation/UStopSignals.h"
 #include "foundation/UUserDialogs.h"
 #include "foundation/forms/UWidgetDialogs.h"
 #include "wizard/forms/framework/USessionManager.h"
@@ -31,7 +32,6 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
-#include <sys/socket.h>
 #include <unistd.h>
 #endif
 
@@ -75,29 +75,21 @@ bool HasDisplay()
 // A stop asked of the process (SIGTERM from a session's end or a service manager, SIGINT
 // from a terminal) ends the program within a second, with exit code 0, whatever window is
 // open: no question is asked (nobody is there to answer it) and no unsaved edit is saved.
+// A copy that runs stops after its row as Stop does, so its log tells how far it came.
 // Every event loop ends, an open question's among them, so the program still leaves through
 // its normal end (logs closed, connections logged off) when it can; a second after the
 // signal the process ends anyway, should a copy or a database call hold the window's thread.
-// The handlers do only what a signal handler may: write a byte, set the alarm, end.
 constexpr unsigned StopDeadlineSeconds = 1;
-int g_stopPipe[2] = {-1, -1};
 
 void StopDeadlineHandler(int)
 {
     ::_exit(0);
 }
 
-void StopSignalHandler(int)
-{
-    ::alarm(StopDeadlineSeconds);
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
-}
-
 void Stop()
 {
     char byte = 0;
-    [[maybe_unused]] const ssize_t read = ::read(g_stopPipe[0], &byte, 1);
+    [[maybe_unused]] const ssize_t read = ::read(UStopSignals::NotifyDescriptor(), &byte, 1);
     TLog::Global()->Info(
         QStringLiteral("Stop requested: ending without questions, unsaved edits are not saved."));
     // From here on the program is unattended: a question that the unwinding code asks is
@@ -111,33 +103,22 @@ void Stop()
 
 std::unique_ptr<QSocketNotifier> WatchStopSignals()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopPipe) != 0)
-        return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(g_stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), &Stop);
     struct sigaction deadline = {};
     deadline.sa_handler = StopDeadlineHandler;
     sigemptyset(&deadline.sa_mask);
     sigaction(SIGALRM, &deadline, nullptr);
-    struct sigaction action = {};
-    action.sa_handler = StopSignalHandler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    UStopSignals::Watch(StopDeadlineSeconds);
+    if (UStopSignals::NotifyDescriptor() < 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(UStopSignals::NotifyDescriptor(), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), &Stop);
     return notifier;
 }
 
 // The deadline stays set when a stop was asked: the rest of the end must keep to it too.
 void StopWatchingStopSignals()
 {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
-    for (int &end : g_stopPipe)
-        if (end >= 0) {
-            ::close(end);
-            end = -1;
-        }
+    UStopSignals::Unwatch();
 }
 #endif
 

@@ -17,6 +17,7 @@
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "foundation/URttiUtil.h"
+#include "foundation/UStopSignals.h"
 #include "foundation/UStringList.h"
 #include "foundation/USystemUtil.h"
 
@@ -98,12 +99,19 @@ void TConvertSessionExecutor::RunAll()
     m_converter->BeginRun();
 
     Say(QStringLiteral("Start Convert"));
-    for (int i = 0; i < ItemCount && !Stopped; ++i)
+    for (int i = 0; i < ItemCount && !Stopped; ++i) {
         RunItem(i, totals);
+        if (UStopSignals::Requested() && !Stopped)
+            Stop();
+    }
     FinishOpenSharedTarget(totals);
     Stopped = false;
 
     SayTotals(totals, word);
+    // Whoever sent the signal reads here how far the run came.
+    if (UStopSignals::Requested())
+        Say(QStringLiteral("Ended by ") + UStopSignals::SignalName() + QStringLiteral(": ") +
+            QString::number(totals.Total) + QStringLiteral(" records committed."));
     if (BatchOutputer != nullptr)
         BatchOutputer->Finish(totals.Total);
     ConvertSession->SourceSetOptions()->Refresh(totals.SucceededItems);

@@ -5,6 +5,7 @@
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
+#include "foundation/UStopSignals.h"
 
 #include <QScopeGuard>
 
@@ -69,6 +70,9 @@ void TIterativeConverter::Loop()
 
 bool TIterativeConverter::ShouldStop()
 {
+    // A stop asked of the process ends the loop as the Stop button does.
+    if (UStopSignals::Requested())
+        Stopped = true;
     if (Stopped)
         return true;
     if (MaxErrorCount > 0 && Status->ErrorCount > MaxErrorCount) {

@@ -7,7 +7,8 @@
 // QM_TESTKIND_TARGET_DB, closes the start dialog, opens the table-to-table wizard, picks the
 // table QM_TESTKIND_TABLE on both sides, runs the copy and presses the run page's Close:
 // the session is changed and not saved, so the wizard asks whether to save it, and the
-// question stays open.
+// question stays open. The drill "copying-wizard" does the same up to the copy and leaves it
+// running ("drill: the copy runs").
 
 #include "database/forms/UDBLogonForm.h"
 #include "database/forms/UDBToDBLogonForm.h"
@@ -81,9 +82,10 @@ void LogOn(QWidget *window)
     QTest::mouseClick(Control<QPushButton>(window, "btConnect"), Qt::LeftButton);
 }
 
-void ChangeAndClose(QWidget *window)
+// Picks the table on both sides and runs the copy: the summary's Next runs it, inside the
+// click, and the run page follows.
+void RunTheCopy(TWizardHost *host)
 {
-    auto *host = qobject_cast<TWizardHost *>(window);
     const QString table = qEnvironmentVariable("QM_TESTKIND_TABLE");
     TWizardDlg *source = host->CurrentPage();
     Pick(Control<QComboBox>(source, "cbbSourceTable"), table);
@@ -91,22 +93,28 @@ void ChangeAndClose(QWidget *window)
     TWizardDlg *dest = host->CurrentPage();
     Pick(Control<QComboBox>(dest, "cbbDestTable"), table);
     QTest::mouseClick(dest->NextButton(), Qt::LeftButton);
-    // The summary's Next runs the copy; the run page follows.
+    QTimer::singleShot(0, qApp, [] { Say(QStringLiteral("drill: the copy runs")); });
     QTest::mouseClick(host->CurrentPage()->NextButton(), Qt::LeftButton);
+}
+
+void ChangeAndClose(QWidget *window)
+{
+    auto *host = qobject_cast<TWizardHost *>(window);
+    RunTheCopy(host);
     Say(QStringLiteral("drill: closing the run page of the changed wizard"));
     // The question opens inside this click and stays until it is answered.
     QTest::mouseClick(Control<QPushButton>(host->CurrentPage(), "btnClose"), Qt::LeftButton);
     Say(QStringLiteral("drill: the wizard's close returned"));
 }
 
-void ChangedWizard()
+void ChangedWizard(void (*atWizard)(QWidget *))
 {
     TModalDriver::WhenShown(QStringLiteral("DBToDBLogonForm"), &LogOn, 20000);
     TModalDriver::WhenShown(
         QStringLiteral("StartTaskDlg"),
-        [](QWidget *dialog) {
+        [atWizard](QWidget *dialog) {
             QTest::mouseClick(Control<QPushButton>(dialog, "btnClose"), Qt::LeftButton);
-            TModalDriver::WhenShown(QStringLiteral("WizardHost"), &ChangeAndClose, 20000);
+            TModalDriver::WhenShown(QStringLiteral("WizardHost"), atWizard, 20000);
             QTimer::singleShot(0, qApp, [] {
                 for (QWidget *window : QApplication::topLevelWidgets())
                     if (auto *action = window->findChild<QAction *>(QStringLiteral("actWizardTable")))
@@ -123,7 +131,9 @@ void StartDrill()
         return;
     TellModalWindows();
     if (drill == QLatin1String("changed-wizard"))
-        ChangedWizard();
+        ChangedWizard(&ChangeAndClose);
+    else if (drill == QLatin1String("copying-wizard"))
+        ChangedWizard([](QWidget *window) { RunTheCopy(qobject_cast<TWizardHost *>(window)); });
     else
         Say(QStringLiteral("drill: unknown drill ") + drill);
 }

@@ -1,0 +1,230 @@
+// Faults during a copy through the program on the file-backed client-library double: the
+// process killed at its commits, and SIGTERM. Every case asserts what the user relies on: each
+// source row reaches the target at most once, and the target's rows and the bad-row file's
+// rows together account for every row read (after a crash: every row up to the last commit).
+
+#include "foundation/UException.h"
+#include "tests/app/oracle/TOracleProgramSession.h"
+#include "tests/engine/oracle/TOracleDoubleFixture.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <csignal>
+
+namespace {
+const QString SourceDatabase = QStringLiteral("FAULTSOURCE");
+const QString TargetDatabase = QStringLiteral("FAULTTARGET");
+constexpr int SourceRows = 200000;
+
+// The IDs of the bad-row file's lines ("ID","NAME" each); a line cut short is no row.
+QList<int> BadIds(const QStringList &lines)
+{
+    static const QRegularExpression line(QStringLiteral("^\"(\\d+)\",(\"[^\"]*\")?$"));
+    QList<int> ids;
+    for (const QString &text : lines) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            ids << match.captured(1).toInt();
+    }
+    return ids;
+}
+
+int LoggedNumber(const QString &log, const QString &pattern)
+{
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(log);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+} // namespace
+
+class TestOracleProgramFaults : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TProgramFixture> m_fixture;
+    std::unique_ptr<TOracleProgramSession> m_session;
+    std::unique_ptr<TDacConnection> m_target;
+
+    QString DatabaseFolder() const { return m_fixture->FilePath(QStringLiteral("databases")); }
+
+    QSet<int> TargetIds()
+    {
+        QSet<int> ids;
+        for (const QString &row : ProgramCells(*m_target, QStringLiteral("SELECT ID FROM NUMS")))
+            ids.insert(row.toInt());
+        return ids;
+    }
+
+    int TargetCount()
+    {
+        try {
+            return ProgramCells(*m_target, QStringLiteral("SELECT COUNT(*) FROM NUMS")).value(0).toInt();
+        } catch (const Exception &) {
+            return -1; // the copy holds the file for its commit
+        }
+    }
+
+    // Starts the copy of NUMS and waits until the target holds at least the rows; false when
+    // the copy ended before.
+    bool StartAndWaitForRows(QProcess &process, int rows)
+    {
+        const QString launcher = m_session->Write(
+            QStringLiteral("faults.uld"),
+            {QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
+             QStringLiteral("DestType=Table"), QStringLiteral("SourceSchema=SCOTT"),
+             QStringLiteral("SourceTable=NUMS"), QStringLiteral("DestSchema=SCOTT"), QStringLiteral("DestTable=NUMS"),
+             QStringLiteral("LoadType=Append"), QStringLiteral("LoadRowsType=All"), QStringLiteral("ErrorsToAllow=0")},
+            SourceDatabase, TargetDatabase);
+        QProcessEnvironment environment = m_fixture->Environment();
+        environment.insert(QStringLiteral("QUILLMERE_OCI_LIBRARY"), qEnvironmentVariable("QUILLMERE_OCI_LIBRARY"));
+        environment.insert(QStringLiteral("QUILLMERE_OCI_DOUBLE_DIR"), DatabaseFolder());
+        process.setWorkingDirectory(m_fixture->Folder.path());
+        process.setProcessEnvironment(environment);
+        // The launcher's shell replaces itself by the program, so the signal reaches it.
+        QFile script(launcher);
+        if (!script.open(QIODevice::ReadOnly))
+            return false;
+        const QString line = QString::fromUtf8(script.readAll()).section(QLatin1Char('\n'), 1, 1);
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec ") + line});
+        if (!process.waitForStarted())
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 120000) {
+            if (process.state() == QProcess::NotRunning)
+                return false;
+            if (TargetCount() >= rows)
+                return process.state() == QProcess::Running;
+            QTest::qWait(5);
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("QUILLMERE_OCI_LIBRARY"))
+            QSKIP("the client-library double is not configured");
+        OracleUniProvider::RegisterProvider();
+        m_fixture = std::make_unique<TProgramFixture>();
+        QVERIFY(QDir().mkpath(DatabaseFolder()));
+        qputenv("QUILLMERE_OCI_DOUBLE_DIR", DatabaseFolder().toLocal8Bit());
+        m_session = std::make_unique<TOracleProgramSession>(*m_fixture, DatabaseFolder());
+        // One row in ten has no NAME, which the target refuses.
+        std::unique_ptr<TDacConnection> source = ConnectDouble(SourceDatabase);
+        source->ExecSQL(QStringLiteral("CREATE TABLE NUMS (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20))"));
+        TDacQuery insert(source.get());
+        insert.SetSQL(QStringLiteral("INSERT INTO NUMS (ID, NAME) VALUES (:ID, :NAME)"));
+        std::vector<std::vector<TDacBindValue>> rows;
+        for (int id = 1; id <= SourceRows; ++id) {
+            insert.ParamByName(QStringLiteral("ID")).AsInteger(id);
+            if (id % 10 == 3)
+                insert.ParamByName(QStringLiteral("NAME")).SetNull(ftString);
+            else
+                insert.ParamByName(QStringLiteral("NAME")).AsString(QStringLiteral("n%1").arg(id));
+            rows.push_back(insert.RowValues());
+            if (rows.size() == 10000) {
+                std::vector<TDacRowOutcome> outcomes;
+                insert.ExecRows(rows, outcomes);
+                rows.clear();
+            }
+        }
+        source->Commit();
+        source->Disconnect();
+        m_target = ConnectDouble(TargetDatabase);
+    }
+
+    void init()
+    {
+        if (!m_target)
+            QSKIP("the client-library double is not configured");
+        try {
+            m_target->ExecSQL(QStringLiteral("DROP TABLE NUMS"));
+        } catch (const Exception &) {
+            // the first test finds none
+        }
+        m_target->ExecSQL(QStringLiteral("CREATE TABLE NUMS (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20) NOT NULL)"));
+        m_target->Commit();
+        QFile::remove(m_fixture->BadFilePath(QStringLiteral("NUMS")));
+        QFile::remove(m_fixture->BadFilePath(QStringLiteral("FAILING")));
+        QFile::remove(m_fixture->FilePath(QStringLiteral("faults.uld.log")));
+        QFile::remove(m_fixture->FilePath(QStringLiteral("failing.uld.log")));
+    }
+
+    void cleanupTestCase()
+    {
+        m_target.reset();
+        m_session.reset();
+        m_fixture.reset();
+    }
+
+    // Killed without warning at a commit: the rows the target refused before its last
+    // commit are in the bad-row file, and no row is in both.
+    void rejectedRowsSurviveAKillAtTheCommits_data()
+    {
+        QTest::addColumn<int>("committedRows");
+        for (int rows : {1000, 5000, 12000})
+            QTest::newRow(qPrintable(QStringLiteral("after %1 rows").arg(rows))) << rows;
+    }
+
+    void rejectedRowsSurviveAKillAtTheCommits()
+    {
+        QFETCH(int, committedRows);
+        QProcess process;
+        if (!StartAndWaitForRows(process, committedRows * 9 / 10))
+            QSKIP("the copy ended before it could be killed");
+        ::kill(pid_t(process.processId()), SIGKILL);
+        QVERIFY(process.waitForFinished(10000));
+
+        const QSet<int> target = TargetIds();
+        const QList<int> bad = BadIds(m_fixture->BadRows(QStringLiteral("NUMS")));
+        const QSet<int> badSet(bad.begin(), bad.end());
+        QCOMPARE(badSet.size(), bad.size());
+        int lastCommitted = 0;
+        for (int id : target)
+            lastCommitted = qMax(lastCommitted, id);
+        QVERIFY(lastCommitted >= committedRows * 9 / 10);
+        for (int id = 1; id <= lastCommitted; ++id) {
+            const bool refused = id % 10 == 3;
+            QVERIFY2(target.contains(id) != refused, qPrintable(QString::number(id)));
+            QVERIFY2(badSet.contains(id) == refused, qPrintable(QStringLiteral("row %1 of the %2 committed, %3 bad rows")
+                                                                     .arg(id)
+                                                                     .arg(lastCommitted)
+                                                                     .arg(bad.size())));
+        }
+    }
+
+    // SIGTERM stops the copy as Stop does: the rows so far committed, the bad-row file
+    // closed, the totals and "Stopped" logged, the exit code that of the signal.
+    void sigtermStopsTheCopyAfterItsRow()
+    {
+        QProcess process;
+        if (!StartAndWaitForRows(process, 3000))
+            QSKIP("the copy ended before the signal");
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 128 + SIGTERM);
+
+        const QString log = m_fixture->ReadText(QStringLiteral("faults.uld.log"));
+        QVERIFY2(log.contains(QStringLiteral("] Stopped\r\n")), qPrintable(log.right(2000)));
+        const QSet<int> target = TargetIds();
+        const QList<int> bad = BadIds(m_fixture->BadRows(QStringLiteral("NUMS")));
+        const int committed = LoggedNumber(log, QStringLiteral("Total Convert Records: (\\d+)"));
+        QCOMPARE(committed, target.size());
+        QVERIFY2(log.contains(QStringLiteral("Ended by SIGTERM: %1 records committed.").arg(committed)),
+                 qPrintable(log.right(2000)));
+        QCOMPARE(LoggedNumber(log, QStringLiteral("(\\d+) rows can not convert")), bad.size());
+        // Every row read is in the target or the bad-row file, once; none after it.
+        const int read = target.size() + bad.size();
+        QVERIFY(read < SourceRows);
+        for (int id : bad)
+            QVERIFY(!target.contains(id) && id <= read);
+        for (int id : target)
+            QVERIFY(id <= read);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOracleProgramFaults)
+#include "tst_OracleProgramFaults.moc"
