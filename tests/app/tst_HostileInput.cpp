@@ -393,6 +393,48 @@ private slots:
                      std::size_t(3));
     }
 
+    // A destination name of a field list that the target table lacks is refused before any
+    // row, naming the key, the entry and the column.
+    void destinationNameTheTargetLacksIsRefused_data()
+    {
+        QTest::addColumn<QString>("sessionFile");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("DestFields") << "s.uld"
+                                    << "DestFields=ID;integer;;|CODEX;varchar(10);;|PRICE;real;;"
+                                    << "The key \"DestFields\" has the entry \"CODEX;varchar(10);;\": the target "
+                                       "table main.ORDERS_COPY has no column \"CODEX\" (its columns: ID, CODE, PRICE)";
+        QTest::newRow("FieldsMaps") << "all.ula"
+                                    << "FieldsMaps=ORDERS=-1;ID;ID;;0|-1;CODE;CODEX;;0|-1;PRICE;PRICE;;0"
+                                    << "The key \"FieldsMaps\" has the entry \"-1;CODE;CODEX;;0\": the target "
+                                       "table main.ORDERS_COPY has no column \"CODEX\" (its columns: ID, CODE, PRICE)";
+    }
+    void destinationNameTheTargetLacksIsRefused()
+    {
+        QFETCH(QString, sessionFile);
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        QStringList lines;
+        if (sessionFile.endsWith(QLatin1String(".ula"))) {
+            lines = AllTablesSession(QStringLiteral("ORDERS")).split(QStringLiteral("\r\n"));
+            lines.replaceInStrings(QRegularExpression(QStringLiteral("^TableMaps=.*")),
+                                   QStringLiteral("TableMaps=-1;ORDERS;ORDERS_COPY"));
+            lines << line;
+        } else {
+            lines = QStringList{QStringLiteral("[Load]")} +
+                    TProgramFixture::TableSessionLines(QStringLiteral("ORDERS_COPY"));
+            lines.replaceInStrings(QRegularExpression(QStringLiteral("^DestFields=.*")), line);
+        }
+        m_fixture->WriteText(sessionFile, (lines + m_fixture->LogonSections()).join(QStringLiteral("\r\n")));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=") + sessionFile, QStringLiteral("logfile=l.log")});
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(message), qPrintable(result.StdErr));
+        QVERIFY(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")).empty());
+    }
+
     // An all-tables session keeps whatever text its file holds; the run takes only what the
     // page writes and refuses anything else before a table is made or a row written.
     void allTablesLoadTypeTheRunCannotHonourIsRefused_data()

@@ -72,7 +72,9 @@ void TTableDestOptions::LoadFields(const TMyIniFile &ini, const QString &section
     TStringList entries;
     UStringUtil::Split(text, QLatin1Char('|'), entries);
     TDestItemInfo info;
+    m_fieldEntries.clear();
     for (const QString &entry : entries) {
+        m_fieldEntries << entry;
         // The database type (part 2) is read from the target table, not from the file.
         const QStringList parts = entry.split(separator);
         if (parts.size() < 3)
@@ -173,6 +175,8 @@ void TTableDestOptions::ConfigWriter()
         m_sqlWriter->SetTableStruct(m_tableStruct.get());
         m_currentWriter->Choose(m_sqlWriter.get());
     } else {
+        // Statements written to a file may be meant for another table than the one read.
+        CheckFieldNames(DestFieldsKey, m_fieldEntries);
         m_dbWriter->SetTableStruct(m_tableStruct.get());
         m_currentWriter->Choose(m_dbWriter.get());
     }
@@ -342,6 +346,26 @@ QString TTableDestOptions::GetSqlToSqlEncoding() const
 const TStringList &TTableDestOptions::GetFieldDBTypes() const
 {
     return *m_tableStruct->FieldDBTypes;
+}
+
+void TTableDestOptions::CheckFieldNames(const QString &key, const QStringList &entries) const
+{
+    const TStringList &columns = *m_tableStruct->AllFieldNames;
+    if (columns.IsEmpty())
+        return;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const QString name = GetFieldName(i);
+        if (columns.IndexOf(name) >= 0)
+            continue;
+        // An entry that no longer belongs to the field (the window changed the fields) is not
+        // the one to name.
+        QString entry = name;
+        if (i < entries.size() && entries[i].contains(name))
+            entry = entries[i];
+        throw EConvertError(QStringLiteral("The key \"%1\" has the entry \"%2\": the target table %3 has no "
+                                           "column \"%4\" (its columns: %5)")
+                                .arg(key, entry, QualifiedTable(), name, columns.ToQStringList().join(QStringLiteral(", "))));
+    }
 }
 
 const TStringList &TTableDestOptions::GetTableFieldNames() const

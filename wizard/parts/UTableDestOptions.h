@@ -7,6 +7,7 @@
 #include "engine/model/UDestOptions.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TDBTableStruct;
@@ -80,6 +81,11 @@ public:
     TSqlWriter *SqlWriter() const { return m_sqlWriter.get(); }
     // The writer ConfigWriter chose; the database writer until then.
     TDataWriter *CurrentWriter() const;
+    // Refuses a chosen field that is no column of the target table, naming the key, the
+    // entry (entries: the key's entry of each field in order; the field's name without one)
+    // and the column, before the first row: the writer's statement would fail on a name that
+    // its message does not tie to the session file. Nothing for a table not read yet.
+    void CheckFieldNames(const QString &key, const QStringList &entries = {}) const;
 
 private:
     std::unique_ptr<TStringList> MatchSourceColumns(const TStringList &sourceNames, bool fixesFields);
@@ -90,6 +96,9 @@ private:
     QString QualifiedTable() const;
 
     void LoadFields(const TMyIniFile &ini, const QString &section);
+
+    // The "DestFields" entries as the file wrote them, for the messages about them.
+    QStringList m_fieldEntries;
 
     std::unique_ptr<TDestSchemaOptions> m_schemaOptions;
     std::unique_ptr<TDestTableOptions> m_tableOptions;

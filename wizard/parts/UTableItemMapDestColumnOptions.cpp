@@ -157,10 +157,18 @@ void TTableItemMapDestColumnOptions::SyncItemFieldMap(const QString &sourceItemN
         return;
     }
     const QString line = m_fieldsMaps->Values(sourceItemName);
-    if (line.isEmpty())
+    if (line.isEmpty()) {
         MapFieldsByName(sourceItemName);
-    else
-        m_translator->FromText(line);
+        return;
+    }
+    m_translator->FromText(line);
+    // The k-th selected entry names the k-th field.
+    QStringList selected;
+    for (const QString &entry : line.split(QLatin1Char('|')))
+        if (UListValueText::StrToBool(entry.section(QLatin1Char(';'), 0, 0)))
+            selected << entry;
+    if (auto *table = dynamic_cast<TTableDestOptions *>(&dest))
+        table->CheckFieldNames(QStringLiteral("FieldsMaps"), selected);
 }
 
 // A table that was "To Be Created" in a session never saved after its first run exists on
