@@ -1,7 +1,8 @@
-// Faults during a copy through the program on the file-backed client-library double: the
-// process killed at its commits, and SIGTERM. Every case asserts what the user relies on: each
-// source row reaches the target at most once, and the target's rows and the bad-row file's
-// rows together account for every row read (after a crash: every row up to the last commit).
+// Faults during a copy through the program on the file-backed client-library double: a
+// view's row that fails the fetch, the process killed at its commits, and SIGTERM. Every case
+// asserts what the user relies on: each source row reaches the target at most once, and the
+// target's rows, the bad-row file's rows and the read errors together account for every row
+// read (after a crash: every row up to the last commit).
 
 #include "foundation/UException.h"
 #include "tests/app/oracle/TOracleProgramSession.h"
@@ -157,6 +158,54 @@ private slots:
         m_target.reset();
         m_session.reset();
         m_fixture.reset();
+    }
+
+    // A view's row the server cannot produce (ORA-01722 of its TO_NUMBER) fails the fetch
+    // that reaches it: the rows before it arrive once, in order, the row is one read error
+    // naming its place, and the item ends there. Arrays of the fetch hold many rows: the
+    // failing row lies inside one.
+    void failedFetchDeliversTheRowsBeforeItOnce_data()
+    {
+        QTest::addColumn<int>("failingRow");
+        QTest::newRow("inside an array") << 1500;
+        QTest::newRow("second row") << 2;
+    }
+
+    void failedFetchDeliversTheRowsBeforeItOnce()
+    {
+        QFETCH(int, failingRow);
+        std::unique_ptr<TDacConnection> source = ConnectDouble(SourceDatabase);
+        try {
+            source->ExecSQL(QStringLiteral("DROP VIEW FAILING"));
+        } catch (const Exception &) {
+            // the first row finds none
+        }
+        source->ExecSQL(QStringLiteral("CREATE VIEW FAILING AS SELECT ID, 'n' || TO_CHAR(TO_NUMBER(CASE WHEN ID = "
+                                       "%1 THEN 'x' ELSE TO_CHAR(ID) END)) AS NAME FROM NUMS WHERE ID <= 5000")
+                            .arg(failingRow));
+        source->Disconnect();
+        const QString launcher = m_session->Write(
+            QStringLiteral("failing.uld"),
+            {QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
+             QStringLiteral("DestType=Table"), QStringLiteral("SourceSchema=SCOTT"),
+             QStringLiteral("SourceTable=FAILING"), QStringLiteral("DestSchema=SCOTT"),
+             QStringLiteral("DestTable=NUMS"), QStringLiteral("LoadType=Append"), QStringLiteral("LoadRowsType=All"),
+             QStringLiteral("ErrorsToAllow=0")},
+            SourceDatabase, TargetDatabase);
+        const TOracleProgramSession::TRun run = m_session->Run(launcher);
+        QCOMPARE(run.ExitCode, 1);
+        const QStringList ids = ProgramCells(*m_target, QStringLiteral("SELECT ID FROM NUMS ORDER BY ID"));
+        QCOMPARE(ids.size(), failingRow - 1);
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(ids[i].toInt(), i + 1);
+        QVERIFY2(run.Log.contains(QStringLiteral("Read Data Error, at:  Row %1\r\n").arg(failingRow)),
+                 qPrintable(run.Log.right(3000)));
+        QVERIFY2(run.Log.contains(QStringLiteral("ORA-01722")), qPrintable(run.Log.right(3000)));
+        QCOMPARE(run.Log.count(QStringLiteral("Read Data Error")), 1);
+        // Target rows + bad rows + read errors = rows read; the logged count is the target's.
+        QCOMPARE(LoggedNumber(run.Log, QStringLiteral("\\] (\\d+) records    Elapsed: ")), failingRow - 1);
+        QCOMPARE(LoggedNumber(run.Log, QStringLiteral("(\\d+) rows can not convert")), 1);
+        QVERIFY(m_fixture->BadRows(QStringLiteral("FAILING")).isEmpty());
     }
 
     // Killed without warning at a commit: the rows the target refused before its last
