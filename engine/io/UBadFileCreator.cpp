@@ -102,7 +102,7 @@ void TBadFileCreator::WriteCurrentRow()
 
 void TBadFileCreator::WriteKeptRow(const TKeptRow &row)
 {
-    WriteRow([this, &row](int i) { return m_reader->KeptShownValue(row, i); }, row.RowText);
+    WriteRow([this, &row](int i) { return m_reader->KeptShownValue(row, i); }, row.RowText());
 }
 
 template <typename TValueOf> void TBadFileCreator::WriteRow(const TValueOf &valueOf, const QString &rowText)
