@@ -102,14 +102,15 @@ private slots:
         QCOMPARE(nulls, (QList<bool>{true, false, false}));
     }
 
-    void refusedCountLeavesCountEmpty()
+    void uncountableQueryIsCountedByItsRows()
     {
-        // SQLite runs a pragma as a query but cannot count it as a sub-select.
+        // SQLite runs a pragma as a query but cannot count it as a sub-select; once every row
+        // has arrived the count needs no statement, so the pragma's rows are counted anyway.
         TViewDataForm form;
         form.SetDB(m_database.get());
         form.OpenData(QStringLiteral("pragma table_info('orders')"));
-        QCOMPARE(Find<QLabel>(&form, "txtCount")->text(), QString());
-        QVERIFY(!form.Query().QueryRecCount);
+        QCOMPARE(Find<QLabel>(&form, "txtCount")->text(), QStringLiteral("2 Records"));
+        QVERIFY(form.Query().QueryRecCount);
         QCOMPARE(form.Model().rowCount(), 2);
         QCOMPARE(form.Model().data(form.Model().index(1, 1)).toString(), QStringLiteral("note"));
     }
