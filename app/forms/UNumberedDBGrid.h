@@ -1,12 +1,14 @@
 #pragma once
 // The SQL window's result grid: the indicator column numbers the rows and widens as the
 // numbers grow (never narrowing), and the last thing picked (a column by its title, a row by
-// its number, a cell, or everything by the corner) is copied as tab-separated text.
+// its number, a cell, or everything by the corner) is copied as tab-separated text. Values
+// stay on one line: a column grows to fit the rows in view as later rows arrive or scroll
+// in, up to MaxFittedWidth; a value cut there shows whole in its tool tip.
 
 #include "app/forms/UDBGridSelectOptions.h"
 
+#include <QSet>
 #include <QTableView>
-
 #include <functional>
 
 class TSqlResultModel;
@@ -18,7 +20,12 @@ class TNumberedDBGrid : public QTableView
 public:
     explicit TNumberedDBGrid(QWidget *parent = nullptr);
 
+    // The widest a column grows to fit its values; wider values are cut.
+    static constexpr int MaxFittedWidth = 200;
+
     void setModel(QAbstractItemModel *model) override;
+    // Each column as wide as its title and the values read so far, at most MaxFittedWidth.
+    void FitColumns();
     TSqlResultModel *ResultModel() const { return m_model; }
     TDBGridSelectOptions &SelectOptions() { return m_selectOptions; }
     int IndicatorWidth() const { return m_indicatorWidth; }
@@ -38,13 +45,22 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void UpdateIndicatorWidth();
+    // Widens the columns the user has not sized by hand to show the rows in view whole.
+    void FitColumnsToShownRows();
+    // The width the cell needs to show its value on one line.
+    int CellWidth(const QModelIndex &index) const;
 
     TSqlResultModel *m_model = nullptr;
     TDBGridSelectOptions m_selectOptions;
     int m_indicatorWidth = 30;
     int m_lastRecordNumber = 0;
+    // Columns the user dragged to a width: they keep it.
+    QSet<int> m_sizedByHand;
+    bool m_headerPressed = false;
 };

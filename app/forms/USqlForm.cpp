@@ -411,10 +411,7 @@ void TSqlForm::Run()
     first.removeSelectedText();
     if (m_run->Query().Active()) {
         ShowGrid(true);
-        m_ui->SqlGrid->resizeColumnsToContents();
-        for (int column = 0; column < m_model->columnCount(); ++column)
-            if (m_ui->SqlGrid->columnWidth(column) > 200)
-                m_ui->SqlGrid->setColumnWidth(column, 200);
+        m_ui->SqlGrid->FitColumns();
         m_ui->SqlStatusBar->showMessage(status + Seconds(clock.elapsed()) + QStringLiteral(" second(s)"));
     } else {
         m_elapsed = static_cast<int>(clock.elapsed());

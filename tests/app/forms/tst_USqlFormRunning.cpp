@@ -2,7 +2,9 @@
 // answers meanwhile with "Executing..." in view, a second Run and other users of the
 // connection wait for the statement, the window will not close under it, and the rows and
 // their count arrive as before. Also the grid: Ctrl+End and "Last record" reach the end of
-// the rows, and a NULL shows greyed as "(null)", apart from every text.
+// the rows, the columns fit the values of the rows that arrive later (a value too long for
+// any column is cut with its whole text in its tool tip), and a NULL shows greyed as
+// "(null)", apart from every text.
 
 #include "app/forms/UNumberedDBGrid.h"
 #include "app/forms/USqlForm.h"
@@ -19,14 +21,18 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 // The darkest grey of the cell as the grid paints it: the text's colour where text is.
@@ -47,6 +53,36 @@ QString SlowCount(int rows)
                           "select x + 1 from c where x < %1) select x from c)")
         .arg(rows);
 }
+
+// The width a cell needs to show the text on one line: the text and the margins the style
+// draws beside it.
+int NeededWidth(const QWidget *grid, const QString &text)
+{
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return QFontMetrics(grid->font()).horizontalAdvance(text) + 2 * margin;
+}
+
+// The tool tip a person gets who rests the mouse on the cell.
+QString ToolTipOf(TNumberedDBGrid *grid, const QModelIndex &index)
+{
+    // A tip goes a moment after it is told to.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        return QStringLiteral("(the last tip stays)");
+    const QPoint at = grid->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Rows whose later values are wider than the first block's: a number of 7 digits, a text
+// with blanks that a narrow column would wrap, and a text longer than any column may be.
+const QString WideningRows =
+    QStringLiteral("select case when x <= 100 then x else x * 10000 end as N, "
+                   "case when x <= 100 then 'a' else 'the text of row ' || x end as T, "
+                   "case when x <= 100 then 'b' else 'row ' || x || ' ' || printf('%0120d', x) end as L "
+                   "from (with recursive c(x) as (select 1 union all select x + 1 from c where x < 400) "
+                   "select x from c)");
 
 // Paint events of a widget's viewport, the proof that the window repainted.
 class TPaintCounter : public QObject
@@ -252,6 +288,86 @@ private slots:
         QCOMPARE(m_form->ResultModel()->rowCount(), 250);
         QCOMPARE(grid->currentIndex().row(), 249);
         QCOMPARE(m_form->ResultModel()->Text(249, 0), QStringLiteral("250"));
+    }
+
+    void columnsFitTheRowsThatArriveLater_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Last record") << QStringLiteral("nbLast");
+        QTest::newRow("Ctrl+End") << QStringLiteral("ctrlEnd");
+        QTest::newRow("scrolling") << QStringLiteral("scroll");
+    }
+
+    void columnsFitTheRowsThatArriveLater()
+    {
+        QFETCH(QString, how);
+        m_form->Editor()->setPlainText(WideningRows);
+        Click("tbRun");
+        TNumberedDBGrid *grid = m_form->Grid();
+        TSqlResultModel *model = m_form->ResultModel();
+        QVERIFY(m_form->GridShown());
+        QCOMPARE(model->rowCount(), 100);
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(0, 0));
+        if (how == QLatin1String("nbLast")) {
+            m_form->findChild<QAction *>(QStringLiteral("nbLast"))->trigger();
+        } else if (how == QLatin1String("ctrlEnd")) {
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        } else {
+            // The person drags the scroll bar down until no more rows come.
+            QScrollBar *bar = grid->verticalScrollBar();
+            for (int step = 0; step < 50 && model->rowCount() < 400; ++step) {
+                bar->setValue(bar->maximum());
+                QCoreApplication::processEvents();
+            }
+            bar->setValue(bar->maximum());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(model->rowCount(), 400);
+        UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-laterRows"));
+
+        const int top = grid->rowAt(0);
+        const int bottom = grid->rowAt(grid->viewport()->height() - 1) < 0
+                               ? model->rowCount() - 1
+                               : grid->rowAt(grid->viewport()->height() - 1);
+        QVERIFY2(top > 100, qPrintable(QString::number(top)));
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                const QString text = model->Text(row, column);
+                QVERIFY2(grid->columnWidth(column) >= NeededWidth(grid, text),
+                         qPrintable(
+                             QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(grid->columnWidth(column))));
+            }
+        }
+        // The long text is cut at the widest a column grows to, and shown whole in its tip.
+        QCOMPARE(grid->columnWidth(2), 200);
+        const QModelIndex cut = model->index(bottom, 2);
+        QCOMPARE(ToolTipOf(grid, cut), model->Text(bottom, 2));
+        // A value shown whole needs no tip.
+        QCOMPARE(ToolTipOf(grid, model->index(bottom, 0)), QString());
+    }
+
+    void aColumnSizedByHandKeepsItsWidth()
+    {
+        m_form->Editor()->setPlainText(WideningRows);
+        Click("tbRun");
+        TNumberedDBGrid *grid = m_form->Grid();
+        QHeaderView *header = grid->horizontalHeader();
+        // The person drags the right edge of the title "T" a little to the right.
+        const int before = grid->columnWidth(1);
+        const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QTest::mouseMove(header->viewport(), QPoint(edge + 20, y));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 20, y));
+        const int byHand = grid->columnWidth(1);
+        QVERIFY2(byHand > before, qPrintable(QStringLiteral("%1 after %2").arg(byHand).arg(before)));
+        QVERIFY(byHand < NeededWidth(grid, QStringLiteral("the text of row 400")));
+        m_form->findChild<QAction *>(QStringLiteral("nbLast"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->columnWidth(1), byHand);
+        // The others still grow.
+        QVERIFY(grid->columnWidth(0) >= NeededWidth(grid, QStringLiteral("4000000")));
     }
 
     void nullIsShownApartFromEveryText()
