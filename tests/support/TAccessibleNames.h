@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace TAccessibleNames {
@@ -32,3 +33,10 @@ inline QStringList Unnamed(QWidget *window)
     return unnamed;
 }
 } // namespace TAccessibleNames
+
+// Fails the test, naming each reachable control of `window` that has no accessible name.
+#define QM_VERIFY_ALL_NAMED(window)                                                                          \
+    do {                                                                                                     \
+        const QStringList unnamed_ = TAccessibleNames::Unnamed(window);                                      \
+        QVERIFY2(unnamed_.isEmpty(), qPrintable(QStringLiteral("unnamed: ") + unnamed_.join(", ")));         \
+    } while (false)

@@ -23,6 +23,7 @@
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 #include "tests/app/forms/TSqlWindowDatabase.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/TScriptedFileDialogs.h"
 #include "tests/support/TScriptedUserDialogs.h"
@@ -167,6 +168,9 @@ private slots:
         QVERIFY(m_form->StatusBar()->currentMessage().startsWith(QStringLiteral("3 record(s)  ")));
         QCOMPARE(m_form->ResultModel()->Text(1, 1), QStringLiteral("b"));
         UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-result"));
+        // The editor, the navigator, the grid: each is named for a screen reader.
+        QM_VERIFY_ALL_NAMED(m_form.get());
+        QCOMPARE(m_form->Editor()->accessibleName(), QStringLiteral("SQL"));
     }
 
     void selectionRunsAlone()
@@ -216,6 +220,7 @@ private slots:
         // The script stops at the failing statement.
         QCOMPARE(Rows(QStringLiteral("select ID from T where ID >= 20")), QStringList({"20"}));
         UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-error"));
+        QM_VERIFY_ALL_NAMED(m_form.get());
 
         // A failing query shows red too, and the next run starts black again.
         RunText(QStringLiteral("select * from MISSING"));

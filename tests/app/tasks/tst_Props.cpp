@@ -6,6 +6,7 @@
 #include "app/tasks/forms/Props.h"
 #include "tests/app/tasks/TFakeTaskScheduler.h"
 #include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
 
@@ -94,6 +95,7 @@ void tst_Props::showsWhatTheTaskHolds()
     QCOMPARE(Control<QLineEdit>(&dialog, "edtParameters")->text(), QStringLiteral("--quiet"));
     QCOMPARE(Control<QLineEdit>(&dialog, "edtWorkDir")->text(), QStringLiteral("/home/ann"));
     UScreenshot::Save(&dialog, QStringLiteral("Task"));
+    QM_VERIFY_ALL_NAMED(&dialog);
 
     Control<QTabWidget>(&dialog, "PageControl1")->setCurrentIndex(1);
     QCOMPARE(Control<QLabel>(&dialog, "lblLastRunTime")->text(), QStringLiteral("Never"));
@@ -109,6 +111,7 @@ void tst_Props::showsWhatTheTaskHolds()
     QVERIFY(!Control<QCheckBox>(&dialog, "ckbSunday")->isChecked());
     QCOMPARE(Control<QTimeEdit>(&dialog, "dtpWeeklyTime")->time(), QTime(7, 30));
     UScreenshot::Save(&dialog, QStringLiteral("Schedule"));
+    QM_VERIFY_ALL_NAMED(&dialog);
 
     Control<QTabWidget>(&dialog, "PageControl1")->setCurrentIndex(2);
     QCOMPARE(Control<QListWidget>(&dialog, "ListVistaFlags")->count(), 5);
@@ -123,9 +126,11 @@ void tst_Props::showsWhatTheTaskHolds()
     QCOMPARE(Control<QComboBox>(&dialog, "EditRestartTime")->currentText(), QStringLiteral("15 minutes"));
     QCOMPARE(Control<QSpinBox>(&dialog, "EditRestartCount")->value(), 3);
     UScreenshot::Save(&dialog, QStringLiteral("Settings"));
+    QM_VERIFY_ALL_NAMED(&dialog);
 
     Control<QTabWidget>(&dialog, "PageControl1")->setCurrentIndex(3);
     QCOMPARE(Control<QPlainTextEdit>(&dialog, "memComments")->toPlainText(), QStringLiteral("every night"));
+    QM_VERIFY_ALL_NAMED(&dialog);
 }
 
 void tst_Props::writesBackOnlyOnOk()
@@ -273,8 +278,10 @@ void tst_Props::runningWhileLoggedOffAsksFirst()
         dialog.show();
         SetFlag(dialog, QStringLiteral("Start Only when user logged on"), Qt::Unchecked);
         bool asked = false;
+        QStringList unnamed;
         WhenModal<TfrmTaskAccount>([&](TfrmTaskAccount *account) {
             asked = true;
+            unnamed = TAccessibleNames::Unnamed(account);
             QCOMPARE(account->windowTitle(), QStringLiteral("Task Account Details"));
             QCOMPARE(Control<QLineEdit>(account, "edUserName")->text(), UTaskScheduler::CurrentUserName());
             QVERIFY(Control<QLineEdit>(account, "edUserName")->isReadOnly());
@@ -284,6 +291,7 @@ void tst_Props::runningWhileLoggedOffAsksFirst()
         });
         Click(&dialog, "btnOK");
         QVERIFY(asked);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         // The task is saved either way; lingering only on OK.
         QCOMPARE(scheduler.Saved, QStringList{"Nightly copy"});
         QCOMPARE(scheduler.Lingering, ok);

@@ -7,6 +7,7 @@
 #include "app/tasks/forms/TaskWizard.h"
 #include "tests/app/tasks/TFakeTaskScheduler.h"
 #include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
 
@@ -114,6 +115,7 @@ void tst_TaskList::showsEveryTaskWithItsState()
     QCOMPARE(view->topLevelItem(0)->text(4), QStringLiteral("Has not run"));
     list.Select({1});
     UScreenshot::Save(list.form.get(), QStringLiteral("TaskScheduler"));
+    QM_VERIFY_ALL_NAMED(list.form.get());
 
     // A hint's long part goes to the status bar.
     list.form->acNew->showStatusText(list.form->ToolBar);

@@ -5,6 +5,7 @@
 #include "app/tasks/forms/TaskWizard.h"
 #include "tests/app/tasks/TFakeTaskScheduler.h"
 #include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
 
@@ -134,11 +135,14 @@ void tst_TaskWizard::walksEveryScheduleToFinish()
     const bool screenshots = schedule == 2;
     if (screenshots)
         UScreenshot::Save(w.wizard.get(), QStringLiteral("CustomData"));
+    // Every control a person can reach on each page is named for a screen reader.
+    QM_VERIFY_ALL_NAMED(w.wizard.get());
     w.ToDetails(schedule);
     if (details) {
         QCOMPARE(w.wizard->CurrentPage(), int(TNewTaskWizard::pgTriggerDetails));
         QCOMPARE(w.Get<QLabel>("lblPageTitle")->text(), QStringLiteral("Trigger Details"));
         details(w);
+        QM_VERIFY_ALL_NAMED(w.wizard.get());
         if (screenshots || schedule == 3)
             UScreenshot::Save(w.wizard.get(),
                               QStringLiteral("TriggerDetails-%1").arg(QTest::currentDataTag()));
@@ -149,7 +153,9 @@ void tst_TaskWizard::walksEveryScheduleToFinish()
     QCOMPARE(w.Get<QLineEdit>("edtAccount")->text(), UTaskScheduler::CurrentUserName());
     if (screenshots)
         UScreenshot::Save(w.wizard.get(), QStringLiteral("AccountInfo"));
+    QM_VERIFY_ALL_NAMED(w.wizard.get());
     w.Next();
+    QM_VERIFY_ALL_NAMED(w.wizard.get());
     QCOMPARE(w.Get<QPushButton>("btnNext")->text(), QStringLiteral("&Finish"));
     QCOMPARE(w.Get<QLabel>("lblTaskResult")->text(), QStringLiteral("Nightly copy"));
     if (!trigger.IsTimeKind())
@@ -185,6 +191,7 @@ void tst_TaskWizard::nextNeedsNameAndDays()
     w.Get<QComboBox>("ComboBox1")->setCurrentIndex(5);
     QVERIFY(w.Get<QLabel>("lblStartNote")->isVisibleTo(w.wizard.get()));
     UScreenshot::Save(w.wizard.get(), QStringLiteral("TaskName"));
+    QM_VERIFY_ALL_NAMED(w.wizard.get());
 
     w.Get<QComboBox>("ComboBox1")->setCurrentIndex(2);
     w.Next();

@@ -8,6 +8,7 @@
 #include "foundation/URegistryUtil.h"
 #include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TFormControls.h"
 #include "tests/support/TScriptedFileDialogs.h"
 #include "tests/support/TScriptedUserDialogs.h"
@@ -109,6 +110,9 @@ private slots:
         QCOMPARE(Find<QPushButton>(&window, "btConnect")->text(), QStringLiteral("Ok"));
         QVERIFY(Find<QPushButton>(&window, "btConnect")->isDefault());
         UScreenshot::Save(&window, QStringLiteral("DBToDBLogonForm"));
+        QM_VERIFY_ALL_NAMED(&window);
+        tabs->setCurrentIndex(1);
+        QM_VERIFY_ALL_NAMED(&window);
     }
 
     void okAsksForTheSourceThenTheTargetThenCloses()

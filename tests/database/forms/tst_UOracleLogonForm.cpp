@@ -12,6 +12,7 @@
 #include "platform/dac/UDacConnection.h"
 #include "platform/oci/OracleUniProvider.h"
 #include "tests/database/TFakeOracleMachineKeys.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TFormControls.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
@@ -142,6 +143,7 @@ private slots:
         // Labels name their controls, so the accessible name is the caption.
         QCOMPARE(Find<QLabel>(&form, "lblUsername")->buddy(), fixture.Edit("edtUsername"));
         UScreenshot::Save(&form, QStringLiteral("OracleLogonForm"));
+        QM_VERIFY_ALL_NAMED(&form);
     }
 
     void switchingProtocolShowsTheControlsOfThatProtocol()
@@ -156,6 +158,7 @@ private slots:
         QCOMPARE(Find<QLabel>(&form, "lblDatabase")->buddy(), fixture.Edit("edtDatabase"));
         QCoreApplication::processEvents();
         UScreenshot::Save(&form, QStringLiteral("OracleLogonFormTcpIp"));
+        QM_VERIFY_ALL_NAMED(&form);
 
         // Back to the client: the alias list is read again.
         WriteAliases(QStringLiteral("NEWDB = (DESCRIPTION = ())\n"));
