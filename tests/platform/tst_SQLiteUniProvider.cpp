@@ -1,6 +1,7 @@
 #include "foundation/URttiUtil.h"
 #include "platform/dac/UDacMetaData.h"
-#include "tests/platform/SQLiteTestDatabase.h"
+#include "foundation/UException.h"
+#include "tests/support/TSqliteFile.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

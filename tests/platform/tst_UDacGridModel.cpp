@@ -1,5 +1,6 @@
 #include "platform/dac/UDacGridModel.h"
-#include "tests/platform/SQLiteTestDatabase.h"
+#include "foundation/UException.h"
+#include "tests/support/TSqliteFile.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,9 @@
 // Whether a run may take a repeated read's earlier answer: only inside a run, and only while
 // nothing but queries ran on any connection and no transaction ended.
 
+#include "foundation/UException.h"
 #include "platform/dac/UDacReadEpoch.h"
-#include "tests/platform/SQLiteTestDatabase.h"
+#include "tests/support/TSqliteFile.h"
 
 #include <QTest>
 

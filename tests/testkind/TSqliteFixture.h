@@ -1,6 +1,7 @@
 #pragma once
-// A SQLite database file in a temporary folder, opened through the data-access layer, with
-// every statement the connection runs recorded.
+// The test kind's SQLite file in a temporary folder, opened as tests/support/TSqliteFile.h
+// opens one, with the kind's classes registered and every statement the connection runs
+// recorded.
 
 #include "platform/dac/UDacConnection.h"
 
