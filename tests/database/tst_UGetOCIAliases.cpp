@@ -1,6 +1,7 @@
 #include "database/oracle/UGetOCIAliases.h"
 #include "foundation/UStringList.h"
 #include "tests/database/TFakeOracleMachineKeys.h"
+#include "tests/support/TTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,14 +20,6 @@ const char *const ExampleText =
     "    )\r\n"
     "    (CONNECT_DATA = (SERVICE_NAME = sales))\r\n"
     "  )\r\n";
-
-void WriteFile(const QString &fileName, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(fileName).path());
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 QStringList Parse(const QString &text)
 {
@@ -86,7 +79,7 @@ private slots:
     void readsFileOfTnsAdmin()
     {
         QTemporaryDir admin;
-        WriteFile(admin.path() + QStringLiteral("/tnsnames.ora"), "FROMADMIN = (D = 1)");
+        TTestFiles::Write(admin.path() + QStringLiteral("/tnsnames.ora"), "FROMADMIN = (D = 1)");
         TFakeOracleMachineKeys keys;
         keys.SetValue(QStringLiteral("HOME0"), QStringLiteral("TNS_ADMIN"), admin.path());
         TMachineKeysScope scope(keys);
@@ -109,8 +102,8 @@ private slots:
         QFETCH(QStringList, aliases);
         QTemporaryDir home;
         if (!folder.isEmpty())
-            WriteFile(home.path() + QLatin1Char('/') + folder + QStringLiteral("/tnsnames.ora"),
-                      "HOMEALIAS = (D = 1)");
+            TTestFiles::Write(home.path() + QLatin1Char('/') + folder + QStringLiteral("/tnsnames.ora"),
+                              "HOMEALIAS = (D = 1)");
         QTemporaryDir emptyAdmin;
         TFakeOracleMachineKeys keys;
         keys.SetValue(QStringLiteral("HOME0"), QStringLiteral("ORACLE_HOME"), home.path());
@@ -135,7 +128,7 @@ private slots:
     void readsEnvironmentTnsAdminWithoutTrailingSeparator()
     {
         QTemporaryDir admin;
-        WriteFile(admin.path() + QStringLiteral("/tnsnames.ora"), "ENVALIAS.WORLD = (D = 1)");
+        TTestFiles::Write(admin.path() + QStringLiteral("/tnsnames.ora"), "ENVALIAS.WORLD = (D = 1)");
         TFakeOracleMachineKeys keys;
         TMachineKeysScope scope(keys);
         qputenv("TNS_ADMIN", QFile::encodeName(admin.path()));

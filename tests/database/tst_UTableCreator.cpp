@@ -6,6 +6,7 @@
 #include "foundation/UException.h"
 #include "foundation/USystemUtil.h"
 #include "tests/support/TLogCapture.h"
+#include "tests/support/TTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,13 +46,6 @@ std::unique_ptr<TTableInfo> Definition(const QString &schema, const QString &tab
 QString Lines(const QStringList &lines)
 {
     return lines.join(CrLf);
-}
-
-void WriteFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 } // namespace
 
@@ -293,7 +287,7 @@ private slots:
     {
         const QString config =
             USystemUtil::GetAppDataDir(QStringLiteral("Quillmere")) + QStringLiteral("config.ini");
-        WriteFile(config, "[DBImport]\r\nDefaultFieldType=varchar2(4000)\r\n");
+        TTestFiles::Write(config, "[DBImport]\r\nDefaultFieldType=varchar2(4000)\r\n");
         TDBImportSettings::Load();
         QCOMPARE(TDBImportSettings::DefaultFieldType(), QStringLiteral("varchar2(4000)"));
         const std::unique_ptr<TTableInfo> definition =

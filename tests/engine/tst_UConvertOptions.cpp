@@ -3,6 +3,7 @@
 #include "engine/model/ULobConvertOptions.h"
 #include "foundation/UException.h"
 #include "foundation/UMyIniFile.h"
+#include "tests/support/TTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +11,6 @@
 #include <QTest>
 
 namespace {
-void WriteFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(fileName));
-}
 
 QByteArray ReadFile(const QString &fileName)
 {
@@ -36,7 +31,7 @@ private:
     QString File(const QByteArray &content)
     {
         const QString fileName = m_dir.filePath(QStringLiteral("options.uld"));
-        WriteFile(fileName, content);
+        TTestFiles::Write(fileName, content);
         return fileName;
     }
 

@@ -11,6 +11,7 @@
 #include "foundation/UMemoryLogAppender.h"
 #include "foundation/URegistryUtil.h"
 #include "tests/support/TMemorySession.h"
+#include "tests/support/TTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,13 +29,6 @@ QByteArray ReadFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(fileName));
     return file.readAll();
-}
-
-void WriteFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(fileName));
 }
 
 QStringList RecentFiles(const QString &subKey)
@@ -76,7 +70,7 @@ private:
         const QString target = m_dir.filePath(as.isEmpty() ? name : as);
         QFile::remove(target);
         QFile::remove(target + QStringLiteral(".bak"));
-        WriteFile(target, ReadFile(DataDir + name));
+        TTestFiles::Write(target, ReadFile(DataDir + name));
         return target;
     }
 
@@ -207,7 +201,7 @@ private slots:
         const QByteArray logons =
             "[SourceDB]\r\noracle_username=scott\r\n\r\n[TargetDB]\r\noracle_username=tiger\r\n";
         const QString fileName = m_dir.filePath(QStringLiteral("logons.uld"));
-        WriteFile(fileName, logons);
+        TTestFiles::Write(fileName, logons);
         std::unique_ptr<TConvertSession> session = NewTableSession();
         MemorySource(*session)->SetSourceName(QStringLiteral("ORDERS"));
         session->SaveToFile(fileName);
@@ -267,7 +261,7 @@ private slots:
         const QString fileName = Fixture(QStringLiteral("query.ulq"), QStringLiteral("untyped.ulq"));
         QByteArray content = ReadFile(fileName);
         content.replace("ConvertType=QueryToTable", "ConvertType=");
-        WriteFile(fileName, content);
+        TTestFiles::Write(fileName, content);
         std::unique_ptr<TConvertSession> session = m_factory->NewConvertSession(fileName);
         QCOMPARE(session->ConvertTypeOptions()->ConvertType, QStringLiteral("QueryToTable"));
         QCOMPARE(MemorySource(*session)->Table, QStringLiteral("ORDERS"));
@@ -281,7 +275,7 @@ private slots:
         const QString fileName = Fixture(QStringLiteral("table.uld"), QStringLiteral("broken.uld"));
         QByteArray content = ReadFile(fileName);
         content.replace("Columns=1|3|4", "Columns=1|three");
-        WriteFile(fileName, content);
+        TTestFiles::Write(fileName, content);
         std::unique_ptr<TConvertSession> session = NewTableSession();
         QVERIFY_THROWS_EXCEPTION(EConvertError, session->LoadFromFile(fileName));
         QCOMPARE(session->ConvertTypeOptions()->SourceType, QStringLiteral("Table"));

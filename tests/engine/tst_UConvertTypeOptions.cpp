@@ -3,19 +3,11 @@
 #include "engine/model/UConvertTypes.h"
 #include "foundation/UException.h"
 #include "foundation/UMyIniFile.h"
+#include "tests/support/TTestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-void WriteFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(fileName));
-}
-} // namespace
 
 class TestConvertTypeOptions : public QObject
 {
@@ -112,7 +104,7 @@ private slots:
     void savesInOrderAndLoadsBack()
     {
         const QString fileName = m_dir.filePath(QStringLiteral("save.uld"));
-        WriteFile(fileName, "[Load]\r\nOther=kept\r\n[SourceDB]\r\nUser=scott\r\n");
+        TTestFiles::Write(fileName, "[Load]\r\nOther=kept\r\n[SourceDB]\r\nUser=scott\r\n");
         auto options = TConvertTypeOptions::NewFromConvertType(QStringLiteral("QueryToTable"));
         options->SourceStoreType = QStringLiteral("Url");
         options->SaveToFile(fileName, QStringLiteral("Load"));
@@ -153,7 +145,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, section);
         const QString fileName = m_dir.filePath(QStringLiteral("section.uld"));
-        WriteFile(fileName, content);
+        TTestFiles::Write(fileName, content);
         QCOMPARE(TConvertTypeOptions::GetSessionSection(fileName), section);
     }
 
@@ -174,7 +166,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, found);
         const QString fileName = m_dir.filePath(QStringLiteral("new.uld"));
-        WriteFile(fileName, content);
+        TTestFiles::Write(fileName, content);
         const auto options = TConvertTypeOptions::NewFromSessionFile(fileName);
         QCOMPARE(options != nullptr, found);
         if (found)
@@ -197,7 +189,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, destType);
         const QString fileName = m_dir.filePath(QStringLiteral("unload.uld"));
-        WriteFile(fileName, content);
+        TTestFiles::Write(fileName, content);
         QCOMPARE(TConvertTypeOptions::GetUnloadDestType(fileName), destType);
     }
 

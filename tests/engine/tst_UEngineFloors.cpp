@@ -2,6 +2,8 @@
 // forms. A file may include its own floor's headers and those below, never one above, so
 // each floor builds and reads without the ones on top of it.
 
+#include "tests/support/TTestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -54,14 +56,6 @@ QStringList UpwardIncludes(const QString &engineRoot, const QString &floor)
         }
     }
     return found;
-}
-
-void WriteFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(text);
 }
 } // namespace
 
@@ -124,12 +118,12 @@ private slots:
         QTemporaryDir tree;
         QVERIFY(tree.isValid());
         const QString root = tree.path();
-        WriteFile(root + "/io/UIo.h", "#pragma once\n");
-        WriteFile(root + "/oracle/UOracle.h", "#pragma once\n");
-        WriteFile(root + "/model/UModel.h", "#pragma once\n");
-        WriteFile(root + "/run/URun.h", "#pragma once\n");
-        WriteFile(root + "/forms/UForm.h", "#pragma once\n");
-        WriteFile(root + QLatin1Char('/') + floor + "/UReader.cpp", includes);
+        TTestFiles::Write(root + "/io/UIo.h", "#pragma once\n");
+        TTestFiles::Write(root + "/oracle/UOracle.h", "#pragma once\n");
+        TTestFiles::Write(root + "/model/UModel.h", "#pragma once\n");
+        TTestFiles::Write(root + "/run/URun.h", "#pragma once\n");
+        TTestFiles::Write(root + "/forms/UForm.h", "#pragma once\n");
+        TTestFiles::Write(root + QLatin1Char('/') + floor + "/UReader.cpp", includes);
         QCOMPARE(UpwardIncludes(root, floor), expected);
     }
 };

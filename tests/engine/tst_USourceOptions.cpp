@@ -7,6 +7,7 @@
 #include "foundation/UException.h"
 #include "foundation/UMyIniFile.h"
 #include "tests/support/TMemorySession.h"
+#include "tests/support/TTestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,13 +32,6 @@ QByteArray ReadFile(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(fileName));
 }
 
 class TDateFieldMatcher : public TDateFormatMatcher
@@ -153,14 +147,14 @@ private slots:
     void emptyKeysKeepTheListsAndBadNumbersFail()
     {
         const QString fileName = m_dir.filePath(QStringLiteral("keys.uld"));
-        WriteFile(fileName, "[Load]\r\nColumns=\r\nSelectedColumnNames=\r\n");
+        TTestFiles::Write(fileName, "[Load]\r\nColumns=\r\nSelectedColumnNames=\r\n");
         auto options = Source(QStringLiteral("ORDERS"));
         options->AddSelectedColumn(1, QStringLiteral("CODE"));
         options->LoadFromFile(fileName, Section);
         QCOMPARE(Entries(*options->Columns), QStringList({"1"}));
         QCOMPARE(Entries(*options->SelectedColumnNames), QStringList({"CODE"}));
 
-        WriteFile(fileName, "[Load]\r\nColumns=1|x|4\r\n");
+        TTestFiles::Write(fileName, "[Load]\r\nColumns=1|x|4\r\n");
         try {
             options->LoadFromFile(fileName, Section);
             QFAIL("no conversion error");
@@ -170,7 +164,7 @@ private slots:
         QCOMPARE(Entries(*options->Columns), QStringList({"1"}));
 
         // Numbered from 1: a 0 would select no column and shift the rest, names or not.
-        WriteFile(fileName, "[Load]\r\nColumns=0|1\r\nSelectedColumnNames=ID|CODE\r\n");
+        TTestFiles::Write(fileName, "[Load]\r\nColumns=0|1\r\nSelectedColumnNames=ID|CODE\r\n");
         try {
             options->LoadFromFile(fileName, Section);
             QFAIL("no conversion error");

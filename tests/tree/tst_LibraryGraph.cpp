@@ -4,6 +4,8 @@
 // stray include through as long as some library above happens to be linked; this keeps the
 // layers as drawn.
 
+#include "tests/support/TTestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -143,14 +145,6 @@ QStringList Breaches(const QString &root, const QSet<QString> &widgetsHeaders)
     return found;
 }
 
-void WriteFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(text);
-}
-
 } // namespace
 
 class tst_LibraryGraph : public QObject
@@ -231,7 +225,7 @@ private slots:
         QFETCH(int, breaches);
         QTemporaryDir tree;
         QVERIFY(tree.isValid());
-        WriteFile(tree.filePath(file), text);
+        TTestFiles::Write(tree.filePath(file), text);
         const QStringList found = Breaches(tree.path(), {QStringLiteral("QDialog"), QStringLiteral("QWidget"),
                                                          QStringLiteral("QtWidgets/QWidget")});
         QVERIFY2(found.size() == breaches, qPrintable(found.join(QLatin1Char('\n'))));

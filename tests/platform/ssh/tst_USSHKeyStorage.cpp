@@ -1,17 +1,11 @@
 #include "foundation/UException.h"
 #include "platform/ssh/USSHKeyStorage.h"
 #include "tests/support/SSHServerFixture.h"
+#include "tests/support/TTestFiles.h"
 
 #include <QTest>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 QByteArray ReadFile(const QString &path)
 {
@@ -107,19 +101,19 @@ private slots:
         TSSHFileKeyStorage store(folder.path());
         const QByteArray first = "ssh-ed25519 " + m_first.Blob.toBase64();
         const QByteArray second = "ssh-ed25519 " + m_second.Blob.toBase64();
-        WriteFile(store.FilePath(), "# comment\n"
-                                    "\n"
-                                    "@cert-authority db.example.com " +
-                                        second +
-                                        "\n"
-                                        "|1|c2FsdA==|aGFzaA== " +
-                                        second +
-                                        "\n"
-                                        "web.example.com,db.example.com,10.0.0.5   " +
-                                        first +
-                                        " some comment\n"
-                                        "other " +
-                                        second); // no line end
+        TTestFiles::Write(store.FilePath(), "# comment\n"
+                                            "\n"
+                                            "@cert-authority db.example.com " +
+                                                second +
+                                                "\n"
+                                                "|1|c2FsdA==|aGFzaA== " +
+                                                second +
+                                                "\n"
+                                                "web.example.com,db.example.com,10.0.0.5   " +
+                                                first +
+                                                " some comment\n"
+                                                "other " +
+                                                second); // no line end
         QCOMPARE(store.Keys(QStringLiteral("db.example.com")).size(), size_t(1));
         QCOMPARE(store.Check(QStringLiteral("db.example.com"), m_first), kcMatch);
         QCOMPARE(store.Check(QStringLiteral("10.0.0.5"), m_first), kcMatch);
@@ -136,11 +130,11 @@ private slots:
     {
         QTemporaryDir folder;
         TSSHFileKeyStorage store(folder.path());
-        WriteFile(store.FilePath(), "fine.example.com ssh-ed25519 " + m_first.Blob.toBase64() +
-                                        "\n"
-                                        "other.example.com ssh-ed25519 not*base64\n"
-                                        "db.example.com ssh-rsa " +
-                                        m_first.Blob.toBase64() + "\n");
+        TTestFiles::Write(store.FilePath(), "fine.example.com ssh-ed25519 " + m_first.Blob.toBase64() +
+                                                "\n"
+                                                "other.example.com ssh-ed25519 not*base64\n"
+                                                "db.example.com ssh-rsa " +
+                                                m_first.Blob.toBase64() + "\n");
         // Another host's damaged line is not this host's business.
         QCOMPARE(store.Check(QStringLiteral("fine.example.com"), m_first), kcMatch);
         try {
@@ -190,7 +184,7 @@ private slots:
     void folderThatCanNotBeMadeRaises()
     {
         QTemporaryDir folder;
-        WriteFile(folder.filePath(QStringLiteral("plain_file")), "not a folder");
+        TTestFiles::Write(folder.filePath(QStringLiteral("plain_file")), "not a folder");
         TSSHFileKeyStorage store(folder.filePath(QStringLiteral("plain_file/keys")));
         try {
             store.Store(QStringLiteral("db"), m_first);
