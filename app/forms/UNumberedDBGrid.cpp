@@ -1,16 +1,14 @@
 #include "app/forms/UNumberedDBGrid.h"
 
 #include "app/forms/USqlResultModel.h"
+#include "foundation/forms/UFittedColumns.h"
 #include "foundation/forms/UNullCellDelegate.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QScrollBar>
-#include <QToolTip>
-#include <algorithm>
 
 TNumberedDBGrid::TNumberedDBGrid(QWidget *parent) : QTableView(parent), m_selectOptions(this)
 {
@@ -22,13 +20,7 @@ TNumberedDBGrid::TNumberedDBGrid(QWidget *parent) : QTableView(parent), m_select
     colours.setColor(QPalette::HighlightedText, QColor(Qt::white));
     setPalette(colours);
     setItemDelegate(new TNullCellDelegate(this));
-    // A wrapped value shows only its first line in a row this high: cut it on one line instead.
-    setWordWrap(false);
-    horizontalHeader()->viewport()->installEventFilter(this);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
-        if (m_headerPressed)
-            m_sizedByHand.insert(column);
-    });
+    m_fittedColumns = new TFittedColumns(this, MaxFittedWidth);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         m_selectOptions.SelectCell(index.column(), index.row());
         emit CellClicked(index);
@@ -41,10 +33,7 @@ TNumberedDBGrid::TNumberedDBGrid(QWidget *parent) : QTableView(parent), m_select
     });
     if (auto *corner = findChild<QAbstractButton *>())
         connect(corner, &QAbstractButton::clicked, this, [this] { m_selectOptions.SelectAll(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        UpdateIndicatorWidth();
-        FitColumnsToShownRows();
-    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateIndicatorWidth(); });
 }
 
 void TNumberedDBGrid::setModel(QAbstractItemModel *model)
@@ -56,21 +45,11 @@ void TNumberedDBGrid::setModel(QAbstractItemModel *model)
     QTableView::setModel(model);
     m_model = qobject_cast<TSqlResultModel *>(model);
     m_selectOptions.Clear();
-    m_sizedByHand.clear();
+    m_fittedColumns->Watch();
     if (model != nullptr) {
-        connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex &, int first, int last) {
-                    UpdateIndicatorWidth();
-                    // Reading to the end brings block after block below the rows in view: only rows
-                    // that arrive in view are measured here, the others when they scroll in.
-                    const int top = rowAt(0);
-                    const int bottom = rowAt(viewport()->height() - 1);
-                    if (top >= 0 && last >= top && (bottom < 0 || first <= bottom))
-                        FitColumnsToShownRows();
-                });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { UpdateIndicatorWidth(); });
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
             m_selectOptions.Clear();
-            m_sizedByHand.clear();
             UpdateIndicatorWidth();
         });
     }
@@ -79,73 +58,13 @@ void TNumberedDBGrid::setModel(QAbstractItemModel *model)
 
 void TNumberedDBGrid::FitColumns()
 {
-    resizeColumnsToContents();
-    for (int column = 0; column < horizontalHeader()->count(); ++column)
-        if (columnWidth(column) > MaxFittedWidth)
-            setColumnWidth(column, MaxFittedWidth);
-}
-
-int TNumberedDBGrid::CellWidth(const QModelIndex &index) const
-{
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    return itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
-}
-
-void TNumberedDBGrid::FitColumnsToShownRows()
-{
-    if (model() == nullptr || !viewport()->isVisible())
-        return;
-    const int top = rowAt(0);
-    if (top < 0)
-        return;
-    int bottom = rowAt(viewport()->height() - 1);
-    if (bottom < 0)
-        bottom = model()->rowCount() - 1;
-    for (int column = 0; column < model()->columnCount(); ++column) {
-        const int width = columnWidth(column);
-        if (isColumnHidden(column) || width >= MaxFittedWidth || m_sizedByHand.contains(column))
-            continue;
-        int wanted = width;
-        for (int row = top; row <= bottom && wanted < MaxFittedWidth; ++row)
-            wanted = std::max(wanted, CellWidth(model()->index(row, column)));
-        wanted = std::min(wanted, MaxFittedWidth);
-        if (wanted > width)
-            setColumnWidth(column, wanted);
-    }
-}
-
-bool TNumberedDBGrid::viewportEvent(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        const auto *help = static_cast<QHelpEvent *>(event);
-        const QModelIndex index = indexAt(help->pos());
-        if (index.isValid() && CellWidth(index) > columnWidth(index.column())) {
-            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(),
-                               visualRect(index));
-            return true;
-        }
-    }
-    return QTableView::viewportEvent(event);
-}
-
-bool TNumberedDBGrid::eventFilter(QObject *watched, QEvent *event)
-{
-    // A width the header takes while a mouse button is down on it is the user's.
-    if (watched == horizontalHeader()->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_headerPressed = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_headerPressed = false;
-    }
-    return QTableView::eventFilter(watched, event);
+    m_fittedColumns->FitAll();
 }
 
 void TNumberedDBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     UpdateIndicatorWidth();
-    FitColumnsToShownRows();
 }
 
 void TNumberedDBGrid::UpdateIndicatorWidth()

@@ -7,10 +7,10 @@
 
 #include "app/forms/UDBGridSelectOptions.h"
 
-#include <QSet>
 #include <QTableView>
 #include <functional>
 
+class TFittedColumns;
 class TSqlResultModel;
 
 class TNumberedDBGrid : public QTableView
@@ -45,22 +45,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void UpdateIndicatorWidth();
-    // Widens the columns the user has not sized by hand to show the rows in view whole.
-    void FitColumnsToShownRows();
-    // The width the cell needs to show its value on one line.
-    int CellWidth(const QModelIndex &index) const;
 
     TSqlResultModel *m_model = nullptr;
     TDBGridSelectOptions m_selectOptions;
     int m_indicatorWidth = 30;
     int m_lastRecordNumber = 0;
-    // Columns the user dragged to a width: they keep it.
-    QSet<int> m_sizedByHand;
-    bool m_headerPressed = false;
+    TFittedColumns *m_fittedColumns = nullptr;
 };

@@ -3,13 +3,13 @@
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "foundation/UException.h"
+#include "foundation/forms/UFittedColumns.h"
 #include "foundation/forms/UNullCellDelegate.h"
 #include "foundation/forms/UWaitCursor.h"
 #include "platform/dac/UDacGridModel.h"
 #include "platform/dac/UDacQuery.h"
 #include "ui_UViewDataForm.h"
 
-#include <QHeaderView>
 #include <QStyle>
 
 namespace {
@@ -27,6 +27,7 @@ TViewDataForm::TViewDataForm(QWidget *parent)
     m_model = new TDacGridModel(this);
     m_ui->grdData->setModel(m_model);
     m_ui->grdData->setItemDelegate(new TNullCellDelegate(m_ui->grdData));
+    m_fittedColumns = new TFittedColumns(m_ui->grdData, MaxColumnWidth);
 
     m_ui->nbFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     m_ui->nbPrior->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
@@ -95,11 +96,7 @@ void TViewDataForm::OpenData(const QString &sql)
     m_model->SetQuery(m_query.get(), FetchRows);
     if (m_model->canFetchMore())
         m_model->fetchMore();
-    m_ui->grdData->resizeColumnsToContents();
-    QHeaderView *header = m_ui->grdData->horizontalHeader();
-    for (int column = 0; column < m_model->columnCount(); ++column)
-        if (header->sectionSize(column) > MaxColumnWidth)
-            header->resizeSection(column, MaxColumnWidth);
+    m_fittedColumns->FitAll();
     if (m_model->rowCount() > 0)
         MoveTo(0);
 }

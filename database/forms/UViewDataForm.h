@@ -1,11 +1,13 @@
 #pragma once
 // The "View Data" window: the rows of one query on a database object in a read-only grid,
-// fetched in blocks as the user scrolls, with the record count beside the navigator.
+// fetched in blocks as the user scrolls, with the record count beside the navigator. Its
+// columns grow to fit the rows that come later, as the SQL window's do.
 
 #include <QDialog>
 #include <memory>
 
 class TDacGridModel;
+class TFittedColumns;
 class TDacQuery;
 class TDBObjectFactory;
 
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<Ui::TViewDataForm> m_ui;
     std::unique_ptr<TDacQuery> m_query;
     TDacGridModel *m_model = nullptr;
+    TFittedColumns *m_fittedColumns = nullptr;
     TDBObjectFactory *m_database = nullptr;
     QString m_sql;
 };

@@ -17,12 +17,12 @@
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 #include "tests/app/forms/TSqlWindowDatabase.h"
+#include "tests/support/TGridCells.h"
 #include "tests/support/UScreenshot.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -32,7 +32,6 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 
 namespace {
 // The darkest grey of the cell as the grid paints it: the text's colour where text is.
@@ -52,27 +51,6 @@ QString SlowCount(int rows)
     return QStringLiteral("select count(*) as N from (with recursive c(x) as (select 1 union all "
                           "select x + 1 from c where x < %1) select x from c)")
         .arg(rows);
-}
-
-// The width a cell needs to show the text on one line: the text and the margins the style
-// draws beside it.
-int NeededWidth(const QWidget *grid, const QString &text)
-{
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    return QFontMetrics(grid->font()).horizontalAdvance(text) + 2 * margin;
-}
-
-// The tool tip a person gets who rests the mouse on the cell.
-QString ToolTipOf(TNumberedDBGrid *grid, const QModelIndex &index)
-{
-    // A tip goes a moment after it is told to.
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
-        return QStringLiteral("(the last tip stays)");
-    const QPoint at = grid->visualRect(index).center();
-    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(grid->viewport(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 // Rows whose later values are wider than the first block's: a number of 7 digits, a text
@@ -334,7 +312,7 @@ private slots:
         for (int row = top; row <= bottom; ++row) {
             for (int column = 0; column < 2; ++column) {
                 const QString text = model->Text(row, column);
-                QVERIFY2(grid->columnWidth(column) >= NeededWidth(grid, text),
+                QVERIFY2(grid->columnWidth(column) >= TGridCells::NeededWidth(grid, text),
                          qPrintable(
                              QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(grid->columnWidth(column))));
             }
@@ -342,9 +320,9 @@ private slots:
         // The long text is cut at the widest a column grows to, and shown whole in its tip.
         QCOMPARE(grid->columnWidth(2), 200);
         const QModelIndex cut = model->index(bottom, 2);
-        QCOMPARE(ToolTipOf(grid, cut), model->Text(bottom, 2));
+        QCOMPARE(TGridCells::ToolTipOf(grid, cut), model->Text(bottom, 2));
         // A value shown whole needs no tip.
-        QCOMPARE(ToolTipOf(grid, model->index(bottom, 0)), QString());
+        QCOMPARE(TGridCells::ToolTipOf(grid, model->index(bottom, 0)), QString());
     }
 
     void aColumnSizedByHandKeepsItsWidth()
@@ -362,12 +340,12 @@ private slots:
         QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 20, y));
         const int byHand = grid->columnWidth(1);
         QVERIFY2(byHand > before, qPrintable(QStringLiteral("%1 after %2").arg(byHand).arg(before)));
-        QVERIFY(byHand < NeededWidth(grid, QStringLiteral("the text of row 400")));
+        QVERIFY(byHand < TGridCells::NeededWidth(grid, QStringLiteral("the text of row 400")));
         m_form->findChild<QAction *>(QStringLiteral("nbLast"))->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(grid->columnWidth(1), byHand);
         // The others still grow.
-        QVERIFY(grid->columnWidth(0) >= NeededWidth(grid, QStringLiteral("4000000")));
+        QVERIFY(grid->columnWidth(0) >= TGridCells::NeededWidth(grid, QStringLiteral("4000000")));
     }
 
     void nullIsShownApartFromEveryText()

@@ -1,5 +1,6 @@
 // The "View Data" window on a SQLite database file: rows fetched in blocks with the record
-// count beside the navigator, wide columns narrowed, the navigator reaching the last row, a
+// count beside the navigator, wide columns narrowed, the navigator reaching the last row with
+// the columns grown to fit the rows read meanwhile, a
 // count the database refuses leaving the count empty, a failing statement raising, and NULL
 // shown greyed as "(null)", apart from every text.
 
@@ -9,11 +10,13 @@
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
 #include "foundation/forms/UNullCellDelegate.h"
-#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacGridModel.h"
 #include "platform/dac/UDacQuery.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TFormControls.h"
+#include "tests/support/TGridCells.h"
 #include "tests/support/UScreenshot.h"
 #include "tests/testkind/UTestKind.h"
 
@@ -66,6 +69,8 @@ private slots:
             seen << Find<QLabel>(&form, "txtCount")->text() << QString::number(grid->model()->rowCount());
             seen << QString::number(grid->horizontalHeader()->sectionSize(1));
             UScreenshot::Save(&form, QStringLiteral("ViewDataForm"));
+            // Every control a person can reach is named for a screen reader.
+            seen << TAccessibleNames::Unnamed(&form).join(QStringLiteral(", "));
             QTest::mouseClick(Find<QToolButton>(&form, "nbLast"), Qt::LeftButton);
             seen << grid->model()->data(grid->currentIndex().siblingAtColumn(0)).toString();
             QTest::mouseClick(Find<QPushButton>(&form, "btnClose"), Qt::LeftButton);
@@ -73,9 +78,41 @@ private slots:
         QVERIFY(form.ShowData(QStringLiteral("select id, note from orders order by id")));
         // Shown before more than the first block was read.
         QCOMPARE(seen, (QStringList{QStringLiteral("1234 Records"), QStringLiteral("50"),
-                                    QStringLiteral("200"), QStringLiteral("1234")}));
+                                    QStringLiteral("200"), QString(), QStringLiteral("1234")}));
         QCOMPARE(form.windowTitle(), QStringLiteral("View Data"));
         QVERIFY(!form.Query().Active());
+    }
+
+    void columnsFitTheRowsReadLater()
+    {
+        TViewDataForm form;
+        form.SetDB(m_database.get());
+        form.OpenData(QStringLiteral("select case when id <= 50 then id else id * 10000 end as N, "
+                                     "case when id <= 50 then 'a' else 'the text of row ' || id end as T, "
+                                     "note from orders order by id"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *grid = Find<QTableView>(&form, "grdData");
+        QCOMPARE(grid->model()->rowCount(), 50);
+        QTest::mouseClick(Find<QToolButton>(&form, "nbLast"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->model()->rowCount(), 1234);
+        UScreenshot::Save(&form, QStringLiteral("ViewDataForm-laterRows"));
+        const int top = grid->rowAt(0);
+        const int bottom = grid->model()->rowCount() - 1;
+        QVERIFY2(top > 50, qPrintable(QString::number(top)));
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                const QString text = grid->model()->index(row, column).data().toString();
+                QVERIFY2(grid->columnWidth(column) >= TGridCells::NeededWidth(grid, text),
+                         qPrintable(
+                             QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(grid->columnWidth(column))));
+            }
+        }
+        // The note is cut at the widest a column grows to, and shown whole in its tip.
+        QCOMPARE(grid->columnWidth(2), 200);
+        const QModelIndex note = grid->model()->index(bottom, 2);
+        QCOMPARE(TGridCells::ToolTipOf(grid, note), note.data().toString());
     }
 
     void nullsAreShownApartFromTexts()
