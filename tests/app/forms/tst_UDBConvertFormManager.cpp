@@ -10,6 +10,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/forms/USqlEditor.h"
 #include "tests/app/forms/TMainFormFixture.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TScriptedFileDialogs.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
@@ -172,6 +173,7 @@ private slots:
         // The panels switched by the run are laid out before the picture is taken.
         QCoreApplication::sendPostedEvents();
         UScreenshot::Save(&form, QStringLiteral("MainForm-SqlTabs"));
+        QM_VERIFY_ALL_NAMED(&form);
         // The window list brings a child to the front; its tab follows.
         form.MDIClient()->setActiveSubWindow(form.FormManager().Pager()->ChildOfTab(0));
         QCOMPARE(form.ChildTabs()->currentIndex(), 0);
@@ -243,14 +245,17 @@ private slots:
         TLog::Global()->Debug(QStringLiteral("a line for the log window"));
         TMainForm form;
         QString shown;
-        TModalDriver::WhenShown(QStringLiteral("LogViewerForm"), [&shown](QWidget *dialog) {
+        QStringList unnamed;
+        TModalDriver::WhenShown(QStringLiteral("LogViewerForm"), [&shown, &unnamed](QWidget *dialog) {
             shown = Control<QPlainTextEdit>(dialog, "memLog")->toPlainText();
+            unnamed = TAccessibleNames::Unnamed(dialog);
             UScreenshot::Save(dialog, QStringLiteral("LogViewerForm"));
             qobject_cast<QDialog *>(dialog)->reject();
         });
         form.actShowLog->trigger();
         TDebugHelper::Stop();
         QVERIFY2(shown.contains(QStringLiteral("a line for the log window")), qPrintable(shown));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 
         bool tasksShown = false;
         TModalDriver::WhenShown(QStringLiteral("TaskListForm"), [&tasksShown](QWidget *dialog) {

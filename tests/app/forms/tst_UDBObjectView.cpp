@@ -13,12 +13,13 @@
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
 #include "foundation/forms/UWidgetDialogs.h"
-#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacProvider.h"
 #include "platform/dac/UDacQuery.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/sqlite/USQLiteDriver.h"
 #include "tests/app/UTestKindQuillmere.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
@@ -342,7 +343,9 @@ private slots:
         LogOn(false);
         Select(QStringLiteral("Tables"), QStringLiteral("alpha"));
         QStringList seen;
-        TModalDriver::WhenShown(QStringLiteral("CreateTableDlg"), [&seen](QWidget *dialog) {
+        QStringList unnamed;
+        TModalDriver::WhenShown(QStringLiteral("CreateTableDlg"), [&seen, &unnamed](QWidget *dialog) {
+            unnamed = TAccessibleNames::Unnamed(dialog);
             auto *columns = dialog->findChild<QTableWidget *>(QStringLiteral("grdColumns"));
             for (int row = 0; row < columns->rowCount(); ++row)
                 seen.append(columns->item(row, TCreateTableDlg::colFieldName)->text() + QLatin1Char(' ') +
@@ -371,6 +374,7 @@ private slots:
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKBtn")), Qt::LeftButton);
         });
         MenuItem("pmiViewTableStruct")->trigger();
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         QCOMPARE(seen, (QStringList{QStringLiteral("id integer"), QStringLiteral("name text"),
                                     QStringLiteral("insert hidden"), QStringLiteral("alpha"),
                                     QStringLiteral("alpha"), QStringLiteral("name not null")}));
@@ -429,6 +433,7 @@ private slots:
             QStringLiteral("[Source DB]\nDB Type: Sqlite\nVersion: ") + version + QLatin1Char('\n');
         QCOMPARE(info->toPlainText(), expected);
         UScreenshot::Save(&dialog, QStringLiteral("DBInfoDlg"));
+        QM_VERIFY_ALL_NAMED(&dialog);
 
         // Both sides once the target is logged on too; the shown text's own selection stays.
         QVERIFY(TargetDBObject->GetDBLogon()->LoginFromParams(params));

@@ -10,6 +10,7 @@
 #include "foundation/URegistryUtil.h"
 #include "foundation/USystemUtil.h"
 #include "tests/app/forms/TOpenedUrls.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/THttpTestServer.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/TScriptedUserDialogs.h"
@@ -126,7 +127,9 @@ private slots:
         TLog::Global()->Debug(QStringLiteral("alter user scott identified by tiger"));
         TScriptedUserDialogs dialogs;
         auto browser = WatchBrowser();
-        TModalDriver::WhenShown(QStringLiteral("ExceptionReportDlg"), [](QWidget *window) {
+        QStringList unnamed;
+        TModalDriver::WhenShown(QStringLiteral("ExceptionReportDlg"), [&unnamed](QWidget *window) {
+            unnamed = TAccessibleNames::Unnamed(window);
             QCOMPARE(window->windowTitle(), QStringLiteral("Error Message"));
             QCOMPARE(Control<QLabel>(window, "lblMessage")->text(), QStringLiteral("Memory Error"));
             QCOMPARE(Control<QLabel>(window, "lblMessage")->toolTip(), QStringLiteral("Memory Error"));
@@ -142,6 +145,7 @@ private slots:
             Click(Control<QPushButton>(window, "OKBtn"));
         });
         TExceptionReportDlg::ShowReport(QStringLiteral("Access violation at address 0, password=tiger"));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 
         QCOMPARE(dialogs.MessageTexts(), QStringList());
         QCOMPARE(*browser, QStringLiteral("Thank you, ticket 42."));

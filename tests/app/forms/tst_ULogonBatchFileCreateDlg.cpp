@@ -11,6 +11,7 @@
 #include "tests/app/forms/TOpenedUrls.h"
 #include "tests/app/tasks/TFakeTaskScheduler.h"
 #include "tests/app/tasks/TFormDriver.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
@@ -97,6 +98,7 @@ private slots:
         TScriptedUserDialogs messages;
         TOpenedUrls opened;
         QString logFile, batchFile;
+        QStringList unnamed;
         WhenDialogShown([&](TLogonBatchFileCreateDlg *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Create Batch File"));
             QCOMPARE(Control<QLineEdit>(dialog, "edtSessionFile")->text(), sessionFile);
@@ -113,9 +115,11 @@ private slots:
             QCOMPARE(Control<QPushButton>(dialog, "btnScheduleTask")->text(),
                      QStringLiteral("Create && Schedule Task"));
             UScreenshot::Save(dialog, QStringLiteral("LogonBatchFileCreateDlg"));
+            unnamed = TAccessibleNames::Unnamed(dialog);
             Click(dialog, "btnOK");
         });
         QVERIFY(m_creator->CreateForSession(sessionFile));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         QCOMPARE(logFile, folder + QStringLiteral("/nightly.log"));
         QCOMPARE(batchFile, folder + QStringLiteral("/nightly.sh"));
         QCOMPARE(messages.MessageTexts(), QStringList{QStringLiteral("File ") + batchFile + " Created."});

@@ -6,6 +6,7 @@
 #include "app/forms/UMDIPager.h"
 #include "app/forms/UTabRenameDlg.h"
 #include "foundation/UException.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
@@ -186,7 +187,9 @@ private slots:
         OpenThree();
         OpenMenuOn(1);
         QString shownName;
+        QStringList unnamed;
         TModalDriver::WhenShown(QStringLiteral("TabRenameDlg"), [&](QWidget *dialog) {
+            unnamed = TAccessibleNames::Unnamed(dialog);
             shownName = dialog->findChild<QLabel *>(QStringLiteral("lblCurrentName"))->text();
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("edtNewName"));
             edit->selectAll();
@@ -196,6 +199,7 @@ private slots:
         });
         MenuItem(Pager(), "RenameItem")->trigger();
         QCOMPARE(shownName, QStringLiteral("second Query"));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         QCOMPARE(m_tabs->tabText(1), caption);
         QCOMPARE(Pager()->ChildOfTab(1)->widget()->windowTitle(), caption);
         QCOMPARE(Pager()->ChildOfTab(1)->widget()->objectName(), QStringLiteral("second"));

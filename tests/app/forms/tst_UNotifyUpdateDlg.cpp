@@ -10,6 +10,7 @@
 #include "foundation/URegistryUtil.h"
 #include "foundation/UVersionUtil.h"
 #include "tests/app/forms/TOpenedUrls.h"
+#include "tests/support/TAccessibleNames.h"
 #include "tests/support/THttpTestServer.h"
 #include "tests/support/TModalDriver.h"
 #include "tests/support/TScriptedUserDialogs.h"
@@ -94,6 +95,7 @@ private slots:
         auto *link = dialog->findChild<THyperLink *>(QStringLiteral("lblLink"));
         QCOMPARE(link->text(), m_server->BaseUrl() + QStringLiteral("quillmere/"));
         UScreenshot::Save(dialog, QStringLiteral("NotifyUpdateDlg"));
+        QM_VERIFY_ALL_NAMED(dialog.data());
 
         Click(link);
         QCOMPARE(m_opened.Urls, QStringList{m_server->BaseUrl() + QStringLiteral("quillmere/")});
