@@ -280,7 +280,10 @@ bool TOneByOneExecutor::BindPlainValue(TDacParam &param, int index, TBindKind bi
         param.AsDecimal(value);
         return true;
     case TDacValue::vkString:
-        return bindKind == bkText && BindTextValue(param, value);
+        if (bindKind != bkText || !BindTextValue(param, value))
+            return false;
+        KeepIntervalType(param, index);
+        return true;
     default:
         return false;
     }
@@ -403,9 +406,18 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
             param.AsWideString(value);
         else
             param.AsString(value);
+        KeepIntervalType(param, index);
         return;
     }
     }
+}
+
+void TOneByOneExecutor::KeepIntervalType(TDacParam &param, int index) const
+{
+    // The text of an interval column goes as the interval it names, which the driver binds
+    // by its fields where it can.
+    if (ColumnTypes[static_cast<std::size_t>(index)] == ftOraInterval)
+        param.DataType = ftOraInterval;
 }
 
 void TOneByOneExecutor::BindDate(TDacParam &param, int rowIndex, int index, const QString &text)

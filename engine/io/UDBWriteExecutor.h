@@ -127,6 +127,7 @@ private:
     bool BindPlainValue(TDacParam &param, int index, TBindKind bindKind, const TDacValue &value);
     static bool BindIntegerValue(TDacParam &param, TBindKind bindKind, qint64 number);
     bool BindTextValue(TDacParam &param, const TDacValue &value);
+    void KeepIntervalType(TDacParam &param, int index) const;
     // The failure of a cell, raised again naming its column.
     [[noreturn]] void RaiseSetValue(int index, const Exception &error) const;
     // A date cell's text: trimmed, logged for the early rows, NULL for the empty texts, else

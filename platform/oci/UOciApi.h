@@ -33,6 +33,7 @@ struct OCIDefine;
 struct OCIParam;
 struct OCILobLocator;
 struct OCIDateTime;
+struct OCIInterval;
 struct OCISnapshot;
 
 namespace UOci {
@@ -83,6 +84,8 @@ constexpr ub4 OCI_HTYPE_SESSION = 9;
 // Descriptor types.
 constexpr ub4 OCI_DTYPE_LOB = 50;
 constexpr ub4 OCI_DTYPE_PARAM = 53;
+constexpr ub4 OCI_DTYPE_INTERVAL_YM = 62;
+constexpr ub4 OCI_DTYPE_INTERVAL_DS = 63;
 constexpr ub4 OCI_DTYPE_TIMESTAMP = 68;
 constexpr ub4 OCI_DTYPE_TIMESTAMP_TZ = 69;
 constexpr ub4 OCI_DTYPE_TIMESTAMP_LTZ = 70;
@@ -242,6 +245,14 @@ using TOCIDateTimeGetTimeZoneOffset = sword (*)(void *hndl, OCIError *err, const
                                                 sb1 *hr, sb1 *mm);
 using TOCIDateTimeGetTimeZoneName = sword (*)(void *hndl, OCIError *err, const OCIDateTime *datetime, ub1 *buf,
                                               ub4 *buflen);
+// An interval's fields each carry its sign; the fraction is in nanoseconds.
+using TOCIIntervalGetYearMonth = sword (*)(void *hndl, OCIError *err, sb4 *yr, sb4 *mnth,
+                                           const OCIInterval *interval);
+using TOCIIntervalSetYearMonth = sword (*)(void *hndl, OCIError *err, sb4 yr, sb4 mnth, OCIInterval *result);
+using TOCIIntervalGetDaySecond = sword (*)(void *hndl, OCIError *err, sb4 *dy, sb4 *hr, sb4 *mm, sb4 *ss,
+                                           sb4 *fsec, const OCIInterval *interval);
+using TOCIIntervalSetDaySecond = sword (*)(void *hndl, OCIError *err, sb4 dy, sb4 hr, sb4 mm, sb4 ss, sb4 fsec,
+                                           OCIInterval *result);
 } // namespace UOci
 
 // The entry points of one loaded client library.
@@ -281,4 +292,8 @@ struct TOciFunctions
     UOci::TOCIDateTimeGetTime DateTimeGetTime = nullptr;
     UOci::TOCIDateTimeGetTimeZoneOffset DateTimeGetTimeZoneOffset = nullptr;
     UOci::TOCIDateTimeGetTimeZoneName DateTimeGetTimeZoneName = nullptr;
+    UOci::TOCIIntervalGetYearMonth IntervalGetYearMonth = nullptr;
+    UOci::TOCIIntervalSetYearMonth IntervalSetYearMonth = nullptr;
+    UOci::TOCIIntervalGetDaySecond IntervalGetDaySecond = nullptr;
+    UOci::TOCIIntervalSetDaySecond IntervalSetDaySecond = nullptr;
 };

@@ -403,6 +403,29 @@ void TOciBindSet::FillText(TBuffer &buffer, const TDacBindValue &param)
         SetText(buffer, IsLongTextType(type) ? SQLT_LNG : SQLT_CHR);
 }
 
+bool TOciBindSet::FillInterval(TBuffer &buffer, const TDacValue &value)
+{
+    UOciConvert::TOciInterval interval;
+    if (!UOciConvert::ParseInterval(value.AsString(), interval))
+        return false;
+    const bool yearToMonth = interval.YearToMonth;
+    SetDescriptor(buffer, yearToMonth ? OCI_DTYPE_INTERVAL_YM : OCI_DTYPE_INTERVAL_DS,
+                  yearToMonth ? SQLT_INTERVAL_YM : SQLT_INTERVAL_DS);
+    auto *descriptor = static_cast<OCIInterval *>(buffer.Descriptor);
+    // The environment handle, as in SetDateTime.
+    if (yearToMonth)
+        m_context.Check(m_context.Api->IntervalSetYearMonth(m_context.Env, m_context.Error, interval.Years,
+                                                            interval.Months, descriptor),
+                        "OCIIntervalSetYearMonth");
+    else
+        m_context.Check(m_context.Api->IntervalSetDaySecond(m_context.Env, m_context.Error, interval.Days,
+                                                            interval.Hours, interval.Minutes, interval.Seconds,
+                                                            interval.Nanoseconds, descriptor),
+                        "OCIIntervalSetDaySecond");
+    buffer.Indicator = OCI_IND_NOTNULL;
+    return true;
+}
+
 void TOciBindSet::FillBytes(TBuffer &buffer, const TDacBindValue &param)
 {
     Share(buffer, param.Value.AsBytes());
@@ -473,7 +496,8 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
         SetText(buffer, SQLT_CHR);
         break;
     case TDacValue::vkString:
-        FillText(buffer, param);
+        if (param.DataType != ftOraInterval || !FillInterval(buffer, value))
+            FillText(buffer, param);
         break;
     case TDacValue::vkBytes:
         FillBytes(buffer, param);

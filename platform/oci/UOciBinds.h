@@ -83,6 +83,9 @@ private:
     void FillNumber(TBuffer &buffer, const TDacValue &value, TFieldType type);
     void FillText(TBuffer &buffer, const TDacBindValue &param);
     void FillBytes(TBuffer &buffer, const TDacBindValue &param);
+    // An interval column's text, in an interval descriptor of its fields; false for a text
+    // that is no interval, which goes as text for the server to read or refuse.
+    bool FillInterval(TBuffer &buffer, const TDacValue &value);
     void FillDateTime(TBuffer &buffer, const TDacValue &value, TFieldType type);
     template <typename T> static void SetFixed(TBuffer &buffer, T value);
     static void SetDate(TBuffer &buffer, const QDate &date, const QTime &time);

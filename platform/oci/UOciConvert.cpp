@@ -199,6 +199,87 @@ QString ZoneRegion(const char *name, int length)
     return QString::fromLatin1(name, length);
 }
 
+QString IntervalText(const TOciInterval &interval, int leadingDigits, int fractionDigits)
+{
+    const bool negative = interval.Years < 0 || interval.Months < 0 || interval.Days < 0 || interval.Hours < 0 ||
+                          interval.Minutes < 0 || interval.Seconds < 0 || interval.Nanoseconds < 0;
+    const auto field = [](sb4 value, int digits) {
+        return QStringLiteral("%1").arg(qAbs(static_cast<qint64>(value)), digits, 10, QLatin1Char('0'));
+    };
+    QString text = negative ? QStringLiteral("-") : QStringLiteral("+");
+    if (interval.YearToMonth)
+        return text + field(interval.Years, leadingDigits) + QLatin1Char('-') + field(interval.Months, 2);
+    text += field(interval.Days, leadingDigits) + QLatin1Char(' ') + field(interval.Hours, 2) + QLatin1Char(':') +
+            field(interval.Minutes, 2) + QLatin1Char(':') + field(interval.Seconds, 2);
+    QString fraction = field(interval.Nanoseconds, 9);
+    // The column's digits, and more only where the value has them: nothing is cut.
+    int digits = 9;
+    while (digits > qBound(0, fractionDigits, 9) && fraction[digits - 1] == QLatin1Char('0'))
+        --digits;
+    if (digits > 0)
+        text += QLatin1Char('.') + fraction.left(digits);
+    return text;
+}
+
+bool ParseInterval(QStringView text, TOciInterval &interval)
+{
+    const QStringView value = text.trimmed();
+    qsizetype at = 0;
+    const auto number = [&](int most, qint64 &result) {
+        const qsizetype start = at;
+        result = 0;
+        while (at < value.size() && value[at].isDigit() && value[at].unicode() < 128) {
+            result = result * 10 + (value[at].unicode() - '0');
+            ++at;
+        }
+        return at > start && at - start <= most;
+    };
+    const auto separator = [&](char c) {
+        if (at >= value.size() || value[at] != QLatin1Char(c))
+            return false;
+        ++at;
+        return true;
+    };
+    bool negative = false;
+    if (at < value.size() && (value[at] == QLatin1Char('-') || value[at] == QLatin1Char('+')))
+        negative = value[at++] == QLatin1Char('-');
+    qint64 leading = 0;
+    if (!number(9, leading))
+        return false;
+    const sb4 sign = negative ? -1 : 1;
+    TOciInterval result;
+    qint64 a = 0, b = 0, c = 0;
+    if (separator('-')) {
+        if (!number(2, a) || a > 11 || at != value.size())
+            return false;
+        result.YearToMonth = true;
+        result.Years = sign * static_cast<sb4>(leading);
+        result.Months = sign * static_cast<sb4>(a);
+        interval = result;
+        return true;
+    }
+    if (!separator(' ') || !number(2, a) || a > 23 || !separator(':') || !number(2, b) || b > 59 ||
+        !separator(':') || !number(2, c) || c > 59)
+        return false;
+    qint64 nanoseconds = 0;
+    if (separator('.')) {
+        const qsizetype start = at;
+        if (!number(9, nanoseconds))
+            return false;
+        for (qsizetype digits = at - start; digits < 9; ++digits)
+            nanoseconds *= 10;
+    }
+    if (at != value.size())
+        return false;
+    result.Days = sign * static_cast<sb4>(leading);
+    result.Hours = sign * static_cast<sb4>(a);
+    result.Minutes = sign * static_cast<sb4>(b);
+    result.Seconds = sign * static_cast<sb4>(c);
+    result.Nanoseconds = sign * static_cast<sb4>(nanoseconds);
+    interval = result;
+    return true;
+}
+
 QString ConnectDescriptor(const QString &host, const QString &port, const QString &database,
                           const QString &connectDataKey)
 {

@@ -27,6 +27,23 @@ QDateTime DecodeDate(const ub1 *source);
 // offset ("+02:00").
 QString ZoneRegion(const char *name, int length);
 
+// An INTERVAL value as the client's descriptors hold it: every field carries the value's
+// sign, the fraction is in nanoseconds.
+struct TOciInterval
+{
+    bool YearToMonth = false;
+    sb4 Years = 0, Months = 0;
+    sb4 Days = 0, Hours = 0, Minutes = 0, Seconds = 0, Nanoseconds = 0;
+    bool operator==(const TOciInterval &) const = default;
+};
+// The interval's text as the server writes one without a format: a sign, the leading field
+// in at least leadingDigits digits, the fraction in fractionDigits digits or as many more as
+// it needs to stay exact ("+01-02", "-000000003 04:05:06.123456789").
+QString IntervalText(const TOciInterval &interval, int leadingDigits, int fractionDigits);
+// Reads "[+|-]Y-M" or "[+|-]D HH:MI:SS[.fffffffff]" (blanks around allowed), the texts
+// IntervalText writes; false for any other text.
+bool ParseInterval(QStringView text, TOciInterval &interval);
+
 // The connect string for OCIServerAttach: a "host:port:SID" server becomes a full connect
 // descriptor; a plain host with a port above 0 becomes one too, with the database as SID
 // (or "host:port" when there is none); anything else (a client alias, an easy-connect text,

@@ -55,6 +55,9 @@ struct TOciCursor::TColumn
     bool Lob = false;
     bool Number = false;
     bool Boolean = false;
+    // An interval's digits as the server writes them: of the leading field, of the fraction.
+    int LeadingDigits = 0;
+    int FractionDigits = 0;
     TFieldType FieldType = ftUnknown;
     QString Name;
 
@@ -265,11 +268,20 @@ void TOciCursor::DescribeType(const TDescribedColumn &described, TColumn &column
         break;
     case SQLT_INTERVAL_YM:
     case SQLT_INTERVAL_DS:
-        info.DataType = ftString;
+        // In the client's interval descriptors, field by field: no text of the server's
+        // between, and every digit of a DAY(9) TO SECOND(9) value kept. The precision is the
+        // leading field's digits, the scale the fraction's.
+        info.DataType = ftOraInterval;
+        info.Precision = described.Precision;
+        info.Scale = described.Scale > 0 ? described.Scale : 0;
         info.NativeType = described.DataType == SQLT_INTERVAL_YM ? QStringLiteral("INTERVAL YEAR TO MONTH")
                                                                  : QStringLiteral("INTERVAL DAY TO SECOND");
-        column.DefineType = SQLT_CHR;
-        column.ElementSize = 64;
+        column.DefineType = described.DataType;
+        column.DescriptorType =
+            described.DataType == SQLT_INTERVAL_YM ? OCI_DTYPE_INTERVAL_YM : OCI_DTYPE_INTERVAL_DS;
+        column.ElementSize = sizeof(void *);
+        column.LeadingDigits = described.Precision;
+        column.FractionDigits = info.Scale;
         break;
     default:
         // A character define of XMLTYPE, BFILE, VECTOR or an object type fails at the
@@ -529,6 +541,8 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
             return TDacValue::FromString(QString::fromUtf8(data));
         return TDacValue::FromBytes(data);
     }
+    if (column.DescriptorType == OCI_DTYPE_INTERVAL_YM || column.DescriptorType == OCI_DTYPE_INTERVAL_DS)
+        return ReadInterval(column, row);
     if (column.DescriptorType != 0) {
         auto *stamp = static_cast<OCIDateTime *>(column.Descriptors[row]);
         // On the environment handle: a read-only session has no NLS settings of its own.
@@ -598,6 +612,26 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         return TDacValue::FromDecimal(text);
     }
     return TDacValue::FromString(QString::fromUtf8(data, length));
+}
+
+TDacValue TOciCursor::ReadInterval(const TColumn &column, ub4 row) const
+{
+    const TOciFunctions &api = *m_context.Api;
+    auto *descriptor = static_cast<const OCIInterval *>(column.Descriptors[row]);
+    UOciConvert::TOciInterval interval;
+    // On the environment handle, as the date-time calls.
+    if (column.DescriptorType == OCI_DTYPE_INTERVAL_YM) {
+        interval.YearToMonth = true;
+        m_context.Check(
+            api.IntervalGetYearMonth(m_context.Env, m_context.Error, &interval.Years, &interval.Months, descriptor),
+            "OCIIntervalGetYearMonth");
+    } else {
+        m_context.Check(api.IntervalGetDaySecond(m_context.Env, m_context.Error, &interval.Days, &interval.Hours,
+                                                 &interval.Minutes, &interval.Seconds, &interval.Nanoseconds,
+                                                 descriptor),
+                        "OCIIntervalGetDaySecond");
+    }
+    return TDacValue::FromString(UOciConvert::IntervalText(interval, column.LeadingDigits, column.FractionDigits));
 }
 
 QByteArray TOciCursor::ReadLob(TColumn &column, OCILobLocator *locator)

@@ -65,6 +65,8 @@ private:
     // Fetches the next array into the define buffers.
     void FetchArray();
     TDacValue ReadValue(TColumn &column, ub4 row);
+    // An interval's text, exact, from its fields.
+    TDacValue ReadInterval(const TColumn &column, ub4 row) const;
     QByteArray ReadLob(TColumn &column, OCILobLocator *locator);
     void FreeTemporaryLob(OCILobLocator *locator) noexcept;
     static sb4 DynamicCallback(void *context, OCIDefine *define, ub4 iteration, void **buffer, ub4 **length,

@@ -200,6 +200,10 @@ const TOciLibrary &TOciLibrary::Load()
         Resolve(handle, "OCIDateTimeGetTime", f.DateTimeGetTime, missing);
         Resolve(handle, "OCIDateTimeGetTimeZoneOffset", f.DateTimeGetTimeZoneOffset, missing);
         Resolve(handle, "OCIDateTimeGetTimeZoneName", f.DateTimeGetTimeZoneName, missing);
+        Resolve(handle, "OCIIntervalGetYearMonth", f.IntervalGetYearMonth, missing);
+        Resolve(handle, "OCIIntervalSetYearMonth", f.IntervalSetYearMonth, missing);
+        Resolve(handle, "OCIIntervalGetDaySecond", f.IntervalGetDaySecond, missing);
+        Resolve(handle, "OCIIntervalSetDaySecond", f.IntervalSetDaySecond, missing);
         library->m_fileName = LoadedFileName(handle, reinterpret_cast<void *>(f.EnvNlsCreate), candidate);
         if (!missing.isEmpty()) {
             // The handle stays open: unloading an Oracle client is not safe either.

@@ -3,6 +3,7 @@
 // found once per prepared statement, not once per row.
 
 #include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoubleTypedValues.h"
 
 #include <cmath>
 
@@ -129,6 +130,9 @@ sword BindValue(sqlite3_stmt *cursor, int index, const TRowValue &bind, bool sin
         sqlite3_bind_text(cursor, index, text.c_str(), -1, SQLITE_TRANSIENT);
         return OCI_SUCCESS;
     }
+    case SQLT_INTERVAL_YM:
+    case SQLT_INTERVAL_DS:
+        return BindInterval(cursor, index, *reinterpret_cast<void *const *>(data), bind.ExternalType, error);
     case SQLT_CLOB:
     case SQLT_BLOB: {
         auto *lob = Find<TLob>(*reinterpret_cast<void *const *>(data), OCI_DTYPE_LOB);

@@ -2,6 +2,7 @@
 // and large objects of the double.
 
 #include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoubleTypedValues.h"
 #include "tests/doubles/oci/OciDoubleValues.h"
 #include "tests/doubles/oci/OciDoubleZones.h"
 
@@ -144,6 +145,8 @@ QM_OCI_EXPORT sword OCIDescriptorAlloc(const void *parenth, void **descpp, ub4 t
         descriptor = std::make_unique<TLob>();
     else if (type == OCI_DTYPE_TIMESTAMP || type == OCI_DTYPE_TIMESTAMP_TZ || type == OCI_DTYPE_TIMESTAMP_LTZ)
         descriptor = std::make_unique<TDateTime>(type);
+    else if (type == OCI_DTYPE_INTERVAL_YM || type == OCI_DTYPE_INTERVAL_DS)
+        descriptor = std::make_unique<TInterval>(type);
     else
         return OCI_INVALID_HANDLE;
     *descpp = Adopt(std::move(descriptor), env);

@@ -165,6 +165,10 @@ std::string BindKind(ub2 externalType)
         return "BLOB";
     case SQLT_BOL:
         return "BOOLEAN";
+    case SQLT_INTERVAL_YM:
+        return "INTERVAL_YM";
+    case SQLT_INTERVAL_DS:
+        return "INTERVAL_DS";
     default:
         return "CHAR";
     }

@@ -248,10 +248,10 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
     ub4 *length = define.Length != nullptr ? define.Length + row : nullptr;
     ub2 *returnCode = define.ReturnCode != nullptr ? define.ReturnCode + row : nullptr;
     char *target = static_cast<char *>(define.Value) + static_cast<std::size_t>(define.ValueSize) * row;
-    const bool descriptorType = define.ExternalType == SQLT_CLOB || define.ExternalType == SQLT_BLOB ||
-                                define.ExternalType == SQLT_TIMESTAMP ||
-                                define.ExternalType == SQLT_TIMESTAMP_TZ ||
-                                define.ExternalType == SQLT_TIMESTAMP_LTZ;
+    const ub2 type = define.ExternalType;
+    const bool descriptorType = type == SQLT_CLOB || type == SQLT_BLOB || type == SQLT_TIMESTAMP ||
+                                type == SQLT_TIMESTAMP_TZ || type == SQLT_TIMESTAMP_LTZ ||
+                                type == SQLT_INTERVAL_YM || type == SQLT_INTERVAL_DS;
     if (descriptorType)
         target = reinterpret_cast<char *>(static_cast<void **>(define.Value) + row);
     if (isNull) {
@@ -391,6 +391,9 @@ sword WriteDefine(TStmt &stmt, TDefine &define, const TColumn &column, const TVa
             return Fail(error, 1861, "literal does not match format string");
         return OCI_SUCCESS;
     }
+    case SQLT_INTERVAL_YM:
+    case SQLT_INTERVAL_DS:
+        return DefineInterval(value, column.Type, type, *reinterpret_cast<void **>(target), error);
     case SQLT_CLOB:
     case SQLT_BLOB: {
         // A JSON document converts to its text in a character LOB.

@@ -360,6 +360,46 @@ std::string IntervalText(const std::string &stored, bool yearToMonth, int leadin
     return text;
 }
 
+std::string StoredIntervalOf(const TInterval &interval)
+{
+    if (interval.Type == UOci::OCI_DTYPE_INTERVAL_YM)
+        return std::to_string(static_cast<long long>(interval.Years) * 12 + interval.Months);
+    // The fields are added up, so a value whose fields disagree in sign is still one interval.
+    const __int128 nanoseconds =
+        ((((static_cast<__int128>(interval.Days) * 24 + interval.Hours) * 60 + interval.Minutes) * 60 +
+          interval.Seconds) *
+         1000000000) +
+        interval.Fraction;
+    const __int128 magnitude = nanoseconds < 0 ? -nanoseconds : nanoseconds;
+    TDaySecond value;
+    value.Negative = nanoseconds < 0;
+    const __int128 seconds = magnitude / 1000000000;
+    value.Nanoseconds = static_cast<std::uint32_t>(magnitude % 1000000000);
+    value.Days = static_cast<long long>(seconds / 86400);
+    value.Hours = static_cast<int>(seconds % 86400 / 3600);
+    value.Minutes = static_cast<int>(seconds % 3600 / 60);
+    value.Seconds = static_cast<int>(seconds % 60);
+    return StoredDaySecond(value);
+}
+
+void SetIntervalFromStored(TInterval &interval, const std::string &stored)
+{
+    interval.HasValue = true;
+    if (interval.Type == UOci::OCI_DTYPE_INTERVAL_YM) {
+        const long long months = std::strtoll(stored.c_str(), nullptr, 10);
+        interval.Years = static_cast<sb4>(months / 12);
+        interval.Months = static_cast<sb4>(months % 12);
+        return;
+    }
+    const TDaySecond value = ReadStoredDaySecond(stored);
+    const sb4 sign = value.Negative ? -1 : 1;
+    interval.Days = sign * static_cast<sb4>(value.Days);
+    interval.Hours = sign * value.Hours;
+    interval.Minutes = sign * value.Minutes;
+    interval.Seconds = sign * value.Seconds;
+    interval.Fraction = sign * static_cast<sb4>(value.Nanoseconds);
+}
+
 void ResultBinary(sqlite3_context *context, double value)
 {
     if (std::isnan(value))

@@ -42,6 +42,24 @@ std::string IntervalText(const std::string &stored, bool yearToMonth, int leadin
 // The qualifier a declared interval type names.
 TIntervalQualifier QualifierOfType(const TOracleType &type);
 
+// An interval descriptor of the client (OCI_DTYPE_INTERVAL_YM or _DS). Every field carries
+// the value's sign, and the fraction is in nanoseconds, as OCIIntervalGetDaySecond hands
+// them out.
+struct TInterval : THandle
+{
+    explicit TInterval(ub4 type) : THandle(type) {}
+    bool HasValue = false;
+    sb4 Years = 0, Months = 0;
+    sb4 Days = 0, Hours = 0, Minutes = 0, Seconds = 0, Fraction = 0;
+};
+// The interval as the double keeps it, and a descriptor set from a kept one.
+std::string StoredIntervalOf(const TInterval &interval);
+void SetIntervalFromStored(TInterval &interval, const std::string &stored);
+// A kept interval into an interval define's descriptor, or a bound one into a statement.
+sword DefineInterval(const TValue &value, const TOracleType &column, ub2 externalType, void *descriptor,
+                     OCIError *error);
+sword BindInterval(sqlite3_stmt *cursor, int index, void *descriptor, ub2 externalType, OCIError *error);
+
 // A BINARY_DOUBLE as the double keeps it, and back.
 void ResultBinary(sqlite3_context *context, double value);
 bool IsSpecialBinaryText(const std::string &bytes);

@@ -80,6 +80,79 @@ public:
         return failure.empty() ? bytes : failure;
     }
 
+    // The first column of the first row, defined into an interval descriptor
+    // (SQLT_INTERVAL_YM or SQLT_INTERVAL_DS): its fields as OCIIntervalGet* gives them,
+    // joined by blanks; or the message.
+    std::string FirstInterval(const std::string &sql, ub2 externalType)
+    {
+        using namespace UOci;
+        const bool yearToMonth = externalType == SQLT_INTERVAL_YM;
+        const ub4 descriptorType = yearToMonth ? OCI_DTYPE_INTERVAL_YM : OCI_DTYPE_INTERVAL_DS;
+        void *interval = nullptr;
+        Check(Function<TOCIDescriptorAlloc>("OCIDescriptorAlloc")(m_env, &interval, descriptorType, 0, nullptr));
+        OCIStmt *stmt = Prepare(sql);
+        std::string result;
+        sb2 indicator = 0;
+        OCIDefine *define = nullptr;
+        if (Function<TOCIStmtExecute>("OCIStmtExecute")(m_svc, stmt, m_error, 0, 0, nullptr, nullptr,
+                                                         OCI_DEFAULT) != OCI_SUCCESS ||
+            Function<TOCIDefineByPos2>("OCIDefineByPos2")(stmt, &define, m_error, 1, &interval, sizeof(void *),
+                                                           externalType, &indicator, nullptr, nullptr,
+                                                           OCI_DEFAULT) != OCI_SUCCESS ||
+            Function<TOCIStmtFetch2>("OCIStmtFetch2")(stmt, m_error, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT) !=
+                OCI_SUCCESS) {
+            result = Message();
+        } else if (indicator == OCI_IND_NULL) {
+            result = "<NULL>";
+        } else {
+            sb4 fields[5] = {};
+            const auto *value = static_cast<const OCIInterval *>(interval);
+            const sword status =
+                yearToMonth ? Function<TOCIIntervalGetYearMonth>("OCIIntervalGetYearMonth")(
+                                  m_env, m_error, &fields[0], &fields[1], value)
+                            : Function<TOCIIntervalGetDaySecond>("OCIIntervalGetDaySecond")(
+                                  m_env, m_error, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], value);
+            if (status != OCI_SUCCESS)
+                result = Message();
+            for (int i = 0; status == OCI_SUCCESS && i < (yearToMonth ? 2 : 5); ++i)
+                result += (i > 0 ? " " : "") + std::to_string(fields[i]);
+        }
+        Function<TOCIStmtRelease>("OCIStmtRelease")(stmt, m_error, nullptr, 0, OCI_DEFAULT);
+        Function<TOCIDescriptorFree>("OCIDescriptorFree")(interval, descriptorType);
+        return result;
+    }
+
+    // Runs a statement with its placeholder :V bound to an interval descriptor set from the
+    // fields (years and months, or days, hours, minutes, seconds and nanoseconds); the
+    // server's message, or empty.
+    std::string RunWithInterval(const std::string &sql, const std::vector<sb4> &fields)
+    {
+        using namespace UOci;
+        const bool yearToMonth = fields.size() == 2;
+        const ub4 descriptorType = yearToMonth ? OCI_DTYPE_INTERVAL_YM : OCI_DTYPE_INTERVAL_DS;
+        void *interval = nullptr;
+        Check(Function<TOCIDescriptorAlloc>("OCIDescriptorAlloc")(m_env, &interval, descriptorType, 0, nullptr));
+        auto *value = static_cast<OCIInterval *>(interval);
+        Check(yearToMonth ? Function<TOCIIntervalSetYearMonth>("OCIIntervalSetYearMonth")(m_env, m_error, fields[0],
+                                                                                            fields[1], value)
+                          : Function<TOCIIntervalSetDaySecond>("OCIIntervalSetDaySecond")(
+                                m_env, m_error, fields[0], fields[1], fields[2], fields[3], fields[4], value));
+        OCIStmt *stmt = Prepare(sql);
+        OCIBind *bind = nullptr;
+        sb2 indicator = OCI_IND_NOTNULL;
+        std::string failure;
+        if (Function<TOCIBindByName2>("OCIBindByName2")(stmt, &bind, m_error, reinterpret_cast<const OraText *>(":V"),
+                                                         2, &interval, sizeof(void *),
+                                                         yearToMonth ? SQLT_INTERVAL_YM : SQLT_INTERVAL_DS, &indicator,
+                                                         nullptr, nullptr, 0, nullptr, OCI_DEFAULT) != OCI_SUCCESS ||
+            Function<TOCIStmtExecute>("OCIStmtExecute")(m_svc, stmt, m_error, 1, 0, nullptr, nullptr,
+                                                         OCI_DEFAULT) != OCI_SUCCESS)
+            failure = Message();
+        Function<TOCIStmtRelease>("OCIStmtRelease")(stmt, m_error, nullptr, 0, OCI_DEFAULT);
+        Function<TOCIDescriptorFree>("OCIDescriptorFree")(interval, descriptorType);
+        return failure;
+    }
+
     // Runs a query with the given prefetch and fetches its columns, integers, in arrays of
     // arraySize rows until a fetch no longer succeeds; the steps keep the first column. The execution is step 0; it delivers
     // no rows.
@@ -160,6 +233,16 @@ private:
     {
         if (status != UOci::OCI_SUCCESS)
             QFAIL(LastError().c_str());
+    }
+
+    OCIStmt *Prepare(const std::string &sql)
+    {
+        OCIStmt *stmt = nullptr;
+        Check(Function<UOci::TOCIStmtPrepare2>("OCIStmtPrepare2")(m_svc, &stmt, m_error,
+                                                                   reinterpret_cast<const OraText *>(sql.data()),
+                                                                   static_cast<ub4>(sql.size()), nullptr, 0,
+                                                                   UOci::OCI_NTV_SYNTAX, UOci::OCI_DEFAULT));
+        return stmt;
     }
 
     std::string Execute(const std::string &sql, ub4 iterations, std::string *firstText,

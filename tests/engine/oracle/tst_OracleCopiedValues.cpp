@@ -226,6 +226,86 @@ private slots:
         writer.AfterWork();
     }
 
+    // Intervals are read and bound in the client's interval descriptors: every field of the
+    // widest values, negative ones and fractions beyond what a column shows by default,
+    // arrives as it was, in one array of rows with a NULL among them.
+    void intervalsArriveExactly()
+    {
+        std::unique_ptr<TDacConnection> source = ConnectDouble(QStringLiteral("INTERVALSOURCE"));
+        std::unique_ptr<TDacConnection> target = ConnectDouble(QStringLiteral("INTERVALTARGET"));
+        const QString columns = QStringLiteral(
+            "(ID NUMBER(9), YM INTERVAL YEAR(9) TO MONTH, DS INTERVAL DAY(9) TO SECOND(9), "
+            "SHORT INTERVAL DAY(3) TO SECOND(2), PLAIN INTERVAL YEAR TO MONTH)");
+        source->ExecSQL(QStringLiteral("CREATE TABLE SPANS ") + columns);
+        target->ExecSQL(QStringLiteral("CREATE TABLE SPANS_COPY ") + columns);
+        for (const char *values :
+             {"1, INTERVAL '999999999-11' YEAR(9) TO MONTH, INTERVAL '999999999 23:59:59.999999999' DAY(9) TO "
+              "SECOND(9), INTERVAL '-123 23:59:59.99' DAY(3) TO SECOND, INTERVAL '-1-6' YEAR TO MONTH",
+              "2, INTERVAL '-999999999-11' YEAR(9) TO MONTH, INTERVAL '-999999999 23:59:59.999999999' DAY(9) TO "
+              "SECOND(9), INTERVAL '0 00:00:00.01' DAY TO SECOND, INTERVAL '0-0' YEAR TO MONTH",
+              "3, NULL, INTERVAL '-0 00:00:00.000000001' DAY TO SECOND(9), NULL, INTERVAL '99-11' YEAR TO MONTH",
+              "4, INTERVAL '0-1' YEAR TO MONTH, INTERVAL '1 00:00:00.000000005' DAY TO SECOND(9), "
+              "INTERVAL '4 05:06:07.89' DAY TO SECOND, NULL"})
+            source->ExecSQL(QStringLiteral("INSERT INTO SPANS VALUES (") + QLatin1String(values) + QLatin1Char(')'));
+        const QString select = QStringLiteral("SELECT ID, YM, DS, SHORT, PLAIN FROM %1 ORDER BY ID");
+        {
+            TDacQuery described(source.get());
+            described.SetSQL(select.arg(QStringLiteral("SPANS")));
+            described.Open();
+            for (int column = 1; column < 5; ++column)
+                QCOMPARE(described.Fields(column).DataType(), ftOraInterval);
+        }
+        CopyInto(source.get(), select.arg(QStringLiteral("SPANS")), target.get(), QStringLiteral("SPANS_COPY"));
+        if (QTest::currentTestFailed())
+            return;
+        // The server's own texts of the copied values, through a query of its own.
+        const auto texts = [](TDacConnection &connection, const QString &table) {
+            TDacQuery query(&connection);
+            query.SetSQL(QStringLiteral("SELECT ID, TO_CHAR(YM), TO_CHAR(DS), TO_CHAR(SHORT), TO_CHAR(PLAIN) FROM ") +
+                         table + QStringLiteral(" ORDER BY ID"));
+            query.Open();
+            QStringList rows;
+            for (; !query.Eof(); query.Next()) {
+                QStringList row;
+                for (int column = 0; column < 5; ++column)
+                    row << (query.Fields(column).IsNull() ? QStringLiteral("<NULL>") : query.Fields(column).AsString());
+                rows << row.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        const QStringList expected{
+            "1|+999999999-11|+999999999 23:59:59.999999999|-123 23:59:59.99|-01-06",
+            "2|-999999999-11|-999999999 23:59:59.999999999|+000 00:00:00.01|+00-00",
+            "3|<NULL>|-000000000 00:00:00.000000001|<NULL>|+99-11",
+            "4|+000000000-01|+000000001 00:00:00.000000005|+004 05:06:07.89|<NULL>"};
+        QCOMPARE(texts(*source, QStringLiteral("SPANS")), expected);
+        QCOMPARE(texts(*target, QStringLiteral("SPANS_COPY")), expected);
+    }
+
+    void intervalColumnsAreBoundAsIntervals()
+    {
+        // The writer keeps the column's type on the text it binds, so the provider can bind
+        // the interval by its fields.
+        std::unique_ptr<TDacConnection> target = ConnectDouble(QStringLiteral("INTERVALBINDS"));
+        target->ExecSQL(QStringLiteral("CREATE TABLE SPANS (ID NUMBER(9), DS INTERVAL DAY(9) TO SECOND(9))"));
+        TTableStruct table;
+        FillStructFromTable(table, *target, QStringLiteral("SPANS"));
+        table.SetDBKind(QStringLiteral("Oracle"));
+        table.LoadType = QStringLiteral("Append");
+        TOracleWriter writer;
+        writer.SetConnection(target.get());
+        writer.SetTableStruct(&table);
+        writer.BeforeWork();
+        const int index = table.FieldNames->IndexOf(QStringLiteral("DS"));
+        writer.SetValue(index, QStringLiteral("-000000003 04:05:06.123456789"));
+        const auto *executor = dynamic_cast<const TOneByOneExecutor *>(writer.Executor());
+        QVERIFY(executor != nullptr);
+        QCOMPARE(executor->Params[static_cast<std::size_t>(index)]->DataType, ftOraInterval);
+        QVERIFY(writer.SetCellValue(index, TDacValue::FromString(QStringLiteral("+1 00:00:00"))));
+        QCOMPARE(executor->Params[static_cast<std::size_t>(index)]->DataType, ftOraInterval);
+        writer.AfterWork();
+    }
+
     void nationalTextSurvivesADatabaseThatIsNotUnicode()
     {
         // Both databases WE8MSWIN1252: NVARCHAR2, NCHAR and NCLOB hold what that set lacks

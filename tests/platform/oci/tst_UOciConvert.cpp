@@ -173,6 +173,79 @@ private slots:
         QCOMPARE(UOciConvert::ZoneRegion(name.constData(), static_cast<int>(name.size())), region);
     }
 
+    // An interval travels as its text between the reader and the writer: the text of its
+    // fields must read back as the same fields, whatever digits the column shows.
+    void writesAndReadsIntervalsExactly_data()
+    {
+        QTest::addColumn<bool>("yearToMonth");
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<int>("leadingDigits");
+        QTest::addColumn<int>("fractionDigits");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("years and months") << true << QList<int>{1, 2} << 2 << 0 << "+01-02";
+        QTest::newRow("negative, every field") << true << QList<int>{-1, -6} << 2 << 0 << "-01-06";
+        QTest::newRow("nine leading digits") << true << QList<int>{-999999999, -11} << 9 << 0 << "-999999999-11";
+        QTest::newRow("zero") << false << QList<int>{0, 0, 0, 0, 0} << 2 << 6 << "+00 00:00:00.000000";
+        QTest::newRow("day to second") << false << QList<int>{3, 4, 5, 6, 700000000} << 2 << 6
+                                       << "+03 04:05:06.700000";
+        QTest::newRow("negative, nine digits each side")
+            << false << QList<int>{-999999999, -23, -59, -59, -999999999} << 9 << 9 << "-999999999 23:59:59.999999999";
+        QTest::newRow("more digits than the column shows")
+            << false << QList<int>{1, 0, 0, 0, 5} << 2 << 2 << "+01 00:00:00.000000005";
+        QTest::newRow("no fraction digits") << false << QList<int>{-4, -5, -6, -7, 0} << 3 << 0 << "-004 05:06:07";
+        QTest::newRow("a fraction alone negative") << false << QList<int>{0, 0, 0, 0, -1000} << 2 << 6
+                                                   << "-00 00:00:00.000001";
+    }
+    void writesAndReadsIntervalsExactly()
+    {
+        QFETCH(bool, yearToMonth);
+        QFETCH(QList<int>, fields);
+        QFETCH(int, leadingDigits);
+        QFETCH(int, fractionDigits);
+        QFETCH(QString, text);
+        UOciConvert::TOciInterval interval;
+        interval.YearToMonth = yearToMonth;
+        if (yearToMonth) {
+            interval.Years = fields[0];
+            interval.Months = fields[1];
+        } else {
+            interval.Days = fields[0];
+            interval.Hours = fields[1];
+            interval.Minutes = fields[2];
+            interval.Seconds = fields[3];
+            interval.Nanoseconds = fields[4];
+        }
+        QCOMPARE(UOciConvert::IntervalText(interval, leadingDigits, fractionDigits), text);
+        UOciConvert::TOciInterval read;
+        QVERIFY(UOciConvert::ParseInterval(text, read));
+        QVERIFY(read == interval);
+    }
+
+    void readsOnlyIntervalTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("no sign, blanks around") << " 1-2 " << true;
+        QTest::newRow("fraction of one digit") << "1 02:03:04.5" << true;
+        QTest::newRow("no fraction") << "-1 02:03:04" << true;
+        QTest::newRow("month 12") << "1-12" << false;
+        QTest::newRow("hour 24") << "1 24:00:00" << false;
+        QTest::newRow("ten leading digits") << "1234567890-1" << false;
+        QTest::newRow("ten fraction digits") << "1 00:00:00.1234567890" << false;
+        QTest::newRow("point without digits") << "1 00:00:00." << false;
+        QTest::newRow("days alone") << "5" << false;
+        QTest::newRow("trailing text") << "1-2 years" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a date") << "2024-01-01" << false;
+    }
+    void readsOnlyIntervalTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        UOciConvert::TOciInterval interval;
+        QCOMPARE(UOciConvert::ParseInterval(text, interval), read);
+    }
+
     void buildsConnectStrings_data()
     {
         QTest::addColumn<QString>("server");

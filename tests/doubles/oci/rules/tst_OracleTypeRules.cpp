@@ -397,6 +397,80 @@ private slots:
                     QStringLiteral("SQL Language Reference, INTERVAL DAY TO SECOND: rounded to SECOND(2)"));
         const TResult result = Query(db, sql);
         QCOMPARE(result.Columns.at(2).NativeType, QStringLiteral("INTERVAL DAY TO SECOND"));
+        Exec(db, QStringLiteral("COMMIT"));
+        QCOMPARE(QString::fromStdString(m_raw->FirstText("SELECT DS FROM SPANS WHERE ID = 1")),
+                 QStringLiteral("+004 05:06:07.89"));
+    }
+
+    // OCI Programmer's Guide, External Data Types: SQLT_INTERVAL_YM and SQLT_INTERVAL_DS are
+    // defined into OCIInterval descriptors, and OCI Interval Functions: OCIIntervalGetYearMonth
+    // and OCIIntervalGetDaySecond give the fields, the fraction in nanoseconds. Every field of
+    // a negative interval is negative (ODPI-C, Oracle's own layer over OCI: dpiIntervalYM and
+    // dpiIntervalDS take the fields as they come). A text converts as a literal would; a
+    // value of another type is ORA-00932.
+    void intervalsAreDefinedIntoDescriptors_data()
+    {
+        using namespace UOci;
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("fields");
+        const auto row = [](const char *name, const char *sql, ub2 type, const char *fields) {
+            QTest::newRow(name) << QString::fromLatin1(sql) << int(type) << QString::fromLatin1(fields);
+        };
+        row("year to month", "SELECT INTERVAL '2-11' YEAR TO MONTH FROM DUAL", SQLT_INTERVAL_YM, "2 11");
+        row("negative year to month", "SELECT INTERVAL '-1-6' YEAR TO MONTH FROM DUAL", SQLT_INTERVAL_YM, "-1 -6");
+        row("day to second", "SELECT INTERVAL '4 05:06:07.891' DAY TO SECOND FROM DUAL", SQLT_INTERVAL_DS,
+            "4 5 6 7 891000000");
+        row("negative day to second", "SELECT INTERVAL '-123 23:59:59.99' DAY(3) TO SECOND FROM DUAL",
+            SQLT_INTERVAL_DS, "-123 -23 -59 -59 -990000000");
+        row("nine digits each side",
+            "SELECT INTERVAL '999999999 23:59:59.999999999' DAY(9) TO SECOND(9) FROM DUAL", SQLT_INTERVAL_DS,
+            "999999999 23 59 59 999999999");
+        row("a text", "SELECT '-1-2' FROM DUAL", SQLT_INTERVAL_YM, "-1 -2");
+        row("a text that is none", "SELECT '1-13' FROM DUAL", SQLT_INTERVAL_YM, "ORA-01867: the interval is invalid");
+        row("the other kind", "SELECT INTERVAL '1-2' YEAR TO MONTH FROM DUAL", SQLT_INTERVAL_DS, "ORA-00932");
+        row("a number", "SELECT 1 FROM DUAL", SQLT_INTERVAL_YM, "ORA-00932");
+    }
+    void intervalsAreDefinedIntoDescriptors()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, type);
+        QFETCH(QString, fields);
+        const QString got =
+            QString::fromStdString(m_raw->FirstInterval(sql.toStdString(), static_cast<ub2>(type)));
+        QCOMPARE(fields == QLatin1String("ORA-00932") ? got.left(9) : got, fields);
+    }
+
+    // OCI Programmer's Guide, External Data Types and OCI Interval Functions: an interval set
+    // by OCIIntervalSetYearMonth or OCIIntervalSetDaySecond binds as SQLT_INTERVAL_YM or
+    // SQLT_INTERVAL_DS; the column keeps it as an interval value is kept (SQL Language
+    // Reference, INTERVAL DAY TO SECOND: the fraction rounded to the column's digits,
+    // ORA-01873 for more days than its precision), and the other kind is ORA-00932.
+    void intervalsAreBoundFromDescriptors()
+    {
+        QCOMPARE(QString::fromStdString(m_raw->Run("CREATE TABLE BOUND_SPANS (ID NUMBER(3), YM INTERVAL YEAR(9) TO "
+                                                   "MONTH, DS INTERVAL DAY(9) TO SECOND(9), DS2 INTERVAL DAY TO "
+                                                   "SECOND)")),
+                 QString());
+        const auto run = [this](const char *sql, const std::vector<sb4> &fields) {
+            return QString::fromStdString(m_raw->RunWithInterval(sql, fields)).left(9);
+        };
+        QCOMPARE(run("INSERT INTO BOUND_SPANS (ID, YM) VALUES (1, :V)", {-999999999, -11}), QString());
+        QCOMPARE(run("INSERT INTO BOUND_SPANS (ID, DS) VALUES (2, :V)", {-999999999, -23, -59, -59, -999999999}),
+                 QString());
+        QCOMPARE(run("INSERT INTO BOUND_SPANS (ID, DS) VALUES (3, :V)", {1, 0, 0, 0, 5}), QString());
+        QCOMPARE(run("INSERT INTO BOUND_SPANS (ID, DS2) VALUES (4, :V)", {1, 2, 3, 4, 123456789}), QString());
+        QCOMPARE(run("INSERT INTO BOUND_SPANS (ID, DS2) VALUES (5, :V)", {123, 0, 0, 0, 0}), QStringLiteral("ORA-01873"));
+        QCOMPARE(run("INSERT INTO BOUND_SPANS (ID, YM) VALUES (6, :V)", {1, 0, 0, 0, 0}), QStringLiteral("ORA-00932"));
+        m_raw->Run("COMMIT");
+        const QString sql =
+            QStringLiteral("SELECT ID, TO_CHAR(YM), TO_CHAR(DS), TO_CHAR(DS2) FROM BOUND_SPANS ORDER BY ID");
+        CompareRows(sql, Rows(*m_connection, sql),
+                    QStringList{"1|-999999999-11|<NULL>|<NULL>", "2|<NULL>|-999999999 23:59:59.999999999|<NULL>",
+                                "3|<NULL>|+000000001 00:00:00.000000005|<NULL>",
+                                "4|<NULL>|<NULL>|+01 02:03:04.123457"},
+                    QStringLiteral("OCI Programmer's Guide, OCIIntervalSetDaySecond; SQL Language Reference, "
+                                   "INTERVAL DAY TO SECOND"));
     }
     // SQL Language Reference, Blank-Padded and Nonpadded Comparison Semantics: two CHAR
     // values, or a CHAR and a text literal, compare as if the shorter had blanks added; a
