@@ -346,13 +346,40 @@ TEmitted LobSubstr(const TCall &call)
                  characters ? "CHAR" : "RAW");
 }
 
+// A TIMESTAMP WITH LOCAL TIME ZONE column keeps the database zone's reading; in an
+// expression it is the session's (SQL Language Reference, Datetime Data Types).
+bool IsLocalZone(const TType &type)
+{
+    return type.Kind == "TIMESTAMP_TZ" && ParseOracleType(type.Declared).SqlType == UOci::SQLT_TIMESTAMP_LTZ;
+}
+
+std::string InSessionZone(const TCall &call, std::size_t i)
+{
+    return IsLocalZone(call.Args[i].Type) ? call.Call("QM_IN_SESSION_ZONE", {call.Sql(i)}) : call.Sql(i);
+}
+
+int FractionDigitsOf(const TType &type)
+{
+    if (type.Kind == "DATE")
+        return 0;
+    const TOracleType oracle = ParseOracleType(type.Declared);
+    return oracle.HasScale ? oracle.Scale : 6;
+}
+
+// SQL Language Reference, TO_CHAR (datetime): without a format a TIMESTAMP WITH LOCAL TIME
+// ZONE value is written in the default timestamp format, as a TIMESTAMP, in the session's
+// zone; with one, its zone elements show the session's zone.
 TEmitted ToChar(const TCall &call)
 {
     call.Arity(1, 3);
     const std::string &kind = call.Args[0].Type.Kind;
     if (kind == "CHAR" || kind == "CLOB" || kind == "NULL")
         return Typed(call.Sql(0), "CHAR");
-    std::vector<std::string> parts{call.Sql(0), Quoted(KindText(call.Args[0].Type))};
+    std::string kindText = KindText(call.Args[0].Type);
+    if (IsLocalZone(call.Args[0].Type))
+        kindText = (call.Args.size() > 1 ? "TIMESTAMP_TZ(" : "TIMESTAMP(") +
+                   std::to_string(FractionDigitsOf(call.Args[0].Type)) + ")";
+    std::vector<std::string> parts{InSessionZone(call, 0), Quoted(kindText)};
     if (call.Args.size() > 1)
         parts.push_back(call.Text(1));
     return Typed(call.Call("QM_TO_CHAR", parts), "CHAR");
@@ -395,6 +422,25 @@ TEmitted Extract(const TCall &call)
             return Typed("CAST(strftime('" + std::string(format) + "', substr(" + call.Sql(0) + ", 1, 19)) AS INTEGER)",
                          "NUMBER");
     Refuse(30076, "invalid extract field for extract source");
+}
+
+// SQL Language Reference, Datetime Expressions: expr AT TIME ZONE zone, where zone is an
+// offset '[+|-]hh:mi', a region name, DBTIMEZONE, SESSIONTIMEZONE or a text expression
+// giving one of those, and expr AT LOCAL (the session's zone), which the parser passes as
+// SESSIONTIMEZONE. The value is a TIMESTAMP WITH TIME ZONE of the same instant.
+TEmitted AtTimeZone(const TCall &call)
+{
+    call.Arity(2, 2);
+    const TType &type = call.Args[0].Type;
+    if (type.Kind == "NULL")
+        return Typed("NULL", "TIMESTAMP_TZ");
+    if (type.Kind != "DATE" && type.Kind != "TIMESTAMP" && type.Kind != "TIMESTAMP_TZ")
+        Refuse(932, "inconsistent datatypes: expected TIMESTAMP got " + type.Kind);
+    TEmitted value = Typed(call.Call("QM_AT_TIME_ZONE", {InSessionZone(call, 0), type.Kind == "TIMESTAMP_TZ" ? "1" : "0",
+                                                         call.Text(1)}),
+                           "TIMESTAMP_TZ");
+    value.Type.Declared = "TIMESTAMP WITH TIME ZONE(" + std::to_string(FractionDigitsOf(type)) + ")";
+    return value;
 }
 
 TEmitted SysContext(const TCall &call)
@@ -467,6 +513,7 @@ const std::unordered_map<std::string_view, TFunction> &Functions()
         {"CAST", {Cast}},
         {"EXTRACT", {Extract}},
         {"SYS_CONTEXT", {SysContext}},
+        {"AT TIME ZONE", {AtTimeZone}},
     };
     return functions;
 }

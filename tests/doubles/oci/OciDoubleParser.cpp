@@ -547,7 +547,28 @@ TExprPtr TParser::Unary()
         node->Args.push_back(Unary());
         return node;
     }
-    return Primary();
+    return AtTimeZone(Primary());
+}
+
+TExprPtr TParser::AtTimeZone(TExprPtr value)
+{
+    // SQL Language Reference, Datetime Expressions: expr AT LOCAL, expr AT TIME ZONE zone.
+    // AT is no reserved word: only these words after it make it one.
+    while (IsWord("AT") && (IsWord("LOCAL", 1) || (IsWord("TIME", 1) && IsWord("ZONE", 2)))) {
+        auto node = Node(EExpr::Function, Take().Position);
+        node->Text = "AT TIME ZONE";
+        node->Args.push_back(std::move(value));
+        if (AcceptWord("LOCAL")) {
+            auto session = Node(EExpr::Pseudo, node->Position);
+            session->Text = "SESSIONTIMEZONE";
+            node->Args.push_back(std::move(session));
+        } else {
+            m_at += 2;
+            node->Args.push_back(Primary());
+        }
+        value = std::move(node);
+    }
+    return value;
 }
 
 TExprPtr TParser::Primary()
@@ -625,7 +646,7 @@ TExprPtr TParser::Primary()
         for (const char *pseudo : {"ROWNUM", "SYSDATE", "SYSTIMESTAMP", "USER", "UID", "LEVEL", "ROWID",
                                    "CURRENT_DATE", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TRUE", "FALSE",
                                    "BINARY_DOUBLE_NAN", "BINARY_DOUBLE_INFINITY", "BINARY_FLOAT_NAN",
-                                   "BINARY_FLOAT_INFINITY"}) {
+                                   "BINARY_FLOAT_INFINITY", "DBTIMEZONE", "SESSIONTIMEZONE"}) {
             if (word == pseudo && !IsSign("(", 1) && !IsSign(".", 1)) {
                 Take();
                 auto node = Node(EExpr::Pseudo, position);

@@ -50,6 +50,7 @@ private:
     TExprPtr Additive();
     TExprPtr Multiplicative();
     TExprPtr Unary();
+    TExprPtr AtTimeZone(TExprPtr value);
     TExprPtr Primary();
     TExprPtr FunctionCall(const std::string &name, std::size_t position);
     TExprPtr CaseExpression(std::size_t position);

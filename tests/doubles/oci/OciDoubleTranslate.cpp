@@ -416,6 +416,12 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
         }
         if (name == "UID")
             return TEmitted{"100", TypeOfKind("NUMBER")};
+        // SQL Language Reference, DBTIMEZONE and SESSIONTIMEZONE: the zones as offsets or
+        // region names; the database's is +00:00 here.
+        if (name == "DBTIMEZONE")
+            return TEmitted{Quoted("+00:00"), TypeOfKind("CHAR")};
+        if (name == "SESSIONTIMEZONE")
+            return TEmitted{Call("QM_SESSIONTIMEZONE", {}), TypeOfKind("CHAR")};
         if (name == "ROWID") {
             if (scope.Sources.size() != 1)
                 Refuse(918, "column ambiguously defined");

@@ -557,6 +557,7 @@ void RegisterValueFunctions(sqlite3 *db, TSession *session)
     RegisterTextFunctions(db, session);
     RegisterDateFunctions(db, session);
     RegisterTypedValueFunctions(db, session);
+    RegisterZoneFunctions(db, session);
 }
 
 std::string DateAsText(const std::string &stored, const TOracleType &type, const TNls &nls)

@@ -7,7 +7,11 @@
 
 #include <string>
 
+struct sqlite3;
+
 namespace OciDouble {
+
+struct TSession;
 
 // A local reading: Year is negative before Christ, as the double's dates count.
 struct TReading
@@ -76,5 +80,8 @@ std::string InSessionZone(const std::string &stored, const std::string &sessionZ
 // A value as a local time zone column keeps it: stamp's instant read in the database's zone,
 // without a zone of its own.
 TStamp InDatabaseZone(const TStamp &stamp);
+
+// QM_AT_TIME_ZONE, QM_IN_SESSION_ZONE and QM_SESSIONTIMEZONE (OciDoubleZoneFunctions.cpp).
+void RegisterZoneFunctions(sqlite3 *db, TSession *session);
 
 } // namespace OciDouble

@@ -211,6 +211,90 @@ private slots:
         QCOMPARE(shown, rows);
     }
 
+    void convertsAtTimeZone_data()
+    {
+        addColumns();
+        const QString summerUtc = Literal("2024-07-01 12:00:00 +00:00");
+        // SQL Language Reference, Datetime Expressions: the value in the zone AT TIME ZONE
+        // names, an offset '[+|-]hh:mi', a region name, DBTIMEZONE, SESSIONTIMEZONE or a text
+        // expression giving a zone; AT LOCAL is the session's zone. The session here is in
+        // Europe/Berlin.
+        QTest::newRow("offset") << Shown(summerUtc + " AT TIME ZONE '-03:00'") << "2024-07-01 09:00:00 -03:00 -03:00";
+        QTest::newRow("region in summer")
+            << Shown(summerUtc + " AT TIME ZONE 'Europe/Berlin'") << "2024-07-01 14:00:00 +02:00 Europe/Berlin";
+        QTest::newRow("region in winter") << Shown(Literal("2024-01-15 12:00:00 +00:00") + " AT TIME ZONE 'Europe/Berlin'")
+                                          << "2024-01-15 13:00:00 +01:00 Europe/Berlin";
+        QTest::newRow("region west") << Shown(summerUtc + " AT TIME ZONE 'America/Sao_Paulo'")
+                                     << "2024-07-01 09:00:00 -03:00 America/Sao_Paulo";
+        QTest::newRow("across the date line") << Shown(Literal("2024-12-31 23:30:00 +00:00") + " AT TIME ZONE '+14:00'")
+                                              << "2025-01-01 13:30:00 +14:00 +14:00";
+        QTest::newRow("database zone") << Shown(Literal("2024-07-01 12:00:00 +05:00") + " AT TIME ZONE DBTIMEZONE")
+                                       << "2024-07-01 07:00:00 +00:00 +00:00";
+        QTest::newRow("session zone") << Shown(summerUtc + " AT TIME ZONE SESSIONTIMEZONE")
+                                      << "2024-07-01 14:00:00 +02:00 Europe/Berlin";
+        QTest::newRow("AT LOCAL") << Shown(summerUtc + " AT LOCAL") << "2024-07-01 14:00:00 +02:00 Europe/Berlin";
+        QTest::newRow("a text expression") << Shown(summerUtc + " AT TIME ZONE ('+0' || '5:30')")
+                                           << "2024-07-01 17:30:00 +05:30 +05:30";
+        // Datetime Data Types: a TIMESTAMP without a zone is taken in the session's zone.
+        QTest::newRow("a timestamp without zone")
+            << Shown(Literal("2024-07-01 12:00:00") + " AT TIME ZONE '+00:00'") << "2024-07-01 10:00:00 +00:00 +00:00";
+        QTest::newRow("nested in parentheses")
+            << Shown("(" + summerUtc + " AT TIME ZONE '-03:00') AT TIME ZONE 'Europe/Berlin'")
+            << "2024-07-01 14:00:00 +02:00 Europe/Berlin";
+        // Error Messages: ORA-01882 for a region the time zone file does not hold.
+        QTest::newRow("unknown region") << Shown(summerUtc + " AT TIME ZONE 'Europe/Atlantis'")
+                                        << "ORA-01882: timezone region not found";
+        // SQL Language Reference, DBTIMEZONE and SESSIONTIMEZONE: the zone as an offset or as
+        // the region name it was set to.
+        QTest::newRow("DBTIMEZONE") << "DBTIMEZONE" << "+00:00";
+        QTest::newRow("SESSIONTIMEZONE") << "SESSIONTIMEZONE" << "Europe/Berlin";
+        // AT is no reserved word: a column alias may be AT.
+        QTest::newRow("an alias AT") << Shown(summerUtc) + " AT" << "2024-07-01 12:00:00 +00:00 +00:00";
+    }
+    void convertsAtTimeZone()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("ZONES"));
+        Exec(*connection, QStringLiteral("ALTER SESSION SET TIME_ZONE = 'Europe/Berlin'"));
+        QCOMPARE(Evaluate(*connection, sql), expected);
+    }
+
+    // SQL Language Reference, TO_CHAR (datetime): a TIMESTAMP WITH LOCAL TIME ZONE value is
+    // written in the session's zone, without a format in the default timestamp format, and
+    // Datetime Expressions: AT TIME ZONE takes its instant.
+    void localTimeZoneValuesInExpressionsAreInTheSessionZone_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("offset") << "-08:00"
+                                << QStringList{"1999-12-01 10:00:00 -08:00|1999-12-01 10:00:00.000000|1999-12-01 "
+                                               "18:00:00 +00:00"};
+        QTest::newRow("region") << "Europe/Berlin"
+                                << QStringList{"1999-12-01 19:00:00 +01:00|1999-12-01 19:00:00.000000|1999-12-01 "
+                                               "18:00:00 +00:00"};
+    }
+    void localTimeZoneValuesInExpressionsAreInTheSessionZone()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QStringList, rows);
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("ZONES"));
+        DropIfExists(*connection, QStringLiteral("LOCAL_TEXTS"));
+        Exec(*connection, QStringLiteral("CREATE TABLE LOCAL_TEXTS (SEEN TIMESTAMP WITH LOCAL TIME ZONE)"));
+        Exec(*connection, QStringLiteral("ALTER SESSION SET TIME_ZONE = '-8:00'"));
+        Exec(*connection, QStringLiteral("INSERT INTO LOCAL_TEXTS VALUES (TIMESTAMP '1999-12-01 10:00:00')"));
+        Exec(*connection, QStringLiteral("ALTER SESSION SET TIME_ZONE = '%1'").arg(zone));
+        Exec(*connection, QStringLiteral("ALTER SESSION SET NLS_TIMESTAMP_FORMAT = 'YYYY-MM-DD HH24:MI:SS.FF'"));
+        QStringList shown;
+        for (const std::vector<TDacValue> &row :
+             Query(*connection, QStringLiteral("SELECT TO_CHAR(SEEN, 'YYYY-MM-DD HH24:MI:SS TZH:TZM'), TO_CHAR(SEEN), "
+                                               "TO_CHAR(SEEN AT TIME ZONE '+00:00', 'YYYY-MM-DD HH24:MI:SS TZH:TZM') "
+                                               "FROM LOCAL_TEXTS"))
+                 .Rows)
+            shown << row[0].AsString() + QLatin1Char('|') + row[1].AsString() + QLatin1Char('|') + row[2].AsString();
+        QCOMPARE(shown, rows);
+    }
+
     void refusesSessionZonesTheServerRefuses()
     {
         // Error Messages: ORA-01882 for a region the time zone file does not hold, ORA-01857
