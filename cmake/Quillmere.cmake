@@ -66,26 +66,32 @@ if(QUILLMERE_OCI_SANITIZE AND NOT QUILLMERE_SANITIZE AND CMAKE_CXX_COMPILER_ID M
   set(QM_OCI_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 endif()
 
-# qm_add_sanitized_oci_tests(SOURCES tst_<name>.cpp ... [LIBS ...]): each test once more as
-# oci_sanitized_<name>, linked with the sanitized provider and run against the sanitized double.
+# qm_add_sanitized_oci_tests(SOURCES tst_<name>.cpp ... [LIBS ...] [ENV ...] [DEPENDS ...]): each
+# test once more as oci_sanitized_<name>, linked with the sanitized provider and run against the
+# sanitized double. The sanitizers' reports of the test and of the programs it starts (which
+# inherit its environment) go to a folder of the test's own, and any report fails it
+# (cmake/RunSanitizedTest.cmake).
 function(qm_add_sanitized_oci_tests)
   if(NOT QM_OCI_SANITIZE)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;DEPENDS" ${ARGN})
   foreach(src IN LISTS ARG_SOURCES)
     get_filename_component(name "${src}" NAME_WE)
     set(target oci_sanitized_${name})
-    add_executable(${target} "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+    add_executable(${target} "${CMAKE_CURRENT_SOURCE_DIR}/${src}"
+                   "${PROJECT_SOURCE_DIR}/tests/support/TSanitizedTestOptions.cpp")
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS} qm_dac_oracle_sanitized qm_dac qm_foundation)
     target_compile_options(${target} PRIVATE ${QM_WARNINGS} ${QM_OCI_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${QM_OCI_SANITIZE_FLAGS})
-    add_dependencies(${target} qm_ocidouble_sanitized)
-    add_test(NAME ${target} COMMAND ${target})
-    # Full unwinding on malloc gives whole stacks in leak reports, which the suppression of
-    # QtTest's own watchdog thread needs.
+    add_dependencies(${target} qm_ocidouble_sanitized ${ARG_DEPENDS})
+    set(reports "${CMAKE_CURRENT_BINARY_DIR}/${target}.reports")
+    add_test(NAME ${target}
+             COMMAND ${CMAKE_COMMAND} "-DTEST=$<TARGET_FILE:${target}>" "-DREPORTS=${reports}"
+                     -P "${PROJECT_SOURCE_DIR}/cmake/RunSanitizedTest.cmake")
+    set(report_options "halt_on_error=1:log_path=${reports}/report")
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLMERE_OCI_LIBRARY=$<TARGET_FILE:qm_ocidouble_sanitized>;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/doubles/oci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLMERE_OCI_LIBRARY=$<TARGET_FILE:qm_ocidouble_sanitized>;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:${report_options};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/doubles/oci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:${report_options};${ARG_ENV}"
       TIMEOUT 300)
   endforeach()
 endfunction()
