@@ -7,9 +7,8 @@
 
 #include "foundation/UException.h"
 #include "tests/app/TProgramFixture.h"
+#include "tests/app/TRowAccounting.h"
 
-#include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSet>
 #include <csignal>
 #include <sys/resource.h>
@@ -32,25 +31,6 @@ QSet<int> Ids(const std::vector<QStringList> &rows)
     for (const QStringList &row : rows)
         ids.insert(row.first().toInt());
     return ids;
-}
-
-// The IDs of the bad-row file's lines ("ID","NAME" each); a line cut short is no row.
-QList<int> BadIds(const QStringList &lines)
-{
-    static const QRegularExpression line(QStringLiteral("^\"(\\d+)\",(\"[^\"]*\")?$"));
-    QList<int> ids;
-    for (const QString &text : lines) {
-        const QRegularExpressionMatch match = line.match(text);
-        if (match.hasMatch())
-            ids << match.captured(1).toInt();
-    }
-    return ids;
-}
-
-int LoggedNumber(const QString &log, const QString &pattern)
-{
-    const QRegularExpressionMatch match = QRegularExpression(pattern).match(log);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 } // namespace
 
@@ -98,16 +78,7 @@ class TestCopyFaults : public QObject
                       {QStringLiteral("session=s.uld"), QStringLiteral("logfile=run.log")});
         if (!process.waitForStarted())
             return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 60000) {
-            if (process.state() == QProcess::NotRunning)
-                return false;
-            if (TargetCount() >= rows)
-                return process.state() == QProcess::Running;
-            QTest::qWait(2);
-        }
-        return false;
+        return WaitForRows(process, [this] { return TargetCount(); }, rows, 60000, 2);
     }
 
 private slots:

@@ -1,7 +1,8 @@
 #pragma once
-// The program on databases of the client-library double kept in one folder: session files
-// whose logon sections are written as the batch-file dialog writes them, runs of the launcher
-// that dialog makes, and every value of a statement as text for comparing source and target.
+// The program on databases of the client-library double kept in one folder: a home for the
+// program whose folder of databases the test's own connections share, session files whose
+// logon sections are written as the batch-file dialog writes them, runs of the launcher that
+// dialog makes, and every value of a statement as text for comparing source and target.
 
 #include "app/cmdline/UBatchOptions.h"
 #include "database/UDBUtil.h"
@@ -9,9 +10,11 @@
 #include "foundation/UStringUtil.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
+#include "platform/oci/OracleUniProvider.h"
 #include "tests/app/TProgramFixture.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 // Every row of the statement, each cell as the text of its typed value: bytes in hex,
 // dates and timestamps in their fixed texts (fractions and zone included), NULL as <null>.
@@ -46,16 +49,35 @@ public:
         QString Log;
     };
 
-    TOracleProgramSession(TProgramFixture &fixture, QString databaseFolder)
-        : m_fixture(fixture), m_databaseFolder(std::move(databaseFolder))
-    {}
+    // The double's library comes from the test's environment; without one there is nothing
+    // to run against.
+    static bool DoubleConfigured() { return !qEnvironmentVariableIsEmpty("QUILLMERE_OCI_LIBRARY"); }
+
+    // While the session lives, the test's own connections (QUILLMERE_OCI_DOUBLE_DIR) keep their
+    // databases in the program's folder, as clients of one server.
+    TOracleProgramSession()
+        : m_fixture(std::make_unique<TProgramFixture>()),
+          m_databaseFolder(m_fixture->FilePath(QStringLiteral("databases")))
+    {
+        OracleUniProvider::RegisterProvider();
+        if (!QDir().mkpath(m_databaseFolder))
+            qFatal("cannot make %s", qPrintable(m_databaseFolder));
+        qputenv("QUILLMERE_OCI_DOUBLE_DIR", m_databaseFolder.toLocal8Bit());
+    }
+
+    ~TOracleProgramSession() { qunsetenv("QUILLMERE_OCI_DOUBLE_DIR"); }
+
+    TOracleProgramSession(const TOracleProgramSession &) = delete;
+    TOracleProgramSession &operator=(const TOracleProgramSession &) = delete;
+
+    TProgramFixture &Fixture() const { return *m_fixture; }
 
     // The session file: the section "Load" with these lines, then both logons written by the
     // batch-file dialog's own options, which also make the launcher. Returns the launcher.
     QString Write(const QString &name, const QStringList &loadLines, const QString &sourceDatabase,
                   const QString &targetDatabase) const
     {
-        const QString session = m_fixture.WriteText(
+        const QString session = m_fixture->WriteText(
             name, (QStringList{QStringLiteral("[Load]")} + loadLines).join(QStringLiteral("\r\n")) +
                       QStringLiteral("\r\n"));
         const std::unique_ptr<TOracleDBLogonOption> source = Logon(sourceDatabase);
@@ -65,30 +87,52 @@ public:
         batch.TargetLogonOption = target.get();
         batch.ProgramFile = TProgramFixture::Program();
         batch.SessionFile = session;
-        batch.LogFile = m_fixture.FilePath(name + QStringLiteral(".log"));
-        batch.BatchFile = m_fixture.FilePath(name + TBatchOptions::BatchFileExtension());
+        batch.LogFile = m_fixture->FilePath(name + QStringLiteral(".log"));
+        batch.BatchFile = m_fixture->FilePath(name + TBatchOptions::BatchFileExtension());
         if (!batch.Validate())
             qFatal("the batch options are refused: %s", qPrintable(batch.Message));
         batch.CreateBatchFile();
         return batch.BatchFile;
     }
 
-    // Runs the launcher with these variables added to the environment: its exit code and
-    // the program's log (standard error after it).
-    TRun Run(const QString &launcher, const QList<std::pair<QString, QString>> &variables = {}) const
+    // The program's environment: the fixture's home, the double's library and databases, and
+    // these variables.
+    QProcessEnvironment Environment(const QList<std::pair<QString, QString>> &variables = {}) const
     {
-        QProcessEnvironment environment = m_fixture.Environment();
+        QProcessEnvironment environment = m_fixture->Environment();
         environment.insert(QStringLiteral("QUILLMERE_OCI_LIBRARY"),
                            qEnvironmentVariable("QUILLMERE_OCI_LIBRARY"));
         environment.insert(QStringLiteral("QUILLMERE_OCI_DOUBLE_DIR"), m_databaseFolder);
         for (const auto &[name, value] : variables)
             environment.insert(name, value);
-        const TProgramResult result = m_fixture.Run(QStringLiteral("/bin/sh"), {launcher}, environment);
+        return environment;
+    }
+
+    // Runs the launcher with these variables added to the environment: its exit code and
+    // the program's log (standard error after it).
+    TRun Run(const QString &launcher, const QList<std::pair<QString, QString>> &variables = {}) const
+    {
+        const TProgramResult result =
+            m_fixture->Run(QStringLiteral("/bin/sh"), {launcher}, Environment(variables));
         TRun run;
         run.ExitCode = result.Finished ? result.ExitCode : -1;
-        run.Log = m_fixture.ReadText(QFileInfo(launcher).completeBaseName() + QStringLiteral(".log")) +
+        run.Log = m_fixture->ReadText(QFileInfo(launcher).completeBaseName() + QStringLiteral(".log")) +
                   result.StdErr;
         return run;
+    }
+
+    // Starts the launcher's program without waiting: the launcher's shell gives way to the
+    // program (exec), so a signal sent to the process reaches the program.
+    bool Start(QProcess &process, const QString &launcher) const
+    {
+        QFile script(launcher);
+        if (!script.open(QIODevice::ReadOnly))
+            return false;
+        const QString line = QString::fromUtf8(script.readAll()).section(QLatin1Char('\n'), 1, 1);
+        process.setWorkingDirectory(m_fixture->Folder.path());
+        process.setProcessEnvironment(Environment());
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec ") + line});
+        return process.waitForStarted();
     }
 
 private:
@@ -104,6 +148,6 @@ private:
         return option;
     }
 
-    TProgramFixture &m_fixture;
+    std::unique_ptr<TProgramFixture> m_fixture;
     QString m_databaseFolder;
 };

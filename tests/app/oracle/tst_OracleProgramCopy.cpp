@@ -29,7 +29,6 @@ class TestOracleProgramCopy : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TProgramFixture> m_fixture;
     std::unique_ptr<TDacConnection> m_source;
     std::unique_ptr<TDacConnection> m_target;
     std::unique_ptr<TOracleProgramSession> m_session;
@@ -47,8 +46,6 @@ class TestOracleProgramCopy : public QObject
             return m_session->Run(launcher);
         return m_session->Run(launcher, {{QStringLiteral("TZ"), timeZone}});
     }
-
-    QString DatabaseFolder() const { return m_fixture->FilePath(QStringLiteral("databases")); }
 
     void MakeTable(TDacConnection &connection, const QString &table)
     {
@@ -74,14 +71,9 @@ private slots:
     // into tables of its own.
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("QUILLMERE_OCI_LIBRARY"))
+        if (!TOracleProgramSession::DoubleConfigured())
             QSKIP("the client-library double is not configured");
-        OracleUniProvider::RegisterProvider();
-        m_fixture = std::make_unique<TProgramFixture>();
-        QVERIFY(QDir().mkpath(DatabaseFolder()));
-        // The test's own connections keep their databases in the same folder as the program's.
-        qputenv("QUILLMERE_OCI_DOUBLE_DIR", DatabaseFolder().toLocal8Bit());
-        m_session = std::make_unique<TOracleProgramSession>(*m_fixture, DatabaseFolder());
+        m_session = std::make_unique<TOracleProgramSession>();
         m_source = ConnectDouble(SourceDatabase);
         m_target = ConnectDouble(TargetDatabase);
         MakeTable(*m_source, QStringLiteral("EVERY_TYPE"));
@@ -141,8 +133,6 @@ private slots:
         m_source.reset();
         m_target.reset();
         m_session.reset();
-        m_fixture.reset();
-        qunsetenv("QUILLMERE_OCI_DOUBLE_DIR");
     }
 
     void tableIsAppendedValueByValue()

@@ -48,12 +48,9 @@ class TestOracleProgramDates : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TProgramFixture> m_fixture;
     std::unique_ptr<TOracleProgramSession> m_session;
     std::unique_ptr<TDacConnection> m_source;
     QStringList m_sourceCells;
-
-    QString DatabaseFolder() const { return m_fixture->FilePath(QStringLiteral("databases")); }
 
     void Insert(TDacQuery &insert, int id, const TSQLTimeStamp &stamp, int zoneHour, int zoneMinute)
     {
@@ -72,13 +69,9 @@ class TestOracleProgramDates : public QObject
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("QUILLMERE_OCI_LIBRARY"))
+        if (!TOracleProgramSession::DoubleConfigured())
             QSKIP("the client-library double is not configured");
-        OracleUniProvider::RegisterProvider();
-        m_fixture = std::make_unique<TProgramFixture>();
-        QVERIFY(QDir().mkpath(DatabaseFolder()));
-        qputenv("QUILLMERE_OCI_DOUBLE_DIR", DatabaseFolder().toLocal8Bit());
-        m_session = std::make_unique<TOracleProgramSession>(*m_fixture, DatabaseFolder());
+        m_session = std::make_unique<TOracleProgramSession>();
         m_source = ConnectDouble(SourceDatabase);
         m_source->ExecSQL(QStringLiteral("CREATE TABLE DATES ") + Columns());
         m_source->ExecSQL(QStringLiteral("CREATE TABLE OTHER (ID NUMBER(9) PRIMARY KEY, SEEN DATE)"));
@@ -118,8 +111,6 @@ private slots:
     {
         m_source.reset();
         m_session.reset();
-        m_fixture.reset();
-        qunsetenv("QUILLMERE_OCI_DOUBLE_DIR");
     }
 
     void everyDateArrivesAsItLeft_data()

@@ -5,11 +5,10 @@
 // read (after a crash: every row up to the last commit).
 
 #include "foundation/UException.h"
+#include "tests/app/TRowAccounting.h"
 #include "tests/app/oracle/TOracleProgramSession.h"
 #include "tests/engine/oracle/TOracleDoubleFixture.h"
 
-#include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <csignal>
@@ -18,36 +17,14 @@ namespace {
 const QString SourceDatabase = QStringLiteral("FAULTSOURCE");
 const QString TargetDatabase = QStringLiteral("FAULTTARGET");
 constexpr int SourceRows = 200000;
-
-// The IDs of the bad-row file's lines ("ID","NAME" each); a line cut short is no row.
-QList<int> BadIds(const QStringList &lines)
-{
-    static const QRegularExpression line(QStringLiteral("^\"(\\d+)\",(\"[^\"]*\")?$"));
-    QList<int> ids;
-    for (const QString &text : lines) {
-        const QRegularExpressionMatch match = line.match(text);
-        if (match.hasMatch())
-            ids << match.captured(1).toInt();
-    }
-    return ids;
-}
-
-int LoggedNumber(const QString &log, const QString &pattern)
-{
-    const QRegularExpressionMatch match = QRegularExpression(pattern).match(log);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
 } // namespace
 
 class TestOracleProgramFaults : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TProgramFixture> m_fixture;
     std::unique_ptr<TOracleProgramSession> m_session;
     std::unique_ptr<TDacConnection> m_target;
-
-    QString DatabaseFolder() const { return m_fixture->FilePath(QStringLiteral("databases")); }
 
     QSet<int> TargetIds()
     {
@@ -77,41 +54,17 @@ class TestOracleProgramFaults : public QObject
              QStringLiteral("SourceTable=NUMS"), QStringLiteral("DestSchema=SCOTT"), QStringLiteral("DestTable=NUMS"),
              QStringLiteral("LoadType=Append"), QStringLiteral("LoadRowsType=All"), QStringLiteral("ErrorsToAllow=0")},
             SourceDatabase, TargetDatabase);
-        QProcessEnvironment environment = m_fixture->Environment();
-        environment.insert(QStringLiteral("QUILLMERE_OCI_LIBRARY"), qEnvironmentVariable("QUILLMERE_OCI_LIBRARY"));
-        environment.insert(QStringLiteral("QUILLMERE_OCI_DOUBLE_DIR"), DatabaseFolder());
-        process.setWorkingDirectory(m_fixture->Folder.path());
-        process.setProcessEnvironment(environment);
-        // The launcher's shell replaces itself by the program, so the signal reaches it.
-        QFile script(launcher);
-        if (!script.open(QIODevice::ReadOnly))
+        if (!m_session->Start(process, launcher))
             return false;
-        const QString line = QString::fromUtf8(script.readAll()).section(QLatin1Char('\n'), 1, 1);
-        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec ") + line});
-        if (!process.waitForStarted())
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 120000) {
-            if (process.state() == QProcess::NotRunning)
-                return false;
-            if (TargetCount() >= rows)
-                return process.state() == QProcess::Running;
-            QTest::qWait(5);
-        }
-        return false;
+        return WaitForRows(process, [this] { return TargetCount(); }, rows, 120000, 5);
     }
 
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("QUILLMERE_OCI_LIBRARY"))
+        if (!TOracleProgramSession::DoubleConfigured())
             QSKIP("the client-library double is not configured");
-        OracleUniProvider::RegisterProvider();
-        m_fixture = std::make_unique<TProgramFixture>();
-        QVERIFY(QDir().mkpath(DatabaseFolder()));
-        qputenv("QUILLMERE_OCI_DOUBLE_DIR", DatabaseFolder().toLocal8Bit());
-        m_session = std::make_unique<TOracleProgramSession>(*m_fixture, DatabaseFolder());
+        m_session = std::make_unique<TOracleProgramSession>();
         // One row in ten has no NAME, which the target refuses.
         std::unique_ptr<TDacConnection> source = ConnectDouble(SourceDatabase);
         source->ExecSQL(QStringLiteral("CREATE TABLE NUMS (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20))"));
@@ -147,17 +100,16 @@ private slots:
         }
         m_target->ExecSQL(QStringLiteral("CREATE TABLE NUMS (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20) NOT NULL)"));
         m_target->Commit();
-        QFile::remove(m_fixture->BadFilePath(QStringLiteral("NUMS")));
-        QFile::remove(m_fixture->BadFilePath(QStringLiteral("FAILING")));
-        QFile::remove(m_fixture->FilePath(QStringLiteral("faults.uld.log")));
-        QFile::remove(m_fixture->FilePath(QStringLiteral("failing.uld.log")));
+        QFile::remove(m_session->Fixture().BadFilePath(QStringLiteral("NUMS")));
+        QFile::remove(m_session->Fixture().BadFilePath(QStringLiteral("FAILING")));
+        QFile::remove(m_session->Fixture().FilePath(QStringLiteral("faults.uld.log")));
+        QFile::remove(m_session->Fixture().FilePath(QStringLiteral("failing.uld.log")));
     }
 
     void cleanupTestCase()
     {
         m_target.reset();
         m_session.reset();
-        m_fixture.reset();
     }
 
     // A view's row the server cannot produce (ORA-01722 of its TO_NUMBER) fails the fetch
@@ -205,7 +157,7 @@ private slots:
         // Target rows + bad rows + read errors = rows read; the logged count is the target's.
         QCOMPARE(LoggedNumber(run.Log, QStringLiteral("\\] (\\d+) records    Elapsed: ")), failingRow - 1);
         QCOMPARE(LoggedNumber(run.Log, QStringLiteral("(\\d+) rows can not convert")), 1);
-        QVERIFY(m_fixture->BadRows(QStringLiteral("FAILING")).isEmpty());
+        QVERIFY(m_session->Fixture().BadRows(QStringLiteral("FAILING")).isEmpty());
     }
 
     // Killed without warning at a commit: the rows the target refused before its last
@@ -227,7 +179,7 @@ private slots:
         QVERIFY(process.waitForFinished(10000));
 
         const QSet<int> target = TargetIds();
-        const QList<int> bad = BadIds(m_fixture->BadRows(QStringLiteral("NUMS")));
+        const QList<int> bad = BadIds(m_session->Fixture().BadRows(QStringLiteral("NUMS")));
         const QSet<int> badSet(bad.begin(), bad.end());
         QCOMPARE(badSet.size(), bad.size());
         int lastCommitted = 0;
@@ -256,10 +208,10 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 128 + SIGTERM);
 
-        const QString log = m_fixture->ReadText(QStringLiteral("faults.uld.log"));
+        const QString log = m_session->Fixture().ReadText(QStringLiteral("faults.uld.log"));
         QVERIFY2(log.contains(QStringLiteral("] Stopped\r\n")), qPrintable(log.right(2000)));
         const QSet<int> target = TargetIds();
-        const QList<int> bad = BadIds(m_fixture->BadRows(QStringLiteral("NUMS")));
+        const QList<int> bad = BadIds(m_session->Fixture().BadRows(QStringLiteral("NUMS")));
         const int committed = LoggedNumber(log, QStringLiteral("Total Convert Records: (\\d+)"));
         QCOMPARE(committed, target.size());
         QVERIFY2(log.contains(QStringLiteral("Ended by SIGTERM: %1 records committed.").arg(committed)),

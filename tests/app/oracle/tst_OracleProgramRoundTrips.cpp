@@ -33,17 +33,14 @@ class TestOracleProgramRoundTrips : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TProgramFixture> m_fixture;
     std::unique_ptr<TOracleProgramSession> m_session;
     std::unique_ptr<TDacConnection> m_source;
     QStringList m_sourceCells;
 
-    QString DatabaseFolder() const { return m_fixture->FilePath(QStringLiteral("databases")); }
-
     // Runs the session; the round trips of all its sessions.
     int Run(const QString &name, const QStringList &lines, const QString &target)
     {
-        const QString stats = m_fixture->FilePath(name + QStringLiteral(".stats"));
+        const QString stats = m_session->Fixture().FilePath(name + QStringLiteral(".stats"));
         const TOracleProgramSession::TRun run =
             m_session->Run(m_session->Write(name + QStringLiteral(".uld"), lines, SourceDatabase, target),
                            {{QStringLiteral("QUILLMERE_OCI_DOUBLE_STATS"), stats}});
@@ -55,13 +52,9 @@ class TestOracleProgramRoundTrips : public QObject
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("QUILLMERE_OCI_LIBRARY"))
+        if (!TOracleProgramSession::DoubleConfigured())
             QSKIP("the client-library double is not configured");
-        OracleUniProvider::RegisterProvider();
-        m_fixture = std::make_unique<TProgramFixture>();
-        QVERIFY(QDir().mkpath(DatabaseFolder()));
-        qputenv("QUILLMERE_OCI_DOUBLE_DIR", DatabaseFolder().toLocal8Bit());
-        m_session = std::make_unique<TOracleProgramSession>(*m_fixture, DatabaseFolder());
+        m_session = std::make_unique<TOracleProgramSession>();
         m_source = ConnectDouble(SourceDatabase);
         m_source->ExecSQL(QStringLiteral("CREATE TABLE T ") + Columns);
         m_source->ExecSQL(QStringLiteral("CREATE TABLE SEEN (ID NUMBER(9))"));
@@ -76,8 +69,6 @@ private slots:
     {
         m_source.reset();
         m_session.reset();
-        m_fixture.reset();
-        qunsetenv("QUILLMERE_OCI_DOUBLE_DIR");
     }
 
     // One row into an existing table, 16 round trips: per side the logon, the session's
