@@ -1,6 +1,7 @@
 // The session object factory: registries, look-ups and their error texts, sessions from
 // files, and which framework class each shape asks for.
 #include "engine/model/UConvertSession.h"
+#include "engine/model/UFrameworkClassRegistrar.h"
 #include "engine/model/USessionExecutor.h"
 #include "engine/run/URunClassInit.h"
 #include "foundation/UException.h"
@@ -91,6 +92,25 @@ protected:
         TMemorySessionFactory::RegisterClasses();
         URunClassInit::RegisterFrameworkClasses(*this);
     }
+};
+
+// A framework class of every constructor shape the registrar knows: says which one made it
+// and whether Init completed it.
+class TShapedObject : public TObject
+{
+    QM_OBJECT(UShapedObject, TShapedObject)
+public:
+    TShapedObject() : MadeWith(QStringLiteral("()")) {}
+    explicit TShapedObject(const QString &type) : MadeWith(QStringLiteral("(%1)").arg(type)) {}
+    TShapedObject(const QString &type, const QString &setType)
+        : MadeWith(QStringLiteral("(%1, %2)").arg(type, setType))
+    {}
+    explicit TShapedObject(const TConvertTypeOptions &options)
+        : MadeWith(QStringLiteral("(%1)").arg(options.ConvertType))
+    {}
+    void Init(TConvertSessionObjectFactory &factory) { CompletedBy = &factory; }
+    QString MadeWith;
+    TConvertSessionObjectFactory *CompletedBy = nullptr;
 };
 
 std::unique_ptr<TConvertTypeOptions> Type(const QString &convertType)
@@ -441,6 +461,55 @@ private slots:
         QCOMPARE(MessageOf([&] { factory->NewDlg(QStringLiteral("Table"), QStringLiteral("Summary")); }),
                  QStringLiteral("Can not find class type: TPreviewSummaryDlg"));
         QVERIFY(!factory->IsFrameworkClassRegistered(QStringLiteral("TConvertUIPackage")));
+    }
+
+    void registrarMakesEachShapeFromItsArguments_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("completing");
+        QTest::addColumn<bool>("withTypeOptions");
+        QTest::addColumn<QString>("madeWith");
+        QTest::newRow("plain") << "Plain" << false << true << "()";
+        QTest::newRow("type") << "WithType" << false << true << "(Txt)";
+        QTest::newRow("type and set type") << "WithTypeAndSetType" << false << true << "(Txt, SetTypeNToN)";
+        QTest::newRow("type options") << "WithTypeOptions" << false << true << "(TableToTable)";
+        QTest::newRow("no type options") << "WithTypeOptions" << false << false << "";
+        QTest::newRow("completed") << "WithType" << true << true << "(Txt)";
+        QTest::newRow("completed without type options") << "WithTypeOptions" << true << false << "";
+    }
+    void registrarMakesEachShapeFromItsArguments()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, completing);
+        QFETCH(bool, withTypeOptions);
+        QFETCH(QString, madeWith);
+        auto factory = TConvertSessionObjectFactory::Create<TMemorySessionFactory>();
+        TFrameworkClassRegistrar registrar(*factory, completing ? TFrameworkClassRegistrar::Completed
+                                                                : TFrameworkClassRegistrar::NotCompleted);
+        const std::map<QString, std::function<void()>> shapes = {
+            {"Plain", [&] { registrar.Plain<TShapedObject>(); }},
+            {"WithType", [&] { registrar.WithType<TShapedObject>(); }},
+            {"WithTypeAndSetType", [&] { registrar.WithTypeAndSetType<TShapedObject>(); }},
+            {"WithTypeOptions", [&] { registrar.WithTypeOptions<TShapedObject>(); }},
+        };
+        shapes.at(shape)();
+        const auto options = Type(QStringLiteral("TableToTable"));
+        TFrameworkClassArgs args;
+        args.Type = QStringLiteral("Txt");
+        args.SetType = QStringLiteral("SetTypeNToN");
+        args.TypeOptions = withTypeOptions ? options.get() : nullptr;
+        // Asked for as TObject, as the window layer's classes are: only the registrar completes.
+        if (madeWith.isEmpty()) {
+            const auto make = [&] {
+                factory->NewFrameworkObject<TObject>(QStringLiteral("TShapedObject"), args);
+            };
+            QCOMPARE(MessageOf(make), QStringLiteral("Can not find class type: TShapedObject"));
+            return;
+        }
+        const auto object = factory->NewFrameworkObject<TObject>(QStringLiteral("TShapedObject"), args);
+        const auto &shaped = *TRttiUtil::Cast<TShapedObject>(object.get());
+        QCOMPARE(shaped.MadeWith, madeWith);
+        QCOMPARE(shaped.CompletedBy, completing ? factory.get() : nullptr);
     }
 
     void dialogsByItemAndDialogType_data()
