@@ -1,12 +1,11 @@
 #include "app/UHarrowgateSessionObjectFactory.h"
 
+#include "engine/UEngineClassInit.h"
 #include "engine/model/UConvertTypeOptions.h"
 #include "engine/model/UDataConvertModel.h"
-#include "engine/run/URunClassInit.h"
 #include "foundation/UException.h"
 #include "foundation/URttiUtil.h"
-#include "wizard/parts/UWizardPartsClassInit.h"
-#include "wizard/parts/UWizardSetsClassInit.h"
+#include "wizard/UWizardClassInit.h"
 
 namespace {
 const QString TableSet = QStringLiteral("TableSet");
@@ -52,42 +51,44 @@ void THarrowgateSessionObjectFactory::RegisterForms() {}
 
 void THarrowgateSessionObjectFactory::RegisterClasses()
 {
+    // Each line: an end's type and class kind -> the registered name of its class, which the
+    // class registry knows as "U" + name + ".T" + name (wizard/UWizardClassInit.cpp registers
+    // the option models, wizard/forms/UWizardFormsClassInit.cpp the packages and controllers).
     namespace Kind = UConvertSessionObjectFactory;
-    const auto registerSource = [this](const QString &type, const QString &uiPackage, const QString &options,
-                                       const QString &controller) {
-        RegisterSourceTypeClass(type, Kind::SourceUIPackage, uiPackage);
-        RegisterSourceTypeClass(type, Kind::SourceOptions, options);
-        RegisterSourceTypeClass(type, Kind::SourceController, controller);
+    const auto source = [this](const char *type, const QString &kind, const char *name) {
+        RegisterSourceTypeClass(QLatin1String(type), kind, QLatin1String(name));
     };
-    registerSource(QStringLiteral("Table_Origin"), QStringLiteral("TableSourceUIPackage"),
-                   QStringLiteral("TableSourceOptions"), QStringLiteral("TableSourceController"));
-    registerSource(QStringLiteral("Query_Origin"), QStringLiteral("QuerySourceUIPackage"),
-                   QStringLiteral("QuerySourceOptions"), QStringLiteral("QuerySourceController"));
+    const auto dest = [this](const char *type, const QString &kind, const char *name) {
+        RegisterDestTypeClass(QLatin1String(type), kind, QLatin1String(name));
+    };
+    source("Table_Origin", Kind::SourceUIPackage, "TableSourceUIPackage");
+    source("Table_Origin", Kind::SourceOptions, "TableSourceOptions");
+    source("Table_Origin", Kind::SourceController, "TableSourceController");
+    source("Query_Origin", Kind::SourceUIPackage, "QuerySourceUIPackage");
+    source("Query_Origin", Kind::SourceOptions, "QuerySourceOptions");
+    source("Query_Origin", Kind::SourceController, "QuerySourceController");
     // The pages of "Table" and "Query" show data around the "_Origin" page of the type.
-    registerSource(QStringLiteral("Table"), QStringLiteral("ShowDataSourceUIPackage"),
-                   QStringLiteral("TableSourceOptions"), QStringLiteral("ShowDataSourceController"));
-    registerSource(QStringLiteral("Query"), QStringLiteral("ShowDataSourceUIPackage"),
-                   QStringLiteral("QuerySourceOptions"), QStringLiteral("ShowDataSourceController"));
-    RegisterSourceTypeClass(QStringLiteral("Table"), Kind::SourceSetChoiceUIPackage,
-                            QStringLiteral("SchemaChoiceUIPackage"));
-    RegisterSourceTypeClass(QStringLiteral("Table"), Kind::SourceSetChoiceOptions,
-                            QStringLiteral("SchemaChoiceOptions"));
-    RegisterSourceTypeClass(QStringLiteral("Table"), Kind::SourceSetChoiceController,
-                            QStringLiteral("SchemaChoiceController"));
-
-    const QString table = QStringLiteral("Table");
-    RegisterDestTypeClass(table, Kind::DestUIPackage, QStringLiteral("TableDestUIPackage"));
-    RegisterDestTypeClass(table, Kind::DestOptions, QStringLiteral("TableDestOptions"));
-    RegisterDestTypeClass(table, Kind::DestController, QStringLiteral("TableDestController"));
-    RegisterDestTypeClass(table, Kind::DestSetContainUIPackage, QStringLiteral("SchemaContainUIPackage"));
-    RegisterDestTypeClass(table, Kind::DestSetContainOptions, QStringLiteral("SchemaContainOptions"));
-    RegisterDestTypeClass(table, Kind::DestSetContainController, QStringLiteral("SchemaContainController"));
+    source("Table", Kind::SourceUIPackage, "ShowDataSourceUIPackage");
+    source("Table", Kind::SourceOptions, "TableSourceOptions");
+    source("Table", Kind::SourceController, "ShowDataSourceController");
+    source("Query", Kind::SourceUIPackage, "ShowDataSourceUIPackage");
+    source("Query", Kind::SourceOptions, "QuerySourceOptions");
+    source("Query", Kind::SourceController, "ShowDataSourceController");
+    source("Table", Kind::SourceSetChoiceUIPackage, "SchemaChoiceUIPackage");
+    source("Table", Kind::SourceSetChoiceOptions, "SchemaChoiceOptions");
+    source("Table", Kind::SourceSetChoiceController, "SchemaChoiceController");
+    dest("Table", Kind::DestUIPackage, "TableDestUIPackage");
+    dest("Table", Kind::DestOptions, "TableDestOptions");
+    dest("Table", Kind::DestController, "TableDestController");
+    dest("Table", Kind::DestSetContainUIPackage, "SchemaContainUIPackage");
+    dest("Table", Kind::DestSetContainOptions, "SchemaContainOptions");
+    dest("Table", Kind::DestSetContainController, "SchemaContainController");
 
     // The classes behind these names, and the framework classes of the sets, the item maps
     // and the run, which this factory builds by shape.
-    UWizardPartsClassInit::RegisterClasses();
-    UWizardSetsClassInit::RegisterClasses(*this);
-    URunClassInit::RegisterFrameworkClasses(*this);
+    UWizardClassInit::RegisterClasses();
+    UWizardClassInit::RegisterFrameworkClasses(*this);
+    UEngineClassInit::RegisterFrameworkClasses(*this);
 }
 
 std::unique_ptr<QObject> THarrowgateSessionObjectFactory::NewDlg(const QString &itemType,

@@ -7,7 +7,6 @@
 #include "database/UDBLogonOption.h"
 #include "foundation/UException.h"
 #include "foundation/UFileDialogs.h"
-#include "foundation/URttiUtil.h"
 #include "foundation/UUserDialogs.h"
 #include "ui_ULogonBatchFileCreateDlg.h"
 
@@ -33,13 +32,6 @@ void ShowLauncher(const QString &fileName)
 #endif
 }
 } // namespace
-
-void TLogonBatchFileCreateDlg::Register()
-{
-    TRttiUtil::RegisterComponentFactory(staticQualifiedName(), [](QObject *owner) -> QObject * {
-        return new TLogonBatchFileCreateDlg(qobject_cast<QWidget *>(owner));
-    });
-}
 
 void TLogonBatchFileCreateDlg::SetScheduler(ITaskScheduler *scheduler)
 {

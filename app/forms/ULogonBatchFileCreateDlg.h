@@ -26,7 +26,6 @@ public:
     {
         return QStringLiteral("ULogonBatchFileCreateDlg.TLogonBatchFileCreateDlg");
     }
-    static void Register();
 
     // The scheduler that "Create && Schedule Task" works on (not owned); nullptr, the
     // default, is the user's systemd.

@@ -21,7 +21,6 @@
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "foundation/URegistryUtil.h"
-#include "foundation/URttiUtil.h"
 #include "foundation/USystemUtil.h"
 #include "foundation/UUserDialogs.h"
 #include "wizard/forms/framework/UConvertWizard.h"
@@ -46,13 +45,6 @@
 namespace {
 const QString ProgramKey = QStringLiteral("Software\\Larkspan\\Quillmere");
 } // namespace
-
-void TMainForm::Register()
-{
-    TRttiUtil::RegisterComponentFactory(staticQualifiedName(), [](QObject *owner) -> QObject * {
-        return new TMainForm(qobject_cast<QWidget *>(owner));
-    });
-}
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::TMainForm>())
 {

@@ -43,7 +43,6 @@ class TMainForm final : public QMainWindow,
 
 public:
     static QString staticQualifiedName() { return QStringLiteral("UMainForm.TMainForm"); }
-    static void Register();
 
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;

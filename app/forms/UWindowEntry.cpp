@@ -7,6 +7,7 @@
 #include "app/UHarrowgate.h"
 #include "app/UProgramEntry.h"
 #include "app/cmdline/ULogonBatchFileCreator.h"
+#include "app/forms/UAppFormsClassInit.h"
 #include "app/forms/UExceptionReportDlg.h"
 #include "app/forms/ULogonBatchFileCreateDlg.h"
 #include "app/forms/UMainForm.h"
@@ -20,9 +21,8 @@
 #include "foundation/UStopSignals.h"
 #include "foundation/UUserDialogs.h"
 #include "foundation/forms/UWidgetDialogs.h"
+#include "wizard/forms/UWizardFormsClassInit.h"
 #include "wizard/forms/framework/USessionManager.h"
-#include "wizard/forms/framework/UWizardFormsClassInit.h"
-#include "wizard/forms/pages/UWizardPagesClassInit.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -125,13 +125,12 @@ void StopWatchingStopSignals()
 int RunMainWindow()
 {
     QApplication::setApplicationDisplayName(TApp::ProductName());
-    TLogonBatchFileCreateDlg::Register();
-    TMainForm::Register();
+    UAppFormsClassInit::RegisterClasses();
     // The wizard's windows join the factory the application object made; its session
     // manager hands batch files to the application's creator, which lives above the wizard.
     if (SessionObjectFactory != nullptr) {
         UWizardFormsClassInit::RegisterClasses(*SessionObjectFactory);
-        UWizardPagesClassInit::RegisterPages(*SessionObjectFactory);
+        UWizardFormsClassInit::RegisterPages(*SessionObjectFactory);
     }
     TSessionManager sessionManager;
     sessionManager.BatchFileCreator = [](const QString &sessionFile) {

@@ -1,11 +1,9 @@
 #include "database/forms/UDatabaseFormsClassInit.h"
 
 #include "database/forms/UOracleLogonForm.h"
-#include "foundation/URttiUtil.h"
+#include "foundation/forms/UFormClasses.h"
 
 void UDatabaseFormsClassInit::RegisterClasses()
 {
-    TRttiUtil::RegisterComponentFactory(
-        TOracleLogonForm::staticQualifiedName(),
-        [](QObject *owner) -> QObject * { return new TOracleLogonForm(qobject_cast<QWidget *>(owner)); });
+    UFormClasses::Register<TOracleLogonForm>();
 }

@@ -2,12 +2,12 @@
 #include "database/UDBHelper.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
-#include "database/oracle/UOracleDBClassInit.h"
+#include "database/UDatabaseClassInit.h"
 #include "foundation/UException.h"
 #include "foundation/URttiUtil.h"
 #include "foundation/UStringList.h"
-#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "tests/testkind/UTestKind.h"
 
 #include <QScopeGuard>
@@ -36,7 +36,7 @@ public:
 
 void RegisterDialects()
 {
-    UOracleDBClassInit::RegisterClasses();
+    UDatabaseClassInit::RegisterClasses();
     for (const char *kind : {"MsSql", "Mysql", "Postgres", "Sqlite", "DBF", "Access", "db2"})
         TRttiUtil::RegisterObjectFactory(
             UDBUtil::GetDBClassName(QString::fromLatin1(kind), QStringLiteral("DBHelper")),

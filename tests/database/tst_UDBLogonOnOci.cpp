@@ -2,7 +2,7 @@
 // server went away is opened again, and a reopening that fails is reported.
 
 #include "database/UDBLogon.h"
-#include "database/oracle/UOracleDBClassInit.h"
+#include "database/UDatabaseClassInit.h"
 #include "foundation/UStringList.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
@@ -43,7 +43,7 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("QUILLMERE_OCI_LIBRARY"))
             QSKIP("the client-library double is not configured");
-        UOracleDBClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
     }
 
     void init()

@@ -5,12 +5,12 @@
 #include "database/UDBLogon.h"
 #include "database/UDBLogonOption.h"
 #include "database/UDBObjectFactory.h"
+#include "database/UDatabaseClassInit.h"
 #include "database/USqlExecutor.h"
-#include "database/oracle/UOracleDBClassInit.h"
 #include "foundation/UException.h"
 #include "foundation/URttiUtil.h"
-#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "tests/database/TFakeLogonForm.h"
 #include "tests/testkind/UTestKind.h"
 
@@ -25,7 +25,7 @@ private slots:
     {
         TSQLiteUniProvider::Register();
         UTestKind::RegisterDatabaseClasses();
-        UOracleDBClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
     }
 
     void createsTheObjectOfAKind()

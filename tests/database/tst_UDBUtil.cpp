@@ -1,9 +1,9 @@
 #include "database/UDBUtil.h"
-#include "database/oracle/UOracleDBClassInit.h"
+#include "database/UDatabaseClassInit.h"
 #include "foundation/URttiUtil.h"
-#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,8 +75,8 @@ private slots:
 
     void createsPartsByKind()
     {
-        UOracleDBClassInit::RegisterClasses();
-        UOracleDBClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
         QVERIFY(TRttiUtil::IsRegistered(QStringLiteral("OracleUniProvider.TOracleUniProvider")));
         TRttiUtil::RegisterClass<TTestKindDBHelper>();
         TRttiUtil::RegisterClass<TTestKindTableCreator>();

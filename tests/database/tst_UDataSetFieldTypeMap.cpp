@@ -1,8 +1,8 @@
 #include "database/UDBFieldTypeMap.h"
 #include "database/UDBImportSettings.h"
 #include "database/UDataSetFieldTypeMap.h"
+#include "database/UDatabaseClassInit.h"
 #include "database/UTableCreateHelper.h"
-#include "database/oracle/UOracleDBClassInit.h"
 #include "foundation/URttiUtil.h"
 #include "foundation/UStringList.h"
 
@@ -13,7 +13,7 @@ class TestDataSetFieldTypeMap : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UOracleDBClassInit::RegisterClasses(); }
+    void initTestCase() { UDatabaseClassInit::RegisterClasses(); }
     void init() { TDBImportSettings::SetDefaultFieldType(QString()); }
     void cleanupTestCase() { TDBImportSettings::SetDefaultFieldType(QString()); }
 

@@ -1,5 +1,5 @@
 #include "database/UDBUtil.h"
-#include "database/oracle/UOracleDBClassInit.h"
+#include "database/UDatabaseClassInit.h"
 #include "database/oracle/UOracleDBDictionary.h"
 #include "database/oracle/UOracleDBHelper.h"
 #include "foundation/UException.h"
@@ -41,7 +41,7 @@ class TestOracleDBHelper : public QObject
 private slots:
     void createdByTheKindRule()
     {
-        UOracleDBClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
         const auto helper = TRttiUtil::CreateObject<TDBHelper>(
             UDBUtil::GetDBClassName(QStringLiteral("Oracle"), QStringLiteral("DBHelper")));
         QCOMPARE(helper->ClassName(), QStringLiteral("TOracleDBHelper"));

@@ -1,7 +1,7 @@
 #include "database/UDBImportSettings.h"
 #include "database/UDBObjectFactory.h"
+#include "database/UDatabaseClassInit.h"
 #include "database/UTableInfo.h"
-#include "database/oracle/UOracleDBClassInit.h"
 #include "database/oracle/UOracleTableCreator.h"
 #include "foundation/UException.h"
 #include "foundation/USystemUtil.h"
@@ -520,7 +520,7 @@ private slots:
 
     void offersOracleTypesAndCapabilities()
     {
-        UOracleDBClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
         const std::unique_ptr<TTableCreator> made =
             TDBObjectFactory::CreateTableCreator(QStringLiteral("Oracle"));
         QCOMPARE(made->ClassName(), QStringLiteral("TOracleTableCreator"));

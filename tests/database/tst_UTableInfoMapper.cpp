@@ -1,10 +1,10 @@
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
+#include "database/UDatabaseClassInit.h"
 #include "database/USqlExecutor.h"
 #include "database/UTableCreator.h"
 #include "database/UTableInfo.h"
 #include "database/UTableInfoMapper.h"
-#include "database/oracle/UOracleDBClassInit.h"
 #include "database/oracle/UOracleTableCreator.h"
 #include "platform/dac/UDacQuery.h"
 #include "tests/testkind/TSqliteFixture.h"
@@ -42,7 +42,7 @@ private:
 private slots:
     void initTestCase()
     {
-        UOracleDBClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
         m_fixture.Open();
         for (const char *statement : Schema)
             m_fixture.Connection.ExecSQL(QString::fromLatin1(statement));

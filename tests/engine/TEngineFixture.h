@@ -3,10 +3,10 @@
 // its statements recorded, a target structure read from a table, and the record loop's
 // calling order over a reader and a writer.
 
-#include "database/oracle/UOracleDBClassInit.h"
+#include "database/UDatabaseClassInit.h"
+#include "engine/UEngineClassInit.h"
 #include "engine/io/UDataReader.h"
 #include "engine/io/UTableStruct.h"
-#include "engine/oracle/UOracleConvertClassInit.h"
 #include "foundation/UException.h"
 #include "platform/dac/UDacQuery.h"
 #include "tests/support/TSqliteFile.h"
@@ -18,8 +18,8 @@
 
 inline void RegisterEngineKinds()
 {
-    UOracleDBClassInit::RegisterClasses();
-    UOracleConvertClassInit::RegisterClasses();
+    UDatabaseClassInit::RegisterClasses();
+    UEngineClassInit::RegisterClasses();
     UTestKind::RegisterEngineClasses();
 }
 

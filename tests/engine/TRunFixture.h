@@ -4,10 +4,10 @@
 // its row's write fail, and a row whose first value is "STUCK" cannot be moved past. The
 // writer keeps the rows it committed, a commit every CommitInterval rows and at the end.
 
+#include "engine/UEngineClassInit.h"
 #include "engine/run/UBatchOutputer.h"
 #include "engine/run/UConvertSessionExecutor.h"
 #include "engine/run/ULogConvertOutputer.h"
-#include "engine/run/URunClassInit.h"
 #include "foundation/UException.h"
 #include "tests/support/TLinesOutputer.h"
 #include "tests/support/TMemorySession.h"
@@ -209,7 +209,7 @@ protected:
                                 QStringLiteral("FaultySourceOptions"));
         RegisterDestTypeClass(QStringLiteral("Table"), UConvertSessionObjectFactory::DestOptions,
                               QStringLiteral("RecordingDestOptions"));
-        URunClassInit::RegisterFrameworkClasses(*this);
+        UEngineClassInit::RegisterFrameworkClasses(*this);
     }
 };
 

@@ -116,7 +116,7 @@ protected:
         RegisterFrameworkClass(QStringLiteral("TNItemDestSetOptions"), [](const TFrameworkClassArgs &args) {
             return std::make_unique<TSqliteNItemDestSet>(args.Type);
         });
-        URunClassInit::RegisterFrameworkClasses(*this);
+        UEngineClassInit::RegisterFrameworkClasses(*this);
     }
 };
 

@@ -1,9 +1,9 @@
 // The session object factory: registries, look-ups and their error texts, sessions from
 // files, and which framework class each shape asks for.
+#include "engine/UEngineClassInit.h"
 #include "engine/model/UConvertSession.h"
 #include "engine/model/UFrameworkClassRegistrar.h"
 #include "engine/model/USessionExecutor.h"
-#include "engine/run/URunClassInit.h"
 #include "foundation/UException.h"
 #include "tests/support/TMemorySession.h"
 
@@ -90,7 +90,7 @@ protected:
     void RegisterClasses() override
     {
         TMemorySessionFactory::RegisterClasses();
-        URunClassInit::RegisterFrameworkClasses(*this);
+        UEngineClassInit::RegisterFrameworkClasses(*this);
     }
 };
 

@@ -45,5 +45,5 @@ void TPartsSessionFactory::RegisterClasses()
     });
     RegisterFrameworkClass(QStringLiteral("T1To1ItemMapOptions"),
                            [](const TFrameworkClassArgs &) { return std::make_unique<TTestItemMap>(); });
-    URunClassInit::RegisterFrameworkClasses(*this);
+    UEngineClassInit::RegisterFrameworkClasses(*this);
 }

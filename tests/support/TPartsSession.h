@@ -4,13 +4,13 @@
 // outputer, and 1-item sets with the memory sessions' 1-to-1 item map (the wizard's sets
 // come with their own part of the wizard).
 
+#include "engine/UEngineClassInit.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "engine/model/UDataConvertModel.h"
 #include "engine/model/UDestOptions.h"
 #include "engine/model/UDestSetOptions.h"
 #include "engine/model/USourceOptions.h"
 #include "engine/model/USourceSetOptions.h"
-#include "engine/run/URunClassInit.h"
 #include "foundation/URttiUtil.h"
 #include "tests/support/TMemorySession.h"
 #include "tests/support/TTestSessionFactory.h"

@@ -11,11 +11,11 @@
 #include "engine/model/USourceOptions.h"
 #include "foundation/UMyIniFile.h"
 #include "foundation/UStringList.h"
-#include "platform/sqlite/SQLiteUniProvider.h"
 #include "platform/dac/UDacConnection.h"
+#include "platform/sqlite/SQLiteUniProvider.h"
 #include "tests/support/TSqliteFile.h"
 #include "tests/testkind/engine/UTestKindEngine.h"
-#include "wizard/parts/UWizardPartsClassInit.h"
+#include "wizard/UWizardClassInit.h"
 
 #include <QStandardPaths>
 #include <QStringList>
@@ -65,7 +65,7 @@ public:
         qputenv("HOME", QFile::encodeName(folder.path()));
         TSQLiteUniProvider::Register();
         UTestKind::RegisterEngineClasses();
-        UWizardPartsClassInit::RegisterClasses();
+        UWizardClassInit::RegisterClasses();
         Source = std::make_unique<TPartsDatabase>(folder, QStringLiteral("source.db"));
         Target = std::make_unique<TPartsDatabase>(folder, QStringLiteral("target.db"));
         SourceDBObject = Source->Object.get();

@@ -3,6 +3,7 @@
 // tests, and a session factory that registers the parts of the table, similar-tables and
 // all-tables sessions as the product does, with the run's executor.
 
+#include "engine/UEngineClassInit.h"
 #include "engine/model/UConvertSession.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "engine/model/UConvertTypeOptions.h"
@@ -12,13 +13,12 @@
 #include "engine/model/USourceSetOptions.h"
 #include "engine/run/UConvertSessionExecutor.h"
 #include "engine/run/ULogConvertOutputer.h"
-#include "engine/run/URunClassInit.h"
 #include "tests/support/TLinesOutputer.h"
 #include "tests/support/TTestSessionFactory.h"
 #include "tests/wizard/TPartsFixture.h"
+#include "wizard/UWizardClassInit.h"
 #include "wizard/parts/UTableItemMapDestColumnOptions.h"
 #include "wizard/parts/UTableItemMapSourceColumnOptions.h"
-#include "wizard/parts/UWizardSetsClassInit.h"
 
 #include <QStringList>
 
@@ -46,8 +46,9 @@ protected:
         RegisterDestTypeClass(QStringLiteral("Table"), Kind::DestOptions, QStringLiteral("TableDestOptions"));
         RegisterDestTypeClass(QStringLiteral("Table"), Kind::DestSetContainOptions,
                               QStringLiteral("SchemaContainOptions"));
-        UWizardSetsClassInit::RegisterClasses(*this);
-        URunClassInit::RegisterFrameworkClasses(*this);
+        UWizardClassInit::RegisterClasses();
+        UWizardClassInit::RegisterFrameworkClasses(*this);
+        UEngineClassInit::RegisterFrameworkClasses(*this);
     }
 };
 

@@ -1,7 +1,7 @@
 // Matching by name: source tables to the target schema's tables on the item-map page, and
 // source columns to target columns where a map is made without the user.
 
-#include "database/oracle/UOracleDBClassInit.h"
+#include "database/UDatabaseClassInit.h"
 #include "foundation/UStringList.h"
 #include "tests/testkind/UTestKind.h"
 #include "tests/wizard/TPartsFixture.h"
@@ -17,7 +17,7 @@ class TestItemMapDestChoices : public QObject
 private slots:
     void initTestCase()
     {
-        UOracleDBClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
         UTestKind::RegisterDatabaseClasses();
     }
 

@@ -3,6 +3,7 @@
 // program makes it, a source and a target SQLite file per test, and the logon through the
 // two-tab window as a person logs on.
 
+#include "app/forms/UAppFormsClassInit.h"
 #include "app/forms/UAppSettings.h"
 #include "app/forms/UDBConvertFormManager.h"
 #include "app/forms/ULogonBatchFileCreateDlg.h"
@@ -22,8 +23,7 @@
 #include "tests/support/TModalDriver.h"
 #include "tests/testkind/engine/UTestKindEngine.h"
 #include "tests/testkind/forms/USqliteLogonForm.h"
-#include "wizard/forms/framework/UWizardFormsClassInit.h"
-#include "wizard/forms/pages/UWizardPagesClassInit.h"
+#include "wizard/forms/UWizardFormsClassInit.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -55,10 +55,10 @@ public:
         TSQLiteUniProvider::Register();
         UTestKind::RegisterEngineClasses();
         TSqliteLogonForm::Register();
-        TLogonBatchFileCreateDlg::Register();
+        UAppFormsClassInit::RegisterClasses();
         TTestKindQuillmere::Instance();
         UWizardFormsClassInit::RegisterClasses(*SessionObjectFactory);
-        UWizardPagesClassInit::RegisterPages(*SessionObjectFactory);
+        UWizardFormsClassInit::RegisterPages(*SessionObjectFactory);
     }
 
     // Every test starts from empty settings.

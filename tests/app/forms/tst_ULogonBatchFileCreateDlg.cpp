@@ -3,6 +3,7 @@
 // refused, and "Create && Schedule Task" handing the launcher to the task list.
 
 #include "app/cmdline/ULogonBatchFileCreator.h"
+#include "app/forms/UAppFormsClassInit.h"
 #include "app/forms/ULogonBatchFileCreateDlg.h"
 #include "app/tasks/forms/TaskList.h"
 #include "app/tasks/forms/TaskWizard.h"
@@ -67,7 +68,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-        TLogonBatchFileCreateDlg::Register();
+        UAppFormsClassInit::RegisterClasses();
     }
 
     void init()

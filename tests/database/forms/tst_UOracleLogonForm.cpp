@@ -4,9 +4,9 @@
 
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
+#include "database/UDatabaseClassInit.h"
 #include "database/forms/UDatabaseFormsClassInit.h"
 #include "database/forms/UOracleLogonForm.h"
-#include "database/oracle/UOracleDBClassInit.h"
 #include "database/oracle/UOracleDBLogonOption.h"
 #include "foundation/URegistryUtil.h"
 #include "platform/dac/UDacConnection.h"
@@ -103,7 +103,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-        UOracleDBClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
         UDatabaseFormsClassInit::RegisterClasses();
         m_keys.SetValue(QStringLiteral("HOME0"), QStringLiteral("TNS_ADMIN"), m_dir.path());
         UOraUtil::SetMachineKeys(&m_keys);

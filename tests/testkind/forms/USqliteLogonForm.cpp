@@ -3,6 +3,7 @@
 #include "foundation/UFileDialogs.h"
 #include "foundation/URttiUtil.h"
 #include "foundation/UUserDialogs.h"
+#include "foundation/forms/UFormClasses.h"
 #include "tests/testkind/USqliteDBLogonOption.h"
 #include "ui_USqliteLogonForm.h"
 
@@ -19,9 +20,7 @@ TSqliteLogonForm::~TSqliteLogonForm() = default;
 
 void TSqliteLogonForm::Register()
 {
-    TRttiUtil::RegisterComponentFactory(staticQualifiedName(), [](QObject *owner) -> QObject * {
-        return new TSqliteLogonForm(qobject_cast<QWidget *>(owner));
-    });
+    UFormClasses::Register<TSqliteLogonForm>();
 }
 
 void TSqliteLogonForm::btnBrowseClick()

@@ -9,6 +9,8 @@
 // Each stub checks one thing on Next and says so, and records what the wizard asked of it.
 
 #include "app/UHarrowgateSessionObjectFactory.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "engine/model/UConvertTypeOptions.h"
 #include "engine/model/USourceOptions.h"
@@ -16,22 +18,18 @@
 #include "foundation/UUserDialogs.h"
 #include "foundation/forms/UEventGate.h"
 #include "tests/wizard/TPartsFixture.h"
+#include "wizard/forms/UWizardFormsClassInit.h"
 #include "wizard/forms/framework/UDestController.h"
 #include "wizard/forms/framework/UDestSetControllers.h"
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/UItemMapController.h"
 #include "wizard/forms/framework/UUIPackage.h"
-#include "wizard/forms/framework/UWizardFormsClassInit.h"
 #include "wizard/forms/pages/UPartUIPackages.h"
 #include "wizard/forms/pages/UPreviewController.h"
-#include "wizard/forms/pages/UWizardPagesClassInit.h"
 #include "wizard/parts/USchemaChoiceOptions.h"
 #include "wizard/parts/USchemaContainOptions.h"
 #include "wizard/parts/USourceItemsOptions.h"
 #include "wizard/parts/UTableDestOptions.h"
-
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -306,7 +304,7 @@ public:
     {
         auto factory = TConvertSessionObjectFactory::Create<TProductWizardFactory>();
         UWizardFormsClassInit::RegisterClasses(*factory);
-        UWizardPagesClassInit::RegisterPages(*factory);
+        UWizardFormsClassInit::RegisterPages(*factory);
         factory->RegisterStandIns();
         return factory;
     }

@@ -16,14 +16,13 @@
 #include "tests/support/TWizardWalk.h"
 #include "tests/support/UScreenshot.h"
 #include "tests/wizard/TPartsFixture.h"
+#include "wizard/forms/UWizardFormsClassInit.h"
 #include "wizard/forms/framework/UConvertWizard.h"
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/USessionManager.h"
 #include "wizard/forms/framework/UWizardDlg.h"
-#include "wizard/forms/framework/UWizardFormsClassInit.h"
 #include "wizard/forms/pages/UConvertWizards.h"
 #include "wizard/forms/pages/USessionSaveDlg.h"
-#include "wizard/forms/pages/UWizardPagesClassInit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -64,7 +63,7 @@ struct TWalkFixture
     {
         Factory = TConvertSessionObjectFactory::Create<THarrowgateSessionObjectFactory>();
         UWizardFormsClassInit::RegisterClasses(*Factory);
-        UWizardPagesClassInit::RegisterPages(*Factory);
+        UWizardFormsClassInit::RegisterPages(*Factory);
         SessionObjectFactory = Factory.get();
         SessionManager = &Manager;
     }
@@ -164,7 +163,8 @@ private slots:
     {
         QTest::addColumn<QString>("shownFirst");
         QTest::addColumn<QString>("query");
-        const QString query = QStringLiteral("select ID, CODE, PRICE * 2 as DOUBLED from ORDERS where ID <> 2");
+        const QString query =
+            QStringLiteral("select ID, CODE, PRICE * 2 as DOUBLED from ORDERS where ID <> 2");
         QStringList codes;
         for (int i = 0; i < 40; ++i)
             codes << QStringLiteral("'NOT A CODE %1'").arg(i);

@@ -6,9 +6,9 @@
 #include "engine/model/UConvertTypeOptions.h"
 #include "foundation/UException.h"
 #include "tests/support/TTestSessionFactory.h"
+#include "wizard/forms/UWizardFormsClassInit.h"
 #include "wizard/forms/framework/UItemMapColumnControllers.h"
 #include "wizard/forms/framework/UItemMapController.h"
-#include "wizard/forms/framework/UWizardFormsClassInit.h"
 #include "wizard/forms/pages/UPartUIPackages.h"
 #include "wizard/framework/UNToNItemMapOptions.h"
 

@@ -15,14 +15,13 @@
 #include "tests/support/TWizardWalk.h"
 #include "tests/support/UScreenshot.h"
 #include "tests/wizard/TPartsFixture.h"
+#include "wizard/forms/UWizardFormsClassInit.h"
 #include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
 #include "wizard/forms/framework/UConvertWizard.h"
 #include "wizard/forms/framework/UGridCells.h"
 #include "wizard/forms/framework/UItemMapColumnViews.h"
 #include "wizard/forms/framework/UWizardDlg.h"
-#include "wizard/forms/framework/UWizardFormsClassInit.h"
 #include "wizard/forms/pages/UConvertWizards.h"
-#include "wizard/forms/pages/UWizardPagesClassInit.h"
 #include "wizard/forms/parts/UMapFieldsDlg.h"
 
 #include <QAbstractItemView>
@@ -56,7 +55,7 @@ private slots:
         m_parts = std::make_unique<TPartsFixture>();
         m_factory = TConvertSessionObjectFactory::Create<THarrowgateSessionObjectFactory>();
         UWizardFormsClassInit::RegisterClasses(*m_factory);
-        UWizardPagesClassInit::RegisterPages(*m_factory);
+        UWizardFormsClassInit::RegisterPages(*m_factory);
         SessionObjectFactory = m_factory.get();
         TPartsDatabase &source = *m_parts->Source;
         for (int i = 1; i <= 3; ++i) {

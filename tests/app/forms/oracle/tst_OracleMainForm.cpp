@@ -6,6 +6,7 @@
 // copy is started from the menu, walked, run, saved and closed, its rows then in the target.
 
 #include "app/UQuillmere.h"
+#include "app/forms/UAppFormsClassInit.h"
 #include "app/forms/UAppSettings.h"
 #include "app/forms/UDBConvertFormManager.h"
 #include "app/forms/ULogonBatchFileCreateDlg.h"
@@ -15,12 +16,12 @@
 #include "app/forms/USqlResultModel.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
+#include "database/UDatabaseClassInit.h"
 #include "database/forms/UDBToDBLogonForm.h"
 #include "database/forms/UDatabaseFormsClassInit.h"
 #include "database/forms/UOracleLogonForm.h"
-#include "database/oracle/UOracleDBClassInit.h"
+#include "engine/UEngineClassInit.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
-#include "engine/oracle/UOracleConvertClassInit.h"
 #include "foundation/URegistryUtil.h"
 #include "foundation/forms/USqlEditor.h"
 #include "tests/app/forms/TMainFormViews.h"
@@ -30,9 +31,8 @@
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/TWizardWalk.h"
 #include "tests/support/UScreenshot.h"
+#include "wizard/forms/UWizardFormsClassInit.h"
 #include "wizard/forms/framework/USessionManager.h"
-#include "wizard/forms/framework/UWizardFormsClassInit.h"
-#include "wizard/forms/pages/UWizardPagesClassInit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -170,14 +170,13 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
         // As the program starts: its own classes, the application object, then the window
         // path's classes.
-        UOracleDBClassInit::RegisterClasses();
-        UOracleConvertClassInit::RegisterClasses();
+        UDatabaseClassInit::RegisterClasses();
+        UEngineClassInit::RegisterClasses();
         UDatabaseFormsClassInit::RegisterClasses();
         TQuillmere::Instance();
-        TLogonBatchFileCreateDlg::Register();
-        TMainForm::Register();
+        UAppFormsClassInit::RegisterClasses();
         UWizardFormsClassInit::RegisterClasses(*SessionObjectFactory);
-        UWizardPagesClassInit::RegisterPages(*SessionObjectFactory);
+        UWizardFormsClassInit::RegisterPages(*SessionObjectFactory);
         TRegistryFacade::DeleteKey(QStringLiteral("Software"));
         TAppSettings::Load();
         SessionManager = &m_sessionManager;

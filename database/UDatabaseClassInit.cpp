@@ -1,4 +1,4 @@
-#include "database/oracle/UOracleDBClassInit.h"
+#include "database/UDatabaseClassInit.h"
 
 #include "database/oracle/UOracleDBDictionary.h"
 #include "database/oracle/UOracleDBHelper.h"
@@ -7,10 +7,9 @@
 #include "foundation/URttiUtil.h"
 #include "platform/oci/OracleUniProvider.h"
 
-void UOracleDBClassInit::RegisterClasses()
+void UDatabaseClassInit::RegisterClasses()
 {
-    // In this order, each as it is built: TOracleUniProvider, TOracleLogonForm,
-    // TOracleDBLogonOption, TOracleTableCreator, TOracleDBHelper, TOracleDBDictionary.
+    // In the order the kind's units are built; its logon form is the forms library's.
     OracleUniProvider::RegisterProvider();
     TRttiUtil::RegisterClass<TOracleDBLogonOption>();
     TRttiUtil::RegisterClass<TOracleTableCreator>();
