@@ -2,7 +2,7 @@
 // it, never one above, never a window header below the forms, and an outside library's
 // headers only in the one library that stands in for it. The build's link lines would let a
 // stray include through as long as some library above happens to be linked; this keeps the
-// layers as drawn.
+// layers as drawn. Each library also registers its classes by name in one unit only.
 
 #include "tests/support/TTestFiles.h"
 
@@ -145,6 +145,55 @@ QStringList Breaches(const QString &root, const QSet<QString> &widgetsHeaders)
     return found;
 }
 
+// The files of each library that register classes by name, the registries' own code aside:
+// a newcomer following a registered name finds every line of a library in one unit.
+QHash<QString, QStringList> RegisteringFiles(const QString &root)
+{
+    static const QRegularExpression registration(QStringLiteral(
+        R"(\b(RegisterClass<|RegisterComponentFactory\(|RegisterFrameworkClass\b|RegisterForm\(|)"
+        R"(UFormClasses::Register<|UDacProviders::Register\(|RegisterSourceTypeClass\(|)"
+        R"(RegisterDestTypeClass\(|TFrameworkClassRegistrar\b))"));
+    static const QSet<QString> registries{"foundation/URttiUtil.h",
+                                          "foundation/URttiUtil.cpp",
+                                          "foundation/forms/UFormClasses.h",
+                                          "platform/dac/UDacProvider.h",
+                                          "platform/dac/UDacProvider.cpp",
+                                          "engine/model/UConvertSessionObjectFactory.h",
+                                          "engine/model/UConvertSessionObjectFactory.cpp",
+                                          "engine/model/UFrameworkClassRegistrar.h"};
+    QHash<QString, QStringList> found;
+    for (const TLibrary &library : Libraries()) {
+        QDirIterator files(root + QLatin1Char('/') + library.Folder,
+                           {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = QDir(root).relativeFilePath(files.next());
+            if (LibraryOfFolder(path) != &library || registries.contains(path))
+                continue;
+            QFile file(root + QLatin1Char('/') + path);
+            if (!file.open(QIODevice::ReadOnly))
+                found[library.Name] << path + QStringLiteral(" (cannot be read)");
+            else if (registration.match(QString::fromUtf8(file.readAll())).hasMatch())
+                found[library.Name] << path;
+        }
+    }
+    for (QStringList &paths : found)
+        paths.sort();
+    return found;
+}
+
+// "<library>: <file>, <file>" for each library registering in more than one file.
+QStringList SpreadRegistrations(const QString &root)
+{
+    QStringList spread;
+    const QHash<QString, QStringList> found = RegisteringFiles(root);
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        if (it.value().size() > 1)
+            spread << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    spread.sort();
+    return spread;
+}
+
 } // namespace
 
 class tst_LibraryGraph : public QObject
@@ -177,6 +226,48 @@ private slots:
             }
         }
         QCOMPARE(unowned, QStringList());
+    }
+
+    void everyLibraryRegistersInOneUnit()
+    {
+        const QString root = QStringLiteral(QM_TEST_SOURCE_DIR "/../..");
+        QCOMPARE(SpreadRegistrations(root), QStringList());
+        // The product's own registrations, so that a check finding nothing is known to look.
+        const QHash<QString, QStringList> found = RegisteringFiles(root);
+        QCOMPARE(found.value(QStringLiteral("qm_wizard_forms")),
+                 QStringList{QStringLiteral("wizard/forms/UWizardFormsClassInit.cpp")});
+        QCOMPARE(found.value(QStringLiteral("qm_app")),
+                 QStringList{QStringLiteral("app/UHarrowgateSessionObjectFactory.cpp")});
+    }
+
+    void spreadRegistrationsAreFound_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("spread");
+        QTest::newRow("two units of one library")
+            << QStringList{"wizard/parts/UPartsInit.cpp", "wizard/framework/USetsInit.cpp"}
+            << QStringList{"qm_wizard: wizard/framework/USetsInit.cpp, wizard/parts/UPartsInit.cpp"};
+        QTest::newRow("one unit in each of two libraries")
+            << QStringList{"wizard/UWizardClassInit.cpp", "wizard/forms/UWizardFormsClassInit.cpp"}
+            << QStringList();
+        QTest::newRow("the registries' own code")
+            << QStringList{"engine/UEngineClassInit.cpp", "engine/model/UConvertSessionObjectFactory.cpp",
+                           "engine/model/UFrameworkClassRegistrar.h"}
+            << QStringList();
+    }
+    void spreadRegistrationsAreFound()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, spread);
+        QTemporaryDir tree;
+        QVERIFY(tree.isValid());
+        for (const QString &file : files)
+            TTestFiles::Write(tree.filePath(file),
+                              QByteArray("void Register() { TRttiUtil::RegisterClass<TPart>(); }\n"));
+        TTestFiles::Write(
+            tree.filePath(QStringLiteral("engine/io/UReader.cpp")),
+            QByteArray("// RegisterClasses() is called by the engine's unit.\nvoid Read() {}\n"));
+        QCOMPARE(SpreadRegistrations(tree.path()), spread);
     }
 
     // The check on small trees of its own, so that a check that finds nothing is known to look.
