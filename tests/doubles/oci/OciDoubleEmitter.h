@@ -23,6 +23,9 @@ struct TType
 TType TypeOfDeclared(const std::string &declared);
 // The value kind the value functions take: a timestamp's with its fraction digits.
 std::string KindText(const TType &type);
+// A TIMESTAMP WITH LOCAL TIME ZONE value, which keeps the database zone's reading; in an
+// expression it is the session's (SQL Language Reference, Datetime Data Types).
+bool IsLocalZone(const TType &type);
 TType TypeOfKind(const std::string &kind);
 bool IsDateKind(const std::string &kind);
 

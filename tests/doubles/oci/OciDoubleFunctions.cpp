@@ -346,13 +346,6 @@ TEmitted LobSubstr(const TCall &call)
                  characters ? "CHAR" : "RAW");
 }
 
-// A TIMESTAMP WITH LOCAL TIME ZONE column keeps the database zone's reading; in an
-// expression it is the session's (SQL Language Reference, Datetime Data Types).
-bool IsLocalZone(const TType &type)
-{
-    return type.Kind == "TIMESTAMP_TZ" && ParseOracleType(type.Declared).SqlType == UOci::SQLT_TIMESTAMP_LTZ;
-}
-
 std::string InSessionZone(const TCall &call, std::size_t i)
 {
     return IsLocalZone(call.Args[i].Type) ? call.Call("QM_IN_SESSION_ZONE", {call.Sql(i)}) : call.Sql(i);

@@ -108,6 +108,11 @@ TType TypeOfDeclared(const std::string &declared)
     return type;
 }
 
+bool IsLocalZone(const TType &type)
+{
+    return type.Kind == "TIMESTAMP_TZ" && ParseOracleType(type.Declared).SqlType == UOci::SQLT_TIMESTAMP_LTZ;
+}
+
 std::string KindText(const TType &type)
 {
     if (type.Kind == "INTERVAL_YM" || type.Kind == "INTERVAL_DS") {

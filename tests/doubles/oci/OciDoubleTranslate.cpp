@@ -149,6 +149,13 @@ std::string TEmitter::AsChar(const TEmitted &value) const
     const std::string &kind = value.Type.Kind;
     if (kind == "LONG")
         Refuse(932, "inconsistent datatypes: expected CHAR got LONG");
+    // A local time zone value converts as TO_CHAR without a format writes it: the session's
+    // reading in the default timestamp format.
+    if (IsLocalZone(value.Type)) {
+        const TOracleType oracle = ParseOracleType(value.Type.Declared);
+        return Call("QM_TO_CHAR", {Call("QM_IN_SESSION_ZONE", {value.Sql}),
+                                   Quoted("TIMESTAMP(" + std::to_string(oracle.HasScale ? oracle.Scale : 6) + ")")});
+    }
     if (kind == "NUMBER" || IsDateKind(kind))
         return Call("QM_TO_CHAR", {value.Sql, Quoted(KindText(value.Type))});
     if (kind == "RAW" || kind == "BLOB")

@@ -261,18 +261,19 @@ private slots:
     }
 
     // SQL Language Reference, TO_CHAR (datetime): a TIMESTAMP WITH LOCAL TIME ZONE value is
-    // written in the session's zone, without a format in the default timestamp format, and
-    // Datetime Expressions: AT TIME ZONE takes its instant.
+    // written in the session's zone, without a format in the default timestamp format, as an
+    // implicit conversion to text writes it (Data Type Comparison Rules, Implicit Data
+    // Conversion: the default format); Datetime Expressions: AT TIME ZONE takes its instant.
     void localTimeZoneValuesInExpressionsAreInTheSessionZone_data()
     {
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("offset") << "-08:00"
                                 << QStringList{"1999-12-01 10:00:00 -08:00|1999-12-01 10:00:00.000000|1999-12-01 "
-                                               "18:00:00 +00:00"};
+                                               "18:00:00 +00:00|[1999-12-01 10:00:00.000000]"};
         QTest::newRow("region") << "Europe/Berlin"
                                 << QStringList{"1999-12-01 19:00:00 +01:00|1999-12-01 19:00:00.000000|1999-12-01 "
-                                               "18:00:00 +00:00"};
+                                               "18:00:00 +00:00|[1999-12-01 19:00:00.000000]"};
     }
     void localTimeZoneValuesInExpressionsAreInTheSessionZone()
     {
@@ -288,10 +289,11 @@ private slots:
         QStringList shown;
         for (const std::vector<TDacValue> &row :
              Query(*connection, QStringLiteral("SELECT TO_CHAR(SEEN, 'YYYY-MM-DD HH24:MI:SS TZH:TZM'), TO_CHAR(SEEN), "
-                                               "TO_CHAR(SEEN AT TIME ZONE '+00:00', 'YYYY-MM-DD HH24:MI:SS TZH:TZM') "
-                                               "FROM LOCAL_TEXTS"))
+                                               "TO_CHAR(SEEN AT TIME ZONE '+00:00', 'YYYY-MM-DD HH24:MI:SS TZH:TZM'), "
+                                               "'[' || SEEN || ']' FROM LOCAL_TEXTS"))
                  .Rows)
-            shown << row[0].AsString() + QLatin1Char('|') + row[1].AsString() + QLatin1Char('|') + row[2].AsString();
+            shown << row[0].AsString() + QLatin1Char('|') + row[1].AsString() + QLatin1Char('|') + row[2].AsString() +
+                         QLatin1Char('|') + row[3].AsString();
         QCOMPARE(shown, rows);
     }
 
