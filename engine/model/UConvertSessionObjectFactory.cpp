@@ -419,7 +419,13 @@ std::unique_ptr<TConvertSession>
 TConvertSessionObjectFactory::LoadedSession(const QString &fileName, const TMyIniFile &file,
                                             std::unique_ptr<TConvertTypeOptions> typeOptions)
 {
-    std::unique_ptr<TConvertSession> session = NewSessionFromTypeOptions(std::move(typeOptions));
+    std::unique_ptr<TConvertSession> session;
+    {
+        // Only the models made here are loaded from the file; those its load makes (the items
+        // of a set) take their defaults as before.
+        const TDataConvertModel::TMadeForLoad madeForLoad;
+        session = NewSessionFromTypeOptions(std::move(typeOptions));
+    }
     session->LoadFromFile(fileName, file);
     return session;
 }

@@ -7,6 +7,25 @@
 
 #include <limits>
 
+namespace {
+int MadeForLoadDepth = 0;
+} // namespace
+
+TDataConvertModel::TMadeForLoad::TMadeForLoad()
+{
+    ++MadeForLoadDepth;
+}
+
+TDataConvertModel::TMadeForLoad::~TMadeForLoad()
+{
+    --MadeForLoadDepth;
+}
+
+bool TDataConvertModel::MadeForLoad()
+{
+    return MadeForLoadDepth > 0;
+}
+
 void TDataConvertModel::SaveToFile(const QString &fileName, const QString &section) const
 {
     TMyIniFile ini(QFileInfo(fileName).absoluteFilePath());

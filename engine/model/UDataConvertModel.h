@@ -40,4 +40,17 @@ public:
     // the key, the value and the file, because a run that quietly copied other rows or
     // tolerated other errors than asked would look like a success.
     static int ReadCount(const TMyIniFile &ini, const QString &section, const QString &key, int defaultValue);
+
+    // While one lives, the models made are loaded from a session file right after: a default
+    // the file's load replaces in any case (the target's schema and its table names) is not
+    // asked of a database, which would cost every scheduled run a round trip.
+    class TMadeForLoad
+    {
+    public:
+        TMadeForLoad();
+        ~TMadeForLoad();
+        TMadeForLoad(const TMadeForLoad &) = delete;
+        TMadeForLoad &operator=(const TMadeForLoad &) = delete;
+    };
+    static bool MadeForLoad();
 };

@@ -12,8 +12,10 @@ const QString OldSchemaKey = QStringLiteral("Schema");
 } // namespace
 
 TDestSchemaOptions::TDestSchemaOptions()
-    : DestSchema(UPartObjects::TargetDB().GetDBDictionary()->GetCurrentSchema())
-{}
+{
+    if (!MadeForLoad())
+        DestSchema = UPartObjects::TargetDB().GetDBDictionary()->GetCurrentSchema();
+}
 
 void TDestSchemaOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
 {

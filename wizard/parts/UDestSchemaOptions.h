@@ -9,7 +9,8 @@ class TDestSchemaOptions final : public TDataConvertModel
 {
     QM_OBJECT(UDestSchemaOptions, TDestSchemaOptions)
 public:
-    // The current schema of the process-wide target database object: the logged-on user's.
+    // The current schema of the process-wide target database object: the logged-on user's;
+    // none when made for a load (TDataConvertModel::TMadeForLoad), which sets it.
     TDestSchemaOptions();
 
     // Key "DestSchema".

@@ -15,7 +15,9 @@ TSchemaContainOptions::TSchemaContainOptions()
       m_batchOptions(std::make_unique<TDestBatchDBOptions>()), m_tableNames(std::make_unique<TStringList>()),
       m_dbObject(&UPartObjects::TargetDB())
 {
-    RefreshTableNames();
+    // A load reads them for the schema it sets (AfterLoad).
+    if (!MadeForLoad())
+        RefreshTableNames();
 }
 
 TSchemaContainOptions::~TSchemaContainOptions() = default;
