@@ -149,6 +149,17 @@ void TOciBindSet::SetData(TBuffer &buffer, QByteArrayView bytes)
     buffer.View = buffer.Data;
 }
 
+void TOciBindSet::SetDecimalText(TBuffer &buffer, const QString &text)
+{
+    // A sign, digits and at most one point: each character is its own byte, written into
+    // the room the buffer kept from earlier executions rather than into a new array.
+    buffer.Data.resize(text.size());
+    char *out = buffer.Data.data();
+    for (const QChar c : text)
+        *out++ = static_cast<char>(c.unicode());
+    buffer.View = buffer.Data;
+}
+
 void TOciBindSet::Refer(TBuffer &buffer, QByteArrayView bytes)
 {
     buffer.View = bytes;
@@ -492,7 +503,7 @@ void TOciBindSet::Fill(TBuffer &buffer, const TDacBindValue &param)
     case TDacValue::vkDecimal:
         // The session's numeric characters are fixed to ".," at logon, so the server reads
         // the exact text as a number without passing through a binary float.
-        Share(buffer, value.AsDecimalText().toLatin1());
+        SetDecimalText(buffer, value.AsDecimalText());
         SetText(buffer, SQLT_CHR);
         break;
     case TDacValue::vkString:

@@ -74,6 +74,8 @@ private:
     TBuffer &NewBuffer();
     // The buffer's value from bytes copied into the room it has.
     static void SetData(TBuffer &buffer, QByteArrayView bytes);
+    // An exact decimal's text (ASCII by construction) in the buffer's own room.
+    static void SetDecimalText(TBuffer &buffer, const QString &text);
     // The buffer's value from bytes that stay where they are until the execution ends.
     static void Refer(TBuffer &buffer, QByteArrayView bytes);
     // The buffer's value from bytes it shares.

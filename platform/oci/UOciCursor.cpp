@@ -611,7 +611,7 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         }
         return TDacValue::FromDecimal(text);
     }
-    return TDacValue::FromString(QString::fromUtf8(data, length));
+    return TDacValue::FromUtf8(QByteArrayView(data, length), &m_texts);
 }
 
 TDacValue TOciCursor::ReadInterval(const TColumn &column, ub4 row) const

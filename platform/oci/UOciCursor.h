@@ -84,4 +84,7 @@ private:
     // The failure of the last array fetch, raised once its rows before the failing one are out.
     std::exception_ptr m_failure;
     qint64 m_rowsFetched = 0;
+    // The texts of the rows, kept as the UTF-8 the connection's character set hands over: a
+    // writer into another UTF-8 database binds them as they are, with no UTF-16 between.
+    TUtf8TextArena m_texts;
 };
