@@ -11,6 +11,7 @@
 #include "tests/doubles/oci/OciDoubleValues.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace OciDouble {
 
@@ -298,6 +299,53 @@ void LastDay(sqlite3_context *context, int count, sqlite3_value **values)
     });
 }
 
+// QM_ADD_DAYS(date, days, sign): a date plus (sign 1) or minus (-1) a number of days,
+// fractions of a day included, to the second (SQL Language Reference, Datetime/Interval
+// Arithmetic), on the double's own calendar, which holds the years before Christ as SQLite's
+// datetime() does not; ORA-01841 past the years a DATE holds.
+void AddDays(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    Guarded(context, [&] {
+        Arguments(count, 3, 3);
+        if (AnyNull(count, values)) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const TStamp stamp = DateArgument(values[0]);
+        const double days = sqlite3_value_int(values[2]) * std::strtod(PlainText(DecimalOfValue(values[1])).c_str(), nullptr);
+        // Milliseconds first, as SQLite's date arithmetic kept them, then whole seconds.
+        const long long milliseconds = SecondsOf(stamp) * 1000 + std::llround(days * 86400000.0);
+        const long long seconds = milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
+        const long long day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+        TStamp result = Midnight(day);
+        const long long inDay = seconds - day * 86400;
+        result.Hour = static_cast<int>(inDay / 3600);
+        result.Minute = static_cast<int>(inDay % 3600 / 60);
+        result.Second = static_cast<int>(inDay % 60);
+        if (result.Year < -4712 || result.Year > 9999)
+            throw TOraError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+        ResultText(context, StoredText(result, TDateKind::Date));
+    });
+}
+
+// QM_DAYS_BETWEEN(a, b): a - b in days, fractions of a day included (SQL Language Reference,
+// Datetime/Interval Arithmetic: DATE - DATE is a number of days).
+void DaysBetween(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    Guarded(context, [&] {
+        Arguments(count, 2, 2);
+        if (AnyNull(count, values)) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const long long seconds = SecondsOf(DateArgument(values[0])) - SecondsOf(DateArgument(values[1]));
+        if (seconds % 86400 == 0)
+            sqlite3_result_int64(context, seconds / 86400);
+        else
+            sqlite3_result_double(context, static_cast<double>(seconds) / 86400.0);
+    });
+}
+
 } // namespace
 
 void RegisterDateFunctions(sqlite3 *db, TSession *session)
@@ -306,7 +354,8 @@ void RegisterDateFunctions(sqlite3 *db, TSession *session)
     const std::pair<const char *, TFunction> functions[] = {
         {"QM_TRUNC_DATE", RoundOrTruncate<false>}, {"QM_ROUND_DATE", RoundOrTruncate<true>},
         {"QM_ADD_MONTHS", AddMonths},              {"QM_MONTHS_BETWEEN", MonthsBetween},
-        {"QM_LAST_DAY", LastDay},
+        {"QM_LAST_DAY", LastDay},                  {"QM_ADD_DAYS", AddDays},
+        {"QM_DAYS_BETWEEN", DaysBetween},
     };
     for (const auto &[name, function] : functions)
         sqlite3_create_function(db, name, -1, SQLITE_UTF8, session, function, nullptr, nullptr);

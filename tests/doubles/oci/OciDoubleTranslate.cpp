@@ -284,16 +284,14 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
                 Refuse(932, "inconsistent datatypes: expected NUMBER got LONG");
         const bool leftDate = IsDateKind(left.Type.Kind), rightDate = IsDateKind(right.Type.Kind);
         if (leftDate && rightDate && expr.Text == "-")
-            return TEmitted{"(julianday(substr(" + left.Sql + ", 1, 19)) - julianday(substr(" + right.Sql +
-                                ", 1, 19)))",
-                            TypeOfKind("NUMBER")};
+            return TEmitted{Call("QM_DAYS_BETWEEN", {left.Sql, right.Sql}), TypeOfKind("NUMBER")};
         if ((leftDate || rightDate) && (expr.Text == "+" || expr.Text == "-")) {
             const TEmitted &date = leftDate ? left : right;
             const TEmitted &days = leftDate ? right : left;
             if (rightDate && expr.Text == "-")
                 Refuse(932, "inconsistent datatypes: expected NUMBER got DATE");
-            return TEmitted{"datetime(substr(" + date.Sql + ", 1, 19), printf('%+.9f days', " +
-                                std::string(expr.Text == "-" ? "-" : "") + AsKind(days, "NUMBER") + "))",
+            const std::string number = AsKind(days, "NUMBER");
+            return TEmitted{Call("QM_ADD_DAYS", {date.Sql, number, expr.Text == "-" ? "-1" : "1"}),
                             TypeOfKind("DATE")};
         }
         for (const TEmitted *side : {&left, &right})

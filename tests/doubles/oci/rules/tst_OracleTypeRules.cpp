@@ -200,6 +200,20 @@ private slots:
             "SQL Language Reference, ADD_MONTHS: the last day of the resulting month");
         row("ADD_MONTHS from a last day", "TO_CHAR(ADD_MONTHS(DATE '2024-04-30', 1), 'YYYY-MM-DD')", "2024-05-31",
             "SQL Language Reference, ADD_MONTHS: a last day gives the last day");
+        row("a date plus days", "TO_CHAR(DATE '2024-02-28' + 2, 'YYYY-MM-DD HH24:MI:SS')", "2024-03-01 00:00:00",
+            "SQL Language Reference, Datetime/Interval Arithmetic: DATE + number adds days");
+        row("a date plus a fraction of a day", "TO_CHAR(DATE '2024-01-01' + 1/24, 'YYYY-MM-DD HH24:MI:SS')",
+            "2024-01-01 01:00:00", "SQL Language Reference, Datetime/Interval Arithmetic: fractions of a day");
+        row("a date before Christ plus days", "TO_CHAR(TO_DATE('-4712-01-01', 'SYYYY-MM-DD') + 31, 'SYYYY-MM-DD')", "-4712-02-01",
+            "SQL Language Reference, Datetime Data Types: DATE from January 1, 4712 BC");
+        row("a date minus days into the year before", "TO_CHAR(DATE '0001-01-01' - 1, 'SYYYY-MM-DD')", "-0001-12-31",
+            "SQL Language Reference, Datetime Data Types: the year before 1 AD is 1 BC");
+        row("days between dates before Christ", "TO_DATE('-4712-02-01', 'SYYYY-MM-DD') - TO_DATE('-4712-01-01', 'SYYYY-MM-DD')", "31",
+            "SQL Language Reference, Datetime/Interval Arithmetic: DATE - DATE is a number of days");
+        row("days and a fraction between dates", "(DATE '2024-01-02' - DATE '2024-01-01') * 24", "24",
+            "SQL Language Reference, Datetime/Interval Arithmetic");
+        row("past the last DATE", "DATE '9999-12-31' + 1",
+            "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", "Error Messages, ORA-01841");
         row("ADD_MONTHS back", "TO_CHAR(ADD_MONTHS(DATE '2024-03-15', -3), 'YYYY-MM-DD')", "2023-12-15",
             "SQL Language Reference, ADD_MONTHS");
         row("MONTHS_BETWEEN in 31-day months", "ROUND(MONTHS_BETWEEN(DATE '1995-02-02', DATE '1995-01-01'), 8)",
