@@ -180,20 +180,7 @@ private slots:
 
         const QSet<int> target = TargetIds();
         const QList<int> bad = BadIds(m_session->Fixture().BadRows(QStringLiteral("NUMS")));
-        const QSet<int> badSet(bad.begin(), bad.end());
-        QCOMPARE(badSet.size(), bad.size());
-        int lastCommitted = 0;
-        for (int id : target)
-            lastCommitted = qMax(lastCommitted, id);
-        QVERIFY(lastCommitted >= committedRows * 9 / 10);
-        for (int id = 1; id <= lastCommitted; ++id) {
-            const bool refused = id % 10 == 3;
-            QVERIFY2(target.contains(id) != refused, qPrintable(QString::number(id)));
-            QVERIFY2(badSet.contains(id) == refused, qPrintable(QStringLiteral("row %1 of the %2 committed, %3 bad rows")
-                                                                     .arg(id)
-                                                                     .arg(lastCommitted)
-                                                                     .arg(bad.size())));
-        }
+        VerifyRowsUpToTheLastCommit(target, bad, committedRows * 9 / 10);
     }
 
     // SIGTERM stops the copy as Stop does: the rows so far committed, the bad-row file
