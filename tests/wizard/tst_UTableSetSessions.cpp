@@ -267,6 +267,39 @@ private slots:
                  qPrintable(lines.join('\n')));
     }
 
+    // A schema other than the connection's own, holding a table the own schema holds too:
+    // saved and reopened, the session still copies from the schema chosen.
+    void allTablesSessionKeepsItsChosenSchema()
+    {
+        {
+            TDacConnection other;
+            TSqliteFile::Open(other, m_sets->FilePath(QStringLiteral("other.db")));
+            other.ExecSQL(QStringLiteral("create table EMP (EMPNO integer, ENAME text, NOTE text)"));
+            other.ExecSQL(QStringLiteral("insert into EMP values (7900, 'JAMES', 'z')"));
+        }
+        m_sets->Source->Object->GetConnection()->ExecSQL(
+            QStringLiteral("attach database '%1' as OTHER").arg(m_sets->FilePath(QStringLiteral("other.db"))));
+        const QString path = m_sets->WriteIni(
+            QStringLiteral("other.ula"), QStringLiteral("Load"),
+            {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
+             QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=OTHER"),
+             QStringLiteral("SelectedItems=EMP"), QStringLiteral("DestSchema=main"),
+             QStringLiteral("LoadType=Replace"), QStringLiteral("TableMaps=-1;EMP;EMP"),
+             QStringLiteral("FieldsMaps=\"EMP=-1;EMPNO;ID;;0|-1;ENAME;NAME;;0|0;NOTE;;;0\"")});
+        m_sets->Load(path)->SaveToFile(path);
+        QCOMPARE(TPartsFixture::Read(path, QStringLiteral("Load"), QStringLiteral("SourceSchema")),
+                 QStringLiteral("OTHER"));
+        for (int save = 1; save <= 2; ++save) {
+            auto session = m_sets->Load(path);
+            QCOMPARE(session->Description(), QStringLiteral("From : OTHER\r\nTo : main"));
+            int failed = -1;
+            const QStringList lines = m_sets->Run(*session, &failed);
+            QCOMPARE(failed, 0);
+            QCOMPARE(TargetRows(QStringLiteral("select ID, NAME from EMP")), QStringList({"7900|JAMES"}));
+            session->SaveToFile(path);
+        }
+    }
+
     void allTablesSessionSavesAndReloads()
     {
         const QString path = AllTablesFile(QStringLiteral("save.ula"), QStringLiteral("1"));

@@ -50,14 +50,25 @@ void TNItemSourceSetOptions::SaveToIni(TMyIniFile &ini, const QString &section) 
 {
     Choice().SaveToIni(ini, section);
     SourceOptions()->SaveToIni(ini, section);
+    // The source options share keys with the choice (the schema, whether views are listed)
+    // and hold only the item they were last set up for, or their defaults: the set copies
+    // from what the choice says, so its values stand where both write a key.
+    Choice().SaveToIni(ini, section);
 }
 
 void TNItemSourceSetOptions::LoadFromIni(const TMyIniFile &ini, const QString &section)
 {
     Choice().LoadFromIni(ini, section);
-    if (m_setType == SetTypeNTo1 || FileHoldsSourceOptions(ini.FileName()))
+    const bool ownKeys = m_setType == SetTypeNTo1 || FileHoldsSourceOptions(ini.FileName());
+    if (ownKeys)
         SourceOptions()->LoadFromIni(ini, section);
-    SourceOptions()->SetSourceName(Choice().GetFirstItem());
+    const QString first = Choice().GetFirstItem();
+    // Without keys of their own the source options' defaults name the connection's own
+    // schema: the first item is read where the choice says, as every item of the run is.
+    if (ownKeys)
+        SourceOptions()->SetSourceName(first);
+    else
+        Choice().ConfigSourceOptions(*SourceOptions(), 0);
     SourceOptions()->AfterLoad();
 }
 
