@@ -78,6 +78,51 @@ inline QString ErrorOf(IDacDriverConnection &connection, const QString &sql)
     return QString();
 }
 
+// Rows affected as text, or the server's message: one column of a rule table for DML and DDL.
+inline QString Outcome(IDacDriverConnection &connection, const QString &sql)
+{
+    try {
+        return QString::number(Exec(connection, sql));
+    } catch (const EDatabaseError &error) {
+        return error.Message();
+    }
+}
+
+// The value of a one-row query of the expression as text, "<NULL>" for NULL, or the server's
+// message.
+inline QString Evaluate(IDacDriverConnection &connection, const QString &expression)
+{
+    try {
+        const TResult result =
+            Query(connection, QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM DUAL"));
+        if (result.Rows.empty())
+            return QStringLiteral("<no row>");
+        const TDacValue &value = result.Rows.front().front();
+        return value.IsNull() ? QStringLiteral("<NULL>") : value.AsString();
+    } catch (const EDatabaseError &error) {
+        return error.Message();
+    }
+}
+
+// Every row of the query, its values joined by "|" with NULL as nullText; or the server's
+// message as the only row.
+inline QStringList RowTexts(IDacDriverConnection &connection, const QString &sql,
+                            const QString &nullText = QStringLiteral("<NULL>"))
+{
+    try {
+        QStringList rows;
+        for (const std::vector<TDacValue> &row : Query(connection, sql).Rows) {
+            QStringList values;
+            for (const TDacValue &value : row)
+                values << (value.IsNull() ? nullText : value.AsString());
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    } catch (const EDatabaseError &error) {
+        return {error.Message()};
+    }
+}
+
 inline void DropIfExists(IDacDriverConnection &connection, const QString &table)
 {
     try {

@@ -22,15 +22,6 @@ QString Column(IDacDriverConnection &connection, const QString &sql)
     }
 }
 
-QString Outcome(IDacDriverConnection &connection, const QString &sql)
-{
-    try {
-        return QString::number(Exec(connection, sql));
-    } catch (const EDatabaseError &error) {
-        return error.Message();
-    }
-}
-
 void AddColumns()
 {
     QTest::addColumn<QString>("sql");

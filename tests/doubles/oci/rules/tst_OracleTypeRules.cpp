@@ -15,32 +15,6 @@ namespace {
 
 const char *const Database = "TYPERULES";
 
-// Every row of a query, its columns joined by "|", or the error.
-QStringList Rows(IDacDriverConnection &connection, const QString &sql)
-{
-    try {
-        QStringList rows;
-        for (const std::vector<TDacValue> &row : Query(connection, sql).Rows) {
-            QStringList values;
-            for (const TDacValue &value : row)
-                values << (value.IsNull() ? QStringLiteral("<NULL>") : value.AsString());
-            rows << values.join(QLatin1Char('|'));
-        }
-        return rows;
-    } catch (const EDatabaseError &error) {
-        return {error.Message()};
-    }
-}
-
-QString Outcome(IDacDriverConnection &connection, const QString &sql)
-{
-    try {
-        return QString::number(Exec(connection, sql));
-    } catch (const EDatabaseError &error) {
-        return error.Message();
-    }
-}
-
 void CompareRows(const QString &sql, const QStringList &answer, const QStringList &expected, const QString &reference)
 {
     QVERIFY2(answer == expected,
@@ -241,16 +215,18 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, reference);
         const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(expression);
-        CompareRows(sql, Rows(*m_connection, sql), QStringList{expected}, reference);
+        CompareRows(sql, RowTexts(*m_connection, sql), QStringList{expected}, reference);
     }
 
     // SQL Language Reference, SELECT, row_limiting_clause.
     void limitsRowsAsTheRowLimitingClause()
     {
         const QString first = QStringLiteral("SELECT ID FROM NUMBERED ORDER BY ID FETCH FIRST 2 ROWS ONLY");
-        CompareRows(first, Rows(*m_connection, first), QStringList{"1", "2"}, QStringLiteral("FETCH FIRST"));
+        CompareRows(first, RowTexts(*m_connection, first), QStringList{"1", "2"},
+                    QStringLiteral("FETCH FIRST"));
         const QString next = QStringLiteral("SELECT ID FROM NUMBERED ORDER BY ID OFFSET 3 ROWS FETCH NEXT 2 ROWS ONLY");
-        CompareRows(next, Rows(*m_connection, next), QStringList{"4", "5"}, QStringLiteral("OFFSET, FETCH NEXT"));
+        CompareRows(next, RowTexts(*m_connection, next), QStringList{"4", "5"},
+                    QStringLiteral("OFFSET, FETCH NEXT"));
     }
     // SQL Language Reference, Data Types: the catalog's DATA_TYPE, DATA_PRECISION and
     // DATA_SCALE of each declared type.
@@ -262,7 +238,7 @@ private slots:
                                 "RL REAL, BD BINARY_DOUBLE, FLAG BOOLEAN)"));
         const QString sql = QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, DATA_PRECISION, DATA_SCALE FROM "
                                            "USER_TAB_COLUMNS WHERE TABLE_NAME = 'TYPED' ORDER BY COLUMN_ID");
-        CompareRows(sql, Rows(db, sql),
+        CompareRows(sql, RowTexts(db, sql),
                     QStringList{"YM|INTERVAL YEAR(2) TO MONTH|2|0", "DS|INTERVAL DAY(2) TO SECOND(6)|2|6",
                                 "YM4|INTERVAL YEAR(4) TO MONTH|4|0", "DS32|INTERVAL DAY(3) TO SECOND(2)|3|2",
                                 "DP|FLOAT|126|<NULL>", "RL|FLOAT|63|<NULL>", "BD|BINARY_DOUBLE|<NULL>|<NULL>",
@@ -321,7 +297,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, reference);
         const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(expression);
-        CompareRows(sql, Rows(*m_connection, sql), QStringList{expected}, reference);
+        CompareRows(sql, RowTexts(*m_connection, sql), QStringList{expected}, reference);
     }
 
     // SQL Language Reference, Boolean Data Type: TRUE and FALSE, the numbers (0 is FALSE, any
@@ -356,8 +332,10 @@ private slots:
         const int truth = 1;
         QCOMPARE(QByteArray::fromStdString(m_raw->FirstDefined("SELECT F FROM FLAGS WHERE ID = 4", UOci::SQLT_BOL)),
                  QByteArray(reinterpret_cast<const char *>(&truth), sizeof(truth)));
-        CompareRows(QStringLiteral("WHERE F = TRUE"), Rows(db, QStringLiteral("SELECT COUNT(*) FROM FLAGS WHERE F = TRUE")),
-                    QStringList{"5"}, QStringLiteral("SQL Language Reference, Boolean Data Type: comparisons"));
+        CompareRows(QStringLiteral("WHERE F = TRUE"),
+                    RowTexts(db, QStringLiteral("SELECT COUNT(*) FROM FLAGS WHERE F = TRUE")),
+                    QStringList{"5"},
+                    QStringLiteral("SQL Language Reference, Boolean Data Type: comparisons"));
     }
 
     // SQL Language Reference, Floating-Point Numbers: BINARY_DOUBLE holds NaN, the
@@ -383,11 +361,14 @@ private slots:
         QVERIFY(std::isnan(value(3)));
         QVERIFY2(value(4) == 0 && std::signbit(value(4)), "-0 keeps its sign");
         QCOMPARE(value(5), 1.5);
-        CompareRows(QStringLiteral("IS NAN"), Rows(db, QStringLiteral("SELECT ID FROM BINS WHERE BD IS NAN ORDER BY ID")),
-                    QStringList{"1", "4"}, QStringLiteral("SQL Language Reference, Floating-Point Conditions"));
+        CompareRows(QStringLiteral("IS NAN"),
+                    RowTexts(db, QStringLiteral("SELECT ID FROM BINS WHERE BD IS NAN ORDER BY ID")),
+                    QStringList{"1", "4"},
+                    QStringLiteral("SQL Language Reference, Floating-Point Conditions"));
         CompareRows(QStringLiteral("IS INFINITE"),
-                    Rows(db, QStringLiteral("SELECT ID FROM BINS WHERE BD IS INFINITE ORDER BY ID")),
-                    QStringList{"2", "3"}, QStringLiteral("SQL Language Reference, Floating-Point Conditions"));
+                    RowTexts(db, QStringLiteral("SELECT ID FROM BINS WHERE BD IS INFINITE ORDER BY ID")),
+                    QStringList{"2", "3"},
+                    QStringLiteral("SQL Language Reference, Floating-Point Conditions"));
     }
 
     // SQL Language Reference, Interval Literals and Datetime and Interval Data Types; OCI
@@ -407,7 +388,8 @@ private slots:
         QCOMPARE(Outcome(db, QStringLiteral("INSERT INTO SPANS (ID, YM) VALUES (3, '123-0')")),
                  QStringLiteral("ORA-01873: the leading precision of the interval is too small"));
         const QString sql = QStringLiteral("SELECT ID, YM, DS FROM SPANS ORDER BY ID");
-        CompareRows(sql, Rows(db, sql), QStringList{"1|+02-11|+004 05:06:07.89", "2|-01-02|+124 00:00:00.00"},
+        CompareRows(sql, RowTexts(db, sql),
+                    QStringList{"1|+02-11|+004 05:06:07.89", "2|-01-02|+124 00:00:00.00"},
                     QStringLiteral("SQL Language Reference, INTERVAL DAY TO SECOND: rounded to SECOND(2)"));
         const TResult result = Query(db, sql);
         QCOMPARE(result.Columns.at(2).NativeType, QStringLiteral("INTERVAL DAY TO SECOND"));
@@ -479,8 +461,9 @@ private slots:
         m_raw->Run("COMMIT");
         const QString sql =
             QStringLiteral("SELECT ID, TO_CHAR(YM), TO_CHAR(DS), TO_CHAR(DS2) FROM BOUND_SPANS ORDER BY ID");
-        CompareRows(sql, Rows(*m_connection, sql),
-                    QStringList{"1|-999999999-11|<NULL>|<NULL>", "2|<NULL>|-999999999 23:59:59.999999999|<NULL>",
+        CompareRows(sql, RowTexts(*m_connection, sql),
+                    QStringList{"1|-999999999-11|<NULL>|<NULL>",
+                                "2|<NULL>|-999999999 23:59:59.999999999|<NULL>",
                                 "3|<NULL>|+000000001 00:00:00.000000005|<NULL>",
                                 "4|<NULL>|<NULL>|+01 02:03:04.123457"},
                     QStringLiteral("OCI Programmer's Guide, OCIIntervalSetDaySecond; SQL Language Reference, "
@@ -540,7 +523,7 @@ private slots:
         QFETCH(QString, expected);
         IDacDriverConnection &db = *m_connection;
         const QString sql = QStringLiteral("SELECT %1 FROM LOBS").arg(expression);
-        CompareRows(sql, Rows(db, sql), QStringList{expected},
+        CompareRows(sql, RowTexts(db, sql), QStringList{expected},
                     QStringLiteral("SQL Language Reference, EMPTY_CLOB; DBMS_LOB"));
     }
 

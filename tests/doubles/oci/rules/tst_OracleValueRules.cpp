@@ -11,20 +11,6 @@ using namespace OciTest;
 
 namespace {
 
-// The value of a one-row query as text, "<NULL>" for NULL, or the server's message.
-QString Evaluate(IDacDriverConnection &connection, const QString &expression)
-{
-    try {
-        const TResult result = Query(connection, QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM DUAL"));
-        if (result.Rows.empty())
-            return QStringLiteral("<no row>");
-        const TDacValue &value = result.Rows.front().front();
-        return value.IsNull() ? QStringLiteral("<NULL>") : value.AsString();
-    } catch (const EDatabaseError &error) {
-        return error.Message();
-    }
-}
-
 // A date read by a mask, written back in a fixed form.
 QString DateRead(const QString &text, const QString &mask)
 {

@@ -13,17 +13,6 @@ using namespace OciTest;
 
 namespace {
 
-QString Evaluate(IDacDriverConnection &connection, const QString &expression)
-{
-    try {
-        const TResult result = Query(connection, QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM DUAL"));
-        const TDacValue &value = result.Rows.front().front();
-        return value.IsNull() ? QStringLiteral("<NULL>") : value.AsString();
-    } catch (const EDatabaseError &error) {
-        return error.Message();
-    }
-}
-
 // A value written back by a mask that shows its zone.
 QString Shown(const QString &value, const QString &mask = QStringLiteral("YYYY-MM-DD HH24:MI:SS TZH:TZM TZR"))
 {
