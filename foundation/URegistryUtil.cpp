@@ -195,6 +195,29 @@ bool TRegistryFacade::WriteInteger(const QString &keyPath, const QString &valueN
     return Written(*settings);
 }
 
+bool TRegistryFacade::WriteStrings(const QString &keyPath, const std::vector<std::pair<QString, QString>> &values,
+                                   const QStringList &removedNames)
+{
+    auto settings = OpenCurrentUser();
+    bool changed = false;
+    for (const auto &[name, text] : values) {
+        const QString key = ValueKeyOf(keyPath, name);
+        const QVariant old = settings->value(key);
+        if (old.typeId() == QMetaType::QString && old.toString() == text)
+            continue;
+        settings->setValue(key, text);
+        changed = true;
+    }
+    for (const QString &name : removedNames) {
+        const QString key = ValueKeyOf(keyPath, name);
+        if (!settings->contains(key))
+            continue;
+        settings->remove(key);
+        changed = true;
+    }
+    return !changed || Written(*settings);
+}
+
 bool TRegistryFacade::WriteBool(const QString &keyPath, const QString &valueName, bool value)
 {
     return WriteInteger(keyPath, valueName, value ? 1 : 0);

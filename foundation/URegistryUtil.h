@@ -12,6 +12,9 @@
 #include "foundation/UException.h"
 
 #include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 class TStringList;
 
@@ -41,6 +44,12 @@ public:
     static bool WriteString(const QString &keyPath, const QString &valueName, const QString &value);
     static bool WriteInteger(const QString &keyPath, const QString &valueName, int value);
     static bool WriteBool(const QString &keyPath, const QString &valueName, bool value);
+    // Several text values of one key, then removedNames deleted, in one write of the store.
+    // Values that already hold their text and names already missing are left alone, and
+    // when nothing changes the store is not written at all: every write replaces the whole
+    // file and waits for the disk.
+    static bool WriteStrings(const QString &keyPath, const std::vector<std::pair<QString, QString>> &values,
+                             const QStringList &removedNames = QStringList());
 
     // Direct subkey names and value names, decoded, in the store's order.
     static void GetKeyNames(const QString &keyPath, TStringList &names);

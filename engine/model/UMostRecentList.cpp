@@ -76,13 +76,14 @@ void TMostRecentList::Clear()
 
 void TMostRecentList::WriteItems(const TStringList &items) const
 {
-    bool written = true;
+    std::vector<std::pair<QString, QString>> values;
+    values.reserve(static_cast<std::size_t>(items.Count()));
     for (int i = 0; i < items.Count(); ++i)
-        written = TRegistryFacade::WriteString(m_keyPath, QString::number(i + 1), items[i]) && written;
+        values.emplace_back(QString::number(i + 1), items[i]);
     // Values past the end would otherwise read as part of the list once a gap closes.
+    QStringList pastTheEnd;
     for (int i = items.Count() + 1; i <= MaxCount; ++i)
-        if (TRegistryFacade::ValueExists(m_keyPath, QString::number(i)))
-            written = TRegistryFacade::DeleteValue(m_keyPath, QString::number(i)) && written;
-    if (!written)
+        pastTheEnd.append(QString::number(i));
+    if (!TRegistryFacade::WriteStrings(m_keyPath, values, pastTheEnd))
         TLog::Global()->Debug(QStringLiteral("Cannot write the most-recent list \"%1\"").arg(m_keyPath));
 }

@@ -313,6 +313,26 @@ private slots:
         QVERIFY(RecentFiles(QStringLiteral("TableSessions")).isEmpty());
     }
 
+    // A scheduled run loads the same file every time: the store, which every write replaces
+    // and syncs, is written only when the list changes.
+    void listingTheNewestFileAgainWritesNothing()
+    {
+        const QString first = m_dir.filePath(QStringLiteral("first.uld"));
+        const QString second = m_dir.filePath(QStringLiteral("second.uld"));
+        NewTableSession()->SaveToFile(first);
+        NewTableSession()->SaveToFile(second);
+        // A comment is dropped by any write of the store, so it shows whether one happened.
+        const QString store = m_dir.filePath(QStringLiteral("registry/Quillmere/registry.conf"));
+        QByteArray marked = ReadFile(store) + "; not written since\n";
+        TTestFiles::Write(store, marked);
+
+        m_factory->NewConvertSession(second);
+        QVERIFY(ReadFile(store).contains("; not written since"));
+        m_factory->NewConvertSession(first);
+        QVERIFY(!ReadFile(store).contains("; not written since"));
+        QCOMPARE(RecentFiles(QStringLiteral("TableSessions")), QStringList({Native(first), Native(second)}));
+    }
+
     void savingTheModelsAloneMakesNoBackupAndNoEntry()
     {
         const QString fileName = Fixture(QStringLiteral("table.uld"), QStringLiteral("recent.uld"));

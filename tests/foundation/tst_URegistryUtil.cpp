@@ -192,6 +192,32 @@ private slots:
         QVERIFY(TRegistryFacade::KeyExists(ListKey));
     }
 
+    void severalValuesAreWrittenOnlyWhenOneChanges()
+    {
+        const std::vector<std::pair<QString, QString>> values = {
+            {QStringLiteral("1"), QStringLiteral("/a/one.uld")},
+            {QStringLiteral("2"), QStringLiteral("/a/two, with a comma.uld")},
+            {QStringLiteral("3"), QStringLiteral("/a/three.uld")}};
+        QVERIFY(TRegistryFacade::WriteStrings(ListKey, values));
+        for (const auto &[name, text] : values)
+            QCOMPARE(TRegistryFacade::ReadString(ListKey, name), text);
+        // A comment is dropped by any write of the store, so it shows whether one happened.
+        QFile store(StoreFile());
+        QVERIFY(store.open(QIODevice::Append));
+        store.write("; not written since\n");
+        store.close();
+
+        QVERIFY(TRegistryFacade::WriteStrings(ListKey, values, {QStringLiteral("4")}));
+        QVERIFY(StoreBytes().contains("; not written since"));
+
+        QVERIFY(TRegistryFacade::WriteStrings(ListKey, {values[0], {QStringLiteral("2"), QStringLiteral("/b.uld")}},
+                                              {QStringLiteral("3")}));
+        QVERIFY(!StoreBytes().contains("; not written since"));
+        QCOMPARE(TRegistryFacade::ReadString(ListKey, QStringLiteral("1")), values[0].second);
+        QCOMPARE(TRegistryFacade::ReadString(ListKey, QStringLiteral("2")), QStringLiteral("/b.uld"));
+        QVERIFY(!TRegistryFacade::ValueExists(ListKey, QStringLiteral("3")));
+    }
+
     void unwritableStoreReadsEmptyAndReportsFalse()
     {
         QVERIFY(TRegistryFacade::WriteString(ProductKey, QStringLiteral("Kept"), QStringLiteral("1")));
@@ -201,6 +227,7 @@ private slots:
         QVERIFY(QDir().mkpath(store));
         QCOMPARE(URegUtil::ReadRegString(ProductKey, QStringLiteral("Kept")), QString());
         QVERIFY(!TRegistryFacade::WriteString(ProductKey, QStringLiteral("Other"), QStringLiteral("1")));
+        QVERIFY(!TRegistryFacade::WriteStrings(ProductKey, {{QStringLiteral("Kept"), QStringLiteral("1")}}));
         URegUtil::WriteRegString(ProductKey, QStringLiteral("Other"), QStringLiteral("1"));
         QVERIFY(QDir(store).removeRecursively());
     }
