@@ -481,23 +481,60 @@ bool InstallCatalog(sqlite3 *db, const std::string &owner, std::string &failure)
     sqlite3_create_function(db, "qm_identity_next", 2, SQLITE_UTF8, nullptr, IdentityNextFunction, nullptr, nullptr);
     sqlite3_create_function_v2(db, "SYS_CONTEXT", 2, SQLITE_UTF8, new std::string(owner), SysContextFunction,
                                nullptr, nullptr, [](void *name) { delete static_cast<std::string *>(name); });
-    const std::string o = Quoted(owner);
     // The users' view lives in the schema SYS, as the dictionary names it; the session's
     // user is the database's one user.
-    std::string script =
-        "ATTACH DATABASE ':memory:' AS SYS; CREATE TABLE SYS.ALL_USERS (USERNAME " + Name128 +
-        ", USER_ID NUMBER, CREATED DATE, COMMON VARCHAR2(3), ORACLE_MAINTAINED VARCHAR2(1));"
-        "INSERT INTO SYS.ALL_USERS SELECT " +
-        o +
-        ", 100, CREATED, 'NO', 'N' FROM main.\"QM$DATABASE\";"
-        "CREATE TEMP TABLE \"QM$VIEW_COLUMNS\" (VIEW_NAME TEXT, COLUMN_ID INTEGER, COLUMN_NAME "
-        "TEXT, DATA_TYPE TEXT);";
-    for (const TCatalogView &view : AllViews(o)) {
-        script += ViewScript(view);
-        if (view.Name != "ALL_USERS")
-            script += ViewScript(UserView(view, o));
+    return Exec(db,
+                "ATTACH DATABASE ':memory:' AS SYS; CREATE TABLE SYS.ALL_USERS (USERNAME " + Name128 +
+                    ", USER_ID NUMBER, CREATED DATE, COMMON VARCHAR2(3), ORACLE_MAINTAINED VARCHAR2(1));"
+                    "INSERT INTO SYS.ALL_USERS SELECT " +
+                    Quoted(owner) +
+                    ", 100, CREATED, 'NO', 'N' FROM main.\"QM$DATABASE\";"
+                    "CREATE TEMP TABLE \"QM$VIEW_COLUMNS\" (VIEW_NAME TEXT, COLUMN_ID INTEGER, COLUMN_NAME "
+                    "TEXT, DATA_TYPE TEXT);",
+                failure);
+}
+
+bool IsCatalogView(const std::string &name)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const TCatalogView &view : AllViews("''")) {
+            all.push_back(view.Name);
+            if (view.Name != "ALL_USERS")
+                all.push_back(UserView(view, "''").Name);
+        }
+        return all;
+    }();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool InstallCatalogView(sqlite3 *db, const std::string &name, std::string &failure)
+{
+    if (!IsCatalogView(name))
+        return true;
+    bool installed = false;
+    std::string owner;
+    const bool read =
+        ForEachRow(db, "SELECT 1 FROM temp.sqlite_master WHERE name = ?1 AND type = 'view'", {name},
+                   [&](sqlite3_stmt *) { installed = true; }) &&
+        ForEachRow(db, "SELECT USERNAME FROM SYS.ALL_USERS", {},
+                   [&](sqlite3_stmt *row) { owner = ColumnText(row, 0); });
+    if (!read) {
+        failure = sqlite3_errmsg(db);
+        return false;
     }
-    return Exec(db, script, failure);
+    if (installed)
+        return true;
+    const bool user = name.rfind("USER_", 0) == 0;
+    const std::string all = user ? "ALL_" + name.substr(5) : name;
+    // A user view reads from its ALL_ view, which may already be there.
+    if (user && !InstallCatalogView(db, all, failure))
+        return false;
+    const std::string o = Quoted(owner);
+    for (const TCatalogView &view : AllViews(o))
+        if (view.Name == all)
+            return Exec(db, ViewScript(user ? UserView(view, o) : view), failure);
+    return true;
 }
 
 namespace {

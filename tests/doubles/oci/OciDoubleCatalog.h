@@ -11,9 +11,17 @@ namespace OciDouble {
 // The side tables a database keeps from its creation on.
 bool PrepareCatalogTables(sqlite3 *db, std::string &failure);
 
-// A session's catalog: the functions its views call, SYS.ALL_USERS, the views themselves and
-// temp.QM$VIEW_COLUMNS with each view column's Oracle type.
+// A session's catalog: the functions its views call, SYS.ALL_USERS and temp.QM$VIEW_COLUMNS,
+// which holds each installed view column's Oracle type. The views themselves come one by one
+// as statements name them (InstallCatalogView): building all of them took most of a logon.
 bool InstallCatalog(sqlite3 *db, const std::string &owner, std::string &failure);
+
+// Whether name is one of the dictionary's views (ALL_..., USER_...).
+bool IsCatalogView(const std::string &name);
+
+// The dictionary's view of that name in the session's temp schema, if it is one and is not
+// there yet; a USER_ view with the ALL_ view it reads.
+bool InstallCatalogView(sqlite3 *db, const std::string &name, std::string &failure);
 
 // After a definition ran: its text as the user wrote it, which the catalog shows (defaults,
 // check conditions, index expressions, view queries) where SQLite keeps only the text the

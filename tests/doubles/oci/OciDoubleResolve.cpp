@@ -2,6 +2,7 @@
 // objects match by their exact name; the dictionary's views under SYS; the double's own
 // objects (QM$...) hidden from every statement.
 
+#include "tests/doubles/oci/OciDoubleCatalog.h"
 #include "tests/doubles/oci/OciDoubleEmitter.h"
 #include "tests/doubles/oci/OciDoubleRows.h"
 
@@ -197,6 +198,9 @@ TObject TEmitter::Find(const std::vector<TName> &name) const
         databases = {"SYS", "temp"};
     if (Hidden(table))
         databases.clear();
+    std::string failure;
+    if (!databases.empty() && !InstallCatalogView(m_context.Db, table, failure))
+        Refuse(20000, failure);
     for (const std::string &database : databases) {
         std::string type;
         const std::string sql = "SELECT type FROM " + QuotedName(database) +

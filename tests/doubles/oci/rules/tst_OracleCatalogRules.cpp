@@ -274,6 +274,23 @@ private slots:
             QCOMPARE(result.Columns[0].Size, size);
     }
 
+    // A session's first look at a view may come inside a transaction; rolling that back
+    // leaves the view as the server has it, rows and described types.
+    void keepsItsViewsWhenATransactionRollsBack()
+    {
+        const std::unique_ptr<IDacDriverConnection> session = Open(QStringLiteral("CATALOG"));
+        const QString tables = QStringLiteral("SELECT TABLE_NAME FROM USER_TABLES WHERE TABLE_NAME = 'DEPT'");
+        const QString types = QStringLiteral("SELECT DATA_DEFAULT FROM USER_TAB_COLUMNS");
+        session->StartTransaction();
+        Exec(*session, QStringLiteral("INSERT INTO DEPT (DEPTNO, DNAME) VALUES (90, 'GONE')"));
+        QCOMPARE(LinesOf(*session, tables), QStringList{QStringLiteral("DEPT")});
+        QCOMPARE(Query(*session, types).Columns[0].NativeType, QStringLiteral("LONG"));
+        session->Rollback();
+        QCOMPARE(LinesOf(*session, tables), QStringList{QStringLiteral("DEPT")});
+        QCOMPARE(Query(*session, types).Columns[0].NativeType, QStringLiteral("LONG"));
+        QVERIFY(LinesOf(*session, QStringLiteral("SELECT 1 FROM DEPT WHERE DEPTNO = 90")).isEmpty());
+    }
+
     void keepsTheNamesItGaveAcrossDefinitions()
     {
         const QString names = QStringLiteral(
