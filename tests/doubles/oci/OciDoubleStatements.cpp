@@ -44,50 +44,68 @@ void EndCursor(TStmt &stmt)
     stmt.Cursor = nullptr;
 }
 
-// What one round trip brings: up to count rows from SQLite into the prefetch buffer. A row
-// the server cannot produce ends the cursor: the server sends the rows before it with the
-// error, and the client hands those out before it reports the error (OCI Programmer's
-// Guide, OCIStmtFetch2 and OCI_ATTR_ROWS_FETCHED).
+// Steps the cursor to its next row and reads it into row, which keeps the storage of the row
+// it held before. A row the server cannot produce ends the cursor: the server sends the rows
+// before it with the error, and the client hands those out before it reports the error (OCI
+// Programmer's Guide, OCIStmtFetch2 and OCI_ATTR_ROWS_FETCHED). False once no row came.
+bool ReadRow(TStmt &stmt, std::vector<TValue> &row)
+{
+    if (stmt.CursorDone)
+        return false;
+    const int status = sqlite3_step(stmt.Cursor);
+    if (status == SQLITE_DONE) {
+        EndCursor(stmt);
+        return false;
+    }
+    if (status != SQLITE_ROW) {
+        stmt.FetchFailed = true;
+        stmt.FetchError = ErrorFromSqlite(stmt.SvcCtx->Session->Db);
+        EndCursor(stmt);
+        return false;
+    }
+    row.resize(static_cast<std::size_t>(sqlite3_column_count(stmt.Cursor)));
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        TValue &value = row[c];
+        const int column = static_cast<int>(c);
+        value.Kind = sqlite3_column_type(stmt.Cursor, column);
+        if (value.Kind == SQLITE_INTEGER || value.Kind == SQLITE_FLOAT || value.Kind == SQLITE_NULL)
+            value.Bytes.clear();
+        if (value.Kind == SQLITE_INTEGER) {
+            value.Integer = sqlite3_column_int64(stmt.Cursor, column);
+        } else if (value.Kind == SQLITE_FLOAT) {
+            value.Real = sqlite3_column_double(stmt.Cursor, column);
+        } else if (value.Kind != SQLITE_NULL) {
+            const void *bytes = value.Kind == SQLITE_BLOB
+                                    ? sqlite3_column_blob(stmt.Cursor, column)
+                                    : static_cast<const void *>(sqlite3_column_text(stmt.Cursor, column));
+            value.Bytes.assign(static_cast<const char *>(bytes),
+                               static_cast<std::size_t>(sqlite3_column_bytes(stmt.Cursor, column)));
+        }
+    }
+    return true;
+}
+
+// A row handed out before lends its storage, so that a fetch of many rows does not allocate
+// each row and each text again.
+std::vector<TValue> SpareRow(TStmt &stmt)
+{
+    std::vector<TValue> row;
+    if (!stmt.SpareRows.empty()) {
+        row = std::move(stmt.SpareRows.back());
+        stmt.SpareRows.pop_back();
+    }
+    return row;
+}
+
+// What one round trip brings into the prefetch buffer: up to count rows, fewer at the end of
+// the result or at a row the server cannot produce.
 void RoundTrip(TStmt &stmt, std::size_t count)
 {
-    sqlite3 *db = stmt.SvcCtx->Session->Db;
-    for (std::size_t i = 0; i < count && !stmt.CursorDone; ++i) {
-        const int status = sqlite3_step(stmt.Cursor);
-        if (status == SQLITE_DONE) {
-            EndCursor(stmt);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<TValue> row = SpareRow(stmt);
+        if (!ReadRow(stmt, row)) {
+            stmt.SpareRows.push_back(std::move(row));
             break;
-        }
-        if (status != SQLITE_ROW) {
-            stmt.FetchFailed = true;
-            stmt.FetchError = ErrorFromSqlite(db);
-            EndCursor(stmt);
-            break;
-        }
-        // A row handed out before lends its storage, so that a fetch of many rows does not
-        // allocate each row and each text again.
-        std::vector<TValue> row;
-        if (!stmt.SpareRows.empty()) {
-            row = std::move(stmt.SpareRows.back());
-            stmt.SpareRows.pop_back();
-        }
-        row.resize(static_cast<std::size_t>(sqlite3_column_count(stmt.Cursor)));
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            TValue &value = row[c];
-            const int column = static_cast<int>(c);
-            value.Kind = sqlite3_column_type(stmt.Cursor, column);
-            if (value.Kind == SQLITE_INTEGER || value.Kind == SQLITE_FLOAT || value.Kind == SQLITE_NULL)
-                value.Bytes.clear();
-            if (value.Kind == SQLITE_INTEGER) {
-                value.Integer = sqlite3_column_int64(stmt.Cursor, column);
-            } else if (value.Kind == SQLITE_FLOAT) {
-                value.Real = sqlite3_column_double(stmt.Cursor, column);
-            } else if (value.Kind != SQLITE_NULL) {
-                const void *bytes = value.Kind == SQLITE_BLOB
-                                        ? sqlite3_column_blob(stmt.Cursor, column)
-                                        : static_cast<const void *>(sqlite3_column_text(stmt.Cursor, column));
-                value.Bytes.assign(static_cast<const char *>(bytes),
-                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt.Cursor, column)));
-            }
         }
         stmt.Prefetched.push_back(std::move(row));
     }
@@ -464,23 +482,42 @@ QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, u
         if (define == stmt->Defines.end() || (define->second->Dynamic && define->second->Callback == nullptr))
             return Fail(errhp, 24374, "define not done before fetch or execute and fetch");
     }
-    while (stmt->Prefetched.size() < nrows && !stmt->CursorDone) {
-        CountRoundTrip(stmt->SvcCtx->Session);
-        const std::size_t wanted = std::max<std::size_t>(nrows - stmt->Prefetched.size(), stmt->PrefetchRows);
-        RoundTrip(*stmt, wanted);
-    }
-    const auto count = static_cast<ub4>(std::min<std::size_t>(nrows, stmt->Prefetched.size()));
     std::vector<TDefine *> defines;
     for (ub4 position = 1; position <= stmt->Columns.size(); ++position)
         defines.push_back(stmt->Defines[position]);
+    ub4 count = 0;
     bool truncated = false;
-    for (ub4 row = 0; row < count; ++row) {
+    const auto deliver = [&](const std::vector<TValue> &values) {
+        for (std::size_t c = 0; c < stmt->Columns.size(); ++c)
+            if (WriteDefine(*stmt, *defines[c], stmt->Columns[c], values[c], count, truncated, errhp) != OCI_SUCCESS)
+                return false;
+        ++count;
+        return true;
+    };
+    while (count < nrows && !stmt->Prefetched.empty()) {
         std::vector<TValue> values = std::move(stmt->Prefetched.front());
         stmt->Prefetched.pop_front();
-        for (std::size_t c = 0; c < stmt->Columns.size(); ++c)
-            if (WriteDefine(*stmt, *defines[c], stmt->Columns[c], values[c], row, truncated, errhp) != OCI_SUCCESS)
-                return OCI_ERROR;
+        const bool delivered = deliver(values);
         stmt->SpareRows.push_back(std::move(values));
+        if (!delivered)
+            return OCI_ERROR;
+    }
+    if (count < nrows && !stmt->CursorDone) {
+        // One round trip brings what the fetch still lacks, and at least the prefetch count.
+        // The rows the fetch takes go from the cursor straight into its defines, one at a
+        // time: only those past its array wait in the prefetch buffer, so a large array costs
+        // the double no second copy of its rows.
+        CountRoundTrip(stmt->SvcCtx->Session);
+        const std::size_t lacking = nrows - count;
+        std::vector<TValue> values = SpareRow(*stmt);
+        bool delivered = true;
+        while (count < nrows && delivered && ReadRow(*stmt, values))
+            delivered = deliver(values);
+        stmt->SpareRows.push_back(std::move(values));
+        if (!delivered)
+            return OCI_ERROR;
+        if (stmt->PrefetchRows > lacking)
+            RoundTrip(*stmt, stmt->PrefetchRows - lacking);
     }
     stmt->RowsFetched = count;
     stmt->RowCount += count;
