@@ -61,12 +61,12 @@ struct TOciCursor::TColumn
     TFieldType FieldType = ftUnknown;
     QString Name;
 
-    // Not cleared first: the client writes each fetched row's values, and untouched pages of
-    // an array larger than the result cost nothing.
-    std::unique_ptr<char[]> Buffer;
-    std::vector<sb2> Indicators;
-    std::vector<ub4> Lengths;
-    std::vector<ub2> ReturnCodes;
+    // In the cursor's fetch memory, a row each: the value (of ElementSize bytes, for a column
+    // defined into a buffer), its indicator, length and return code.
+    char *Buffer = nullptr;
+    sb2 *Indicators = nullptr;
+    ub4 *Lengths = nullptr;
+    ub2 *ReturnCodes = nullptr;
     std::vector<void *> Descriptors;
     std::vector<std::vector<TChunk>> Chunks;
     OCIDefine *Handle = nullptr;
@@ -344,11 +344,33 @@ void TOciCursor::Define(ub4 arraySize)
 {
     const TOciFunctions &api = *m_context.Api;
     m_arraySize = arraySize;
+    // Column after column, each part on a cache line of its own. The block comes zero-filled
+    // and is not written here beyond the indicators: the client writes each fetched row's
+    // values, and pages of an array larger than the result stay untouched.
+    const auto part = [arraySize](std::size_t bytesPerRow) {
+        return (bytesPerRow * arraySize + 63) / 64 * 64;
+    };
+    const auto buffered = [](const TColumn &column) { return !column.Dynamic && column.DescriptorType == 0; };
+    std::size_t total = 0;
+    for (const auto &column : m_defines)
+        total += (buffered(*column) ? part(static_cast<std::size_t>(column->ElementSize)) : 0) + part(sizeof(sb2)) +
+                 part(sizeof(ub4)) + part(sizeof(ub2));
+    // Taken before the defines point into it: a failing define leaves no column pointing into
+    // memory already given back.
+    m_memory = TOciFetchMemory(total);
+    char *next = m_memory.Data();
+    const auto take = [&next, &part](std::size_t bytesPerRow) {
+        char *at = next;
+        next += part(bytesPerRow);
+        return at;
+    };
     for (auto &columnPointer : m_defines) {
         TColumn &column = *columnPointer;
-        column.Indicators.assign(arraySize, OCI_IND_NULL);
-        column.Lengths.assign(arraySize, 0);
-        column.ReturnCodes.assign(arraySize, 0);
+        column.Buffer = buffered(column) ? take(static_cast<std::size_t>(column.ElementSize)) : nullptr;
+        column.Indicators = reinterpret_cast<sb2 *>(take(sizeof(sb2)));
+        column.Lengths = reinterpret_cast<ub4 *>(take(sizeof(ub4)));
+        column.ReturnCodes = reinterpret_cast<ub2 *>(take(sizeof(ub2)));
+        std::fill_n(column.Indicators, arraySize, OCI_IND_NULL);
         if (column.Dynamic) {
             column.Chunks.resize(arraySize);
             m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position,
@@ -371,15 +393,12 @@ void TOciCursor::Define(ub4 arraySize)
                     "OCIDescriptorAlloc");
             target = column.Descriptors.data();
         } else {
-            column.Buffer =
-                std::make_unique_for_overwrite<char[]>(static_cast<size_t>(column.ElementSize) * arraySize);
-            target = column.Buffer.get();
+            target = column.Buffer;
         }
         m_context.Check(api.DefineByPos2(m_statement, &column.Handle, m_context.Error, column.Position,
-                                         target, column.ElementSize, column.DefineType,
-                                         column.Indicators.data(),
-                                         column.DescriptorType != 0 ? nullptr : column.Lengths.data(),
-                                         column.ReturnCodes.data(), OCI_DEFAULT),
+                                         target, column.ElementSize, column.DefineType, column.Indicators,
+                                         column.DescriptorType != 0 ? nullptr : column.Lengths,
+                                         column.ReturnCodes, OCI_DEFAULT),
                         "OCIDefineByPos2");
         if (column.DescriptorType == 0)
             SetNationalForm(column);
@@ -437,7 +456,7 @@ void TOciCursor::FetchArray()
             continue;
         for (auto &chunks : column->Chunks)
             chunks.clear();
-        std::fill(column->Indicators.begin(), column->Indicators.end(), OCI_IND_NULL);
+        std::fill_n(column->Indicators, m_arraySize, OCI_IND_NULL);
     }
     m_buffered = 0;
     m_nextRow = 0;
@@ -572,7 +591,7 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
             UOciConvert::ZoneRegion(reinterpret_cast<const char *>(zoneName), static_cast<int>(zoneNameLength))));
     }
 
-    const char *data = column.Buffer.get() + static_cast<size_t>(column.ElementSize) * row;
+    const char *data = column.Buffer + static_cast<size_t>(column.ElementSize) * row;
     const auto length = static_cast<qsizetype>(column.Lengths[row]);
     switch (column.DefineType) {
     case SQLT_BDOUBLE: {

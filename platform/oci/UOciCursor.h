@@ -7,6 +7,7 @@
 #include "platform/dac/UDacTypes.h"
 #include "platform/dac/UDacValue.h"
 #include "platform/oci/UOciContext.h"
+#include "platform/oci/UOciFetchMemory.h"
 
 #include <exception>
 #include <memory>
@@ -76,6 +77,8 @@ private:
     OCIStmt *m_statement;
     std::vector<TDacColumnInfo> m_columns;
     std::vector<std::unique_ptr<TColumn>> m_defines;
+    // What the defines of the current array point into.
+    TOciFetchMemory m_memory;
     ub4 m_arraySize = 0;
     // Rows in the define buffers, and the next of them to hand out.
     ub4 m_buffered = 0;
