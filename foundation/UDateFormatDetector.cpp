@@ -174,19 +174,26 @@ QString ExpandPieces(QString expression)
         expression.replace(QLatin1String(name), *piece);
     return expression;
 }
+
+const std::vector<TDateFormatRow> &SharedFormats()
+{
+    static const std::vector<TDateFormatRow> formats = [] {
+        std::vector<TDateFormatRow> rows;
+        rows.reserve(std::size(Rows));
+        for (const RowText &row : Rows) {
+            TDateFormatRow format;
+            format.Mask = QString::fromLatin1(row.mask);
+            format.Expression = ExpandPieces(QString::fromLatin1(row.expression));
+            format.Regex = QRegularExpression(format.Expression);
+            rows.push_back(std::move(format));
+        }
+        return rows;
+    }();
+    return formats;
+}
 } // namespace
 
-TDateFormatDetector::TDateFormatDetector()
-{
-    Formats.reserve(std::size(Rows));
-    for (const RowText &row : Rows) {
-        TDateFormatRow format;
-        format.Mask = QString::fromLatin1(row.mask);
-        format.Expression = ExpandPieces(QString::fromLatin1(row.expression));
-        format.Regex = QRegularExpression(format.Expression);
-        Formats.push_back(std::move(format));
-    }
-}
+TDateFormatDetector::TDateFormatDetector() : Formats(&SharedFormats()) {}
 
 QString TDateFormatDetector::PrepareText(const QString &text)
 {
@@ -201,7 +208,7 @@ QString TDateFormatDetector::PrepareText(const QString &text)
 QString TDateFormatDetector::Detect(const QString &text) const
 {
     const QString prepared = PrepareText(text);
-    for (const TDateFormatRow &format : Formats)
+    for (const TDateFormatRow &format : *Formats)
         if (format.Regex.match(prepared).hasMatch())
             return format.Mask;
     return CannotDetect();

@@ -15,7 +15,7 @@ std::unique_ptr<TStringList> NewList()
 
 TTableStruct::TTableStruct()
     : DateFormats(NewList()), NullIfValues(NewList()), NumericFields(NewList()), AllFieldNames(NewList()),
-      FieldDBTypes(NewList()), FieldNames(NewList()), m_dateParser(TDateFormatParser::Create())
+      FieldDBTypes(NewList()), FieldNames(NewList())
 {}
 
 TTableStruct::~TTableStruct() = default;
@@ -41,9 +41,16 @@ void TTableStruct::SetDBKind(const QString &kind)
         return;
     // The new parser is made first: a kind without a parser class keeps the old pair.
     std::unique_ptr<TDateFormatParser> parser =
-        kind.isEmpty() ? TDateFormatParser::Create() : TDBConvertObjectFactory::NewDateFormatParser(kind);
+        kind.isEmpty() ? nullptr : TDBConvertObjectFactory::NewDateFormatParser(kind);
     m_dbKind = kind;
     m_dateParser = std::move(parser);
+}
+
+TDateFormatParser *TTableStruct::DateParser() const
+{
+    if (!m_dateParser)
+        m_dateParser = TDateFormatParser::Create();
+    return m_dateParser.get();
 }
 
 void TTableStruct::SetSourceFieldNames(const TStringList &names)
@@ -109,7 +116,7 @@ void TTableStruct::ReadSourceSample(const TSampleRows &rows)
         const QString name = DateFormats->Names(i);
         const int index = FieldNames->IndexOf(name);
         CheckColumn(QStringLiteral("ReadSourceSample"), name, index, width);
-        DateFormats->SetValueFromIndex(i, m_dateParser->DetectColumnDBFormat(rows, index));
+        DateFormats->SetValueFromIndex(i, DateParser()->DetectColumnDBFormat(rows, index));
     }
 }
 
@@ -123,9 +130,9 @@ void TTableStruct::ReadSourceSampleForToFile(const TSampleRows &rows)
     for (int index = 0; index < FieldNames->Count(); ++index) {
         const QString &name = (*FieldNames)[index];
         CheckColumn(QStringLiteral("ReadSourceSampleForToFile"), name, index, width);
-        const QString mask = m_dateParser->DetectColumnFormat(rows, index);
+        const QString mask = DateParser()->DetectColumnFormat(rows, index);
         if (IsDateMask(mask))
-            DateFormats->Add(name + QLatin1Char('=') + m_dateParser->ToDBFormat(mask));
+            DateFormats->Add(name + QLatin1Char('=') + DateParser()->ToDBFormat(mask));
         else if (UDataTypeUtil::IsNumberColumn(rows, index))
             NumericFields->Add(name);
     }
@@ -143,11 +150,11 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows &rows)
         const QString &name = (*FieldNames)[index];
         CheckColumn(QStringLiteral("ReadSourceSampleForFieldTypes"), name, index, width);
         TFieldType type = ftString;
-        const QString mask = m_dateParser->DetectColumnFormat(rows, index);
+        const QString mask = DateParser()->DetectColumnFormat(rows, index);
         if (UDataTypeUtil::HasLongText(rows, index))
             type = ftMemo;
         else if (IsDateMask(mask))
-            type = m_dateParser->ToDBFormat(mask).contains(QLatin1String("ff"), Qt::CaseInsensitive)
+            type = DateParser()->ToDBFormat(mask).contains(QLatin1String("ff"), Qt::CaseInsensitive)
                        ? ftTimeStamp
                        : ftDateTime;
         else if (UDataTypeUtil::IsIntegerColumn(rows, index))

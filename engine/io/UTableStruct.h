@@ -27,7 +27,7 @@ public:
     // A new kind brings the date parser of that kind (the plain parser for no kind).
     void SetDBKind(const QString &kind);
     const QString &DBKind() const { return m_dbKind; }
-    TDateFormatParser *DateParser() const { return m_dateParser.get(); }
+    TDateFormatParser *DateParser() const;
 
     void SetSourceFieldNames(const TStringList &names);
     // name=type name ("ftString") for every entry of FieldNames.
@@ -69,5 +69,6 @@ private:
     static bool IsDateMask(const QString &mask);
 
     QString m_dbKind;
-    std::unique_ptr<TDateFormatParser> m_dateParser;
+    // Made when first asked for: most structures are given a kind, and its parser, at once.
+    mutable std::unique_ptr<TDateFormatParser> m_dateParser;
 };

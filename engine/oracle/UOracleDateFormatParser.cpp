@@ -5,8 +5,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
-#include <array>
 
 namespace {
 const QString SevenFractions = QStringLiteral("yyyy-mm-dd hh24:mi:ss.fffffff");
@@ -101,6 +99,29 @@ QString FormatDateTimeText(const QString &format, const QDateTime &value)
     }
     return result;
 }
+
+// Every run of "f" becomes "FF" and its length; a run longer than twelve is cut into
+// twelves from its start, then the rest. A scan, since masks are mapped by the hundred.
+QString FractionRunsToDigits(const QString &text)
+{
+    QString result;
+    result.reserve(text.size() + 8);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) != QLatin1Char('f')) {
+            result += text.at(i++);
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < text.size() && text.at(i + run) == QLatin1Char('f'))
+            ++run;
+        i += run;
+        for (; run > 12; run -= 12)
+            result += QLatin1String("FF12");
+        result += QLatin1String("FF") + QString::number(run);
+    }
+    return result;
+}
 } // namespace
 
 void TOracleDateFormatParser::InitSpecialFormats()
@@ -153,17 +174,7 @@ bool TOracleDateFormatParser::NormalizesFixedTexts(const QString &resolvedMask) 
 
 QString TOracleDateFormatParser::ToDBFormat(const QString &mask) const
 {
-    static const std::array<QRegularExpression, 12> fractionRuns = [] {
-        std::array<QRegularExpression, 12> runs;
-        for (int n = 1; n <= 12; ++n)
-            runs[static_cast<std::size_t>(n - 1)] = QRegularExpression(QStringLiteral("f{%1}").arg(n));
-        return runs;
-    }();
-    QString result = mask;
-    result.replace(QStringLiteral("TZR"), Zone);
-    for (int n = 12; n >= 1; --n)
-        result.replace(fractionRuns[static_cast<std::size_t>(n - 1)],
-                       QStringLiteral("FF") + QString::number(n));
+    QString result = FractionRunsToDigits(QString(mask).replace(QStringLiteral("TZR"), Zone));
     // Lower-cased for now so that the T of a zone is not quoted below.
     result.replace(QStringLiteral("TZ"), QStringLiteral("tz"));
     result.replace(QStringLiteral("Time"), QStringLiteral("time"));

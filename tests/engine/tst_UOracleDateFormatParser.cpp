@@ -25,6 +25,16 @@ private slots:
                                    << "YYYY-MM-DD\"T\"HH24:MI:SS";
         QTest::newRow("already quoted T") << "yyyy-mm-dd\"T\"hh24"
                                           << "YYYY-MM-DD\"T\"HH24";
+        QTest::newRow("one fraction") << "ss.f"
+                                      << "SS.FF1";
+        QTest::newRow("nine fractions and a lone f") << "ss.fffffffff f"
+                                                     << "SS.FF9 FF1";
+        QTest::newRow("twelve fractions") << "ss.ffffffffffff"
+                                          << "SS.FF12";
+        QTest::newRow("longer than twelve") << "ss.fffffffffffffff"
+                                            << "SS.FF12FF3";
+        QTest::newRow("capital F kept") << "ss.FFf"
+                                        << "SS.FFFF1";
         QTest::newRow("zone") << "yyyy-mm-dd hh24:mi:ss.fff TZR"
                               << "YYYY-MM-DD HH24:MI:SS.FF3 TZH:TZM";
         QTest::newRow("trailing Z") << "yyyy-mm-ddThh24:mi:ssZ"
