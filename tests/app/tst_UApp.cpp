@@ -5,6 +5,9 @@
 #include "tests/app/TProgramFixture.h"
 #include "tests/support/SSHServerFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -25,8 +28,16 @@ private slots:
     void init() { m_fixture = std::make_unique<TProgramFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
+    // The real program finds its window path in the module beside it.
+    void windowPathShowsTheMainWindowAndEndsOnStop_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("test kind program") << TProgramFixture::TestKindProgram();
+        QTest::newRow("real program") << TProgramFixture::Program();
+    }
     void windowPathShowsTheMainWindowAndEndsOnStop()
     {
+        QFETCH(QString, program);
         for (const char *tool : {"xvfb-run", "xauth", "xwininfo"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 QSKIP("xvfb-run, xauth and xwininfo are needed (scripts/deps.sh installs xvfb, xauth, "
@@ -53,7 +64,7 @@ private slots:
         const TProgramResult result = m_fixture->Run(
             QStringLiteral("xvfb-run"),
             {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-             QStringLiteral("/bin/sh"), QStringLiteral("watch.sh"), TProgramFixture::TestKindProgram()},
+             QStringLiteral("/bin/sh"), QStringLiteral("watch.sh"), program},
             m_fixture->Environment());
         QVERIFY(result.Finished);
         const QString windows = m_fixture->ReadText(QStringLiteral("windows.txt"));
@@ -78,6 +89,39 @@ private slots:
         QCOMPARE(result.ExitCode, 1);
         QVERIFY2(result.StdErr.contains(QStringLiteral("No display for the window")),
                  qPrintable(result.StdErr));
+    }
+
+    // The module is found beside the program, not on a library path, and its absence is said.
+    void windowPathWithoutItsModuleFailsClearly()
+    {
+        const QString alone = m_fixture->FilePath(QStringLiteral("alone/quillmere"));
+        QVERIFY(QDir().mkpath(QFileInfo(alone).absolutePath()));
+        QVERIFY(QFile::copy(TProgramFixture::Program(), alone));
+        QProcessEnvironment environment = m_fixture->Environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(TProgramFixture::Program()).absolutePath());
+        const TProgramResult result = m_fixture->Run(alone, {}, environment);
+        QVERIFY(result.Finished);
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("Can not load the window module")), qPrintable(result.StdErr));
+        QVERIFY2(result.StdErr.contains(QFileInfo(alone).absolutePath() + QStringLiteral("/quillmere-window")),
+                 qPrintable(result.StdErr));
+    }
+
+    // A command-line run loads none of the window libraries (and the thirty behind them).
+    void commandLineLoadsNoWindowLibrary()
+    {
+        QProcessEnvironment environment = m_fixture->Environment();
+        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+        const TProgramResult result =
+            m_fixture->Run(TProgramFixture::Program(), {QStringLiteral("session=missing.uld")}, environment);
+        QVERIFY(result.Finished);
+        QVERIFY2(result.StdErr.contains(QStringLiteral("calling init: ")) &&
+                     result.StdErr.contains(QStringLiteral("libQt6Core.so")),
+                 qPrintable(result.StdErr.left(2000)));
+        for (const QString &library : {QStringLiteral("libQt6Gui.so"), QStringLiteral("libQt6Widgets.so"),
+                                       QStringLiteral("quillmere-window")})
+            QVERIFY2(!result.StdErr.contains(library), qPrintable(library));
     }
 
     void realProgramWithoutOracleClientFailsTheLogon()
