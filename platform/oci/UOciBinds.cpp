@@ -88,7 +88,8 @@ void TOciBindSet::Clear()
     for (std::size_t i = 0; i < m_usedBuffers; ++i)
         FreeBuffer(*m_buffers[i]);
     m_usedBuffers = 0;
-    m_arrays.clear();
+    for (const std::unique_ptr<TArray> &array : m_arrays)
+        ClearArray(*array);
 }
 
 bool TOciBindSet::KeepsDescriptor(ub4 descriptorType)
@@ -103,19 +104,22 @@ std::vector<void *> &TOciBindSet::SpareDescriptors(ub4 descriptorType)
 
 void TOciBindSet::FreeBuffer(TBuffer &buffer)
 {
-    if (buffer.Descriptor == nullptr)
-        return;
-    if (KeepsDescriptor(buffer.DescriptorType)) {
-        SpareDescriptors(buffer.DescriptorType).push_back(buffer.Descriptor);
-    } else {
-        // Failures here cannot be reported usefully; the session frees what is left at its end.
-        if (buffer.TemporaryLob)
-            m_context.Api->LobFreeTemporary(m_context.SvcCtx, m_context.Error,
-                                            static_cast<OCILobLocator *>(buffer.Descriptor));
-        m_context.Api->DescriptorFree(buffer.Descriptor, buffer.DescriptorType);
-    }
-    buffer.Descriptor = nullptr;
+    FreeDescriptor(std::exchange(buffer.Descriptor, nullptr), buffer.DescriptorType, buffer.TemporaryLob);
     buffer.TemporaryLob = false;
+}
+
+void TOciBindSet::FreeDescriptor(void *descriptor, ub4 descriptorType, bool temporaryLob)
+{
+    if (descriptor == nullptr)
+        return;
+    if (KeepsDescriptor(descriptorType)) {
+        SpareDescriptors(descriptorType).push_back(descriptor);
+        return;
+    }
+    // Failures here cannot be reported usefully; the session frees what is left at its end.
+    if (temporaryLob)
+        m_context.Api->LobFreeTemporary(m_context.SvcCtx, m_context.Error, static_cast<OCILobLocator *>(descriptor));
+    m_context.Api->DescriptorFree(descriptor, descriptorType);
 }
 
 TOciBindSet::TBuffer &TOciBindSet::NewBuffer()
@@ -123,11 +127,19 @@ TOciBindSet::TBuffer &TOciBindSet::NewBuffer()
     if (m_usedBuffers == m_buffers.size())
         m_buffers.push_back(std::make_unique<TBuffer>());
     TBuffer &buffer = *m_buffers[m_usedBuffers++];
+    Reset(buffer);
+    return buffer;
+}
+
+void TOciBindSet::Reset(TBuffer &buffer)
+{
     // Data keeps its room unless another value still shares it.
-    if (buffer.Data.isDetached())
-        buffer.Data.resize(0);
-    else
-        buffer.Data = QByteArray();
+    if (!buffer.Data.isEmpty()) {
+        if (buffer.Data.isDetached())
+            buffer.Data.resize(0);
+        else
+            buffer.Data = QByteArray();
+    }
     buffer.View = QByteArrayView();
     buffer.Indicator = 0;
     buffer.Length = 0;
@@ -138,7 +150,6 @@ TOciBindSet::TBuffer &TOciBindSet::NewBuffer()
     buffer.LobPending = false;
     buffer.LobNational = false;
     buffer.Handle = nullptr;
-    return buffer;
 }
 
 void TOciBindSet::SetData(TBuffer &buffer, QByteArrayView bytes)
@@ -190,18 +201,25 @@ void TOciBindSet::SetBytes(TBuffer &buffer, ub2 externalType)
 
 void TOciBindSet::SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType)
 {
-    void *descriptor = nullptr;
-    std::vector<void *> *spares = KeepsDescriptor(descriptorType) ? &SpareDescriptors(descriptorType) : nullptr;
-    if (spares != nullptr && !spares->empty()) {
-        descriptor = spares->back();
-        spares->pop_back();
-    } else {
-        m_context.Check(m_context.Api->DescriptorAlloc(m_context.Env, &descriptor, descriptorType, 0, nullptr),
-                        "OCIDescriptorAlloc");
-    }
-    buffer.Descriptor = descriptor;
+    buffer.Descriptor = TakeDescriptor(descriptorType);
     buffer.DescriptorType = descriptorType;
     buffer.ExternalType = externalType;
+}
+
+void *TOciBindSet::TakeDescriptor(ub4 descriptorType)
+{
+    if (KeepsDescriptor(descriptorType)) {
+        std::vector<void *> &spares = SpareDescriptors(descriptorType);
+        if (!spares.empty()) {
+            void *descriptor = spares.back();
+            spares.pop_back();
+            return descriptor;
+        }
+    }
+    void *descriptor = nullptr;
+    m_context.Check(m_context.Api->DescriptorAlloc(m_context.Env, &descriptor, descriptorType, 0, nullptr),
+                    "OCIDescriptorAlloc");
+    return descriptor;
 }
 
 bool TOciBindSet::PlainLob(qsizetype bytes) const

@@ -59,13 +59,39 @@ private:
         bool LobNational = false;
         OCIBind *Handle = nullptr;
     };
-    // One parameter's values of a row array.
+    // What decides an array's external type and how its elements are laid out.
+    struct TForm
+    {
+        ub2 ExternalType = 0;
+        ub4 DescriptorType = 0;
+        bool Descriptor = false;
+        bool LobPending = false;
+        bool operator==(const TForm &) const = default;
+        // The array holds descriptors (date-times, intervals, locators) instead of bytes.
+        bool Descriptors() const { return Descriptor || LobPending; }
+    };
+    // One parameter's values of a row array, in the buffers the execution reads. An array
+    // keeps its room from one execution to the next, so a block's values are copied once,
+    // straight into room the last block already had.
     struct TArray
     {
+        // Rows elements of Element bytes each.
         QByteArray Data;
+        qsizetype Element = 0;
+        std::size_t Rows = 0;
+        // Per row: the descriptor its value owns (or none) and its type; whether any row owns one.
         std::vector<void *> Descriptors;
+        std::vector<ub4> DescriptorTypes;
+        std::vector<char> TemporaryLobs;
+        bool OwnsDescriptors = false;
         std::vector<sb2> Indicators;
         std::vector<ub4> Lengths;
+        // The contents of temporary LOBs not yet made, by row.
+        std::vector<std::pair<std::size_t, TBuffer>> PendingLobs;
+        // The form of the first value that is not NULL, and of the first value.
+        TForm Form;
+        bool HasForm = false;
+        TForm FirstForm;
         OCIBind *Handle = nullptr;
     };
 
@@ -98,9 +124,20 @@ private:
     void SetTimeStamp(TBuffer &buffer, const TSQLTimeStamp &stamp);
     // Makes the pending temporary LOB of a buffer.
     void MakeLob(TBuffer &buffer);
-    static bool SameForm(const TBuffer &first, const TBuffer &second);
-    void BindArray(OCIStmt *statement, const TDacBindValue &param, std::vector<TBuffer *> &cells,
-                   const TBuffer *form);
+    static TForm FormOf(const TBuffer &buffer);
+    static bool HasForm(const TForm &form, const TBuffer &buffer);
+    // A buffer cleared for the next value, keeping the room its data had.
+    static void Reset(TBuffer &buffer);
+    // Moves a row's value into the array's next element: its bytes copied into the element,
+    // or its descriptor or pending LOB handed over.
+    void Append(TArray &array, TBuffer &cell);
+    static void AddRow(TArray &array);
+    void AppendDescriptor(TArray &array, std::size_t row, TBuffer &cell);
+    // Widens every element of the array (the rows so far) to hold element bytes.
+    static void Widen(TArray &array, qsizetype element);
+    void FreeRow(TArray &array, std::size_t row);
+    void ClearArray(TArray &array);
+    void BindArray(OCIStmt *statement, const TDacBindValue &param, TArray &array);
     void SetNationalForm(OCIBind *handle, ub2 externalType, bool national);
     // The value's external type, length and indicator for bytes already in the buffer.
     static void SetText(TBuffer &buffer, ub2 externalType);
@@ -112,6 +149,8 @@ private:
     bool PlainLob(qsizetype bytes) const;
     // A descriptor of the type: a date-time one that an earlier execution freed, or a new one.
     void SetDescriptor(TBuffer &buffer, ub4 descriptorType, ub2 externalType);
+    void *TakeDescriptor(ub4 descriptorType);
+    void FreeDescriptor(void *descriptor, ub4 descriptorType, bool temporaryLob);
     // Date-time descriptors are kept for the next execution, which constructs its own values
     // in them; large-object locators are freed.
     static bool KeepsDescriptor(ub4 descriptorType);
@@ -131,5 +170,8 @@ private:
     std::size_t m_usedBuffers = 0;
     std::vector<void *> m_spareStamps;
     std::vector<void *> m_spareZonedStamps;
+    // The arrays of row executions, one per parameter, and a row's values before they go
+    // into them.
     std::vector<std::unique_ptr<TArray>> m_arrays;
+    std::vector<TBuffer> m_rowCells;
 };

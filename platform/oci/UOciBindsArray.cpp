@@ -7,39 +7,118 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace UOci;
 
-bool TOciBindSet::SameForm(const TBuffer &first, const TBuffer &second)
+TOciBindSet::TForm TOciBindSet::FormOf(const TBuffer &buffer)
 {
-    return first.ExternalType == second.ExternalType && first.LobPending == second.LobPending &&
-           (first.Descriptor != nullptr) == (second.Descriptor != nullptr) &&
-           first.DescriptorType == second.DescriptorType;
+    TForm form;
+    form.ExternalType = buffer.ExternalType;
+    form.DescriptorType = buffer.DescriptorType;
+    form.Descriptor = buffer.Descriptor != nullptr;
+    form.LobPending = buffer.LobPending;
+    return form;
+}
+
+inline bool TOciBindSet::HasForm(const TForm &form, const TBuffer &buffer)
+{
+    return form.ExternalType == buffer.ExternalType && form.LobPending == buffer.LobPending &&
+           form.Descriptor == (buffer.Descriptor != nullptr) && form.DescriptorType == buffer.DescriptorType;
+}
+
+inline void TOciBindSet::Append(TArray &array, TBuffer &cell)
+{
+    const std::size_t row = array.Rows;
+    if (row == array.Indicators.size())
+        AddRow(array);
+    const bool isNull = cell.Indicator == OCI_IND_NULL;
+    if (!array.HasForm) {
+        if (row == 0)
+            array.FirstForm = FormOf(cell);
+        if (!isNull) {
+            array.Form = FormOf(cell);
+            array.HasForm = true;
+        }
+    }
+    array.Indicators[row] = cell.Indicator;
+    array.Lengths[row] = isNull ? 0 : cell.Length;
+    if (cell.Descriptor != nullptr || cell.LobPending) {
+        AppendDescriptor(array, row, cell);
+        array.Rows = row + 1;
+        return;
+    }
+    array.Descriptors[row] = nullptr;
+    const qsizetype size = cell.View.size();
+    if (!isNull && size > 0) {
+        if (size > array.Element)
+            Widen(array, size);
+        else if (array.Data.size() < array.Element * static_cast<qsizetype>(row + 1))
+            array.Data.resize(array.Element * static_cast<qsizetype>(row + 1));
+        char *element = array.Data.data() + array.Element * static_cast<qsizetype>(row);
+        // Numbers and dates: a fixed copy the compiler makes in place.
+        if (size == 8)
+            std::memcpy(element, cell.View.constData(), 8);
+        else
+            std::memcpy(element, cell.View.constData(), static_cast<std::size_t>(size));
+    }
+    array.Rows = row + 1;
+}
+
+void TOciBindSet::AddRow(TArray &array)
+{
+    const std::size_t rows = array.Indicators.size() + 1;
+    array.Descriptors.resize(rows);
+    array.DescriptorTypes.resize(rows);
+    array.TemporaryLobs.resize(rows);
+    array.Indicators.resize(rows);
+    array.Lengths.resize(rows);
+}
+
+void TOciBindSet::AppendDescriptor(TArray &array, std::size_t row, TBuffer &cell)
+{
+    array.Descriptors[row] = std::exchange(cell.Descriptor, nullptr);
+    array.DescriptorTypes[row] = cell.DescriptorType;
+    array.TemporaryLobs[row] = std::exchange(cell.TemporaryLob, false);
+    array.OwnsDescriptors = true;
+    // Made only once the rows of the execution are known, so that a row that goes with the
+    // next one costs no temporary LOB here.
+    if (cell.LobPending) {
+        array.PendingLobs.emplace_back(row, std::move(cell));
+        cell = TBuffer();
+    }
 }
 
 std::size_t TOciBindSet::BindRows(OCIStmt *statement, const std::vector<std::vector<TDacBindValue>> &rows,
                                   std::size_t start)
 {
     const std::size_t params = rows[start].size();
-    std::vector<std::vector<TBuffer *>> cells(params);
-    // Each parameter's form: that of its first value that is not NULL.
-    std::vector<const TBuffer *> forms(params, nullptr);
-    // Each parameter's array holds its longest value in every element.
-    std::vector<qsizetype> elements(params, 0);
+    while (m_arrays.size() < params)
+        m_arrays.push_back(std::make_unique<TArray>());
+    if (m_rowCells.size() < params)
+        m_rowCells.resize(params);
     std::size_t end = start;
     for (; end < rows.size(); ++end) {
-        const std::size_t before = m_usedBuffers;
+        const std::vector<TDacBindValue> &row = rows[end];
         bool fits = true;
         qsizetype arrayBytes = 0;
+        std::size_t filled = 0;
         try {
             for (std::size_t p = 0; p < params; ++p) {
-                TBuffer &buffer = NewBuffer();
-                Fill(buffer, rows[end][p]);
-                if (buffer.Indicator != OCI_IND_NULL && forms[p] != nullptr && !SameForm(*forms[p], buffer))
+                TBuffer &cell = m_rowCells[p];
+                Reset(cell);
+                ++filled;
+                Fill(cell, row[p]);
+                const TArray &array = *m_arrays[p];
+                // Each parameter's form is that of its first value that is not NULL.
+                if (cell.Indicator != OCI_IND_NULL && array.HasForm && !HasForm(array.Form, cell))
                     fits = false;
-                arrayBytes += std::max(elements[p], buffer.View.size()) * static_cast<qsizetype>(end - start + 1);
+                // Each element of an array holds the array's longest value.
+                arrayBytes += std::max(array.Element, cell.View.size()) * static_cast<qsizetype>(end - start + 1);
             }
         } catch (const Exception &) {
+            for (std::size_t p = 0; p < filled; ++p)
+                FreeBuffer(m_rowCells[p]);
             if (end == start)
                 throw;
             fits = false;
@@ -48,81 +127,101 @@ std::size_t TOciBindSet::BindRows(OCIStmt *statement, const std::vector<std::vec
             fits = false;
         if (!fits) {
             // The row goes with the next array; nothing of it reached the server yet.
-            while (m_usedBuffers > before)
-                FreeBuffer(*m_buffers[--m_usedBuffers]);
+            for (std::size_t p = 0; p < filled; ++p)
+                FreeBuffer(m_rowCells[p]);
             break;
         }
-        for (std::size_t p = 0; p < params; ++p) {
-            TBuffer *buffer = m_buffers[before + p].get();
-            if (forms[p] == nullptr && buffer->Indicator != OCI_IND_NULL)
-                forms[p] = buffer;
-            if (buffer->Indicator != OCI_IND_NULL)
-                elements[p] = std::max(elements[p], buffer->View.size());
-            cells[p].push_back(buffer);
-        }
+        for (std::size_t p = 0; p < params; ++p)
+            Append(*m_arrays[p], m_rowCells[p]);
     }
     for (std::size_t p = 0; p < params; ++p)
-        BindArray(statement, rows[start][p], cells[p], forms[p]);
+        BindArray(statement, rows[start][p], *m_arrays[p]);
     return end;
 }
 
-void TOciBindSet::BindArray(OCIStmt *statement, const TDacBindValue &param, std::vector<TBuffer *> &cells,
-                            const TBuffer *form)
+void TOciBindSet::Widen(TArray &array, qsizetype element)
 {
-    const TBuffer &shape = form != nullptr ? *form : *cells.front();
-    const std::size_t count = cells.size();
-    auto array = std::make_unique<TArray>();
-    array->Indicators.resize(count);
-    array->Lengths.resize(count);
+    const qsizetype old = array.Element;
+    const auto rows = static_cast<qsizetype>(array.Rows);
+    if (array.Data.size() < element * (rows + 1))
+        array.Data.resize(element * (rows + 1));
+    char *data = array.Data.data();
+    // From the last row down: each element moves up, past the ones below it.
+    for (qsizetype row = rows - 1; row > 0 && old > 0; --row)
+        std::memmove(data + row * element, data + row * old, static_cast<std::size_t>(old));
+    array.Element = element;
+}
+
+void TOciBindSet::FreeRow(TArray &array, std::size_t row)
+{
+    if (array.Descriptors[row] == nullptr)
+        return;
+    FreeDescriptor(std::exchange(array.Descriptors[row], nullptr), array.DescriptorTypes[row],
+                   array.TemporaryLobs[row] != 0);
+    array.TemporaryLobs[row] = 0;
+}
+
+void TOciBindSet::ClearArray(TArray &array)
+{
+    for (std::size_t row = 0; array.OwnsDescriptors && row < array.Rows; ++row)
+        FreeRow(array, row);
+    array.OwnsDescriptors = false;
+    for (auto &pending : array.PendingLobs)
+        FreeBuffer(pending.second);
+    array.PendingLobs.clear();
+    array.Rows = 0;
+    array.Element = 0;
+    array.HasForm = false;
+    array.Form = TForm();
+    array.FirstForm = TForm();
+    array.Handle = nullptr;
+}
+
+void TOciBindSet::BindArray(OCIStmt *statement, const TDacBindValue &param, TArray &array)
+{
+    const TForm shape = array.HasForm ? array.Form : array.FirstForm;
+    const std::size_t count = array.Rows;
     void *valuePointer = nullptr;
     sb8 valueSize = 0;
     ub4 *lengths = nullptr;
-    const bool descriptors = shape.Descriptor != nullptr || shape.LobPending;
-    if (descriptors) {
+    if (shape.Descriptors()) {
         const ub4 descriptorType = shape.LobPending ? OCI_DTYPE_LOB : shape.DescriptorType;
-        array->Descriptors.resize(count);
-        for (std::size_t row = 0; row < count; ++row) {
-            TBuffer &cell = *cells[row];
-            MakeLob(cell);
-            // A NULL of another form still needs a locator of the array's type to point at.
-            if (cell.Descriptor == nullptr || cell.DescriptorType != descriptorType) {
-                FreeBuffer(cell);
-                SetDescriptor(cell, descriptorType, shape.ExternalType);
-                cell.Indicator = OCI_IND_NULL;
-            }
-            array->Descriptors[row] = cell.Descriptor;
-            array->Indicators[row] = cell.Indicator;
+        for (auto &[row, content] : array.PendingLobs) {
+            MakeLob(content);
+            array.Descriptors[row] = std::exchange(content.Descriptor, nullptr);
+            array.DescriptorTypes[row] = content.DescriptorType;
+            array.TemporaryLobs[row] = std::exchange(content.TemporaryLob, false);
+            array.Indicators[row] = content.Indicator;
         }
-        valuePointer = array->Descriptors.data();
+        array.PendingLobs.clear();
+        for (std::size_t row = 0; row < count; ++row) {
+            // A NULL of another form still needs a locator of the array's type to point at.
+            if (array.Descriptors[row] == nullptr || array.DescriptorTypes[row] != descriptorType) {
+                FreeRow(array, row);
+                array.Descriptors[row] = TakeDescriptor(descriptorType);
+                array.OwnsDescriptors = true;
+                array.DescriptorTypes[row] = descriptorType;
+                array.Indicators[row] = OCI_IND_NULL;
+            }
+        }
+        valuePointer = array.Descriptors.data();
         valueSize = sizeof(void *);
     } else {
-        qsizetype element = 1;
-        for (const TBuffer *cell : cells)
-            if (cell->Indicator != OCI_IND_NULL)
-                element = std::max(element, cell->View.size());
         // Not cleared first: the server reads each element's length and no further.
-        array->Data.resize(element * static_cast<qsizetype>(count));
-        for (std::size_t row = 0; row < count; ++row) {
-            const TBuffer &cell = *cells[row];
-            const bool isNull = cell.Indicator == OCI_IND_NULL;
-            array->Indicators[row] = isNull ? OCI_IND_NULL : cell.Indicator;
-            array->Lengths[row] = isNull ? 0 : cell.Length;
-            if (!isNull && !cell.View.isEmpty())
-                std::memcpy(array->Data.data() + element * static_cast<qsizetype>(row), cell.View.constData(),
-                            static_cast<std::size_t>(cell.View.size()));
-        }
-        valuePointer = array->Data.data();
-        valueSize = element;
-        lengths = array->Lengths.data();
+        array.Element = std::max<qsizetype>(array.Element, 1);
+        if (array.Data.size() < array.Element * static_cast<qsizetype>(count))
+            array.Data.resize(array.Element * static_cast<qsizetype>(count));
+        valuePointer = array.Data.data();
+        valueSize = array.Element;
+        lengths = array.Lengths.data();
     }
     const QByteArray placeholder = (QLatin1Char(':') + param.Name).toUtf8();
     const sword status = m_context.Api->BindByName2(
-        statement, &array->Handle, m_context.Error, reinterpret_cast<const OraText *>(placeholder.constData()),
+        statement, &array.Handle, m_context.Error, reinterpret_cast<const OraText *>(placeholder.constData()),
         static_cast<sb4>(placeholder.size()), valuePointer, valueSize, shape.ExternalType,
-        array->Indicators.data(), lengths, nullptr, 0, nullptr, OCI_DEFAULT);
+        array.Indicators.data(), lengths, nullptr, 0, nullptr, OCI_DEFAULT);
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO)
         throw EDatabaseError(m_context.ErrorText(status, "OCIBindByName2") + QStringLiteral(" (parameter :") +
                              param.Name + QLatin1Char(')'));
-    SetNationalForm(array->Handle, shape.ExternalType, param.National);
-    m_arrays.push_back(std::move(array));
+    SetNationalForm(array.Handle, shape.ExternalType, param.National);
 }

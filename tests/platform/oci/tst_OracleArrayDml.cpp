@@ -188,6 +188,40 @@ private slots:
                               QStringLiteral("4|d"), QStringLiteral("5|e")}));
     }
 
+    // One statement's executions in turn, each of texts that grow and shrink with NULLs among
+    // them: every execution writes its own values, none of an earlier execution's longer ones.
+    void executionsInTurnWriteOnlyTheirOwnValues()
+    {
+        std::unique_ptr<IDacDriverConnection> connection = Open(QStringLiteral("INTURN"));
+        DropIfExists(*connection, QStringLiteral("TURNS"));
+        Exec(*connection, QStringLiteral("CREATE TABLE TURNS (ID NUMBER(9), NAME VARCHAR2(40))"));
+        std::unique_ptr<IDacDriverStatement> statement = connection->CreateStatement();
+        statement->Prepare(QStringLiteral("INSERT INTO TURNS (ID, NAME) VALUES (:ID, :NAME)"),
+                           {QStringLiteral("ID"), QStringLiteral("NAME")});
+        const QList<QStringList> executions = {
+            {QStringLiteral("ab"), QStringLiteral("cde"), QStringLiteral("a much longer text"), QString(),
+             QStringLiteral("c")},
+            {QStringLiteral("x"), QString(), QStringLiteral("yz"), QStringLiteral("longer than x")},
+            {QString(), QStringLiteral("q"), QStringLiteral("the longest text of them all"), QStringLiteral("r")}};
+        QStringList expected;
+        int id = 0;
+        for (const QStringList &names : executions) {
+            std::vector<std::vector<TDacBindValue>> rows;
+            for (const QString &name : names) {
+                ++id;
+                rows.push_back(Row(Id(id), name.isNull() ? TDacValue() : Text(name)));
+                expected << QString::number(id) + QLatin1Char('|') + (name.isNull() ? QStringLiteral("<null>") : name);
+            }
+            std::vector<TDacRowOutcome> outcomes;
+            const int before = RoundTrips();
+            statement->ExecuteRows(rows, outcomes);
+            QCOMPARE(RoundTrips() - before, 1);
+            for (const TDacRowOutcome &outcome : outcomes)
+                QVERIFY2(outcome.Error.isEmpty(), qPrintable(outcome.Error));
+        }
+        QCOMPARE(Rows(*connection, QStringLiteral("TURNS")), expected);
+    }
+
     // Oracle takes plain binds into LOB columns of an INSERT or UPDATE, as LONG data of any
     // size: such a value (up to a megabyte here) needs no temporary LOB and its three round
     // trips; a larger one, an empty one (an empty LOB is no NULL) keep the temporary LOB, as
