@@ -6,6 +6,7 @@
 // SQLite only as far as generic SQL needs.
 
 #include "platform/oci/UOciApi.h"
+#include "tests/doubles/oci/OciDoubleHandleTable.h"
 #include "tests/doubles/oci/OciDoubleNls.h"
 
 #include <chrono>
@@ -260,7 +261,7 @@ struct TRegistry
 {
     ~TRegistry();
     std::recursive_mutex Lock;
-    std::unordered_map<void *, std::unique_ptr<THandle>> Handles;
+    THandleTable Handles;
     std::map<std::string, TDatabase> Databases;
     int RoundTrips = 0;
     int LeakedTemporaryLobs = 0;
@@ -277,10 +278,10 @@ TRegistry &Registry();
 
 template <typename T> T *Find(const void *pointer, ub4 type)
 {
-    auto found = Registry().Handles.find(const_cast<void *>(pointer));
-    if (found == Registry().Handles.end() || found->second->Type != type)
+    THandle *found = Registry().Handles.Find(pointer);
+    if (found == nullptr || found->Type != type)
         return nullptr;
-    return static_cast<T *>(found->second.get());
+    return static_cast<T *>(found);
 }
 
 // Registers a handle as a child of owner (a live handle, or null for an environment).

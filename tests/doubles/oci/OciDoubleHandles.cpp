@@ -708,7 +708,7 @@ QM_OCI_EXPORT sword OCILobRead2(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator
 QM_OCI_EXPORT int QmOciDoubleLiveHandles()
 {
     TGuard guard(Registry().Lock);
-    return static_cast<int>(Registry().Handles.size());
+    return static_cast<int>(Registry().Handles.Size());
 }
 
 // Every open session loses its server, as when the network or the server goes away: the
@@ -716,9 +716,10 @@ QM_OCI_EXPORT int QmOciDoubleLiveHandles()
 QM_OCI_EXPORT void QmOciDoubleDropSessions()
 {
     TGuard guard(Registry().Lock);
-    for (auto &entry : Registry().Handles)
-        if (entry.second->Type == OCI_HTYPE_SESSION)
-            static_cast<TSession *>(entry.second.get())->Dropped = true;
+    Registry().Handles.ForEach([](THandle &handle) {
+        if (handle.Type == OCI_HTYPE_SESSION)
+            static_cast<TSession &>(handle).Dropped = true;
+    });
 }
 
 QM_OCI_EXPORT int QmOciDoubleRoundTrips()

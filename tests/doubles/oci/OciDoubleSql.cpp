@@ -24,7 +24,7 @@ TRegistry &Registry()
 TRegistry::~TRegistry()
 {
     // What the provider left open goes first, then the databases themselves.
-    Handles.clear();
+    Handles.Clear();
     for (auto &entry : Databases)
         sqlite3_close_v2(entry.second.Keeper);
 }
@@ -32,7 +32,7 @@ TRegistry::~TRegistry()
 void AdoptHandle(std::unique_ptr<THandle> handle, THandle *owner)
 {
     THandle *child = handle.get();
-    Registry().Handles.emplace(child, std::move(handle));
+    Registry().Handles.Add(std::move(handle));
     child->Owner = owner;
     if (owner == nullptr)
         return;
@@ -55,7 +55,7 @@ void Release(THandle *handle)
         handle->Owner->FirstChild = handle->NextSibling;
     if (handle->NextSibling != nullptr)
         handle->NextSibling->PreviousSibling = handle->PreviousSibling;
-    Registry().Handles.erase(handle);
+    Registry().Handles.Remove(handle);
 }
 
 } // namespace
@@ -68,8 +68,7 @@ void Forget(void *pointer)
 
 THandle *FindAny(const void *pointer)
 {
-    auto found = Registry().Handles.find(const_cast<void *>(pointer));
-    return found == Registry().Handles.end() ? nullptr : found->second.get();
+    return Registry().Handles.Find(pointer);
 }
 
 TSession::~TSession()
