@@ -107,8 +107,20 @@ void TDateFormatParser::Init()
     for (const TDateFormatRow &row : Detector->GetFormats())
         MaskExpressions->Add(row.Mask + MaskExpressions->NameValueSeparator + row.Expression);
     // A later row with the same database mask takes the entry over in the first one's place.
-    for (const TDateFormatRow &row : Detector->GetFormats())
-        DBMasks->SetValues(ToDBFormat(row.Mask), row.Mask);
+    // The places are kept here: the list's own look-up starts over after every change.
+    QHash<QString, int> placeOfDBMask;
+    for (const TDateFormatRow &row : Detector->GetFormats()) {
+        const QString dbMask = ToDBFormat(row.Mask);
+        const QString entry = dbMask + DBMasks->NameValueSeparator + row.Mask;
+        const QString key = UStringUtil::CaseInsensitiveKey(dbMask);
+        const auto place = placeOfDBMask.constFind(key);
+        if (place != placeOfDBMask.constEnd()) {
+            DBMasks->SetStrings(place.value(), entry);
+        } else {
+            placeOfDBMask.insert(key, DBMasks->Count());
+            DBMasks->Add(entry);
+        }
+    }
     InitSpecialFormats();
     FormatList->Add(AutoDetect());
     for (int i = 0; i < DBMasks->Count(); ++i)
