@@ -157,6 +157,18 @@ QString TRegistryFacade::ReadString(const QString &keyPath, const QString &value
     return value.isValid() ? TextOf(value) : defaultValue;
 }
 
+QStringList TRegistryFacade::ReadStrings(const QString &keyPath, const QStringList &valueNames)
+{
+    auto settings = OpenCurrentUser();
+    QStringList texts;
+    texts.reserve(valueNames.size());
+    for (const QString &name : valueNames) {
+        const QVariant value = settings->value(ValueKeyOf(keyPath, name));
+        texts.append(value.isValid() ? TextOf(value) : QString());
+    }
+    return texts;
+}
+
 int TRegistryFacade::ReadInteger(const QString &keyPath, const QString &valueName)
 {
     int result = 0;

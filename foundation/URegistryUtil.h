@@ -33,6 +33,9 @@ public:
 
     static QString ReadString(const QString &keyPath, const QString &valueName,
                               const QString &defaultValue = QString());
+    // The texts of several values of one key, in the order of names, empty for a missing one;
+    // the store is opened once for all of them.
+    static QStringList ReadStrings(const QString &keyPath, const QStringList &valueNames);
     // Raises "Invalid data type for '<name>'" when the value is missing or not an integer.
     static int ReadInteger(const QString &keyPath, const QString &valueName);
     static int ReadInteger(const QString &keyPath, const QString &valueName, int defaultValue);

@@ -36,8 +36,10 @@ void TMostRecentList::GetItems(TStringList &items) const
     items.Clear();
     if (m_keyPath.isEmpty())
         return;
-    for (int i = 1; i <= MaxCount; ++i) {
-        const QString path = TRegistryFacade::ReadString(m_keyPath, QString::number(i));
+    QStringList names;
+    for (int i = 1; i <= MaxCount; ++i)
+        names.append(QString::number(i));
+    for (const QString &path : TRegistryFacade::ReadStrings(m_keyPath, names)) {
         if (path.isEmpty())
             break;
         items.Add(path);

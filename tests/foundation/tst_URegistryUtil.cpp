@@ -199,8 +199,8 @@ private slots:
             {QStringLiteral("2"), QStringLiteral("/a/two, with a comma.uld")},
             {QStringLiteral("3"), QStringLiteral("/a/three.uld")}};
         QVERIFY(TRegistryFacade::WriteStrings(ListKey, values));
-        for (const auto &[name, text] : values)
-            QCOMPARE(TRegistryFacade::ReadString(ListKey, name), text);
+        QCOMPARE(TRegistryFacade::ReadStrings(ListKey, {QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("1")}),
+                 (QStringList{values[2].second, QString(), values[0].second}));
         // A comment is dropped by any write of the store, so it shows whether one happened.
         QFile store(StoreFile());
         QVERIFY(store.open(QIODevice::Append));
