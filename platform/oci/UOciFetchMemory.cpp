@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -32,9 +33,14 @@ TOciFetchMemory::TOciFetchMemory(std::size_t bytes)
     m_size = bytes;
 #ifdef Q_OS_LINUX
     if (bytes >= LargePageBytes) {
+        // Whole large pages, and one more for a rest that fills at least half of it: a
+        // partly used one holds memory the array never touches, but no more than it uses.
+        std::size_t large = bytes / LargePageBytes * LargePageBytes;
+        if (bytes - large >= LargePageBytes / 2)
+            large += LargePageBytes;
         // A mapping of its own, with room to start it at a large page's boundary; the parts
         // before and after the aligned block are given back at once.
-        const std::size_t size = RoundUp(bytes, PageBytes);
+        const std::size_t size = std::max(RoundUp(bytes, PageBytes), large);
         const std::size_t reserved = size + LargePageBytes;
         void *mapping = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapping == MAP_FAILED)
@@ -47,9 +53,8 @@ TOciFetchMemory::TOciFetchMemory(std::size_t bytes)
             munmap(reinterpret_cast<void *>(end), start + reserved - end);
         m_data = reinterpret_cast<char *>(aligned);
         m_mapped = size;
-        // Only whole large pages: a partly used one would hold memory the array never
-        // touches. Refused (large pages switched off), the block keeps the small ones.
-        madvise(m_data, size / LargePageBytes * LargePageBytes, MADV_HUGEPAGE);
+        // Refused (large pages switched off), the block keeps the small ones.
+        madvise(m_data, large, MADV_HUGEPAGE);
         return;
     }
 #endif

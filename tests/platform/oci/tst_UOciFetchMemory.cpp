@@ -19,7 +19,8 @@ private slots:
         QTest::newRow("one page") << qulonglong(4096);
         QTest::newRow("just below a large page") << qulonglong(2 * 1024 * 1024 - 1);
         QTest::newRow("one large page") << qulonglong(2 * 1024 * 1024);
-        QTest::newRow("large pages and a part") << qulonglong(5 * 1024 * 1024 + 12345);
+        QTest::newRow("large pages and a small part") << qulonglong(4 * 1024 * 1024 + 12345);
+        QTest::newRow("large pages and most of one") << qulonglong(7 * 1024 * 1024 + 12345);
     }
     void blockIsZeroFilledAndWritableToItsEnd()
     {
