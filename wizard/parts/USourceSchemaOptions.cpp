@@ -17,8 +17,10 @@ TSourceSchemaOptions::TSourceSchemaOptions()
     : m_dbObject(&UPartObjects::SourceDB()), m_tableNames(std::make_unique<TStringList>())
 {
     TDBDictionary &dictionary = *m_dbObject->GetDBDictionary();
-    SchemaName =
-        dictionary.DefaultSchema.isEmpty() ? dictionary.GetCurrentSchema() : dictionary.DefaultSchema;
+    if (!dictionary.DefaultSchema.isEmpty())
+        SchemaName = dictionary.DefaultSchema;
+    else if (!MadeForLoad())
+        SchemaName = dictionary.GetCurrentSchema();
     RefreshTableNames();
 }
 

@@ -15,7 +15,8 @@ class TSourceSchemaOptions final : public TDataConvertModel
     QM_OBJECT(USourceSchemaOptions, TSourceSchemaOptions)
 public:
     // Takes the process-wide source database object: the schema is the one the object browser
-    // chose, else the current one.
+    // chose, else the current one; none when made for a load (TDataConvertModel::TMadeForLoad),
+    // whose file, or the set's choice, gives the schema.
     TSourceSchemaOptions();
     ~TSourceSchemaOptions() override;
 

@@ -71,11 +71,11 @@ private slots:
         m_session.reset();
     }
 
-    // One row into an existing table, 15 round trips: per side the logon, the session's
-    // number format, one read of the table's catalog and the logoff; the source's current
-    // schema, table list, sample and rows; the target's empty result, the insert and the
-    // commit. The target's current schema, which a new session starts with, is not asked
-    // for: the file's load sets the target's schema.
+    // One row into an existing table, 14 round trips: per side the logon, the session's
+    // number format, one read of the table's catalog and the logoff; the source's table
+    // list, sample and rows; the target's empty result, the insert and the commit. Neither
+    // side's current schema, which a new session starts with, is asked for: the file's load
+    // sets both schemas.
     void oneRowTakesFewRoundTrips()
     {
         const QString target = QStringLiteral("TRIPTARGET");
@@ -86,7 +86,7 @@ private slots:
                                        QStringLiteral("DestTable=T"), QStringLiteral("LoadType=Append"),
                                        QStringLiteral("LoadRowsType=All")},
                               target);
-        QVERIFY2(trips > 0 && trips <= 15, qPrintable(QString::number(trips)));
+        QVERIFY2(trips > 0 && trips <= 14, qPrintable(QString::number(trips)));
         QCOMPARE(ProgramCells(*ConnectDouble(target), SelectRows), m_sourceCells);
     }
 
