@@ -193,7 +193,12 @@ const std::vector<TDateFormatRow> &SharedFormats()
 }
 } // namespace
 
-TDateFormatDetector::TDateFormatDetector() : Formats(&SharedFormats()) {}
+TDateFormatDetector::TDateFormatDetector() = default;
+
+const std::vector<TDateFormatRow> &TDateFormatDetector::GetFormats() const
+{
+    return SharedFormats();
+}
 
 QString TDateFormatDetector::PrepareText(const QString &text)
 {
@@ -208,7 +213,7 @@ QString TDateFormatDetector::PrepareText(const QString &text)
 QString TDateFormatDetector::Detect(const QString &text) const
 {
     const QString prepared = PrepareText(text);
-    for (const TDateFormatRow &format : *Formats)
+    for (const TDateFormatRow &format : SharedFormats())
         if (format.Regex.match(prepared).hasMatch())
             return format.Mask;
     return CannotDetect();

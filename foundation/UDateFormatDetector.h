@@ -51,14 +51,11 @@ public:
     // The mask of the first matching row, or "Cannot Detect".
     QString Detect(const QString &text) const;
 
-    const std::vector<TDateFormatRow> &GetFormats() const { return *Formats; }
+    // One table for the process, made at its first use: its expressions are compiled once,
+    // on their first match, however many parsers a session makes.
+    const std::vector<TDateFormatRow> &GetFormats() const;
 
     static QString CannotDetect() { return QStringLiteral("Cannot Detect"); }
     // Blanks trimmed, a to z in capitals, one level of double then single quotes removed.
     static QString PrepareText(const QString &text);
-
-private:
-    // One table for the process: its expressions are compiled once, on their first match,
-    // however many parsers a session makes.
-    const std::vector<TDateFormatRow> *Formats;
 };

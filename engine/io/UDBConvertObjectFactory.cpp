@@ -53,6 +53,12 @@ std::unique_ptr<TDBWriter> TDBConvertObjectFactory::NewDataWriter() const
 
 std::unique_ptr<TDateFormatParser> TDBConvertObjectFactory::NewDateFormatParser(const QString &kind)
 {
-    return TDateFormatParser::CreateByClassName(
-        UDBUtil::GetDBClassName(kind, QStringLiteral("DateFormatParser")));
+    std::unique_ptr<TDateFormatParser> parser = NewUninitializedDateFormatParser(kind);
+    parser->Init();
+    return parser;
+}
+
+std::unique_ptr<TDateFormatParser> TDBConvertObjectFactory::NewUninitializedDateFormatParser(const QString &kind)
+{
+    return TRttiUtil::CreateObject<TDateFormatParser>(UDBUtil::GetDBClassName(kind, QStringLiteral("DateFormatParser")));
 }

@@ -27,6 +27,9 @@ public:
     std::unique_ptr<TDBWriter> NewDataWriter() const;
     // Raises the class registry's errors for a kind without a parser class.
     static std::unique_ptr<TDateFormatParser> NewDateFormatParser(const QString &kind);
+    // The same parser before its Init, for a holder that runs Init when the parser is first
+    // used: filling its tables is most of a parser's cost, and many are never used.
+    static std::unique_ptr<TDateFormatParser> NewUninitializedDateFormatParser(const QString &kind);
     // The rows per fetch a new reader gets.
     static int ReaderFetchRows();
 

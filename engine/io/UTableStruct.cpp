@@ -41,7 +41,7 @@ void TTableStruct::SetDBKind(const QString &kind)
         return;
     // The new parser is made first: a kind without a parser class keeps the old pair.
     std::unique_ptr<TDateFormatParser> parser =
-        kind.isEmpty() ? nullptr : TDBConvertObjectFactory::NewDateFormatParser(kind);
+        kind.isEmpty() ? nullptr : TDBConvertObjectFactory::NewUninitializedDateFormatParser(kind);
     m_dbKind = kind;
     m_dateParser = std::move(parser);
 }
@@ -50,6 +50,8 @@ TDateFormatParser *TTableStruct::DateParser() const
 {
     if (!m_dateParser)
         m_dateParser = TDateFormatParser::Create();
+    else
+        m_dateParser->Init();
     return m_dateParser.get();
 }
 

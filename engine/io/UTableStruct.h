@@ -69,6 +69,7 @@ private:
     static bool IsDateMask(const QString &mask);
 
     QString m_dbKind;
-    // Made when first asked for: most structures are given a kind, and its parser, at once.
+    // The plain parser is made, and a kind's parser initialised, when first asked for: most
+    // structures are given a kind at once, and many never parse a date.
     mutable std::unique_ptr<TDateFormatParser> m_dateParser;
 };

@@ -75,6 +75,9 @@ private slots:
         QCOMPARE(table.DateParser()->ClassName(), QStringLiteral("TDateFormatParser"));
         table.SetDBKind(QStringLiteral("Oracle"));
         QVERIFY(dynamic_cast<TOracleDateFormatParser *>(table.DateParser()) != nullptr);
+        // Handed out ready: its masks in the database's syntax.
+        QCOMPARE(table.DateParser()->GetFormatList()[1], QStringLiteral("DD/MON/YYYY:HH24:MI:SS TZH:TZM"));
+        QCOMPARE(table.DateParser()->GetDefaultDBFormat(), QStringLiteral("YYYY-MM-DD HH24:MI:SS"));
         table.SetDBKind(QStringLiteral("Sqlite"));
         QVERIFY(dynamic_cast<TSqliteDateFormatParser *>(table.DateParser()) != nullptr);
         try {
