@@ -42,7 +42,6 @@ struct THandle
     THandle *FirstChild = nullptr;
     THandle *NextSibling = nullptr;
     THandle *PreviousSibling = nullptr;
-    TError LastError; // used by error and environment handles
 };
 
 // An Oracle column type as the double understands a declared type.
@@ -104,6 +103,9 @@ struct TEnv : THandle
 struct TErrorHandle : THandle
 {
     TErrorHandle() : THandle(UOci::OCI_HTYPE_ERROR) {}
+    // Only error handles keep an error: every call that fails is given one, and a handle of
+    // any other kind (the descriptors of an array fetch among them) stays the smaller.
+    TError LastError;
     // The row errors of the last array DML run in batch-error mode with this handle, and,
     // on a handle that OCIParamGet gave for one of them, the row it belongs to.
     std::vector<std::pair<ub4, TError>> BatchErrors;

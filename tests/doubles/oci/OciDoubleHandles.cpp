@@ -170,11 +170,13 @@ QM_OCI_EXPORT sword OCIErrorGet(void *hndlp, ub4 recordno, OraText *, sb4 *errco
     THandle *handle = FindAny(hndlp);
     if (handle == nullptr || handle->Type != type || (type != OCI_HTYPE_ERROR && type != OCI_HTYPE_ENV))
         return OCI_INVALID_HANDLE;
-    if (recordno != 1 || handle->LastError.Code == 0)
+    // An environment handle holds no error here: no call the double has fails on one alone.
+    const TError *last = type == OCI_HTYPE_ERROR ? &static_cast<TErrorHandle *>(handle)->LastError : nullptr;
+    if (recordno != 1 || last == nullptr || last->Code == 0)
         return OCI_NO_DATA;
     if (errcodep != nullptr)
-        *errcodep = handle->LastError.Code;
-    const std::string text = handle->LastError.Message + "\n"; // the client ends messages so
+        *errcodep = last->Code;
+    const std::string text = last->Message + "\n"; // the client ends messages so
     if (bufp != nullptr && bufsiz > 0) {
         const std::size_t length = std::min<std::size_t>(text.size(), bufsiz - 1);
         std::memcpy(bufp, text.data(), length);
