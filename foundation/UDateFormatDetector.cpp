@@ -156,7 +156,8 @@ const RowText Rows[] = {
     {"Excel DateTime", R"(^(\d{1,5})\.(\d*)$)"},
 };
 
-QString ExpandPieces(QString expression)
+// In one pass over the row's text; a brace that opens no piece's name ("\\d{4}") is kept.
+QString ExpandPieces(const char *expression)
 {
     using namespace DatePieces;
     const std::pair<const char *, const QString *> pieces[] = {
@@ -170,9 +171,34 @@ QString ExpandPieces(QString expression)
         {"{AMPM_WORD}", &AMPM_WORD},     {"{TZ_OFFSET}", &TZ_OFFSET},
         {"{CENTURY}", &CENTURY},
     };
-    for (const auto &[name, piece] : pieces)
-        expression.replace(QLatin1String(name), *piece);
-    return expression;
+    const QLatin1String text(expression);
+    QString result;
+    result.reserve(text.size() * 3);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), at);
+        if (open < 0) {
+            result += text.mid(at);
+            break;
+        }
+        result += text.mid(at, open - at);
+        const qsizetype close = text.indexOf(QLatin1Char('}'), open);
+        const QString *piece = nullptr;
+        if (close > open)
+            for (const auto &[name, value] : pieces)
+                if (text.mid(open, close - open + 1) == QLatin1String(name)) {
+                    piece = value;
+                    break;
+                }
+        if (piece != nullptr) {
+            result += *piece;
+            at = close + 1;
+        } else {
+            result += QLatin1Char('{');
+            at = open + 1;
+        }
+    }
+    return result;
 }
 
 const std::vector<TDateFormatRow> &SharedFormats()
@@ -183,7 +209,7 @@ const std::vector<TDateFormatRow> &SharedFormats()
         for (const RowText &row : Rows) {
             TDateFormatRow format;
             format.Mask = QString::fromLatin1(row.mask);
-            format.Expression = ExpandPieces(QString::fromLatin1(row.expression));
+            format.Expression = ExpandPieces(row.expression);
             format.Regex = QRegularExpression(format.Expression);
             rows.push_back(std::move(format));
         }
