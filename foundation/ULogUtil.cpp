@@ -16,9 +16,26 @@ std::mutex &AppendLock()
 }
 } // namespace
 
+// Written digit by digit: every log line carries one, and the date-time format of the
+// platform parses its pattern anew each time.
 QString ULogUtil::LogTimestamp()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    char text[] = "0000-00-00 00:00:00:000";
+    const auto put = [&text](int at, int digits, int value) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, 4, date.year());
+    put(5, 2, date.month());
+    put(8, 2, date.day());
+    put(11, 2, time.hour());
+    put(14, 2, time.minute());
+    put(17, 2, time.second());
+    put(20, 3, time.msec());
+    return QString::fromLatin1(text, sizeof(text) - 1);
 }
 
 void ULogUtil::AppendLogLine(const QString &fileName, const QString &text)

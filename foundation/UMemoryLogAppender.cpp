@@ -1,13 +1,12 @@
 #include "foundation/UMemoryLogAppender.h"
 
-#include <QDateTime>
+#include "foundation/ULogUtil.h"
 
 TMemoryLogAppender::TMemoryLogAppender() : Lines(std::make_unique<TStringList>()) {}
 
 void TMemoryLogAppender::Append(const QString &message)
 {
-    Lines->Add(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"))
-               + QLatin1Char('\t') + message);
+    Lines->Add(ULogUtil::LogTimestamp() + QLatin1Char('\t') + message);
     if (MaxLength == 0)
         return;
     if (AppendCount < 1000) {

@@ -5,6 +5,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/UMemoryLogAppender.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -117,6 +118,24 @@ private slots:
         QVERIFY2(match.hasMatch(), lines[0].constData());
         QCOMPARE(match.captured(1), QStringLiteral("[error]\tbroken \u00e9 \u65e5\u672c"));
         QVERIFY(lines[1].endsWith("] [info]\tsecond\r"));
+    }
+
+    // Files, memory and standard error stamp lines with the local time to the millisecond.
+    void timestampIsTheLocalTime()
+    {
+        const QDateTime before = QDateTime::currentDateTime();
+        const QString stamp = ULogUtil::LogTimestamp();
+        const QDateTime after = QDateTime::currentDateTime();
+        const QDateTime read = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+        QVERIFY2(read.isValid() && before <= read && read <= after, qPrintable(stamp));
+        QCOMPARE(stamp.size(), 23);
+
+        TMemoryLogAppender memory;
+        memory.Append(QStringLiteral("m"));
+        const QString line = memory.GetText();
+        const QDateTime logged = QDateTime::fromString(line.left(23), QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+        QVERIFY2(logged.isValid() && after <= logged && line.mid(23) == QStringLiteral("\tm") + memory.Lines->LineBreak,
+                 qPrintable(line));
     }
 
     void emptyFileNameWritesNothing()
