@@ -147,8 +147,10 @@ void TOneByOneExecutor::Prepare()
     m_pendingRows = 0;
     UnmatchedRows = 0;
     m_held.clear();
+    m_heldValues.clear();
     m_sent.clear();
     m_sinceCommit.clear();
+    m_spareValues.clear();
     m_blockRows = 1;
     try {
         // Prepared once for the whole target, large-object columns included.
@@ -553,7 +555,7 @@ void TOneByOneExecutor::RaiseWrite(int rowIndex, QString &valuesLog, const QStri
 void TOneByOneExecutor::Commit(bool startNext)
 {
     TDacConnection *connection = Query->Connection();
-    m_sinceCommit.clear();
+    RecycleSinceCommit();
     if (BeforeCommit)
         BeforeCommit();
     try {
@@ -605,8 +607,10 @@ void TOneByOneExecutor::Cancel()
         return;
     TDacConnection *connection = Query->Connection();
     m_held.clear();
+    m_heldValues.clear();
     m_sent.clear();
     m_sinceCommit.clear();
+    m_spareValues.clear();
     try {
         if (connection->InTransaction())
             connection->Rollback();

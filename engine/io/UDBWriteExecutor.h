@@ -152,10 +152,13 @@ private:
         int RowIndex = 0;
         bool CommitAfter = false;
         QString ValuesLog; // of the logged rows only
-        std::vector<TDacBindValue> Values;
         TDacRowOutcome Outcome;
     };
+    using TRowValues = std::vector<TDacBindValue>;
     void HoldRow(int rowIndex);
+    // A row's values back for another row to take, with the room they have.
+    void Recycle(TRowValues &values);
+    void RecycleSinceCommit();
     // The failure of a row, as Write raises it, after the log of its dates.
     [[noreturn]] void RaiseWrite(int rowIndex, QString &valuesLog, const QString &message) const;
 
@@ -168,9 +171,13 @@ private:
     // Rows a block holds at most; 1 sends each row alone.
     int m_blockRows = 1;
     std::vector<THeldRow> m_held;
+    // The held rows' values, in the order of m_held.
+    std::vector<TRowValues> m_heldValues;
     std::deque<THeldRow> m_sent;
     // The values of the rows written since the last commit, for writing them again.
-    std::vector<std::vector<TDacBindValue>> m_sinceCommit;
+    std::vector<TRowValues> m_sinceCommit;
+    // Rows' values done with, for the next rows: a block allocates no values of its own.
+    std::vector<TRowValues> m_spareValues;
     // Only the first rows' failures log their dates; later rows build no log text.
     static constexpr int LoggedRows = 20;
 };

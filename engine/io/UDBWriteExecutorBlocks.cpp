@@ -28,40 +28,58 @@ void TOneByOneExecutor::HoldRow(int rowIndex)
     if (rowIndex <= LoggedRows)
         row.ValuesLog = ValuesLog;
     ValuesLog.clear();
-    row.Values = Query->RowValues();
+    if (m_spareValues.empty()) {
+        m_heldValues.emplace_back();
+    } else {
+        m_heldValues.push_back(std::move(m_spareValues.back()));
+        m_spareValues.pop_back();
+    }
+    Query->RowValues(m_heldValues.back());
     const bool full = row.CommitAfter || static_cast<int>(m_held.size()) + 1 >= m_blockRows;
     m_held.push_back(std::move(row));
     if (full)
         SendHeldRows();
 }
 
+void TOneByOneExecutor::Recycle(TRowValues &values)
+{
+    m_spareValues.push_back(std::move(values));
+}
+
+void TOneByOneExecutor::RecycleSinceCommit()
+{
+    for (TRowValues &values : m_sinceCommit)
+        Recycle(values);
+    m_sinceCommit.clear();
+}
+
 void TOneByOneExecutor::SendHeldRows()
 {
     if (m_held.empty())
         return;
-    std::vector<std::vector<TDacBindValue>> rows;
-    rows.reserve(m_held.size());
-    for (THeldRow &row : m_held)
-        rows.push_back(std::move(row.Values));
     std::vector<TDacRowOutcome> outcomes;
     try {
-        Query->ExecRows(rows, outcomes);
+        Query->ExecRows(m_heldValues, outcomes);
     } catch (const Exception &e) {
         // The call itself failed (the connection was lost): every row of it fails so.
-        outcomes.assign(rows.size(), TDacRowOutcome());
+        outcomes.assign(m_held.size(), TDacRowOutcome());
         for (TDacRowOutcome &outcome : outcomes)
             outcome.Error = e.Message();
     }
     for (std::size_t i = 0; i < m_held.size(); ++i) {
         THeldRow &row = m_held[i];
-        row.Outcome = i < outcomes.size() ? outcomes[i] : TDacRowOutcome();
+        if (i < outcomes.size())
+            row.Outcome = std::move(outcomes[i]);
         if (row.Outcome.Error.isEmpty()) {
             ++m_pendingRows;
-            m_sinceCommit.push_back(std::move(rows[i]));
+            m_sinceCommit.push_back(std::move(m_heldValues[i]));
+        } else {
+            Recycle(m_heldValues[i]);
         }
         m_sent.push_back(std::move(row));
     }
     m_held.clear();
+    m_heldValues.clear();
 }
 
 void TOneByOneExecutor::SettleRow()
@@ -85,10 +103,16 @@ void TOneByOneExecutor::DropUnsettledRows()
     for (const THeldRow &row : m_sent)
         written += row.Outcome.Error.isEmpty() ? 1 : 0;
     m_held.clear();
+    for (TRowValues &values : m_heldValues)
+        Recycle(values);
+    m_heldValues.clear();
     m_sent.clear();
     if (written == 0)
         return;
-    m_sinceCommit.resize(m_sinceCommit.size() - qMin(written, m_sinceCommit.size()));
+    for (std::size_t dropped = qMin(written, m_sinceCommit.size()); dropped > 0; --dropped) {
+        Recycle(m_sinceCommit.back());
+        m_sinceCommit.pop_back();
+    }
     // Nothing was committed since the rows settled last: the transaction is undone and the
     // settled rows are written again, which gives them the outcomes they had.
     TDacConnection *connection = Query->Connection();

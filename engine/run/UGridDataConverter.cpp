@@ -47,6 +47,7 @@ void TGridDataConverter::Init()
     m_commitFailed = false;
     m_lostOfEarlierItems = 0;
     m_keptRows.clear();
+    m_spareKeptRows.clear();
     m_limitStop = false;
     m_processedRow = 0;
     m_settledRow = 0;
@@ -149,6 +150,7 @@ void TGridDataConverter::FinishSharedTarget()
 
 void TGridDataConverter::Finish()
 {
+    m_spareKeptRows.clear();
     if (m_badFile != nullptr) {
         m_badFile->EndCreate();
         ReportBadFileFailure();
@@ -246,7 +248,12 @@ void TGridDataConverter::ConvertOneRecord()
 
 void TGridDataConverter::KeepWrittenRow()
 {
-    m_keptRows.emplace_back();
+    if (m_spareKeptRows.empty()) {
+        m_keptRows.emplace_back();
+    } else {
+        m_keptRows.push_back(std::move(m_spareKeptRows.back()));
+        m_spareKeptRows.pop_back();
+    }
     TKeptRow &row = m_keptRows.back();
     row.RowNo = CurrentIndex();
     row.ReaderRowNo = m_reader->RowNo();
@@ -265,7 +272,7 @@ void TGridDataConverter::SettleSentRows()
             CountConverted();
             return;
         }
-        const TKeptRow row = std::move(m_keptRows.front());
+        TKeptRow row = std::move(m_keptRows.front());
         m_keptRows.pop_front();
         m_settledRow = row.RowNo;
         const int unmatchedBefore = m_writer->UnmatchedRows();
@@ -277,10 +284,12 @@ void TGridDataConverter::SettleSentRows()
             throw;
         } catch (const Exception &e) {
             WriteFailure(e.Message(), &row);
+            m_spareKeptRows.push_back(std::move(row));
             continue;
         }
         if (m_writer->UnmatchedRows() != unmatchedBefore)
             ++Status->Unmatched;
+        m_spareKeptRows.push_back(std::move(row));
     }
 }
 

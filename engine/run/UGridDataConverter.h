@@ -90,6 +90,8 @@ private:
     bool m_commitFailed = false;
     int m_lostOfEarlierItems = 0;
     std::deque<TKeptRow> m_keptRows;
+    // Settled rows, whose room the next kept rows take.
+    std::vector<TKeptRow> m_spareKeptRows;
     // The error limit passed inside a block: the loop's index stays where row by row
     // would have stopped, the row after the one that passed it.
     bool m_limitStop = false;

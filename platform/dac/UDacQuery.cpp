@@ -371,15 +371,26 @@ bool TDacQuery::SendsRowArrays()
 
 std::vector<TDacBindValue> TDacQuery::RowValues()
 {
+    std::vector<TDacBindValue> row;
+    RowValues(row);
+    return row;
+}
+
+void TDacQuery::RowValues(std::vector<TDacBindValue> &row)
+{
     if (!Prepared())
         Prepare();
-    std::vector<TDacBindValue> row = m_binds;
+    if (row.size() != m_binds.size())
+        row = m_binds;
     for (std::size_t i = 0; i < row.size(); ++i) {
-        row[i].DataType = m_params[i]->DataType;
-        row[i].Value = m_params[i]->Value();
-        row[i].National = m_params[i]->National;
+        TDacBindValue &value = row[i];
+        if (!value.Name.isSharedWith(m_binds[i].Name))
+            value.Name = m_binds[i].Name;
+        const TDacParam &param = *m_params[i];
+        value.DataType = param.DataType;
+        value.Value = param.Value();
+        value.National = param.National;
     }
-    return row;
 }
 
 void TDacQuery::ExecRows(const std::vector<std::vector<TDacBindValue>> &rows, std::vector<TDacRowOutcome> &outcomes)

@@ -163,6 +163,8 @@ public:
     // outcome ExecSQL would have given it, in one call where the driver sends arrays.
     bool SendsRowArrays();
     std::vector<TDacBindValue> RowValues();
+    // The same into a row of an earlier call, whose room and names it keeps.
+    void RowValues(std::vector<TDacBindValue> &row);
     void ExecRows(const std::vector<std::vector<TDacBindValue>> &rows, std::vector<TDacRowOutcome> &outcomes);
     void Close();
     bool Active() const { return m_active; }

@@ -172,19 +172,27 @@ private slots:
     {
         QTest::addColumn<QString>("loadType");
         QTest::addColumn<int>("errorsToAllow");
-        QTest::newRow("append, no error limit") << QStringLiteral("Append") << 0;
-        QTest::newRow("append, the limit passes inside a block") << QStringLiteral("Append") << 30;
-        QTest::newRow("update, rows that match no target row") << QStringLiteral("Update") << 0;
+        // 0: the rows of a commit are one block; else several blocks go between commits.
+        QTest::addColumn<int>("blockRows");
+        QTest::newRow("append, no error limit") << QStringLiteral("Append") << 0 << 0;
+        QTest::newRow("append, the limit passes inside a block") << QStringLiteral("Append") << 30 << 0;
+        QTest::newRow("update, rows that match no target row") << QStringLiteral("Update") << 0 << 0;
+        // The 27th error is a row the target refuses (970), settled with rows after it sent:
+        // those are undone and the rows settled since the commit written again.
+        QTest::newRow("append, the limit passes at a refused row") << QStringLiteral("Append") << 26 << 0;
+        QTest::newRow("append, blocks of 5 rows, the limit passes at a refused row")
+            << QStringLiteral("Append") << 26 << 5;
     }
 
     void blocksShowWhatRowByRowShows()
     {
         QFETCH(QString, loadType);
         QFETCH(int, errorsToAllow);
+        QFETCH(int, blockRows);
         const QString name = QString::fromLatin1(QTest::currentDataTag()).left(6).toUpper() +
-                             QString::number(errorsToAllow);
+                             QString::number(errorsToAllow) + QLatin1Char('_') + QString::number(blockRows);
         const TOutcome rowByRow = Run(name + QStringLiteral("ROWS"), loadType, errorsToAllow, 1);
-        const TOutcome blocks = Run(name + QStringLiteral("BLOCKS"), loadType, errorsToAllow, 0);
+        const TOutcome blocks = Run(name + QStringLiteral("BLOCKS"), loadType, errorsToAllow, blockRows);
         QVERIFY(rowByRow.ErrorCount > 0);
         QCOMPARE(blocks.Target, rowByRow.Target);
         QCOMPARE(blocks.BadRows, rowByRow.BadRows);
@@ -199,8 +207,8 @@ private slots:
         if (loadType == QLatin1String("Update"))
             QVERIFY(blocks.Unmatched > 0);
         // Row by row, a round trip per row; in blocks, a few per 1,000 rows (each refused
-        // value sends the rows before it first).
-        QVERIFY2(blocks.RoundTrips * 10 < rowByRow.RoundTrips,
+        // value sends the rows before it first), or one per block of 5 rows.
+        QVERIFY2(blocks.RoundTrips * (blockRows > 0 ? 2 : 10) < rowByRow.RoundTrips,
                  qPrintable(QStringLiteral("%1 against %2").arg(blocks.RoundTrips).arg(rowByRow.RoundTrips)));
     }
 };
