@@ -31,6 +31,31 @@ private slots:
         QCOMPARE(TSQLTimeStamp(value.date(), value.time()), expected);
     }
 
+    // A calendar reading (a date-time in UTC) gives the parts of its date and time, whatever
+    // its year: before the epoch, around the leap days of centuries, before year one.
+    void utcReadingsGiveTheirDateAndTime()
+    {
+        const QTime times[] = {QTime(0, 0), QTime(0, 0, 0, 1), QTime(12, 34, 56, 789), QTime(23, 59, 59, 999)};
+        int checked = 0;
+        for (qint64 day = QDate(-4713, 1, 1).toJulianDay(); day <= QDate(9999, 12, 31).toJulianDay(); day += 37) {
+            for (const qint64 near : {day, day + 1, day + 2}) {
+                const QDate date = QDate::fromJulianDay(near);
+                const QTime &time = times[near % 4];
+                const QDateTime value(date, time, Qt::UTC);
+                const TSQLTimeStamp expected(date, time);
+                if (TSQLTimeStamp(value) != expected)
+                    QFAIL(qPrintable(value.toString(Qt::ISODateWithMs)));
+                ++checked;
+            }
+        }
+        for (const QDate &date : {QDate(-1, 12, 31), QDate(1, 1, 1), QDate(1600, 2, 29), QDate(1900, 2, 28),
+                                  QDate(1900, 3, 1), QDate(1969, 12, 31), QDate(1970, 1, 1), QDate(2000, 2, 29)}) {
+            const QDateTime value(date, QTime(23, 59, 59, 999), Qt::UTC);
+            QCOMPARE(TSQLTimeStamp(value), TSQLTimeStamp(date, QTime(23, 59, 59, 999)));
+        }
+        QVERIFY(checked > 100000);
+    }
+
     void zonedValueKeepsItsStampAndSignedZone()
     {
         const TSQLTimeStamp stamp(1999, 12, 31, 1, 2, 3, 987654321);
