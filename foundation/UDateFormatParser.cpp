@@ -92,6 +92,17 @@ void TDateFormatParser::Init()
     if (m_initialized)
         return;
     m_initialized = true;
+    InitSpecialFormats();
+}
+
+// The tables of the layouts, in the database's syntax through the class's own ToDBFormat:
+// most of a parser's cost, and many parsers never need them (a copy whose date columns
+// have no masks asks only about the empty one).
+void TDateFormatParser::FillTables() const
+{
+    if (m_tablesFilled)
+        return;
+    m_tablesFilled = true;
     using namespace DatePieces;
     const std::pair<const QString *, const char *> pieces[] = {
         {&YEAR_4_REG, "YEAR_4_REG"},   {&YEAR_2_REG, "YEAR_2_REG"},
@@ -121,7 +132,6 @@ void TDateFormatParser::Init()
             DBMasks->Add(entry);
         }
     }
-    InitSpecialFormats();
     FormatList->Add(AutoDetect());
     for (int i = 0; i < DBMasks->Count(); ++i)
         FormatList->Add(DBMasks->Names(i));
@@ -239,11 +249,20 @@ bool TDateFormatParser::KeepsFixedTexts(const QString &mask)
     return SpecialMasks->IndexOf(resolved) < 0 && !IsExcelMask(resolved) && !NormalizesFixedTexts(resolved);
 }
 
+const TStringList &TDateFormatParser::GetFormatList() const
+{
+    FillTables();
+    return *FormatList;
+}
+
 const QString &TDateFormatParser::ResolveMask(const QString &mask)
 {
     auto it = m_resolvedMasks.constFind(mask);
     if (it == m_resolvedMasks.constEnd()) {
-        const int index = DBMasks->IndexOfName(mask);
+        // No layout has an empty database mask.
+        if (!mask.isEmpty())
+            FillTables();
+        const int index = mask.isEmpty() ? -1 : DBMasks->IndexOfName(mask);
         it = m_resolvedMasks.insert(mask, index >= 0 ? DBMasks->ValueFromIndex(index) : mask);
     }
     return it.value();
@@ -270,6 +289,7 @@ void TDateFormatParser::ConvertSerialNumber()
 
 TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QString &mask)
 {
+    FillTables();
     const int row = MaskExpressions->IndexOfName(mask);
     if (row < 0)
         throw EConvertError(QStringLiteral("Unknown date format '%1' for the value '%2'").arg(mask, text));

@@ -25,8 +25,9 @@ public:
     TDateFormatParser();
     ~TDateFormatParser() override;
 
-    // The second construction phase: fills the lists through the virtual operations, which
-    // a constructor could not reach in a subclass. Runs once; later calls do nothing.
+    // The second construction phase: runs the virtual operations a constructor could not
+    // reach in a subclass (the layout tables, which ToDBFormat fills, follow when first
+    // needed). Runs once; later calls do nothing.
     void Init();
 
     template <typename T = TDateFormatParser> static std::unique_ptr<T> Create()
@@ -70,7 +71,7 @@ public:
     virtual QString GetConvertExpression(const QString &mask, int fieldType) const;
 
     // "Auto Detect", then every database mask in table order: the choices of format columns.
-    const TStringList &GetFormatList() const { return *FormatList; }
+    const TStringList &GetFormatList() const;
     const TDateFormatDetector &GetDetector() const { return *Detector; }
     const TDateLocaleTranslator &GetTranslator() const { return *Translator; }
 
@@ -104,7 +105,10 @@ private:
     // The canonical mask of a given mask; remembered, since every date cell of a run asks.
     const QString &ResolveMask(const QString &mask);
 
+    void FillTables() const;
+
     bool m_initialized = false;
+    mutable bool m_tablesFilled = false;
     // Expression piece to placeholder name, canonical mask to expression, database mask to
     // canonical mask.
     std::unique_ptr<TStringList> PieceNames;
