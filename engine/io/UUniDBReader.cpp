@@ -242,11 +242,11 @@ QString TUniDBReader::ValueText(int index, const TDacValue &value) const
 
 void TUniDBReader::KeepRow(TKeptRow &row) const
 {
-    const int count = std::min(FieldCount(), m_query->FieldCount());
-    row.Cells.clear();
-    row.Cells.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        row.Cells.push_back(m_query->CurrentValue(i));
+    const std::vector<TDacValue> &current = m_query->CurrentRow();
+    const auto count = std::min({static_cast<std::size_t>(std::max(0, FieldCount())),
+                                 static_cast<std::size_t>(m_query->FieldCount()), current.size()});
+    // Into the room of a row kept before: its values are assigned over, not made anew.
+    row.Cells.assign(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 QString TUniDBReader::KeptValue(const TKeptRow &row, int index) const

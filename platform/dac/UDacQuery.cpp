@@ -676,6 +676,13 @@ const TDacValue &TDacQuery::CurrentValue(int column) const
     return row[static_cast<std::size_t>(column)];
 }
 
+const std::vector<TDacValue> &TDacQuery::CurrentRow() const
+{
+    if (!m_active || m_rows.empty())
+        throw EDatabaseError(QStringLiteral("No current record"));
+    return m_rows[static_cast<std::size_t>(m_rowIndex)];
+}
+
 void TDacQuery::ReleaseStatement()
 {
     if (m_active) {

@@ -195,6 +195,8 @@ public:
 
     // For TDacField.
     const TDacValue &CurrentValue(int column) const;
+    // Every value of the current row, in column order.
+    const std::vector<TDacValue> &CurrentRow() const;
 
 private:
     friend class TDacConnection;
