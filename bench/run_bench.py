@@ -288,6 +288,11 @@ def oracle_main(args):
                            + (["lobs"] if kind == "lobs" else []), env=env, check=True)
             load = os.getloadavg()[0]
             rounds = []
+            # One copy each way first, untimed: the first copy after the table was built finds
+            # the files and the double's pages cold, and would charge that to whichever side
+            # ran first.
+            oracle_copy(programs, folder, rows, latency)
+            oracle_copy(programs, folder, rows, latency, floor=True)
             # Interleaved, so that what else the machine does falls on both alike.
             for _ in range(args.rounds):
                 program = oracle_copy(programs, folder, rows, latency)
