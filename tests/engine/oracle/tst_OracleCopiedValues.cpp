@@ -29,6 +29,17 @@ QStringList DateRows(TDacConnection &connection, const QString &table)
                     UTimeUtil::SQLTimeStampOffsetToText(query.Fields(3).AsSQLTimeStampOffset());
     return rows;
 }
+
+// An append writer of the target table's own columns, ready for its first row.
+void StartAppendWriter(TOracleWriter &writer, TTableStruct &table, TDacConnection &target, const QString &name)
+{
+    FillStructFromTable(table, target, name);
+    table.SetDBKind(QStringLiteral("Oracle"));
+    table.LoadType = QStringLiteral("Append");
+    writer.SetConnection(&target);
+    writer.SetTableStruct(&table);
+    writer.BeforeWork();
+}
 } // namespace
 
 class TestOracleCopiedValues : public QObject
@@ -210,13 +221,8 @@ private slots:
         target->ExecSQL(QStringLiteral("CREATE TABLE EVENTS_") + column + QLatin1Char(' ') +
                         QLatin1String(DateColumns));
         TTableStruct table;
-        FillStructFromTable(table, *target, QStringLiteral("EVENTS_") + column);
-        table.SetDBKind(QStringLiteral("Oracle"));
-        table.LoadType = QStringLiteral("Append");
         TOracleWriter writer;
-        writer.SetConnection(target.get());
-        writer.SetTableStruct(&table);
-        writer.BeforeWork();
+        StartAppendWriter(writer, table, *target, QStringLiteral("EVENTS_") + column);
         const int index = table.FieldNames->IndexOf(column);
         writer.SetValue(index, text);
         const auto *executor = dynamic_cast<const TOneByOneExecutor *>(writer.Executor());
@@ -289,13 +295,8 @@ private slots:
         std::unique_ptr<TDacConnection> target = ConnectDouble(QStringLiteral("INTERVALBINDS"));
         target->ExecSQL(QStringLiteral("CREATE TABLE SPANS (ID NUMBER(9), DS INTERVAL DAY(9) TO SECOND(9))"));
         TTableStruct table;
-        FillStructFromTable(table, *target, QStringLiteral("SPANS"));
-        table.SetDBKind(QStringLiteral("Oracle"));
-        table.LoadType = QStringLiteral("Append");
         TOracleWriter writer;
-        writer.SetConnection(target.get());
-        writer.SetTableStruct(&table);
-        writer.BeforeWork();
+        StartAppendWriter(writer, table, *target, QStringLiteral("SPANS"));
         const int index = table.FieldNames->IndexOf(QStringLiteral("DS"));
         writer.SetValue(index, QStringLiteral("-000000003 04:05:06.123456789"));
         const auto *executor = dynamic_cast<const TOneByOneExecutor *>(writer.Executor());
