@@ -27,6 +27,23 @@ function(qm_add_library target)
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
 endfunction()
 
+# qm_library_units(<out> <library> <folder> ...): the library's units (*.cpp) that lie in the
+# folders (given from the source root, their subfolders not included), read from the library
+# itself, so a list built from them takes in every unit a folder gains.
+function(qm_library_units out library)
+  get_target_property(sources ${library} SOURCES)
+  set(units)
+  foreach(src IN LISTS sources)
+    get_filename_component(folder "${src}" DIRECTORY)
+    foreach(wanted IN LISTS ARGN)
+      if(folder STREQUAL "${PROJECT_SOURCE_DIR}/${wanted}" AND src MATCHES "\\.cpp$")
+        list(APPEND units "${src}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
 # qm_add_tests(LIBS ... [ENV ...]): every tst_<unit>.cpp of the folder becomes its own
 # program and CTest test; GUI tests run offscreen so CI needs no display.
 function(qm_add_tests)
