@@ -171,11 +171,22 @@ struct TColumnDefinition
     TColumnKind Kind;
 };
 
+// CREATE or ALTER SEQUENCE's options as written: an empty text is a number not given.
+struct TSequenceOptions
+{
+    std::string StartWith, IncrementBy, MinValue, MaxValue, Cache;
+    bool NoMinValue = false, NoMaxValue = false, NoCache = false;
+    int Cycle = -1, Order = -1; // -1: not given; 0: NOCYCLE, NOORDER; 1: CYCLE, ORDER
+    bool Restart = false;
+};
+
 struct TStatement
 {
     enum EKind {
         Select, Insert, Update, Delete, Merge, CreateTable, CreateIndex, CreateView, Drop, Truncate,
-        AlterTable, Comment, AlterSession, Commit, Rollback
+        AlterTable, Comment, AlterSession, Commit, Rollback,
+        Sequence, // CREATE, ALTER or DROP SEQUENCE, by AlterAction
+        Synonym   // CREATE or DROP [PUBLIC] SYNONYM, by AlterAction
     } Kind = Select;
 
     std::unique_ptr<TQuery> Query; // SELECT; INSERT ... SELECT; CREATE VIEW / TABLE AS
@@ -207,6 +218,11 @@ struct TStatement
     std::string Setting;                        // ALTER SESSION: the text after SET
     TName CommentColumn;
     std::string CommentText;
+    // Sequences, synonyms and global temporary tables
+    TSequenceOptions SequenceOptions;
+    bool Public = false;              // a PUBLIC SYNONYM
+    std::vector<TName> SynonymFor;    // [schema.]object
+    std::string OnCommit;             // a global temporary table's DELETE or PRESERVE (ROWS)
 };
 
 // Reads one statement. Faults are refused with the error a server gives (ORA-00900 ...).

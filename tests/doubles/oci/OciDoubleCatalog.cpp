@@ -5,9 +5,12 @@
 
 #include "tests/doubles/oci/OciDoubleCatalog.h"
 
+#include "tests/doubles/oci/OciDoubleCatalogViews.h"
 #include "tests/doubles/oci/OciDoubleCore.h"
 #include "tests/doubles/oci/OciDoubleDefinitions.h"
 #include "tests/doubles/oci/OciDoubleRows.h"
+#include "tests/doubles/oci/OciDoubleSchemaObjects.h"
+#include "tests/doubles/oci/OciDoubleSequences.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,19 +21,6 @@
 namespace OciDouble {
 
 namespace {
-
-struct TCatalogColumn
-{
-    std::string Name;
-    std::string Type;
-};
-
-struct TCatalogView
-{
-    std::string Name;
-    std::vector<TCatalogColumn> Columns;
-    std::string Query;
-};
 
 const std::string Name128 = "VARCHAR2(128)";
 
@@ -129,8 +119,8 @@ std::vector<TCatalogView> AllViews(const std::string &o)
     const std::string defaultText =
         "CASE WHEN k.IDENTITY IS NOT NULL THEN '\"' || " + o +
         " || '\".\"' || k.SEQUENCE_NAME || '\".nextval' WHEN k.VIRTUAL_TEXT IS NOT NULL THEN k.VIRTUAL_TEXT ELSE "
-        "coalesce(qm_column_default(" +
-        DefinitionOf("table", "m") + ", p.name), p.dflt_value) END";
+        "qm_shown_default(coalesce(qm_column_default(" +
+        DefinitionOf("table", "m") + ", p.name), p.dflt_value), " + o + ") END";
     const std::string invisible = "coalesce(k.INVISIBLE, 0) = 1";
     // An invisible column has no COLUMN_ID; the visible ones are numbered without it.
     const std::string columnId =
@@ -307,6 +297,8 @@ std::vector<TCatalogView> AllViews(const std::string &o)
              "(SELECT group_concat(p.name, char(1)) FROM pragma_table_info(k.TABLE_NAME, 'main') p)) "
              "ELSE '\"' || k.COLUMN_NAME || '\"' END, k.SEQNO + 1 FROM QM$KEYS k WHERE k.CID = -2 OR "
              "k.DESCENDING = 1"});
+    for (TCatalogView &view : ObjectViews(o))
+        views.push_back(std::move(view));
     return views;
 }
 
@@ -324,7 +316,9 @@ TCatalogView UserView(const TCatalogView &all, const std::string &o)
         {"ALL_CONS_COLUMNS", {}},
         {"ALL_INDEXES", {"OWNER"}},
         {"ALL_IND_COLUMNS", {"INDEX_OWNER", "TABLE_OWNER"}},
-        {"ALL_IND_EXPRESSIONS", {"INDEX_OWNER", "TABLE_OWNER"}}};
+        {"ALL_IND_EXPRESSIONS", {"INDEX_OWNER", "TABLE_OWNER"}},
+        {"ALL_SEQUENCES", {"SEQUENCE_OWNER"}},
+        {"ALL_SYNONYMS", {"OWNER"}}};
     const std::vector<std::string> &dropped = ownerColumns.at(all.Name);
     TCatalogView user;
     user.Name = "USER_" + all.Name.substr(4);
@@ -333,8 +327,9 @@ TCatalogView UserView(const TCatalogView &all, const std::string &o)
             user.Columns.push_back(column);
     const std::string owner = all.Name == "ALL_IND_COLUMNS" || all.Name == "ALL_IND_EXPRESSIONS"
                                   ? "INDEX_OWNER"
-                              : all.Name == "ALL_INDEXES" ? "TABLE_OWNER"
-                                                          : "OWNER";
+                              : all.Name == "ALL_INDEXES"   ? "TABLE_OWNER"
+                              : all.Name == "ALL_SEQUENCES" ? "SEQUENCE_OWNER"
+                                                            : "OWNER";
     user.Query = "SELECT " + ColumnList(user.Columns) + " FROM " + all.Name + " WHERE " + owner + " = " + o;
     return user;
 }
@@ -465,7 +460,7 @@ bool PrepareCatalogTables(sqlite3 *db, std::string &failure)
         "CREATE TABLE IF NOT EXISTS \"QM$DATABASE\" (CREATED TEXT, LAST_CONSTRAINT INTEGER);"
         "INSERT INTO \"QM$DATABASE\" SELECT datetime('now'), 10000 WHERE NOT EXISTS (SELECT 1 FROM "
         "\"QM$DATABASE\");",
-        failure);
+        failure) && PrepareObjectTables(db, failure);
 }
 
 bool InstallCatalog(sqlite3 *db, const std::string &owner, std::string &failure)
@@ -512,6 +507,8 @@ bool InstallCatalogView(sqlite3 *db, const std::string &name, std::string &failu
 {
     if (!IsCatalogView(name))
         return true;
+    if (!RefreshSequenceView(db, name, failure))
+        return false;
     bool installed = false;
     std::string owner;
     const bool read =

@@ -46,9 +46,12 @@ struct TObject
     std::string Name;
     bool View = false;
     std::vector<TObjectColumn> Columns;
+    std::string Via; // the synonym the name found it through, which exposes it
 };
 
 std::string Joined(const std::vector<std::string> &parts, const char *separator = ", ");
+// [schema.]sequence.NEXTVAL or CURRVAL, which a value that names no column may hold.
+bool IsSequencePseudocolumn(const std::vector<TName> &names);
 // How the emitted text names an object: main's objects unqualified, others with their database.
 std::string ObjectSql(const TObject &object);
 
@@ -145,6 +148,7 @@ private:
     TTranslation Drop(const TStatement &statement);
     TTranslation AlterTable(const TStatement &statement);
     std::string ColumnSql(const TColumnDefinition &column, const TScope &scope);
+    std::string ConstraintsSql(const TColumnDefinition &column, const TScope &scope);
     std::string ConstraintSql(const TConstraint &constraint, const TScope &scope);
     const TObjectColumn &TargetColumn(const TSource &target, const TName &name) const;
 
@@ -166,8 +170,18 @@ private:
     void ColumnKindStatements(const TStatement &statement, const TScope &scope, std::vector<std::string> &statements);
     std::vector<std::string> ModifyIdentity(const TObject &table, const TSource &own, const TColumnDefinition &column);
 
+    // Sequences, synonyms and global temporary tables (OciDoubleSchemaObjects.cpp)
+    TTranslation Sequence(const TStatement &statement);
+    TTranslation Synonym(const TStatement &statement);
+    // A sequence's NEXTVAL or CURRVAL where the names ([schema.]sequence.NEXTVAL) are one and
+    // no source of the scope takes them; false where they are not.
+    bool SequenceValue(const std::vector<TName> &names, const TScope &scope, TEmitted &value) const;
+    // The object a private or public synonym of that name stands for; false where none is.
+    bool Synonymous(const std::vector<TName> &name, TObject &object) const;
+
     const TTranslateContext &m_context;
     int m_aliases = 0;
+    mutable int m_synonymHops = 0;
 };
 
 } // namespace OciDouble

@@ -71,6 +71,13 @@ private:
     void Drop(TStatement &statement);
     void AlterTable(TStatement &statement);
     void Comment(TStatement &statement);
+    // Sequences and synonyms (OciDoubleSchemaObjectParser.cpp)
+    void CreateSchemaObject(TStatement &statement);
+    void DropSchemaObject(TStatement &statement);
+    void AlterSequence(TStatement &statement);
+    void SequenceOptions(TSequenceOptions &options, bool alter);
+    std::string SequenceNumber(const char *option);
+    void TemporaryTable(TStatement &statement);
     TTableName TableName(bool withAlias);
     std::vector<TName> NameList();
     std::vector<TAssignment> Assignments();

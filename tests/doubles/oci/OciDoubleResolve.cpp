@@ -228,13 +228,15 @@ TObject TEmitter::Find(const std::vector<TName> &name) const
         ReadColumnKinds(object);
         return object;
     }
+    if (TObject object; Synonymous(name, object))
+        return object;
     Refuse(942, "table or view does not exist");
 }
 
 TSource TEmitter::SourceOf(const TObject &object, const TName &exposed, bool hasAlias)
 {
     TSource source;
-    source.Exposed = exposed;
+    source.Exposed = hasAlias || object.Via.empty() ? exposed : TName{object.Via, false};
     source.HasAlias = hasAlias;
     source.Schema = m_context.User;
     source.Sql = QuotedName(Alias());

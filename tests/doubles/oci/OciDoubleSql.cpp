@@ -6,6 +6,7 @@
 #include "tests/doubles/oci/OciDoubleCatalog.h"
 #include "tests/doubles/oci/OciDoubleConstraints.h"
 #include "tests/doubles/oci/OciDoubleFiles.h"
+#include "tests/doubles/oci/OciDoubleSequences.h"
 
 #include <algorithm>
 #include <cctype>
@@ -489,7 +490,7 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
                             nullptr);
     sqlite3_create_function(db, "qm_ora_fits", 7, SQLITE_UTF8, &entry, FitsFunction, nullptr, nullptr);
     InstallConstraintFunctions(db);
-    if (!InstallCatalog(db, owner, failure)) {
+    if (!InstallCatalog(db, owner, failure) || !InstallSequenceFunctions(db, database, failure)) {
         sqlite3_close(db);
         return nullptr;
     }

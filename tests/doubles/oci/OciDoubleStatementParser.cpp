@@ -85,8 +85,12 @@ std::unique_ptr<TStatement> TParser::Statement()
         if (AcceptWord("DROP") || AcceptWord("REUSE"))
             ExpectWord("STORAGE", 905, "missing keyword");
     } else if (AcceptWord("ALTER")) {
-        ExpectWord("TABLE", 940, "invalid ALTER command");
-        AlterTable(*statement);
+        if (AcceptWord("SEQUENCE")) {
+            AlterSequence(*statement);
+        } else {
+            ExpectWord("TABLE", 940, "invalid ALTER command");
+            AlterTable(*statement);
+        }
     } else if (AcceptWord("COMMENT")) {
         Comment(*statement);
     } else {
@@ -232,6 +236,14 @@ void TParser::Create(TStatement &statement)
     if (AcceptWord("OR")) {
         ExpectWord("REPLACE", 922, "missing or invalid option");
         statement.OrReplace = true;
+    }
+    if (IsWord("SEQUENCE") || IsWord("SYNONYM") || IsWord("PUBLIC")) {
+        CreateSchemaObject(statement);
+        return;
+    }
+    if (IsWord("GLOBAL") && !statement.OrReplace) {
+        TemporaryTable(statement);
+        return;
     }
     if (AcceptWord("UNIQUE")) {
         statement.Unique = true;
@@ -574,6 +586,10 @@ void TParser::CreateView(TStatement &statement)
 
 void TParser::Drop(TStatement &statement)
 {
+    if (IsWord("SEQUENCE") || IsWord("SYNONYM") || IsWord("PUBLIC")) {
+        DropSchemaObject(statement);
+        return;
+    }
     statement.Kind = TStatement::Drop;
     for (const char *kind : {"TABLE", "VIEW", "INDEX"})
         if (AcceptWord(kind))

@@ -101,6 +101,8 @@ TEmitted TEmitter::Column(const TExpr &expr, const TScope &scope)
 {
     const std::vector<TName> &names = expr.Names;
     const std::string &column = names.back().Text;
+    if (TEmitted sequence; SequenceValue(names, scope, sequence))
+        return sequence;
     for (const TScope *level = &scope; level != nullptr; level = level->Outer) {
         if (names.size() == 1) {
             const auto output = std::find(level->OutputNames.begin(), level->OutputNames.end(), column);

@@ -4,6 +4,8 @@
 
 #include "tests/doubles/oci/OciDoubleConstraints.h"
 #include "tests/doubles/oci/OciDoubleEmitter.h"
+#include "tests/doubles/oci/OciDoubleSchemaObjects.h"
+#include "tests/doubles/oci/OciDoubleSequences.h"
 
 #include <algorithm>
 #include <functional>
@@ -63,7 +65,7 @@ std::string PlainKind(const TExpr &expr, const TSource &table)
 // A value of INSERT ... VALUES or of a DEFAULT names no column.
 void NoColumns(const TExpr &expr)
 {
-    if (expr.Kind == EExpr::Column)
+    if (expr.Kind == EExpr::Column && !IsSequencePseudocolumn(expr.Names))
         Refuse(984, "column not allowed here");
     for (const TExprPtr &arg : expr.Args)
         NoColumns(*arg);
@@ -136,6 +138,10 @@ TTranslation TEmitter::Statement(const TStatement &statement)
         return Drop(statement);
     case TStatement::AlterTable:
         return AlterTable(statement);
+    case TStatement::Sequence:
+        return Sequence(statement);
+    case TStatement::Synonym:
+        return Synonym(statement);
     case TStatement::Truncate: {
         const TObject table = Find(statement.Target.Name);
         if (table.View || table.Database != "main")
@@ -361,17 +367,22 @@ std::string TEmitter::ColumnSql(const TColumnDefinition &column, const TScope &s
     if (!column.Kind.Identity.empty())
         sql += " NOT NULL"; // as the server adds to every identity
     if (column.Default) {
-        // A sequence's NEXTVAL or CURRVAL names a sequence, and the double keeps none.
-        const std::vector<TName> &names = column.Default->Names;
-        if (column.Default->Kind == EExpr::Column && names.size() >= 2 &&
-            (names.back().Text == "NEXTVAL" || names.back().Text == "CURRVAL"))
-            Refuse(2289, "sequence does not exist");
+        // SQL Language Reference, CREATE TABLE, DEFAULT: a sequence's NEXTVAL or CURRVAL.
+        TEmitted sequence;
+        if (column.Default->Kind == EExpr::Column && SequenceValue(column.Default->Names, TScope(), sequence))
+            return sql + " DEFAULT (" + sequence.Sql + ")" + ConstraintsSql(column, scope);
         NoColumns(*column.Default);
         const TEmitted value = Value(*column.Default, TScope());
         const bool literal = column.Default->Kind == EExpr::Number || column.Default->Kind == EExpr::String ||
                              column.Default->Kind == EExpr::Null;
         sql += " DEFAULT " + (literal ? value.Sql : "(" + value.Sql + ")");
     }
+    return sql + ConstraintsSql(column, scope);
+}
+
+std::string TEmitter::ConstraintsSql(const TColumnDefinition &column, const TScope &scope)
+{
+    std::string sql;
     for (const TConstraint &constraint : column.Constraints) {
         const std::string text = ConstraintSql(constraint, scope);
         if (!text.empty())
@@ -385,7 +396,8 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
     const std::string &name = statement.Target.Name.back().Text;
     if (statement.Target.Name.size() == 2 && statement.Target.Name.front().Text != m_context.User)
         Refuse(1031, "insufficient privileges");
-    if (Exists(name, "table") || Exists(name, "view"))
+    if (Exists(name, "table") || Exists(name, "view") || SequenceExists(m_context.Db, name) ||
+        PrivateSynonymExists(m_context.Db, m_context.User, name))
         Refuse(955, "name is already used by an existing object");
     const std::string table = QuotedName(name);
     if (statement.Query) {
