@@ -8,11 +8,27 @@
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "foundation/UStringUtil.h"
+#include "platform/dac/UDacConnection.h"
+
+#include <QRegularExpression>
 
 namespace {
 void LogDebug(const QString &message)
 {
     TLog::Global()->Debug(message);
+}
+
+// Two connections to one database: the same server by the same address. A database reached
+// under two names counts as two, which costs a default, never a table that cannot be made.
+bool SameDatabase(const TDacConnection *source, const TDacConnection *target)
+{
+    if (source == nullptr || target == nullptr || source == target)
+        return true;
+    const auto same = [](const QString &left, const QString &right) {
+        return left.trimmed().compare(right.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    return same(source->ProviderName, target->ProviderName) && same(source->Server, target->Server) &&
+           source->Port == target->Port && same(source->Database, target->Database);
 }
 
 QString WithoutSurroundingDoubleQuotes(const QString &text)
@@ -54,6 +70,7 @@ std::unique_ptr<TTableInfo> TTableInfoMapper::Map(TDBDictionary &sourceDictionar
     AdjustNumericTypes(*info);
     ConvertDefaultValuesByDestDBType(*info);
     RemoveLobKeys(*info);
+    RemoveForeignSequenceDefaults(*info, sourceDictionary, sourceSchema, sourceTable);
     // Within one kind the catalog's default expressions are valid as they stand: turning
     // them into plain values would make USER or sysdate a text and break quoted literals.
     info->DefaultsAreExpressions = !KindsDiffer();
@@ -208,4 +225,47 @@ void TTableInfoMapper::RemoveLobKeys(TTableInfo &info) const
     for (const QString &column : info.FieldNames)
         if (info.IsAutoInc(column))
             info.PrimaryKeyFields.SetValues(column, QStringLiteral("-1"));
+}
+
+QString TTableInfoMapper::SequenceOfDefault(const QString &value)
+{
+    // [schema.]sequence.NEXTVAL or CURRVAL, each name plain or in double quotes.
+    static const QRegularExpression reference(
+        QStringLiteral(R"re(((?:(?:"[^"]+"|[A-Za-z][A-Za-z0-9_$#]*)\s*\.\s*){1,2})"?(?:NEXTVAL|CURRVAL)\b"?)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = reference.match(value);
+    if (!match.hasMatch())
+        return QString();
+    QString sequence = match.captured(1).trimmed();
+    sequence.chop(1);
+    return sequence.trimmed();
+}
+
+// A sequence belongs to its database: a table made in another one cannot draw from it (the
+// creation fails with ORA-02289 where no sequence of that name exists, and draws from an
+// unrelated one where it does), so the default is left out and the log says so. Within one
+// database the default is kept: sharing the sequence may be meant. An identity's sequence is
+// its own and goes with the identity.
+void TTableInfoMapper::RemoveForeignSequenceDefaults(TTableInfo &info, const TDBDictionary &sourceDictionary,
+                                                     const QString &sourceSchema, const QString &sourceTable) const
+{
+    const TDBDictionary *target = m_targetDictionary;
+    if (target == nullptr && TargetDBObject != nullptr)
+        target = TargetDBObject->GetDBDictionary();
+    if (KindsDiffer() || target == nullptr || SameDatabase(sourceDictionary.Connection(), target->Connection()))
+        return;
+    TStringList &defaults = info.DefaultValues;
+    for (int i = defaults.Count() - 1; i >= 0; --i) {
+        const QString column = defaults.Names(i);
+        const QString sequence = SequenceOfDefault(defaults.ValueFromIndex(i));
+        if (sequence.isEmpty() || info.IsIdentity(column))
+            continue;
+        const QString line = QStringLiteral("Column ") + column + QStringLiteral(" of ") + sourceSchema +
+                             QLatin1Char('.') + sourceTable + QStringLiteral(" draws its default from the sequence ") +
+                             sequence + QStringLiteral(" of the source database: the table made in the target "
+                                                       "database has no default for the column");
+        TLog::Global()->Log(2, line);
+        TLog::GetLogger(QStringLiteral("cmdline"))->Log(2, line);
+        defaults.Delete(i);
+    }
 }

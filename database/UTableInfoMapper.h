@@ -30,6 +30,13 @@ public:
     // abc, a sequence call gives the empty text.
     static QString SimplifyDefaultValue(const QString &value);
 
+    // The database the new table is made in; without one, the process-wide target database.
+    void SetTargetDictionary(const TDBDictionary *dictionary) { m_targetDictionary = dictionary; }
+
+    // The sequence a default expression draws from ("SCOTT"."H4_SQ" of
+    // "SCOTT"."H4_SQ"."NEXTVAL"); empty when it names none.
+    static QString SequenceOfDefault(const QString &value);
+
 private:
     bool KindsDiffer() const { return m_sourceKind != m_destKind; }
     void ConvertDefaultValuesBySourceDBType(TTableInfo &info) const;
@@ -37,6 +44,8 @@ private:
     void AdjustNumericTypes(TTableInfo &info) const;
     void ConvertDefaultValuesByDestDBType(TTableInfo &info) const;
     void RemoveLobKeys(TTableInfo &info) const;
+    void RemoveForeignSequenceDefaults(TTableInfo &info, const TDBDictionary &sourceDictionary,
+                                       const QString &sourceSchema, const QString &sourceTable) const;
     bool IsUnindexableLob(const QString &type) const;
 
     QString m_sourceKindName;
@@ -44,4 +53,5 @@ private:
     QString m_sourceKind;
     QString m_destKind;
     TDBFieldTypeMap m_typeMap;
+    const TDBDictionary *m_targetDictionary = nullptr;
 };

@@ -18,7 +18,7 @@ QString QualifiedName(const TTableInfo &info)
 } // namespace
 
 TCreateDestTableCommand::TCreateDestTableCommand(TDBObjectFactory &database)
-    : m_sqlExecutor(database.GetSqlExecutor()),
+    : m_sqlExecutor(database.GetSqlExecutor()), m_targetDictionary(database.GetDBDictionary()),
       m_tableCreator(TDBObjectFactory::CreateTableCreator(database.GetName()))
 {
     m_tableCreator->SetSqlExecutor(m_sqlExecutor);
@@ -48,6 +48,7 @@ TCreateDestTableCommand::CreateFromSourceTable(const QString &sourceKindName, co
                                                const QString &targetSchema, const QString &newTableName)
 {
     TTableInfoMapper mapper;
+    mapper.SetTargetDictionary(m_targetDictionary);
     return CreateTable(
         mapper.Map(sourceKindName, sourceSchema, sourceTable, targetKindName, targetSchema, newTableName),
         true);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class TDBDictionary;
 class TDBObjectFactory;
 class TSqlExecutor;
 class TStringList;
@@ -43,6 +44,7 @@ private:
     QString CreateTable(std::unique_ptr<TTableInfo> info, bool tableOnly);
 
     TSqlExecutor *m_sqlExecutor; // not owned
+    const TDBDictionary *m_targetDictionary; // not owned
     std::unique_ptr<TTableCreator> m_tableCreator;
     // The definition the creator's statements were built from; the creator reads it.
     std::unique_ptr<TTableInfo> m_tableInfo;
