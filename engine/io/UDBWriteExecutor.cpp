@@ -286,6 +286,13 @@ bool TOneByOneExecutor::BindPlainValue(TDacParam &param, int index, TBindKind bi
             return false;
         KeepIntervalType(param, index);
         return true;
+    case TDacValue::vkBytes:
+        // A binary column takes the bytes as they came, shared with the fetched value; any
+        // other column takes the cell's text.
+        if (bindKind != bkBlob && bindKind != bkVarBytes)
+            return false;
+        BindBytes(param, index, value.AsBytes());
+        return true;
     default:
         return false;
     }
@@ -376,13 +383,16 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
         param.ParamType = ptInput;
         return;
     case bkVarBytes:
+        // A text is the hexadecimal a RAW column reads it as; bytes go as they are.
+        if (kind == TCellKind::Bytes) {
+            BindBytes(param, index, text.toLatin1());
+            return;
+        }
         param.AsString(text);
         param.ParamType = ptInput;
         return;
     case bkBlob:
-        param.DataType = type;
-        param.AsBytes(BlobBytes(text, kind));
-        param.ParamType = ptInput;
+        BindBytes(param, index, BlobBytes(text, kind));
         return;
     case bkBoolean:
         if (!text.isEmpty() && text.toUpper() != QLatin1String("N/A"))
@@ -412,6 +422,13 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
         return;
     }
     }
+}
+
+void TOneByOneExecutor::BindBytes(TDacParam &param, int index, const QByteArray &bytes) const
+{
+    param.DataType = ColumnTypes[static_cast<std::size_t>(index)];
+    param.AsBytes(bytes);
+    param.ParamType = ptInput;
 }
 
 void TOneByOneExecutor::KeepIntervalType(TDacParam &param, int index) const

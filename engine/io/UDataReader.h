@@ -7,6 +7,7 @@
 #include "foundation/UException.h"
 #include "foundation/UObject.h"
 #include "foundation/UStringList.h"
+#include "platform/dac/UDacTypes.h"
 #include "platform/dac/UDacValue.h"
 
 #include <QString>
@@ -39,6 +40,14 @@ enum class TCellKind : std::uint8_t
     Bytes, // binary data, one character per byte
 };
 
+// A source column's type as its database declares it: the data layer's field type and the
+// database's own name ("BLOB", "RAW"); ftUnknown and no name where the source declares none.
+struct TColumnType
+{
+    TFieldType FieldType = ftUnknown;
+    QString Name;
+};
+
 class TDataReader : public TObject
 {
     QM_OBJECT(UDataReader, TDataReader)
@@ -68,9 +77,13 @@ public:
     // The kind of FilteredValue(index); sources without NULLs or bytes keep the base.
     virtual TCellKind CellKind(int index) const { return TCellKind::Text; }
     // The typed value behind a cell whose FilteredValue is exactly the value's own text
-    // (TDacValue::AsString) and whose kind is Null for a NULL, else Text; nullptr for any
-    // other cell. A writer that binds such a value directly skips making and reading its text.
+    // (TDacValue::AsString) and whose kind is Null for a NULL, else Text; or the bytes of a
+    // binary cell (TDacValue::vkBytes), whatever its text shows of them (hexadecimal for a
+    // RAW). nullptr for any other cell. A writer that binds such a value directly skips
+    // making and reading its text, and a binary column takes the bytes as they are.
     virtual const TDacValue *CellValue(int index) const { return nullptr; }
+    // Known once the reader is open.
+    virtual TColumnType ColumnType(int index) const { return {}; }
     // A text that is the same for two reads of the configured source exactly when the
     // second may take the first one's rows (UDacReadEpoch); empty where it may not, as for
     // this base.
@@ -185,6 +198,9 @@ public:
     virtual void InitBySourceTableStruct(TTableStruct *tableStruct) {}
     virtual bool NeedsSourceSample() const { return false; }
     virtual void ReadSourceSample(const TSampleRows &rows) {}
+    // Before the first row, once the reader is open: raises, naming both columns and their
+    // types, where a source column's values can not go into its target column at all.
+    virtual void CheckSourceColumns(const TDataReader &reader) const {}
 
     QString FullDescription() const;
     int FieldCount() const { return FieldNames().Count(); }

@@ -51,6 +51,7 @@ public:
     }
     bool NeedsSourceSample() const override { return Target().NeedsSourceSample(); }
     void ReadSourceSample(const TSampleRows &rows) override { Target().ReadSourceSample(rows); }
+    void CheckSourceColumns(const TDataReader &reader) const override { Target().CheckSourceColumns(reader); }
 
 private:
     TDataWriter &Target() const

@@ -79,6 +79,12 @@ const TDacValue *TPartColumnDataReader::CellValue(int index) const
     return inner == -1 ? nullptr : Inner->CellValue(inner);
 }
 
+TColumnType TPartColumnDataReader::ColumnType(int index) const
+{
+    const int inner = InnerIndex(index);
+    return inner == -1 ? TColumnType() : Inner->ColumnType(inner);
+}
+
 TPartColumnDataReader *TPartColumnDataReaderAdapter::Wrap(TDataReader *reader, const TStringList *columns)
 {
     m_reader = std::make_unique<TPartColumnDataReader>(reader, columns);

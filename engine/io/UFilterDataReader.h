@@ -26,6 +26,7 @@ public:
     QString FilteredValue(int index) const override { return Inner->FilteredValue(index); }
     TCellKind CellKind(int index) const override { return Inner->CellKind(index); }
     const TDacValue *CellValue(int index) const override { return Inner->CellValue(index); }
+    TColumnType ColumnType(int index) const override { return Inner->ColumnType(index); }
     int RecordCount() const override { return Inner->RecordCount(); }
     int FieldCount() const override { return Inner->FieldCount(); }
     QString SourceDescription() const override { return Inner->SourceDescription(); }
@@ -52,6 +53,7 @@ public:
     QString FilteredValue(int index) const override;
     TCellKind CellKind(int index) const override;
     const TDacValue *CellValue(int index) const override;
+    TColumnType ColumnType(int index) const override;
     QString KeptValue(const TKeptRow &row, int index) const override;
     QString ShownValue(int index) const override;
     QString KeptShownValue(const TKeptRow &row, int index) const override;

@@ -296,6 +296,11 @@ const TDacValue *TUniDBReader::CellValue(int index) const
         return nullptr;
     const auto column = static_cast<std::size_t>(index);
     const TValueKind kind = m_kinds[column];
+    // Bytes go on as the bytes fetched: a binary column takes them without a text between.
+    if (kind == vtBytes || (kind == vtLob && !ExportsLobs())) {
+        const TDacValue &value = m_query->CurrentValue(index);
+        return value.IsNull() || value.GetKind() == TDacValue::vkBytes ? &value : nullptr;
+    }
     if (kind != vtPlain && kind != vtDateTime)
         return nullptr;
     const TDacValue &value = m_query->CurrentValue(index);
@@ -318,6 +323,14 @@ const TDacValue *TUniDBReader::CellValue(int index) const
     default:
         return &value;
     }
+}
+
+TColumnType TUniDBReader::ColumnType(int index) const
+{
+    if (index < 0 || index >= m_query->FieldCount())
+        return {};
+    const TDacColumnInfo &info = m_query->Fields(index).Info();
+    return {info.DataType, info.NativeType};
 }
 
 bool TUniDBReader::ExportsLobs() const

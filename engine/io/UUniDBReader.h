@@ -47,9 +47,12 @@ public:
     // NULL for a NULL; bytes for a binary value delivered as its bytes (not as hexadecimal
     // or as the path of its exported file).
     TCellKind CellKind(int index) const override;
-    // The value of a column delivered as the value's own text: not bytes, date-times or
-    // large objects, whose texts the reader makes its own way.
+    // The value of a column delivered as the value's own text, and the bytes of a RAW or a
+    // binary large object read as bytes; not date-times or character large objects, whose
+    // texts the reader makes its own way, nor a large object exported to its file.
     const TDacValue *CellValue(int index) const override;
+    // The result column's field type and the server's name of its type.
+    TColumnType ColumnType(int index) const override;
     // Keeps the row's values; their texts are made only when asked for.
     void KeepRow(TKeptRow &row) const override;
     QString KeptValue(const TKeptRow &row, int index) const override;

@@ -136,6 +136,7 @@ void TConvertItem::DoAfterDataReaderOpen()
             "%d, SourceOptions.OriginColumnCount: %d. ",
             readColumns, writeColumns, SourceOptions->SelectedColumnCount(),
             SourceOptions->OriginColumnCount()));
+    m_writer->CheckSourceColumns(*m_reader);
 }
 
 int TConvertItem::ErrorsToAllow() const

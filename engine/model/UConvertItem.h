@@ -36,7 +36,7 @@ public:
     // later item of a shared target gets its columns in the order of the target's fields.
     void MapSourceColumns(bool fixesFields);
     // Binds the bad-row file to the open reader; raises when the reader has more columns
-    // than the writer.
+    // than the writer, or a column the writer's target column can not take.
     void DoAfterDataReaderOpen();
     // A new run: a shared target is prepared again by the first item that gets that far.
     void BeginRun();

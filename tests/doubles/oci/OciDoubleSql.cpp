@@ -372,7 +372,8 @@ std::size_t CodePointCount(const unsigned char *text, int bytes)
 }
 
 // qm_ora_fits(value, maximum, semantics, national, owner, table, column): the value, or
-// ORA-12899 when it is longer than the column holds.
+// ORA-12899 when it is longer than the column holds ('B' bytes, 'C' characters, 'R' a RAW's
+// bytes).
 void FitsFunction(sqlite3_context *context, int, sqlite3_value **values)
 {
     const auto *database = static_cast<const TDatabase *>(sqlite3_user_data(context));
@@ -380,14 +381,19 @@ void FitsFunction(sqlite3_context *context, int, sqlite3_value **values)
         sqlite3_result_null(context);
         return;
     }
-    const auto *text = sqlite3_value_text(values[0]);
-    const int bytes = sqlite3_value_bytes(values[0]);
     const int maximum = sqlite3_value_int(values[1]);
     const auto *semantics = reinterpret_cast<const char *>(sqlite3_value_text(values[2]));
     const bool national = sqlite3_value_int(values[3]) != 0;
+    const bool raw = semantics != nullptr && semantics[0] == 'R';
+    // A RAW's bytes are counted as they are, never read as text.
+    const auto *text = raw ? nullptr : sqlite3_value_text(values[0]);
+    const int bytes = sqlite3_value_bytes(values[0]);
     std::size_t actual = 0;
-    const std::string utf8(reinterpret_cast<const char *>(text), static_cast<std::size_t>(bytes));
-    if (national)
+    const std::string utf8 = raw ? std::string() : std::string(reinterpret_cast<const char *>(text),
+                                                                static_cast<std::size_t>(bytes));
+    if (raw)
+        actual = static_cast<std::size_t>(bytes);
+    else if (national)
         actual = Utf16Length(utf8);
     else if (semantics != nullptr && semantics[0] == 'C')
         actual = CodePointCount(text, bytes);
@@ -560,11 +566,14 @@ bool InstallLengthChecks(sqlite3 *db, const std::string &owner, std::string &fai
         if (tables.empty() || tables.back() != table)
             tables.push_back(table);
         const TOracleType type = ParseOracleType(text(2));
-        if (type.LengthSemantics == 0 || text(2).find('(') == std::string::npos)
+        // A RAW's size is its bytes ('R'), whatever the database's character set.
+        const bool raw = type.SqlType == UOci::SQLT_BIN;
+        if ((type.LengthSemantics == 0 && !raw) || text(2).find('(') == std::string::npos)
             continue;
         std::string &check = checks[table];
         check += std::string(check.empty() ? "" : ", ") + "qm_ora_fits(NEW." + QuotedName(text(1)) + ", " +
-                 std::to_string(type.CharSize) + ", '" + type.LengthSemantics + "', " +
+                 std::to_string(raw ? type.DataSize : type.CharSize) + ", '" + (raw ? 'R' : type.LengthSemantics) +
+                 "', " +
                  (type.CharsetForm == UOci::SQLCS_NCHAR ? "1" : "0") + ", " + Quoted(owner) + ", " +
                  Quoted(table) + ", " + Quoted(text(1)) + ")";
     }

@@ -118,6 +118,22 @@ private slots:
         QVERIFY(Exec(*connection, QStringLiteral("UPDATE SIZES SET CHARS10 = 'abc'")) > 0);
         QVERIFY(ErrorOf(*connection, QStringLiteral("UPDATE SIZES SET FIXED3 = 'abcd'"))
                     .startsWith("ORA-12899: "));
+        // SQL Language Reference, RAW Data Type: the size is in bytes; Error Messages,
+        // ORA-12899, which a RAW too long for its column gets as a text does.
+        Exec(*connection, QStringLiteral("CREATE TABLE BINARIES (RAW4 RAW(4))"));
+        const auto insertBytes = [&](const QByteArray &value) {
+            try {
+                Exec(*connection, QStringLiteral("INSERT INTO BINARIES (RAW4) VALUES (:V)"),
+                     {Param(QStringLiteral("V"), ftVarBytes, TDacValue::FromBytes(value))});
+            } catch (const EDatabaseError &error) {
+                return error.Message();
+            }
+            return QString();
+        };
+        QCOMPARE(insertBytes(QByteArray("\x00\xFF\x80\x41", 4)), QString());
+        QCOMPARE(insertBytes(QByteArray("\x00\xFF\x80\x41\x42", 5)),
+                 QStringLiteral("ORA-12899: value too large for column \"SCOTT\".\"BINARIES\".\"RAW4\" (actual: 5, "
+                                "maximum: 4)"));
 
         const TResult catalog = Query(
             *connection, QStringLiteral("SELECT COLUMN_NAME, CHAR_USED, CHAR_LENGTH FROM ALL_TAB_COLUMNS "
