@@ -1,16 +1,90 @@
 #include "database/oracle/UOracleTableCreator.h"
 
+#include "database/USqlExecutor.h"
 #include "database/UTableInfo.h"
 #include "database/oracle/UOracleDBHelper.h"
+#include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "platform/dac/UDacConnection.h"
+#include "platform/dac/UDacQuery.h"
+
+#include <QRegularExpression>
+
+namespace {
+constexpr int ShortNames = 30;
+constexpr int LongNames = 128;
+
+// The release's first two numbers, as (major, minor); nullopt for a text without them.
+std::optional<std::pair<int, int>> ReleaseOf(const QString &text)
+{
+    static const QRegularExpression release(QStringLiteral("^\\s*(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch match = release.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::pair{match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+// The server's release and its COMPATIBLE setting in one round trip. A user who may not read
+// V$PARAMETER gets the error, and with it the short names.
+const char *const ReleaseQuery =
+    "SELECT (SELECT VERSION FROM PRODUCT_COMPONENT_VERSION WHERE PRODUCT LIKE 'Oracle%' AND ROWNUM = 1), "
+    "(SELECT VALUE FROM V$PARAMETER WHERE NAME = 'compatible') FROM DUAL";
+} // namespace
+
+int TOracleTableCreator::MaxNameLength(const QString &version, const QString &compatible)
+{
+    const auto atLeast122 = [](const QString &text) {
+        const auto release = ReleaseOf(text);
+        return release.has_value() && *release >= std::pair{12, 2};
+    };
+    return atLeast122(version) && atLeast122(compatible) ? LongNames : ShortNames;
+}
 
 int TOracleTableCreator::MaxTableNameLength() const
 {
-    return 30;
+    return NameLength();
 }
 
 int TOracleTableCreator::MaxFieldNameLength() const
 {
-    return 30;
+    return NameLength();
+}
+
+void TOracleTableCreator::SetSqlExecutor(TSqlExecutor *executor)
+{
+    TTableCreator::SetSqlExecutor(executor);
+    m_nameLength.reset();
+}
+
+int TOracleTableCreator::NameLength() const
+{
+    if (m_nameLength.has_value())
+        return *m_nameLength;
+    const auto *executor = dynamic_cast<const TUniSqlExecutor *>(GetSqlExecutor());
+    TDacConnection *connection = executor != nullptr ? executor->Connection() : nullptr;
+    // Names made with no target to ask (a name matched against a list) keep to what every
+    // server takes.
+    if (connection == nullptr || !connection->Connected())
+        return ShortNames;
+    QString version;
+    QString compatible;
+    try {
+        TDacQuery query(connection);
+        query.SetSQL(QString::fromLatin1(ReleaseQuery));
+        query.Open();
+        if (!query.Eof()) {
+            version = query.Fields(0).AsString();
+            compatible = query.Fields(1).AsString();
+        }
+        query.Close();
+    } catch (const Exception &e) {
+        TLog::Global()->Info(QStringLiteral("The target's release and COMPATIBLE setting can not be read, names "
+                                            "are kept to 30 characters: ") +
+                             e.Message());
+    }
+    m_nameLength = MaxNameLength(version, compatible);
+    return *m_nameLength;
 }
 
 QString TOracleTableCreator::ApplyNameCase(const QString &name) const

@@ -4,6 +4,7 @@
 // LONG catalog columns, and the trace shows the texts and bound values the server gets.
 
 #include "database/USqlExecutor.h"
+#include "database/UTableInfo.h"
 #include "database/oracle/UOracleDBDictionary.h"
 #include "database/oracle/UOracleDBHelper.h"
 #include "database/oracle/UOracleTableCreator.h"
@@ -12,6 +13,7 @@
 #include "platform/oci/OracleUniProvider.h"
 
 #include <QTest>
+#include <algorithm>
 
 class TestOracleDBDictionaryOnOci : public QObject
 {
@@ -101,6 +103,44 @@ private slots:
         count.SetSQL(QStringLiteral("SELECT COUNT(*) FROM CITIES_COPY"));
         count.Open();
         QCOMPARE(count.Fields(0).AsInteger(), 1);
+    }
+
+    // A 19c target at COMPATIBLE 19.0.0 takes names of 128 bytes: two long column names that
+    // share their first 30 bytes stay apart, and the table and index keep theirs whole. The
+    // target is asked once for the creator's names.
+    void aTargetThatTakesLongNamesGetsThemWhole()
+    {
+        const QString table = QStringLiteral("T").repeated(128);
+        const QString first = QStringLiteral("C").repeated(30) + QStringLiteral("_FIRST_").repeated(14).left(98);
+        const QString second = QStringLiteral("C").repeated(30) + QStringLiteral("_OTHER_").repeated(14).left(98);
+        const QString index = QStringLiteral("I").repeated(120);
+        QCOMPARE(first.size(), 128);
+        TTableInfo info;
+        info.TableName = table;
+        for (const QString &column : {first, second}) {
+            info.FieldNames.Add(column);
+            info.FieldTypes.SetValues(column, QStringLiteral("number(9)"));
+        }
+        info.IndexFields.SetValues(index, second);
+        TUniSqlExecutor executor;
+        executor.SetConnection(&m_connection);
+        TOracleTableCreator creator;
+        creator.SetSqlExecutor(&executor);
+        creator.SetTableInfo(&info);
+        m_statements.clear();
+        QVERIFY(creator.CreateTable());
+        QCOMPARE(creator.GetColumnNames().ToQStringList(), QStringList({first, second}));
+        const auto made = m_dictionary.GetTableInfo(QStringLiteral("SCOTT"), table);
+        QCOMPARE(made->FieldNames.ToQStringList(), QStringList({first, second}));
+        TDacQuery indexes(&m_connection);
+        indexes.SetSQL(QStringLiteral("SELECT INDEX_NAME FROM USER_INDEXES WHERE TABLE_NAME = '%1'").arg(table));
+        indexes.Open();
+        QVERIFY(!indexes.Eof());
+        QCOMPARE(indexes.Fields(0).AsString(), index + QLatin1Char('_') + QString(table.left(7)));
+        const auto asked = std::count_if(m_statements.begin(), m_statements.end(), [](const TDacTraceEvent &event) {
+            return event.Sql.contains(QStringLiteral("V$PARAMETER"));
+        });
+        QCOMPARE(asked, 1);
     }
 
     void readsKeyColumnsInKeyOrder()

@@ -518,6 +518,31 @@ private slots:
                  message.replace(QStringLiteral("Table"), QStringLiteral("Index")));
     }
 
+    // Names of 128 bytes from release 12.2 on, when COMPATIBLE is at 12.2 or higher too;
+    // what can not be read counts as the short names every server takes.
+    void nameLengthFollowsReleaseAndCompatible_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("compatible");
+        QTest::addColumn<int>("length");
+        QTest::newRow("19c") << "19.0.0.0.0" << "19.0.0" << 128;
+        QTest::newRow("12.2") << "12.2.0.1.0" << "12.2.0" << 128;
+        QTest::newRow("23ai") << "23.0.0.0.0" << "23.0.0" << 128;
+        QTest::newRow("19c kept at 12.1") << "19.0.0.0.0" << "12.1.0.2" << 30;
+        QTest::newRow("12.1") << "12.1.0.2.0" << "12.1.0" << 30;
+        QTest::newRow("11.2") << "11.2.0.4.0" << "11.2.0" << 30;
+        QTest::newRow("COMPATIBLE unreadable") << "19.0.0.0.0" << "" << 30;
+        QTest::newRow("release unreadable") << "" << "19.0.0" << 30;
+        QTest::newRow("no numbers") << "unknown" << "19.0.0" << 30;
+    }
+    void nameLengthFollowsReleaseAndCompatible()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, compatible);
+        QFETCH(int, length);
+        QCOMPARE(TOracleTableCreator::MaxNameLength(version, compatible), length);
+    }
+
     void offersOracleTypesAndCapabilities()
     {
         UDatabaseClassInit::RegisterClasses();

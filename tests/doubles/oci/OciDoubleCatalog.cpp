@@ -484,6 +484,15 @@ bool InstallCatalog(sqlite3 *db, const std::string &owner, std::string &failure)
                     "INSERT INTO SYS.ALL_USERS SELECT " +
                     Quoted(owner) +
                     ", 100, CREATED, 'NO', 'N' FROM main.\"QM$DATABASE\";"
+                    // A 19c server at its release's own COMPATIBLE setting, as its public views
+                    // give them.
+                    "CREATE TABLE SYS.PRODUCT_COMPONENT_VERSION (PRODUCT VARCHAR2(80), VERSION VARCHAR2(80), "
+                    "VERSION_FULL VARCHAR2(160), STATUS VARCHAR2(80));"
+                    "INSERT INTO SYS.PRODUCT_COMPONENT_VERSION VALUES ('Oracle Database 19c Enterprise Edition ', "
+                    "'19.0.0.0.0', '19.3.0.0.0', 'Production');"
+                    "CREATE TABLE SYS.\"V$PARAMETER\" (NAME VARCHAR2(80), TYPE NUMBER, VALUE VARCHAR2(4000), "
+                    "DISPLAY_VALUE VARCHAR2(4000), ISDEFAULT VARCHAR2(9));"
+                    "INSERT INTO SYS.\"V$PARAMETER\" VALUES ('compatible', 2, '19.0.0', '19.0.0', 'TRUE');"
                     "CREATE TEMP TABLE \"QM$VIEW_COLUMNS\" (VIEW_NAME TEXT, COLUMN_ID INTEGER, COLUMN_NAME "
                     "TEXT, DATA_TYPE TEXT);",
                 failure);

@@ -115,6 +115,13 @@ private slots:
             << "SELECT USERNAME FROM ALL_USERS" << QStringList{"SCOTT"};
         QTest::newRow("SYS_CONTEXT current schema")
             << "SELECT SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') FROM DUAL" << QStringList{"SCOTT"};
+        // Database Reference, PRODUCT_COMPONENT_VERSION (VERSION of a 19c release is
+        // 19.0.0.0.0), V$PARAMETER and the COMPATIBLE parameter (19.0.0 unless set lower).
+        QTest::newRow("PRODUCT_COMPONENT_VERSION")
+            << "SELECT VERSION, VERSION_FULL FROM PRODUCT_COMPONENT_VERSION WHERE PRODUCT LIKE 'Oracle Database%'"
+            << QStringList{"19.0.0.0.0|19.3.0.0.0"};
+        QTest::newRow("V$PARAMETER compatible")
+            << "SELECT VALUE, ISDEFAULT FROM V$PARAMETER WHERE NAME = 'compatible'" << QStringList{"19.0.0|TRUE"};
         // Database Reference, ALL_TABLES and USER_TABLES.
         QTest::newRow("ALL_TABLES") << "SELECT OWNER, TABLE_NAME, STATUS, DROPPED FROM ALL_TABLES ORDER BY 2"
                                     << QStringList{"SCOTT|DEPT|VALID|NO", "SCOTT|EMP|VALID|NO",
