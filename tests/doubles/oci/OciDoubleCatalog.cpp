@@ -93,10 +93,13 @@ std::vector<TCatalogView> AllViews(const std::string &o)
                       {"IOT_TYPE", "VARCHAR2(12)"},
                       {"TEMPORARY", "VARCHAR2(1)"},
                       {"NESTED", "VARCHAR2(3)"},
-                      {"DROPPED", "VARCHAR2(3)"}},
+                      {"DROPPED", "VARCHAR2(3)"},
+                      {"DURATION", "VARCHAR2(15)"}},
                      "SELECT " + o +
-                         ", m.name, 'USERS', NULL, NULL, 'VALID', NULL, 'NO', NULL, 'N', 'NO', 'NO' FROM "
-                         "main.sqlite_master m "
+                         ", m.name, 'USERS', NULL, NULL, 'VALID', NULL, 'NO', NULL, CASE WHEN t.ON_COMMIT IS NULL "
+                         "THEN 'N' ELSE 'Y' END, 'NO', 'NO', CASE t.ON_COMMIT WHEN 'DELETE' THEN 'SYS$TRANSACTION' "
+                         "WHEN 'PRESERVE' THEN 'SYS$SESSION' END FROM main.sqlite_master m LEFT JOIN "
+                         "main.\"QM$TEMPORARY_TABLES\" t ON t.TABLE_NAME = m.name "
                          "WHERE m.type = 'table' AND " +
                          UserObjects("m")});
     const std::string query = "qm_view_query(" + DefinitionOf("view", "m") + ")";

@@ -47,6 +47,7 @@ struct TObject
     bool View = false;
     std::vector<TObjectColumn> Columns;
     std::string Via; // the synonym the name found it through, which exposes it
+    bool Temporary = false; // a global temporary table: Database names the session's copy
 };
 
 std::string Joined(const std::vector<std::string> &parts, const char *separator = ", ");

@@ -2,6 +2,7 @@
 // and large objects of the double.
 
 #include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoubleTemporaryTables.h"
 #include "tests/doubles/oci/OciDoubleTypedValues.h"
 #include "tests/doubles/oci/OciDoubleValues.h"
 #include "tests/doubles/oci/OciDoubleZones.h"
@@ -445,6 +446,9 @@ sword EndTransaction(OCISvcCtx *svchp, OCIError *errhp, const char *command)
         return FailDropped(errhp);
     CountRoundTrip(svc->Session);
     sqlite3 *db = svc->Session->Db;
+    if (std::string failure; sqlite3_get_autocommit(db) == 0 && std::string(command) == "COMMIT" &&
+                             !EndTransactionRows(db, failure))
+        return Fail(errhp, 20000, "temporary tables: " + failure);
     if (sqlite3_get_autocommit(db) == 0 && sqlite3_exec(db, command, nullptr, nullptr, nullptr) != SQLITE_OK)
         return FailFromSqlite(errhp, db);
     return OCI_SUCCESS;

@@ -5,6 +5,7 @@
 #include "tests/doubles/oci/OciDoubleCatalog.h"
 #include "tests/doubles/oci/OciDoubleEmitter.h"
 #include "tests/doubles/oci/OciDoubleRows.h"
+#include "tests/doubles/oci/OciDoubleTemporaryTables.h"
 
 namespace OciDouble {
 
@@ -212,7 +213,14 @@ TObject TEmitter::Find(const std::vector<TName> &name) const
         object.Database = database;
         object.Name = table;
         object.View = type == "view";
-        const std::string pragma = "PRAGMA " + QuotedName(database) + ".table_info(" + QuotedName(table) + ")";
+        // A global temporary table's rows are the session's copy's.
+        if (database == "main" && !object.View && IsTemporaryTable(m_context.Db, table)) {
+            if (!SessionCopy(m_context.Db, table, failure))
+                Refuse(20000, failure);
+            object.Database = "temp";
+            object.Temporary = true;
+        }
+        const std::string pragma = "PRAGMA " + QuotedName(object.Database) + ".table_info(" + QuotedName(table) + ")";
         const bool read = ForEachRow(m_context.Db, pragma, {}, [&](sqlite3_stmt *row) {
             TObjectColumn column;
             column.Name = ColumnText(row, 1);

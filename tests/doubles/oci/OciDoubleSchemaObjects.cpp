@@ -8,6 +8,7 @@
 #include "tests/doubles/oci/OciDoubleRows.h"
 #include "tests/doubles/oci/OciDoubleSchemaObjects.h"
 #include "tests/doubles/oci/OciDoubleSequences.h"
+#include "tests/doubles/oci/OciDoubleTemporaryTables.h"
 
 namespace OciDouble {
 
@@ -64,7 +65,8 @@ bool PrepareObjectTables(sqlite3 *db, std::string &failure)
 {
     return Exec(db,
                 "CREATE TABLE IF NOT EXISTS " + QuotedName(SynonymsTable) +
-                    " (OWNER TEXT, SYNONYM_NAME TEXT, TABLE_OWNER TEXT, TABLE_NAME TEXT);",
+                    " (OWNER TEXT, SYNONYM_NAME TEXT, TABLE_OWNER TEXT, TABLE_NAME TEXT);"
+                    "CREATE TABLE IF NOT EXISTS " + QuotedName(TemporaryTablesTable) + " (TABLE_NAME TEXT, ON_COMMIT TEXT);",
                 failure);
 }
 

@@ -12,6 +12,7 @@
 
 #include "tests/doubles/oci/OciDoubleCatalog.h"
 #include "tests/doubles/oci/OciDoubleConstraints.h"
+#include "tests/doubles/oci/OciDoubleTemporaryTables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -167,6 +168,8 @@ bool IsStoredCode(const std::string &upper)
 
 sword RunCommand(sqlite3 *db, const char *command, OCIError *error)
 {
+    if (std::string failure; std::string(command) == "COMMIT" && !EndTransactionRows(db, failure))
+        return Fail(error, 20000, "temporary tables: " + failure);
     if (sqlite3_exec(db, command, nullptr, nullptr, nullptr) != SQLITE_OK)
         return FailFromSqlite(error, db);
     return OCI_SUCCESS;

@@ -6,6 +6,7 @@
 #include "tests/doubles/oci/OciDoubleEmitter.h"
 #include "tests/doubles/oci/OciDoubleSchemaObjects.h"
 #include "tests/doubles/oci/OciDoubleSequences.h"
+#include "tests/doubles/oci/OciDoubleTemporaryTables.h"
 
 #include <algorithm>
 #include <functional>
@@ -144,7 +145,7 @@ TTranslation TEmitter::Statement(const TStatement &statement)
         return Synonym(statement);
     case TStatement::Truncate: {
         const TObject table = Find(statement.Target.Name);
-        if (table.View || table.Database != "main")
+        if (table.View || (table.Database != "main" && !table.Temporary))
             Refuse(942, "table or view does not exist");
         // SQL Language Reference, TRUNCATE TABLE: not a parent table of an enabled foreign key
         // of another table, even with no child rows.
@@ -176,7 +177,7 @@ namespace {
 // The table DML writes into: the schema's own tables; the dictionary's views are read only.
 void Writable(const TObject &object)
 {
-    if (object.Database != "main")
+    if (object.Database != "main" && !object.Temporary)
         Refuse(1031, "insufficient privileges");
     if (object.View)
         Refuse(1732, "data manipulation operation not legal on this view");
@@ -453,6 +454,8 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
         parts.push_back(ConstraintSql(constraint, scope));
     std::vector<std::string> statements{"CREATE TABLE " + table + " (" + Joined(parts) + ")"};
     ColumnKindStatements(statement, scope, statements);
+    if (!statement.OnCommit.empty())
+        statements.push_back(TemporaryTableStatement(name, statement.OnCommit));
     return Of(TTranslation::Definition, statements);
 }
 
@@ -533,6 +536,8 @@ TTranslation TEmitter::Drop(const TStatement &statement)
     if (!view && !statement.CascadeConstraints && ReferencedByOtherTables(m_context.Db, name))
         Refuse(2449, "unique/primary keys in table referenced by foreign keys");
     std::vector<std::string> statements{(view ? "DROP VIEW " : "DROP TABLE ") + QuotedName(name)};
+    if (!view && IsTemporaryTable(m_context.Db, name))
+        statements = DropTemporaryTable(name);
     if (!view && Exists("QM$COLUMN_KINDS", "table"))
         statements.push_back("DELETE FROM main.\"QM$COLUMN_KINDS\" WHERE TABLE_NAME = " + Quoted(name));
     if (view && Exists("QM$VIEW_COLUMNS", "table"))
