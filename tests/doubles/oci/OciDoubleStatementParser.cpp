@@ -461,7 +461,7 @@ void TParser::IdentityOptions(TColumnKind &kind)
             ExpectWord("BY", 905, "missing keyword");
             kind.IncrementBy = signedNumber();
             if (kind.IncrementBy == 0)
-                Refuse(4005, "INCREMENT must be a nonzero integer");
+                Refuse(4002, "INCREMENT must be a non-zero integer");
         } else if (AcceptWord("MAXVALUE") || AcceptWord("MINVALUE") || AcceptWord("CACHE")) {
             signedNumber();
         } else if (!(AcceptWord("NOMAXVALUE") || AcceptWord("NOMINVALUE") || AcceptWord("NOCACHE") ||

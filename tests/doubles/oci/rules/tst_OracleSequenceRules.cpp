@@ -142,6 +142,11 @@ private slots:
         QTest::addColumn<QString>("reference");
         QTest::newRow("increment zero") << "CREATE SEQUENCE R_A INCREMENT BY 0"
                                         << "ORA-04002: INCREMENT must be a non-zero integer" << "Error Messages, ORA-04002";
+        QTest::newRow("identity increment zero")
+            << "CREATE TABLE R_IDENTITY (ID NUMBER GENERATED ALWAYS AS IDENTITY (INCREMENT BY 0))"
+            << "ORA-04002: INCREMENT must be a non-zero integer"
+            << "SQL Language Reference, CREATE TABLE, identity_options: those of CREATE SEQUENCE; Error Messages, "
+               "ORA-04002";
         QTest::newRow("minimum above maximum") << "CREATE SEQUENCE R_B MINVALUE 10 MAXVALUE 5"
                                                << "ORA-04004: MINVALUE must be less than MAXVALUE"
                                                << "Error Messages, ORA-04004";
