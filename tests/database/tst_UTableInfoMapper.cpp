@@ -86,6 +86,26 @@ private slots:
         QCOMPARE(TTableInfoMapper::SimplifyDefaultValue(value), expected);
     }
 
+    void findsTheSequenceADefaultDrawsFrom_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as the catalog shows it") << "\"SCOTT\".\"H4_SQ\".\"NEXTVAL\"" << "\"SCOTT\".\"H4_SQ\"";
+        QTest::newRow("as typed") << "h4_sq.nextval " << "h4_sq";
+        QTest::newRow("with its schema, CURRVAL") << "scott . h4_sq . CURRVAL" << "scott . h4_sq";
+        QTest::newRow("an identity's") << "\"SCOTT\".\"ISEQ$$_73\".nextval" << "\"SCOTT\".\"ISEQ$$_73\"";
+        QTest::newRow("a function") << "sysdate" << "";
+        QTest::newRow("a column named like it") << "NEXTVAL_AT" << "";
+        QTest::newRow("a literal") << "'x'" << "";
+    }
+
+    void findsTheSequenceADefaultDrawsFrom()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QCOMPARE(TTableInfoMapper::SequenceOfDefault(value), expected);
+    }
+
     void sameKindKeepsTypesAndDefaultExpressions()
     {
         TTableInfoMapper mapper;
