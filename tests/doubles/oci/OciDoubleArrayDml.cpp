@@ -7,6 +7,7 @@
 // iteration changed for OCI_ATTR_DML_ROW_COUNT_ARRAY.
 
 #include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoublePlsql.h"
 
 using namespace UOci;
 
@@ -111,6 +112,7 @@ sword RunDmlRow(void *context, ub4 row, OCIError *error, ub8 &changed)
     if (run.Savepoint != nullptr && !run.Savepoint->Open())
         return FailFromSqlite(error, run.Db);
     changed = 0;
+    TakeTriggeredRows(run.Db); // what a failed row's hooks counted before it failed
     for (std::size_t part = 0; part < run.Cursors.size(); ++part) {
         sqlite3_stmt *cursor = run.Cursors[part];
         sqlite3_reset(cursor);
@@ -122,7 +124,8 @@ sword RunDmlRow(void *context, ub4 row, OCIError *error, ub8 &changed)
                 run.Savepoint->Discard();
             return result;
         }
-        changed += static_cast<ub8>(sqlite3_changes(run.Db));
+        // A table's trigger hooks write its rows themselves: SQLite counts none of them.
+        changed += static_cast<ub8>(sqlite3_changes(run.Db) + TakeTriggeredRows(run.Db));
     }
     if (run.Savepoint != nullptr && !run.Savepoint->Close())
         return FailFromSqlite(error, run.Db);

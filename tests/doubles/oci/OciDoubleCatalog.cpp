@@ -8,6 +8,7 @@
 #include "tests/doubles/oci/OciDoubleCatalogViews.h"
 #include "tests/doubles/oci/OciDoubleCore.h"
 #include "tests/doubles/oci/OciDoubleDefinitions.h"
+#include "tests/doubles/oci/OciDoublePlsql.h"
 #include "tests/doubles/oci/OciDoubleRows.h"
 #include "tests/doubles/oci/OciDoubleSchemaObjects.h"
 #include "tests/doubles/oci/OciDoubleSequences.h"
@@ -302,6 +303,7 @@ std::vector<TCatalogView> AllViews(const std::string &o)
              "k.DESCENDING = 1"});
     for (TCatalogView &view : ObjectViews(o))
         views.push_back(std::move(view));
+    AddPlsqlViews(views, o);
     return views;
 }
 
@@ -322,18 +324,20 @@ TCatalogView UserView(const TCatalogView &all, const std::string &o)
         {"ALL_IND_EXPRESSIONS", {"INDEX_OWNER", "TABLE_OWNER"}},
         {"ALL_SEQUENCES", {"SEQUENCE_OWNER"}},
         {"ALL_SYNONYMS", {"OWNER"}}};
-    const std::vector<std::string> &dropped = ownerColumns.at(all.Name);
+    static const std::vector<std::string> owner = {"OWNER"};
+    const auto named = ownerColumns.find(all.Name);
+    const std::vector<std::string> &dropped = named != ownerColumns.end() ? named->second : owner;
     TCatalogView user;
     user.Name = "USER_" + all.Name.substr(4);
     for (const TCatalogColumn &column : all.Columns)
         if (std::find(dropped.begin(), dropped.end(), column.Name) == dropped.end())
             user.Columns.push_back(column);
-    const std::string owner = all.Name == "ALL_IND_COLUMNS" || all.Name == "ALL_IND_EXPRESSIONS"
+    const std::string ownerColumn = all.Name == "ALL_IND_COLUMNS" || all.Name == "ALL_IND_EXPRESSIONS"
                                   ? "INDEX_OWNER"
                               : all.Name == "ALL_INDEXES"   ? "TABLE_OWNER"
                               : all.Name == "ALL_SEQUENCES" ? "SEQUENCE_OWNER"
                                                             : "OWNER";
-    user.Query = "SELECT " + ColumnList(user.Columns) + " FROM " + all.Name + " WHERE " + owner + " = " + o;
+    user.Query = "SELECT " + ColumnList(user.Columns) + " FROM " + all.Name + " WHERE " + ownerColumn + " = " + o;
     return user;
 }
 
@@ -463,7 +467,7 @@ bool PrepareCatalogTables(sqlite3 *db, std::string &failure)
         "CREATE TABLE IF NOT EXISTS \"QM$DATABASE\" (CREATED TEXT, LAST_CONSTRAINT INTEGER);"
         "INSERT INTO \"QM$DATABASE\" SELECT datetime('now'), 10000 WHERE NOT EXISTS (SELECT 1 FROM "
         "\"QM$DATABASE\");",
-        failure) && PrepareObjectTables(db, failure);
+        failure) && PrepareObjectTables(db, failure) && PreparePlsqlTables(db, failure);
 }
 
 bool InstallCatalog(sqlite3 *db, const std::string &owner, std::string &failure)

@@ -3,10 +3,17 @@
 // and the constraints the double records after each definition, with the columns and types
 // the server's views have.
 
+#include "tests/doubles/oci/OciDoubleCatalogViews.h"
+
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace OciDouble {
+
+// The views of stored PL/SQL and of every object (OciDoublePlsqlCatalog.cpp); owner is the
+// session user as an SQL literal.
+void AddPlsqlViews(std::vector<TCatalogView> &views, const std::string &owner);
 
 // The side tables a database keeps from its creation on.
 bool PrepareCatalogTables(sqlite3 *db, std::string &failure);

@@ -4,6 +4,7 @@
 // function of is an invalid identifier, as on a server.
 
 #include "tests/doubles/oci/OciDoubleEmitter.h"
+#include "tests/doubles/oci/OciDoublePlsql.h"
 
 #include <algorithm>
 #include <string_view>
@@ -527,6 +528,15 @@ TEmitted TEmitter::Function(const TExpr &expr, const TScope &scope)
     if (found == Functions().end()) {
         if (IsOracleFunction(name))
             Refuse(20000, "the function " + name + " does not run in the test double");
+        std::string returns;
+        if (expr.Names.empty() && StoredFunction(m_context.Db, name, returns)) {
+            std::vector<std::string> arguments{Quoted(name)};
+            for (const TEmitted &argument : call.Args) {
+                arguments.push_back(Quoted(KindText(argument.Type)));
+                arguments.push_back(argument.Sql);
+            }
+            return TEmitted{Call("qm_plsql_call", arguments), TypeOfDeclared(returns)};
+        }
         Refuse(904, "\"" + name + "\": invalid identifier");
     }
     return found->second.Handler(call);

@@ -72,7 +72,7 @@ std::size_t StringLiteral(const std::string &sql, std::size_t at, std::string &v
 
 } // namespace
 
-std::vector<TToken> Lex(const std::string &sql)
+std::vector<TToken> Lex(const std::string &sql, bool plsql)
 {
     std::vector<TToken> tokens;
     std::size_t i = 0;
@@ -172,7 +172,7 @@ std::vector<TToken> Lex(const std::string &sql)
                 if (sql.compare(i, 2, pair) == 0)
                     token.Text = pair;
             if (token.Text.empty()) {
-                if (std::strchr("(),.+-*/=<>@%", c) == nullptr || c == '\0')
+                if ((std::strchr("(),.+-*/=<>@%", c) == nullptr && !(plsql && c == ';')) || c == '\0')
                     Refuse(911, "invalid character");
                 token.Text = std::string(1, c);
             }

@@ -38,7 +38,8 @@ struct TToken
 };
 
 // The statement's words; a text or quoted name left open is refused as a server refuses it.
-std::vector<TToken> Lex(const std::string &sql);
+// plsql: the text of a PL/SQL unit, whose statements end with ";".
+std::vector<TToken> Lex(const std::string &sql, bool plsql = false);
 
 // Oracle's reserved words, which name nothing unless quoted.
 bool IsReserved(const std::string &word);

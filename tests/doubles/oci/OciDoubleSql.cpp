@@ -2,6 +2,7 @@
 // over SQLite's own, and date texts.
 
 #include "tests/doubles/oci/OciDoubleCore.h"
+#include "tests/doubles/oci/OciDoublePlsql.h"
 
 #include "tests/doubles/oci/OciDoubleCatalog.h"
 #include "tests/doubles/oci/OciDoubleConstraints.h"
@@ -496,6 +497,7 @@ sqlite3 *OpenSession(const std::string &database, const std::string &owner, std:
                             nullptr);
     sqlite3_create_function(db, "qm_ora_fits", 7, SQLITE_UTF8, &entry, FitsFunction, nullptr, nullptr);
     InstallConstraintFunctions(db);
+    InstallPlsqlFunctions(db, owner);
     if (!InstallCatalog(db, owner, failure) || !InstallSequenceFunctions(db, database, failure)) {
         sqlite3_close(db);
         return nullptr;

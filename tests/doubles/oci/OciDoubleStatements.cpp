@@ -6,6 +6,7 @@
 #include "tests/doubles/oci/OciDoubleCore.h"
 #include "tests/doubles/oci/OciDoubleDefineValues.h"
 #include "tests/doubles/oci/OciDoubleNumbers.h"
+#include "tests/doubles/oci/OciDoublePlsql.h"
 #include "tests/doubles/oci/OciDoubleTranslate.h"
 #include "tests/doubles/oci/OciDoubleValues.h"
 #include "tests/doubles/oci/OciDoubleZones.h"
@@ -379,8 +380,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
         stmt->Executed = true;
         return sqlite3_get_autocommit(db) == 0 ? RunCommand(db, upper.c_str(), errhp) : OCI_SUCCESS;
     }
-    if (plsql)
-        return Fail(errhp, 6550, "line 1, column 1:\nPLS-00103: PL/SQL blocks do not run in the test double");
+    if (plsql || IsPlsqlDrop(upper))
+        return ExecutePlsql(*stmt, text, mode, errhp);
 
     TTranslation translation;
     try {
@@ -443,6 +444,8 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
             return Fail(errhp, 20000, "constraints: " + failure);
         if (!InstallForeignKeys(db, Upper(svc->Session->User), failure))
             return Fail(errhp, 20000, "foreign keys: " + failure);
+        if (!InstallTriggerHooks(db, failure))
+            return Fail(errhp, 20000, "triggers: " + failure);
         stmt->Executed = true;
         return OCI_SUCCESS;
     }

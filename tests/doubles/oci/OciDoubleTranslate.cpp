@@ -143,6 +143,11 @@ TEmitted TEmitter::Column(const TExpr &expr, const TScope &scope)
             InvalidIdentifier(names);
         }
     }
+    if (names.size() == 1) {
+        const auto variable = m_context.Variables.find(column);
+        if (variable != m_context.Variables.end())
+            return TEmitted{":" + variable->second.Bind, TypeOfDeclared(variable->second.Declared)};
+    }
     InvalidIdentifier(names);
 }
 

@@ -28,6 +28,15 @@ struct TTranslateContext
     std::string User; // upper case: the one schema of the database
     // The value kind of each bind ('CHAR', 'NUMBER', 'DATE', ...) by its external type.
     std::map<std::string, std::string> BindKinds;
+    // The PL/SQL variables a block's expressions and embedded statements may name. A name no
+    // column in scope answers is the variable (PL/SQL Language Reference, "Name Resolution"),
+    // bound as the parameter Bind with the variable's declared type.
+    struct TVariable
+    {
+        std::string Bind;
+        std::string Declared;
+    };
+    std::map<std::string, TVariable> Variables;
 };
 
 // Refuses with EOracle what Oracle refuses.

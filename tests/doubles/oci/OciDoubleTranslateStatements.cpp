@@ -63,13 +63,14 @@ std::string PlainKind(const TExpr &expr, const TSource &table)
     }
 }
 
-// A value of INSERT ... VALUES or of a DEFAULT names no column.
-void NoColumns(const TExpr &expr)
+// A value of INSERT ... VALUES or of a DEFAULT names no column; a PL/SQL variable it may.
+void NoColumns(const TExpr &expr, const std::map<std::string, TTranslateContext::TVariable> &variables = {})
 {
-    if (expr.Kind == EExpr::Column && !IsSequencePseudocolumn(expr.Names))
+    if (expr.Kind == EExpr::Column && !IsSequencePseudocolumn(expr.Names) &&
+        (expr.Names.size() != 1 || variables.count(expr.Names.front().Text) == 0))
         Refuse(984, "column not allowed here");
     for (const TExprPtr &arg : expr.Args)
-        NoColumns(*arg);
+        NoColumns(*arg, variables);
 }
 
 void Columns(const TExpr &expr, const std::function<void(const TExpr &)> &visit)
@@ -203,7 +204,7 @@ TTranslation TEmitter::Insert(const TStatement &statement)
         std::vector<std::string> values;
         const TScope none;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            NoColumns(*statement.Values[i]);
+            NoColumns(*statement.Values[i], m_context.Variables);
             values.push_back(
                 IdentityValue(table, *columns[i], Store(columns[i]->Type, Expr(*statement.Values[i], none))));
         }
