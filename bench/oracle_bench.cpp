@@ -1,10 +1,12 @@
 // The Oracle side of the benchmark, on the client-library double with its databases in
 // files (QUILLMERE_OCI_DOUBLE_DIR), so that the program under test, run in a process of its
 // own, sees the rows this one prepared:
-//   oracle-bench prepare ROWS SESSION [lobs]   the source table with ROWS rows, an empty
-//                                              target table, and the session file whose
+//   oracle-bench prepare ROWS SESSION [lobs|blobMB]   the source table with ROWS rows, an
+//                                              empty target table, and the session file whose
 //                                              logons reach both; with "lobs" the rows hold
-//                                              a 100-byte CLOB, a 40 KB CLOB and an 8 KB BLOB
+//                                              a 100-byte CLOB, a 40 KB CLOB and an 8 KB BLOB;
+//                                              with "blob50" (any number of MB) one BLOB of
+//                                              that size each
 //   oracle-bench empty                         empties the target table again
 //   oracle-bench compare ROWS                  every target row equals its source row
 // The source and target databases are BENCHSOURCE and BENCHTARGET, user scott.
@@ -33,6 +35,7 @@ const QString Columns =
                    "PRICE BINARY_DOUBLE, AMOUNT NUMBER(12,2), DAY DATE, CREATED TIMESTAMP(6), UPDATED TIMESTAMP(6))");
 const QString Names = QStringLiteral("ID, QTY, BIG, NAME, NOTE, PRICE, AMOUNT, DAY, CREATED, UPDATED");
 const QString LobColumns = QStringLiteral("(ID NUMBER(9) PRIMARY KEY, NOTE CLOB, BODY CLOB, PICTURE BLOB)");
+const QString BlobColumns = QStringLiteral("(ID NUMBER(9) PRIMARY KEY, PICTURE BLOB)");
 
 std::unique_ptr<TDacConnection> Connect(const QString &database)
 {
@@ -80,6 +83,24 @@ void FillLobs(TDacConnection &connection, int rows)
             byte = static_cast<char>(random.bounded(256));
         insert.ParamByName(QStringLiteral("PICTURE")).AsBytes(picture);
         insert.ParamByName(QStringLiteral("PICTURE")).DataType = ftOraBlob;
+        insert.ExecSQL();
+    }
+    connection.Commit();
+}
+
+// Rows of one large BLOB each, every byte drawn at random.
+void FillBlobs(TDacConnection &connection, int rows, qsizetype bytes)
+{
+    QRandomGenerator random(13);
+    TDacQuery insert(&connection);
+    insert.SetSQL(QStringLiteral("INSERT INTO T (ID, PICTURE) VALUES (:ID, :PICTURE)"));
+    connection.StartTransaction();
+    for (int id = 1; id <= rows; ++id) {
+        QByteArray picture(bytes, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32 *>(picture.data()), bytes / 4);
+        insert.ParamByName(QStringLiteral("ID")).AsInteger(id);
+        insert.ParamByName(QStringLiteral("PICTURE")).DataType = ftOraBlob;
+        insert.ParamByName(QStringLiteral("PICTURE")).AsBytes(picture);
         insert.ExecSQL();
     }
     connection.Commit();
@@ -208,16 +229,22 @@ int main(int argc, char **argv)
     const QStringList arguments = application.arguments();
     try {
         const QString command = arguments.value(1);
-        const bool lobs = arguments.size() == 5 && arguments[4] == QLatin1String("lobs");
-        if (command == QLatin1String("prepare") && (arguments.size() == 4 || lobs)) {
+        const QString kind = arguments.size() == 5 ? arguments[4] : QString();
+        const bool lobs = kind == QLatin1String("lobs");
+        const qsizetype blobBytes =
+            kind.startsWith(QLatin1String("blob")) ? kind.mid(4).toLongLong() * 1024 * 1024 : 0;
+        if (command == QLatin1String("prepare") && (arguments.size() == 4 || lobs || blobBytes > 0)) {
+            const QString &columns = lobs ? LobColumns : blobBytes > 0 ? BlobColumns : Columns;
             std::unique_ptr<TDacConnection> source = Connect(SourceDatabase);
-            Recreate(*source, lobs ? LobColumns : Columns);
+            Recreate(*source, columns);
             if (lobs)
                 FillLobs(*source, arguments[2].toInt());
+            else if (blobBytes > 0)
+                FillBlobs(*source, arguments[2].toInt(), blobBytes);
             else
                 Fill(*source, arguments[2].toInt());
             std::unique_ptr<TDacConnection> target = Connect(TargetDatabase);
-            Recreate(*target, lobs ? LobColumns : Columns);
+            Recreate(*target, columns);
             WriteSession(arguments[3]);
             return 0;
         }
@@ -233,6 +260,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
         return 2;
     }
-    std::fprintf(stderr, "usage: oracle-bench prepare ROWS SESSION [lobs] | empty | compare ROWS\n");
+    std::fprintf(stderr, "usage: oracle-bench prepare ROWS SESSION [lobs|blobMB] | empty | compare ROWS\n");
     return 2;
 }

@@ -219,7 +219,7 @@ def instructions(command, env, folder):
     sys.exit("callgrind wrote no totals")
 
 
-def oracle_copy(programs, folder, rows, latency, floor=False, block_rows=None, counted=False):
+def oracle_copy(programs, folder, rows, latency, floor=False, block_rows=None, counted=False, floor_shape=None):
     """One Oracle-to-Oracle copy on the client-library double whose databases lie in files,
     with latency milliseconds per round trip, by the program itself or (floor) by oci-floor:
     the process's figures and the round trips of all its sessions. Every copied row is then
@@ -233,7 +233,8 @@ def oracle_copy(programs, folder, rows, latency, floor=False, block_rows=None, c
     if block_rows is not None:
         copy_env["QUILLMERE_WRITE_BLOCK_ROWS"] = str(block_rows)
     if floor:
-        command = [programs["floor"], "BENCHSOURCE", "BENCHTARGET", "T", "1000", str(FLOOR_LOB_BYTES)]
+        block, lob_bytes = floor_shape or (1000, FLOOR_LOB_BYTES)
+        command = [programs["floor"], "BENCHSOURCE", "BENCHTARGET", "T", str(block), str(lob_bytes)]
     else:
         command = [programs["quillmere"], f"session={os.path.join(folder, 'oracle.uld')}",
                    f"logfile={os.path.join(folder, 'oracle.log')}"]
@@ -259,7 +260,21 @@ SCENARIOS = [
     ("20,000 rows", 20000, "wide", 1, "round trips, rows/s"),
     ("1 row", 1, "wide", 1, "round trips"),
     ("lobs", 2000, "lobs", 1, "round trips, wall, memory"),
+    ("one 50 MB cell", 1, "blob50", 0, "memory"),
+    ("ten 10 MB cells", 10, "blob10", 0, "memory"),
 ]
+
+
+def cell_bytes(kind):
+    """The largest cell of a table of large BLOBs ("blob50": 50 MB), else None."""
+    return int(kind[4:]) * 1024 * 1024 if kind.startswith("blob") else None
+
+
+def floor_shape(kind):
+    """The floor's rows per block and room per LOB value: for large cells one row at a time in
+    room of the cell's size, the least any copy of such a row needs."""
+    cell = cell_bytes(kind)
+    return (1, cell) if cell else None
 
 
 def spread(values):
@@ -285,18 +300,19 @@ def oracle_main(args):
             rows = rows or args.rows
             print(f"{name}: building the source table ({rows} rows) ...", flush=True)
             subprocess.run([programs["helper"], "prepare", str(rows), os.path.join(folder, "oracle.uld")]
-                           + (["lobs"] if kind == "lobs" else []), env=env, check=True)
+                           + ([kind] if kind != "wide" else []), env=env, check=True)
+            shape = floor_shape(kind)
             load = os.getloadavg()[0]
             rounds = []
             # One copy each way first, untimed: the first copy after the table was built finds
             # the files and the double's pages cold, and would charge that to whichever side
             # ran first.
             oracle_copy(programs, folder, rows, latency)
-            oracle_copy(programs, folder, rows, latency, floor=True)
+            oracle_copy(programs, folder, rows, latency, floor=True, floor_shape=shape)
             # Interleaved, so that what else the machine does falls on both alike.
             for _ in range(args.rounds):
                 program = oracle_copy(programs, folder, rows, latency)
-                floor = oracle_copy(programs, folder, rows, latency, floor=True)
+                floor = oracle_copy(programs, folder, rows, latency, floor=True, floor_shape=shape)
                 rounds.append((program, floor))
             if args.callgrind and name == "wide":
                 counts = (oracle_copy(programs, folder, rows, latency, counted=True)[0],
@@ -307,11 +323,12 @@ def oracle_main(args):
                 rounds_by_row = oracle_copy(programs, folder, rows, latency, block_rows=1)
             else:
                 rounds_by_row = None
-            report.append((name, rows, latency, goals, load, os.getloadavg()[0], rounds, rounds_by_row, counts))
+            report.append((name, rows, latency, goals, load, os.getloadavg()[0], rounds, rounds_by_row, counts,
+                           cell_bytes(kind)))
 
     print(f"Oracle on the double, {os.cpu_count()} cores; every copied row compared with its source; "
           f"{args.rounds} rounds, program and floor interleaved; ratios program / floor as min / median / max")
-    for name, rows, latency, goals, load_before, load_after, rounds, by_row, counts in report:
+    for name, rows, latency, goals, load_before, load_after, rounds, by_row, counts, cell in report:
         print(f"\n{name}: {rows} rows at {latency} ms per round trip (goals: {goals}); "
               f"load average {load_before:.1f} before, {load_after:.1f} after")
         for label, index in (("program", 0), ("floor", 1)):
@@ -328,6 +345,10 @@ def oracle_main(args):
         if name == "lobs":
             peaks = [p[0][3] * 1024 / LOB_BLOCK_BYTES for p, _ in rounds]
             print(f"  program peak memory / one block's data ({LOB_BLOCK_BYTES / 1e6:.1f} MB) {spread(peaks)}")
+        if cell is not None:
+            # Peaks are in KB; the goal: at most the floor's peak and two of the largest cell.
+            over = [(p[0][3] - f[0][3]) * 1024 / cell for p, f in rounds]
+            print(f"  program peak - floor peak, in cells of {cell / 2**20:.0f} MB: {spread(over)} (goal at most 2)")
         if counts is not None:
             print(f"  instructions (callgrind): program {counts[0]:,}, floor {counts[1]:,}, "
                   f"ratio {counts[0] / counts[1]:.3f}")
@@ -345,7 +366,8 @@ def main():
                         help="the Oracle comparison on the client-library double (default 100,000 rows)")
     parser.add_argument("--rounds", type=int, default=3, help="interleaved rounds of program and floor (--oracle)")
     parser.add_argument("--scenario", action="append",
-                        help="only these Oracle scenarios: wide, '20,000 rows', '1 row', lobs (--oracle)")
+                        help="only these Oracle scenarios: wide, '20,000 rows', '1 row', lobs, 'one 50 MB cell', "
+                             "'ten 10 MB cells' (--oracle)")
     parser.add_argument("--row-by-row", action="store_true", help="also copy the wide table row by row (--oracle)")
     parser.add_argument("--callgrind", action="store_true",
                         help="also count the wide copy's instructions under valgrind, program and floor (--oracle)")

@@ -1,5 +1,6 @@
 #include "engine/model/USourceOptions.h"
 
+#include "database/UDBUtil.h"
 #include "engine/io/UFilterDataReader.h"
 #include "engine/io/UTableStruct.h"
 #include "foundation/UException.h"
@@ -104,8 +105,7 @@ void TSourceOptions::ForgetSample()
     m_sampleKey.clear();
     m_originColumnNames->Clear();
     m_sampleRows.clear();
-    m_sampleTexts.clear();
-    m_sampleNulls.clear();
+    m_sampleKinds.clear();
     m_sampleError.clear();
     m_sampleOpenError.clear();
 }
@@ -152,19 +152,17 @@ void TSourceOptions::ReadSample()
     for (int i = 0; i < fieldCount; ++i)
         m_originColumnNames->Add(reader.FieldName(i));
     const int rowCount = std::min(recordCount, SampleRowCount);
+    std::vector<bool> largeObjects;
+    for (int i = 0; i < fieldCount; ++i)
+        largeObjects.push_back(UDBUtil::IsLobFieldType(reader.ColumnType(i).FieldType));
     // The count may be older than the rows: a reader that ends early ends the sample.
     for (int r = 0; r < rowCount && reader.HasNext(); ++r) {
         TStringList row;
-        TStringList texts;
-        std::vector<bool> nulls;
+        std::vector<TCellKind> kinds;
         for (int i = 0; i < fieldCount && m_sampleError.isEmpty(); ++i) {
             try {
-                const QString value = reader.Value(i);
-                row.Add(value);
-                // A binary value is one character per byte: unreadable as it is.
-                texts.Add(reader.CellKind(i) == TCellKind::Bytes ? UStringUtil::BytesToHex(value.toLatin1())
-                                                                 : value);
-                nulls.push_back(reader.CellKind(i) == TCellKind::Null);
+                row.Add(SampleValue(reader, i, largeObjects[static_cast<std::size_t>(i)]));
+                kinds.push_back(reader.CellKind(i));
             } catch (const Exception &e) {
                 m_sampleError = QStringLiteral("Can not read the sample rows ") + reader.SourceDescription() +
                                 QStringLiteral(", column ") + reader.FieldName(i) + QLatin1Char(',') +
@@ -174,9 +172,8 @@ void TSourceOptions::ReadSample()
         }
         if (!m_sampleError.isEmpty())
             break;
-        m_sampleRows.push_back(row);
-        m_sampleTexts.push_back(texts);
-        m_sampleNulls.push_back(std::move(nulls));
+        m_sampleRows.push_back(std::move(row));
+        m_sampleKinds.push_back(std::move(kinds));
         if (r + 1 < rowCount)
             reader.Next();
     }
@@ -184,12 +181,39 @@ void TSourceOptions::ReadSample()
     reader.Close();
 }
 
+QString TSourceOptions::SampleValue(const TDataReader &reader, int i, bool largeObject)
+{
+    if (!largeObject)
+        return reader.Value(i);
+    // Only the part kept is made into text: a binary value's text is twice its bytes.
+    if (const TDacValue *value = reader.CellValue(i); value != nullptr && value->GetKind() == TDacValue::vkBytes) {
+        const QByteArray bytes = value->AsBytes();
+        return QString::fromLatin1(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), SampleLobLength)));
+    }
+    return reader.Value(i).left(SampleLobLength);
+}
+
 bool TSourceOptions::SampleIsNull(int row, int column) const
 {
-    if (row < 0 || row >= static_cast<int>(m_sampleNulls.size()))
+    if (row < 0 || row >= static_cast<int>(m_sampleKinds.size()))
         return false;
-    const std::vector<bool> &nulls = m_sampleNulls[static_cast<std::size_t>(row)];
-    return column >= 0 && column < static_cast<int>(nulls.size()) && nulls[static_cast<std::size_t>(column)];
+    const std::vector<TCellKind> &kinds = m_sampleKinds[static_cast<std::size_t>(row)];
+    return column >= 0 && column < static_cast<int>(kinds.size()) &&
+           kinds[static_cast<std::size_t>(column)] == TCellKind::Null;
+}
+
+QString TSourceOptions::SampleText(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(m_sampleRows.size()))
+        return QString();
+    const TStringList &values = m_sampleRows[static_cast<std::size_t>(row)];
+    if (column < 0 || column >= values.Count())
+        return QString();
+    const std::vector<TCellKind> &kinds = m_sampleKinds[static_cast<std::size_t>(row)];
+    // A binary value is one character per byte: unreadable as it is.
+    if (static_cast<std::size_t>(column) < kinds.size() && kinds[static_cast<std::size_t>(column)] == TCellKind::Bytes)
+        return UStringUtil::BytesToHex(values[column].toLatin1());
+    return values[column];
 }
 
 QString TSourceOptions::Description() const

@@ -102,12 +102,16 @@ public:
     const QString &SourceName() const { return m_sourceName; }
     const QString &SourceTitle() const { return m_sourceTitle; }
     const TStringList &OriginColumnNames() const { return *m_originColumnNames; }
+    // The first rows' raw values. A large object keeps only its first SampleLobLength
+    // characters (bytes of a binary one): all a preview shows of it, where ten whole values
+    // would be held for the whole run.
     const TSampleRows &SampleRows() const { return m_sampleRows; }
-    // The sample as the previews show it: binary cells in hexadecimal, as the SQL window
-    // shows them; every other cell as in SampleRows.
-    const TSampleRows &SampleTexts() const { return m_sampleTexts; }
+    // A sample cell as the previews show it, made when they ask: a binary cell in
+    // hexadecimal, as the SQL window shows it; any other cell as in SampleRows.
+    QString SampleText(int row, int column) const;
     // Whether the sample's cell holds no value (its text is empty, as an empty text's is).
     bool SampleIsNull(int row, int column) const;
+    static constexpr int SampleLobLength = 4000;
     TDataReader *Reader() const { return m_reader.get(); }
     TTableStruct *TableStruct() const { return m_tableStruct.get(); }
 
@@ -125,8 +129,10 @@ protected:
 
 private:
     void ForgetSample();
-    // The first rows of the configured reader, their texts and the origin column names.
+    // The first rows of the configured reader and the origin column names.
     void ReadSample();
+    // Column i's raw value in the reader's current row, a large object's cut as SampleRows says.
+    static QString SampleValue(const TDataReader &reader, int i, bool largeObject);
     // Raises when entry i of Columns (or its name) is not an origin column.
     void CheckSelectedColumns() const;
     QString SelectedColumnLabel(int position) const;
@@ -137,8 +143,7 @@ private:
     QString m_sourceTitle;
     std::unique_ptr<TStringList> m_originColumnNames;
     TSampleRows m_sampleRows;
-    TSampleRows m_sampleTexts;
-    std::vector<std::vector<bool>> m_sampleNulls;
+    std::vector<std::vector<TCellKind>> m_sampleKinds;
     QString m_sampleError;
     QString m_sampleOpenError;
     // The reader's RepeatedReadKey when the sample was read whole; empty when it was not.

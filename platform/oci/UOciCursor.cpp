@@ -41,7 +41,7 @@ struct TOciCursor::TColumn
 {
     struct TChunk
     {
-        std::unique_ptr<char[]> Data;
+        QByteArray Data;
         ub4 Length = 0;
     };
 
@@ -437,9 +437,9 @@ sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void 
     // Most values fit the first piece; a long one goes on in larger pieces.
     const sb8 size = chunks.empty() ? FirstChunkBytes : DynamicChunkBytes;
     TColumn::TChunk &chunk = chunks.emplace_back();
-    chunk.Data = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    chunk.Data = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
     chunk.Length = static_cast<ub4>(size);
-    *buffer = chunk.Data.get();
+    *buffer = chunk.Data.data();
     *length = &chunk.Length;
     *indicator = &column->Indicators[iteration];
     // Every piece but the last reports truncation, since the value goes on; a value read in
@@ -538,13 +538,23 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
             QStringLiteral("ORA-01406: fetched column value was truncated (column %1)").arg(column.Name));
     const TOciFunctions &api = *m_context.Api;
     if (column.Dynamic) {
-        const auto &chunks = column.Chunks[row];
+        auto &chunks = column.Chunks[row];
         QByteArray data;
-        if (chunks.size() == 1)
-            data = QByteArray(chunks.front().Data.get(), static_cast<qsizetype>(chunks.front().Length));
-        else
+        if (chunks.size() == 1) {
+            data = QByteArray(chunks.front().Data.constData(), static_cast<qsizetype>(chunks.front().Length));
+        } else {
+            // Joined in room taken once, and each piece let go as soon as the value holds it:
+            // a large value is never held twice over.
+            qsizetype total = 0;
             for (const auto &chunk : chunks)
-                data.append(chunk.Data.get(), static_cast<qsizetype>(chunk.Length));
+                total += static_cast<qsizetype>(chunk.Length);
+            data.reserve(total);
+            for (auto &chunk : chunks) {
+                data.append(chunk.Data.constData(), static_cast<qsizetype>(chunk.Length));
+                chunk.Data = QByteArray();
+            }
+        }
+        chunks.clear();
         if (column.DefineType == SQLT_LNG)
             return TDacValue::FromString(QString::fromUtf8(data));
         return TDacValue::FromBytes(data);

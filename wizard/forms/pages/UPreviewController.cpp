@@ -80,7 +80,7 @@ void TGridPreviewController::FillData()
             SetCell(m_grid, c, 1, QString());
         }
     }
-    const TSampleRows &rows = source.SampleTexts();
+    const TSampleRows &rows = source.SampleRows();
     for (int r = 0; r < static_cast<int>(rows.size()) && r < TSourceOptions::SampleRowCount; ++r) {
         SetRowCount(m_grid, r + 2);
         m_grid->setColumnWidth(0, 20);
@@ -88,7 +88,7 @@ void TGridPreviewController::FillData()
         const TStringList &values = rows[r];
         for (int c = 0; c < values.Count() && c + 1 < ColCount(m_grid); ++c) {
             const bool null = source.SampleIsNull(r, c);
-            const QString text = null ? UNullCell::Text() : values[c];
+            const QString text = null ? UNullCell::Text() : source.SampleText(r, c);
             SetCell(m_grid, c + 1, r + 1, text);
             // Row 0 of the string grid is the header: sample row r is the widget's row r.
             m_grid->item(r, c + 1)->setData(UNullCell::Role, null);

@@ -16,7 +16,7 @@ void TSourceDataGridMapper::Fill()
     if (Grid == nullptr || SourceOptions == nullptr)
         return;
     const int columns = SourceOptions->OriginColumnCount();
-    const TSampleRows &rows = SourceOptions->SampleTexts();
+    const TSampleRows &rows = SourceOptions->SampleRows();
     const int rowCount = static_cast<int>(rows.size());
     // Rows of an earlier source must not show under the new one's names.
     Grid->clearContents();
@@ -38,7 +38,7 @@ void TSourceDataGridMapper::Fill()
         const TStringList &values = rows[r];
         for (int c = 0; c < values.Count() && c < columns; ++c) {
             const bool null = SourceOptions->SampleIsNull(r, c);
-            const QString text = null ? UNullCell::Text() : values[c];
+            const QString text = null ? UNullCell::Text() : SourceOptions->SampleText(r, c);
             SetCell(Grid, c + 1, r + 1, text);
             Grid->item(r, c + 1)->setData(UNullCell::Role, null);
             FitColumn(Grid, c + 1, text);
