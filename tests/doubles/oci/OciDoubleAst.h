@@ -180,6 +180,26 @@ struct TSequenceOptions
     bool Restart = false;
 };
 
+// One partition of a partitioned table's definition.
+struct TPartitionDefinition
+{
+    TName Name; // empty: the server names it SYS_Pn
+    std::vector<std::string> Bounds; // VALUES LESS THAN or VALUES, each as written; MAXVALUE, DEFAULT, NULL
+};
+
+// How a table keeps its rows: index-organized (with an overflow segment, a mapping table),
+// partitioned by RANGE, LIST or HASH (OciDoubleStorage.cpp).
+struct TTableStorage
+{
+    bool IndexOrganized = false;
+    bool Overflow = false;
+    bool MappingTable = false;
+    std::string Partitioning; // RANGE, LIST, HASH; empty: not partitioned
+    std::vector<TName> PartitionKey;
+    std::string Interval; // as written; empty: none
+    std::vector<TPartitionDefinition> Partitions;
+};
+
 struct TStatement
 {
     enum EKind {
@@ -209,6 +229,8 @@ struct TStatement
     bool Unique = false;
     bool CascadeConstraints = false; // DROP TABLE ... CASCADE CONSTRAINTS
     std::vector<TColumnDefinition> Definitions;
+    TTableStorage Storage;                      // CREATE TABLE's physical properties
+    bool Bitmap = false;                        // CREATE BITMAP INDEX
     std::vector<TConstraint> TableConstraints;
     TTableName Index;                           // CREATE INDEX's name
     std::vector<TOrderItem> IndexKeys;

@@ -12,11 +12,13 @@
 #include "tests/doubles/oci/OciDoubleRows.h"
 #include "tests/doubles/oci/OciDoubleSchemaObjects.h"
 #include "tests/doubles/oci/OciDoubleSequences.h"
+#include "tests/doubles/oci/OciDoubleStorage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace OciDouble {
@@ -72,6 +74,43 @@ std::string WithUserObjects(std::string text, const std::string &alias)
     return text;
 }
 
+// The segments an index-organized table has beside its index: the overflow segment and the
+// mapping table, each a table of its own in the catalog named after the table's object
+// number (Database Reference, ALL_TABLES: IOT_NAME, IOT_TYPE; Database Administrator's
+// Guide, Creating Index-Organized Tables).
+std::string StorageSegments(const std::string &o)
+{
+    std::string parts;
+    for (const auto &[flag, prefix, type] : {std::tuple<const char *, const char *, const char *>{
+                                                 "OVERFLOW", "SYS_IOT_OVER_", "IOT_OVERFLOW"},
+                                             {"MAPPING", "SYS_IOT_MAP_", "IOT_MAPPING"}})
+        parts += std::string(parts.empty() ? "" : " UNION ALL ") + "SELECT " + o + ", '" + prefix +
+                 "' || s.OBJECT_ID, 'USERS', NULL, s.TABLE_NAME, 'VALID', NULL, 'NO', '" + type +
+                 "', 'N', 'NO', 'NO', NULL FROM main.\"QM$TABLE_STORAGE\" s JOIN main.sqlite_master m ON m.name = "
+                 "s.TABLE_NAME AND m.type = 'table' WHERE s." + flag + " = 1";
+    return parts;
+}
+
+// The hidden columns the server adds for an expression or descending key of an index: the
+// expression as DATA_DEFAULT, virtual, made by the system (Oracle Database Reference,
+// ALL_TAB_COLS: HIDDEN_COLUMN, USER_GENERATED; Database Concepts, Function-Based Indexes).
+std::string HiddenColumns(const std::string &o)
+{
+    const std::string expression =
+        "CASE WHEN x.CID = -2 THEN qm_index_expression(x.INDEX_SQL, x.SEQNO, (SELECT group_concat(p.name, "
+        "char(1)) FROM pragma_table_info(x.TABLE_NAME, 'main') p)) ELSE '\"' || x.COLUMN_NAME || '\"' END";
+    return "SELECT " + o +
+           ", x.TABLE_NAME, x.HIDDEN_NAME, CASE WHEN x.CID = -2 THEN 'VARCHAR2' ELSE 'RAW' END, NULL, NULL, "
+           "CASE WHEN x.CID = -2 THEN 4000 ELSE 34 END, NULL, NULL, 'Y', NULL, length(" +
+           expression + "), " + expression +
+           ", CASE WHEN x.CID = -2 THEN 'CHAR_CS' END, CASE WHEN x.CID = -2 THEN 4000 ELSE 0 END, CASE WHEN "
+           "x.CID = -2 THEN 'B' END, 'YES', 'YES', NULL, CAST(substr(x.HIDDEN_NAME, 7, 5) AS INTEGER), "
+           "x.HIDDEN_NAME, 'NO', 'NO', 'NO' FROM (" +
+           WithUserObjects(IndexKeys, "m") +
+           "SELECT k.TABLE_NAME, h.HIDDEN_NAME, k.CID, k.INDEX_SQL, k.SEQNO, k.COLUMN_NAME FROM QM$KEYS k JOIN "
+           "QM$HIDDEN h ON h.INDEX_NAME = k.INDEX_NAME AND h.SEQNO = k.SEQNO) x";
+}
+
 std::vector<TCatalogView> AllViews(const std::string &o)
 {
     std::vector<TCatalogView> views;
@@ -97,12 +136,13 @@ std::vector<TCatalogView> AllViews(const std::string &o)
                       {"DROPPED", "VARCHAR2(3)"},
                       {"DURATION", "VARCHAR2(15)"}},
                      "SELECT " + o +
-                         ", m.name, 'USERS', NULL, NULL, 'VALID', NULL, 'NO', NULL, CASE WHEN t.ON_COMMIT IS NULL "
-                         "THEN 'N' ELSE 'Y' END, 'NO', 'NO', CASE t.ON_COMMIT WHEN 'DELETE' THEN 'SYS$TRANSACTION' "
-                         "WHEN 'PRESERVE' THEN 'SYS$SESSION' END FROM main.sqlite_master m LEFT JOIN "
-                         "main.\"QM$TEMPORARY_TABLES\" t ON t.TABLE_NAME = m.name "
-                         "WHERE m.type = 'table' AND " +
-                         UserObjects("m")});
+                         ", m.name, CASE WHEN s.TABLE_NAME IS NULL THEN 'USERS' END, NULL, NULL, 'VALID', NULL, "
+                         "CASE WHEN s.PARTITIONING_TYPE IS NOT NULL THEN 'YES' ELSE 'NO' END, s.IOT_TYPE, CASE WHEN "
+                         "t.ON_COMMIT IS NULL THEN 'N' ELSE 'Y' END, 'NO', 'NO', CASE t.ON_COMMIT WHEN 'DELETE' THEN "
+                         "'SYS$TRANSACTION' WHEN 'PRESERVE' THEN 'SYS$SESSION' END FROM main.sqlite_master m LEFT JOIN "
+                         "main.\"QM$TEMPORARY_TABLES\" t ON t.TABLE_NAME = m.name LEFT JOIN main.\"QM$TABLE_STORAGE\" s "
+                         "ON s.TABLE_NAME = m.name WHERE m.type = 'table' AND " +
+                         UserObjects("m") + " UNION ALL " + StorageSegments(o)});
     const std::string query = "qm_view_query(" + DefinitionOf("view", "m") + ")";
     views.push_back({"ALL_VIEWS",
                      {{"OWNER", Name128},
@@ -178,7 +218,8 @@ std::vector<TCatalogView> AllViews(const std::string &o)
                          yesNo +
                          ", CASE WHEN k.VIRTUAL_TEXT IS NULL THEN p.cid + 1 END, p.cid + 1, p.name, 'YES', "
                          "CASE WHEN k.ON_NULL = 1" +
-                         yesNo + ", CASE WHEN k.IDENTITY IS NOT NULL" + yesNo + tabColumnsFrom});
+                         yesNo + ", CASE WHEN k.IDENTITY IS NOT NULL" + yesNo + tabColumnsFrom +
+                         " UNION ALL " + HiddenColumns(o)});
     views.push_back({"ALL_TAB_IDENTITY_COLS",
                      {{"OWNER", Name128},
                       {"TABLE_NAME", Name128},
@@ -304,6 +345,12 @@ std::vector<TCatalogView> AllViews(const std::string &o)
     for (TCatalogView &view : ObjectViews(o))
         views.push_back(std::move(view));
     AddPlsqlViews(views, o);
+    for (const TStorageView &storage : StorageViews(o)) {
+        TCatalogView view{storage.Name, {}, storage.Query};
+        for (const auto &[name, type] : storage.Columns)
+            view.Columns.push_back({name, type});
+        views.push_back(view);
+    }
     return views;
 }
 
@@ -323,7 +370,9 @@ TCatalogView UserView(const TCatalogView &all, const std::string &o)
         {"ALL_IND_COLUMNS", {"INDEX_OWNER", "TABLE_OWNER"}},
         {"ALL_IND_EXPRESSIONS", {"INDEX_OWNER", "TABLE_OWNER"}},
         {"ALL_SEQUENCES", {"SEQUENCE_OWNER"}},
-        {"ALL_SYNONYMS", {"OWNER"}}};
+        {"ALL_SYNONYMS", {"OWNER"}},
+        {"ALL_PART_TABLES", {"OWNER"}},
+        {"ALL_TAB_PARTITIONS", {"TABLE_OWNER"}}};
     static const std::vector<std::string> owner = {"OWNER"};
     const auto named = ownerColumns.find(all.Name);
     const std::vector<std::string> &dropped = named != ownerColumns.end() ? named->second : owner;
@@ -334,11 +383,26 @@ TCatalogView UserView(const TCatalogView &all, const std::string &o)
             user.Columns.push_back(column);
     const std::string ownerColumn = all.Name == "ALL_IND_COLUMNS" || all.Name == "ALL_IND_EXPRESSIONS"
                                   ? "INDEX_OWNER"
-                              : all.Name == "ALL_INDEXES"   ? "TABLE_OWNER"
-                              : all.Name == "ALL_SEQUENCES" ? "SEQUENCE_OWNER"
-                                                            : "OWNER";
+                              : all.Name == "ALL_INDEXES" || all.Name == "ALL_TAB_PARTITIONS" ? "TABLE_OWNER"
+                              : all.Name == "ALL_SEQUENCES"                                  ? "SEQUENCE_OWNER"
+                                                                                             : "OWNER";
     user.Query = "SELECT " + ColumnList(user.Columns) + " FROM " + all.Name + " WHERE " + ownerColumn + " = " + o;
     return user;
+}
+
+// The view's query with the names it shows as Oracle shows them (OciDoubleNames.h).
+std::string ShownQuery(const TCatalogView &view)
+{
+    std::string raw, shown;
+    for (std::size_t i = 0; i < view.Columns.size(); ++i) {
+        const std::string column = "c" + std::to_string(i + 1);
+        const std::string &type = view.Columns[i].Type;
+        raw += (i == 0 ? "" : ", ") + column;
+        shown += (i == 0 ? "" : ", ") + (type.rfind("VARCHAR2", 0) == 0 || type == "LONG"
+                                             ? "replace(" + column + ", char(2), '')"
+                                             : column);
+    }
+    return "WITH \"QM$RAW\" (" + raw + ") AS (" + view.Query + ") SELECT " + shown + " FROM \"QM$RAW\"";
 }
 
 std::string ViewScript(const TCatalogView &view)
@@ -353,7 +417,7 @@ std::string ViewScript(const TCatalogView &view)
                  ", " + Quoted(column.Name) + ", " + Quoted(column.Type) + ")";
     }
     return "CREATE TEMP TABLE " + shape + " (" + columns + ");CREATE TEMP VIEW " + view.Name + " (" +
-           ColumnList(view.Columns) + ") AS " + view.Query + " UNION ALL SELECT * FROM temp." + shape +
+           ColumnList(view.Columns) + ") AS " + ShownQuery(view) + " UNION ALL SELECT * FROM temp." + shape +
            ";INSERT INTO temp.\"QM$VIEW_COLUMNS\" VALUES " + types + ";";
 }
 
@@ -464,6 +528,11 @@ bool PrepareCatalogTables(sqlite3 *db, std::string &failure)
         "CREATE TABLE IF NOT EXISTS \"QM$COLUMN_KINDS\" (TABLE_NAME TEXT, COLUMN_NAME TEXT, IDENTITY TEXT, "
         "ON_NULL INTEGER, SEQUENCE_NAME TEXT, START_WITH INTEGER, INCREMENT_BY INTEGER, NEXT_VALUE INTEGER, "
         "VIRTUAL_TEXT TEXT, INVISIBLE INTEGER);"
+        "CREATE TABLE IF NOT EXISTS \"QM$TABLE_STORAGE\" (TABLE_NAME TEXT, OBJECT_ID INTEGER, IOT_TYPE TEXT, "
+        "OVERFLOW INTEGER, MAPPING INTEGER, PARTITIONING_TYPE TEXT, PARTITION_KEY TEXT, KEY_COUNT INTEGER, "
+        "INTERVAL_TEXT TEXT);"
+        "CREATE TABLE IF NOT EXISTS \"QM$PARTITIONS\" (TABLE_NAME TEXT, PARTITION_NAME TEXT, POSITION INTEGER, "
+        "HIGH_VALUE TEXT);"
         "CREATE TABLE IF NOT EXISTS \"QM$DATABASE\" (CREATED TEXT, LAST_CONSTRAINT INTEGER);"
         "INSERT INTO \"QM$DATABASE\" SELECT datetime('now'), 10000 WHERE NOT EXISTS (SELECT 1 FROM "
         "\"QM$DATABASE\");",
@@ -491,6 +560,14 @@ bool InstallCatalog(sqlite3 *db, const std::string &owner, std::string &failure)
                     "INSERT INTO SYS.ALL_USERS SELECT " +
                     Quoted(owner) +
                     ", 100, CREATED, 'NO', 'N' FROM main.\"QM$DATABASE\";"
+                    // Every database has the users SYS and SYSTEM, which the server
+                    // maintains (Database Administrator's Guide, About User Accounts
+                    // SYS and SYSTEM; Database Reference, ALL_USERS: ORACLE_MAINTAINED).
+                    "INSERT INTO SYS.ALL_USERS SELECT u.NAME, u.ID, d.CREATED, 'NO', 'Y' FROM "
+                    "main.\"QM$DATABASE\" d, (SELECT 'SYS' AS NAME, 0 AS ID UNION ALL SELECT 'SYSTEM', 9) u "
+                    "WHERE u.NAME <> " +
+                    Quoted(owner) +
+                    ";"
                     // A 19c server at its release's own COMPATIBLE setting, as its public views
                     // give them.
                     "CREATE TABLE SYS.PRODUCT_COMPONENT_VERSION (PRODUCT VARCHAR2(80), VERSION VARCHAR2(80), "
@@ -530,7 +607,7 @@ bool InstallCatalogView(sqlite3 *db, const std::string &name, std::string &failu
     const bool read =
         ForEachRow(db, "SELECT 1 FROM temp.sqlite_master WHERE name = ?1 AND type = 'view'", {name},
                    [&](sqlite3_stmt *) { installed = true; }) &&
-        ForEachRow(db, "SELECT USERNAME FROM SYS.ALL_USERS", {},
+        ForEachRow(db, "SELECT USERNAME FROM SYS.ALL_USERS WHERE USER_ID = 100", {},
                    [&](sqlite3_stmt *row) { owner = ColumnText(row, 0); });
     if (!read) {
         failure = sqlite3_errmsg(db);

@@ -5,6 +5,7 @@
 // "ORA-nnnnn: ..." messages) so that the provider's own code runs in CI; it maps Oracle to
 // SQLite only as far as generic SQL needs.
 
+#include "tests/doubles/oci/OciDoubleNames.h"
 #include "platform/oci/UOciApi.h"
 #include "tests/doubles/oci/OciDoubleHandleTable.h"
 #include "tests/doubles/oci/OciDoubleNls.h"

@@ -72,7 +72,7 @@ std::vector<TToken> Tokens(const std::string &sql)
                 }
             }
             token.End = j;
-            token.Text = c == '"' ? inner : sql.substr(i, j - i);
+            token.Text = c == '"' ? StoredName(inner) : sql.substr(i, j - i);
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             std::size_t j = i;
             while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '.'))

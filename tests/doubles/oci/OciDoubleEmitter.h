@@ -180,6 +180,13 @@ private:
     // The object a private or public synonym of that name stands for; false where none is.
     bool Synonymous(const std::vector<TName> &name, TObject &object) const;
 
+    // Index-organized and partitioned tables (OciDoubleStorage.cpp): after a CREATE TABLE,
+    // what the catalog keeps of its storage and the partition check; the index kinds such a
+    // table refuses; ORA-25191 or ORA-28668 for a name of one of its segments.
+    void StorageStatements(const TStatement &statement, const TScope &scope, std::vector<std::string> &statements);
+    void CheckIndexStorage(const TStatement &statement, const TObject &table) const;
+    void RefuseStorageSegment(const std::string &name) const;
+
     const TTranslateContext &m_context;
     int m_aliases = 0;
     mutable int m_synonymHops = 0;

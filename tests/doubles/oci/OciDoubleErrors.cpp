@@ -20,7 +20,7 @@ TError OraError(sb4 code, const std::string &text)
 {
     char prefix[16];
     std::snprintf(prefix, sizeof(prefix), "ORA-%05d: ", code);
-    return TError{code, prefix + text};
+    return TError{code, prefix + WithoutMarks(text)};
 }
 
 sword FailWith(OCIError *error, const TError &failure)
@@ -40,7 +40,8 @@ TError ErrorFromSqlite(sqlite3 *db)
     if (startsWith("no such table"))
         return OraError(942, "table or view does not exist");
     if (startsWith("no such column: ")) {
-        const std::string column = Upper(message.substr(std::strlen("no such column: ")));
+        const std::string named = message.substr(std::strlen("no such column: "));
+        const std::string column = named.find(CaseMark) != std::string::npos ? named : Upper(named);
         return OraError(904, "\"" + column + "\": invalid identifier");
     }
     // Oracle's constraint errors name the schema and the constraint (Error Messages,

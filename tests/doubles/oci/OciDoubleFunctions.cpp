@@ -27,7 +27,7 @@ namespace {
 bool IsOracleFunction(const std::string &name)
 {
     static const char *const names[] = {
-        "ASCII",      "ASCIISTR",      "BITAND",     "CEIL",       "CHR",           "COS",         "DBTIMEZONE",
+        "ASCII",      "ASCIISTR",      "BITAND",     "CEIL",       "COS",         "DBTIMEZONE",
         "DUMP",       "EXP",           "FLOOR",      "FROM_TZ",    "INITCAP",       "LISTAGG",     "LN",
         "LNNVL",      "LOG",           "MEDIAN",     "NEXT_DAY",   "NLS_LOWER",     "NLS_UPPER",   "NUMTODSINTERVAL",
         "NUMTOYMINTERVAL", "POWER",    "REGEXP_COUNT", "REGEXP_INSTR", "REGEXP_LIKE", "REGEXP_REPLACE",
@@ -158,6 +158,12 @@ TEmitted Lengthb(const TCall &call)
     if (call.Args[0].Type.Kind == "CLOB")
         Refuse(22998, "CLOB or NCLOB in multibyte character set not supported");
     return Typed(call.Call("QM_LENGTHB", {call.Text(0)}), "NUMBER");
+}
+
+TEmitted Chr(const TCall &call)
+{
+    call.Arity(1, 1);
+    return Typed(call.Call("QM_CHR", {call.Number(0)}), "CHAR");
 }
 
 TEmitted Pad(const TCall &call)
@@ -481,6 +487,7 @@ const std::unordered_map<std::string_view, TFunction> &Functions()
         {"TRUNC", {RoundOrTruncate}},
         {"MOD", {Mod}},
         {"LENGTHB", {Lengthb}},
+        {"CHR", {Chr}},
         {"LPAD", {Pad}},
         {"RPAD", {Pad}},
         {"HEXTORAW", {HexToRaw}},

@@ -1,6 +1,7 @@
 // The words of an Oracle statement, read as the server reads them.
 
 #include "tests/doubles/oci/OciDoubleLexer.h"
+#include "tests/doubles/oci/OciDoubleNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -118,6 +119,7 @@ std::vector<TToken> Lex(const std::string &sql, bool plsql)
             if (token.Text.empty())
                 Refuse(1741, "illegal zero-length identifier");
             CheckLength(token.Text);
+            token.Text = StoredName(token.Text);
             i = end + 1;
         } else if (NameStart(c)) {
             std::size_t end = i;

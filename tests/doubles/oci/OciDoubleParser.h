@@ -66,6 +66,11 @@ private:
     void Merge(TStatement &statement);
     void Create(TStatement &statement);
     void CreateTable(TStatement &statement);
+    // After a table's columns: ORGANIZATION, TABLESPACE and the partitioning clauses
+    // (OciDoubleStorageParser.cpp).
+    void TableStorage(TTableStorage &storage);
+    void Partitions(TTableStorage &storage);
+    std::string PartitionBound();
     void CreateIndex(TStatement &statement);
     void CreateView(TStatement &statement);
     void Drop(TStatement &statement);

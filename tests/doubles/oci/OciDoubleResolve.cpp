@@ -238,6 +238,8 @@ TObject TEmitter::Find(const std::vector<TName> &name) const
     }
     if (TObject object; Synonymous(name, object))
         return object;
+    if (!databases.empty())
+        RefuseStorageSegment(table);
     Refuse(942, "table or view does not exist");
 }
 

@@ -250,6 +250,11 @@ void TParser::Create(TStatement &statement)
         if (!IsWord("INDEX"))
             Refuse(901, "invalid CREATE command");
     }
+    if (AcceptWord("BITMAP")) {
+        statement.Bitmap = true;
+        if (!IsWord("INDEX"))
+            Refuse(901, "invalid CREATE command");
+    }
     AcceptWord("FORCE") || AcceptWord("NOFORCE");
     if (AcceptWord("TABLE") && !statement.OrReplace)
         CreateTable(statement);
@@ -543,6 +548,7 @@ void TParser::CreateTable(TStatement &statement)
             statement.Definitions.push_back(ColumnDefinition());
     } while (AcceptSign(","));
     ExpectSign(")", MissingRightParenthesis, "missing right parenthesis");
+    TableStorage(statement.Storage);
 }
 
 void TParser::CreateIndex(TStatement &statement)

@@ -122,7 +122,10 @@ void Describe(TStmt &stmt, const std::vector<TColumn> &typed)
         const auto index = static_cast<std::size_t>(i);
         TColumn column = index < typed.size() ? typed[index] : TColumn();
         if (index >= typed.size())
-            column.Name = Upper(sqlite3_column_name(stmt.Cursor, i));
+            column.Name = sqlite3_column_name(stmt.Cursor, i);
+        column.Name = column.Name.find(CaseMark) != std::string::npos || index < typed.size()
+                          ? ShownName(column.Name)
+                          : Upper(column.Name);
         if (!column.Type.Known) {
             const char *declared = sqlite3_column_decltype(stmt.Cursor, i);
             column.Type = ParseOracleType(declared != nullptr ? declared : "");

@@ -110,6 +110,33 @@ void LengthbFunction(sqlite3_context *context, int count, sqlite3_value **values
     });
 }
 
+// CHR: the character whose code in the database character set is n, its bytes n's own in a
+// multibyte set (SQL Language Reference, CHR).
+void ChrFunction(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    Guarded(context, [&] {
+        Arguments(count, 1, 1);
+        if (IsNull(values[0])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        auto code = static_cast<std::uint64_t>(sqlite3_value_int64(values[0])) & 0xFFFFFFFFu;
+        std::string text;
+        if (SessionOf(context).SingleByteCharset) {
+            const char32_t point = static_cast<char32_t>(code & 0xFF);
+            text = point < 0x80 ? std::string(1, static_cast<char>(point))
+                                : std::string(1, static_cast<char>(0xC0 | (point >> 6))) +
+                                      static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            do {
+                text.insert(text.begin(), static_cast<char>(code & 0xFF));
+                code >>= 8;
+            } while (code != 0);
+        }
+        sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    });
+}
+
 void HexToRawFunction(sqlite3_context *context, int count, sqlite3_value **values)
 {
     Guarded(context, [&] {
@@ -253,6 +280,7 @@ void RegisterTextFunctions(sqlite3 *db, TSession *session)
         {"QM_PAD", PadFunction},
         {"QM_INSTR", InstrFunction},
         {"QM_LENGTHB", LengthbFunction},
+        {"QM_CHR", ChrFunction},
         {"QM_HEXTORAW", HexToRawFunction},
         {"QM_RAWTOHEX", RawToHexFunction},
         {"QM_SYS_GUID", SysGuidFunction},

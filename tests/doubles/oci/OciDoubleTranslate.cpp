@@ -276,6 +276,13 @@ TEmitted TEmitter::Expr(const TExpr &expr, const TScope &scope)
     case EExpr::Function:
         return Function(expr, scope);
     case EExpr::Unary: {
+        // A negative literal keeps all its digits, as the literal does.
+        if (expr.Text == "-" && expr.Args[0]->Kind == EExpr::Number && IsLongNumberText(expr.Args[0]->Text)) {
+            TExpr negative;
+            negative.Kind = EExpr::Number;
+            negative.Text = "-" + expr.Args[0]->Text;
+            return Value(negative, scope);
+        }
         TEmitted operand = Value(*expr.Args[0], scope);
         if (expr.Text == "+")
             return operand;

@@ -457,6 +457,7 @@ TTranslation TEmitter::CreateTable(const TStatement &statement)
     ColumnKindStatements(statement, scope, statements);
     if (!statement.OnCommit.empty())
         statements.push_back(TemporaryTableStatement(name, statement.OnCommit));
+    StorageStatements(statement, scope, statements);
     return Of(TTranslation::Definition, statements);
 }
 
@@ -464,6 +465,7 @@ TTranslation TEmitter::CreateIndex(const TStatement &statement)
 {
     const TObject table = Find(statement.Target.Name);
     Writable(table);
+    CheckIndexStorage(statement, table);
     const std::string &name = statement.Index.Name.back().Text;
     if (Exists(name, "index"))
         Refuse(955, "name is already used by an existing object");

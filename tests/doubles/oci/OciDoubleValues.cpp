@@ -247,6 +247,18 @@ void StoreText(sqlite3_context *context, sqlite3_value *value, const TKindOf &ki
     ResultText(context, text);
 }
 
+bool IsJson(sqlite3 *db, sqlite3_value *value)
+{
+    sqlite3_stmt *check = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT json_valid(?1)", -1, &check, nullptr) != SQLITE_OK)
+        return false;
+    const std::string text = TextOf(value);
+    sqlite3_bind_text(check, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    const bool valid = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
+    sqlite3_finalize(check);
+    return valid;
+}
+
 void Store(sqlite3_context *context, sqlite3_value **values)
 {
     const auto &session = *static_cast<const TSession *>(sqlite3_user_data(context));
@@ -267,12 +279,16 @@ void Store(sqlite3_context *context, sqlite3_value **values)
         return;
     case SQLT_IBDOUBLE:
     case SQLT_IBFLOAT: {
-        // NaN, the infinities and -0 are values of their own (SQL Language Reference, Floating-Point
+        // NaN and the infinities are values of their own (SQL Language Reference, Floating-Point
         // Numbers).
         double number = kind.Kind == TKind::Number ? BinaryOf(value)
                                                    : std::strtod(PlainText(NumberFrom(value, kind.Kind, session.Nls)).c_str(), nullptr);
         if (type.SqlType == SQLT_IBFLOAT)
             number = static_cast<double>(static_cast<float>(number));
+        // A stored -0 is +0 (Application Developer's Guide - Fundamentals, Behavior of
+        // Special Values for Native Floating-Point Datatypes: "-0 is converted to +0").
+        if (number == 0)
+            number = 0.0;
         ResultBinary(context, number);
         return;
     }
@@ -331,6 +347,13 @@ void Store(sqlite3_context *context, sqlite3_value **values)
         sqlite3_result_blob(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         return;
     }
+    case SQLT_JSON:
+        // A JSON column takes well-formed JSON only (SQL Language Reference, JSON Data Type;
+        // Error Messages, ORA-40441).
+        if (!IsJson(sqlite3_context_db_handle(context), value))
+            throw TOraError(40441, "JSON syntax error");
+        sqlite3_result_value(context, value);
+        return;
     default:
         sqlite3_result_value(context, value);
         return;

@@ -338,8 +338,8 @@ private slots:
                     QStringLiteral("SQL Language Reference, Boolean Data Type: comparisons"));
     }
 
-    // SQL Language Reference, Floating-Point Numbers: BINARY_DOUBLE holds NaN, the
-    // infinities and -0, which binds and defines of SQLT_BDOUBLE carry as they are.
+    // SQL Language Reference, Floating-Point Numbers: BINARY_DOUBLE holds NaN and the
+    // infinities, which binds and defines of SQLT_BDOUBLE carry as they are; a -0 is kept as +0.
     void binaryDoublesKeepTheirSpecialValues()
     {
         IDacDriverConnection &db = *m_connection;
@@ -359,7 +359,9 @@ private slots:
         QVERIFY(std::isinf(value(1)) && value(1) > 0);
         QVERIFY(std::isinf(value(2)) && value(2) < 0);
         QVERIFY(std::isnan(value(3)));
-        QVERIFY2(value(4) == 0 && std::signbit(value(4)), "-0 keeps its sign");
+        // Application Developer's Guide - Fundamentals, Behavior of Special Values for Native
+        // Floating-Point Datatypes: "-0 is converted to +0".
+        QVERIFY2(value(4) == 0 && !std::signbit(value(4)), "-0 is stored as +0");
         QCOMPARE(value(5), 1.5);
         CompareRows(QStringLiteral("IS NAN"),
                     RowTexts(db, QStringLiteral("SELECT ID FROM BINS WHERE BD IS NAN ORDER BY ID")),
