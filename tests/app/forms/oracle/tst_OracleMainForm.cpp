@@ -225,7 +225,7 @@ private slots:
 
         // Each browser on its user's schema, with what the catalog holds there.
         auto *sourceSchema = Control<QComboBox>(&form, "cbbSourceSchema");
-        QCOMPARE(Items(sourceSchema), (QStringList{"PUBLIC", "SCOTT"}));
+        QCOMPARE(Items(sourceSchema), (QStringList{"PUBLIC", "SCOTT", "SYS", "SYSTEM"}));
         QCOMPARE(sourceSchema->currentText(), QStringLiteral("SCOTT"));
         QCOMPARE(Control<QComboBox>(&form, "cbbTargetSchema")->currentText(), QStringLiteral("SCOTT"));
         auto *sourceTree = Control<QTreeWidget>(&form, "tvSourceDB");

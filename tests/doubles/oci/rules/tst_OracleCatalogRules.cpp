@@ -110,9 +110,10 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("rows");
         // Database Reference, ALL_USERS; SQL Language Reference, SYS_CONTEXT (USERENV).
-        QTest::newRow("ALL_USERS") << "SELECT USERNAME, COMMON FROM SYS.ALL_USERS" << QStringList{"SCOTT|NO"};
+        QTest::newRow("ALL_USERS") << "SELECT USERNAME, COMMON FROM SYS.ALL_USERS ORDER BY USER_ID"
+                                   << QStringList{"SYS|NO", "SYSTEM|NO", "SCOTT|NO"};
         QTest::newRow("ALL_USERS as a public name")
-            << "SELECT USERNAME FROM ALL_USERS" << QStringList{"SCOTT"};
+            << "SELECT USERNAME FROM ALL_USERS ORDER BY USERNAME" << QStringList{"SCOTT", "SYS", "SYSTEM"};
         QTest::newRow("SYS_CONTEXT current schema")
             << "SELECT SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') FROM DUAL" << QStringList{"SCOTT"};
         // Database Reference, PRODUCT_COMPONENT_VERSION (VERSION of a 19c release is
