@@ -121,8 +121,11 @@ void Read(IDacDriverConnection &connection, const QString &kind, const TStringLi
         const bool views = type.isEmpty() || type == QLatin1String("VIEW");
         QStringList parts;
         if (tables) {
-            QString sql =
-                QStringLiteral("SELECT OWNER, TABLE_NAME, 'TABLE' FROM ALL_TABLES WHERE DROPPED = 'NO'");
+            // An index-organized table's overflow segment and mapping table and a nested
+            // table's storage table are listed in ALL_TABLES, but no statement may name them:
+            // their rows are read through the table they belong to.
+            QString sql = QStringLiteral("SELECT OWNER, TABLE_NAME, 'TABLE' FROM ALL_TABLES WHERE DROPPED = 'NO' "
+                                         "AND NESTED = 'NO' AND (IOT_TYPE IS NULL OR IOT_TYPE = 'IOT')");
             AddFilters(sql, query, restrictions, {{"TABLE_SCHEMA", "OWNER"}, {"TABLE_NAME", "TABLE_NAME"}});
             parts.append(sql);
         }

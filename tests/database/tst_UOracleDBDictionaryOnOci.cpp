@@ -176,6 +176,28 @@ private slots:
         QCOMPARE(unique, QStringList({"EMPNO", "LOGIN"}));
     }
 
+    // An index-organized table is listed; its overflow segment and mapping table, which ALL_TABLES
+    // also holds, are not, nor is a nested table's storage table, since no statement may name
+    // them (ORA-25191, ORA-28668, ORA-22812).
+    void listsTablesWithoutStorageSegments()
+    {
+        m_connection.ExecSQL(QStringLiteral("CREATE TABLE KEYED (ID NUMBER(9) PRIMARY KEY, NOTE VARCHAR2(200)) "
+                                            "ORGANIZATION INDEX OVERFLOW"));
+        m_connection.ExecSQL(QStringLiteral("CREATE TABLE MAPPED (ID NUMBER(9) PRIMARY KEY, KIND CHAR(1)) "
+                                            "ORGANIZATION INDEX MAPPING TABLE"));
+        TDacQuery segments(&m_connection);
+        segments.SetSQL(QStringLiteral("SELECT COUNT(*) FROM USER_TABLES WHERE IOT_TYPE IN ('IOT_OVERFLOW', "
+                                       "'IOT_MAPPING')"));
+        segments.Open();
+        QCOMPARE(segments.Fields(0).AsString(), QStringLiteral("2"));
+        const QStringList tables = m_dictionary.GetTableNames(QStringLiteral("SCOTT")).ToQStringList();
+        QVERIFY2(tables.contains(QStringLiteral("KEYED")) && tables.contains(QStringLiteral("MAPPED")),
+                 qPrintable(tables.join(QLatin1Char(','))));
+        QVERIFY2(tables.filter(QStringLiteral("SYS_IOT_")).isEmpty(), qPrintable(tables.join(QLatin1Char(','))));
+        m_connection.ExecSQL(QStringLiteral("DROP TABLE KEYED"));
+        m_connection.ExecSQL(QStringLiteral("DROP TABLE MAPPED"));
+    }
+
     void readsFieldNamesThroughTheDialect()
     {
         // The double keeps no schemas, so the owner-qualified select is left out here.
@@ -299,7 +321,8 @@ private slots:
 
     void listsSchemasWithPublic()
     {
-        QCOMPARE(m_dictionary.GetSchemas().ToQStringList(), QStringList({"PUBLIC", "SCOTT"}));
+        // Every database has SYS and SYSTEM beside the user's own schema.
+        QCOMPARE(m_dictionary.GetSchemas().ToQStringList(), QStringList({"PUBLIC", "SCOTT", "SYS", "SYSTEM"}));
         QCOMPARE(m_statements.back().Sql,
                  QStringLiteral(
                      "select username from sys.all_users  union all  select 'PUBLIC' username from dual  "
