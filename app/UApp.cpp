@@ -157,7 +157,11 @@ void TApp::StartLogs()
     TLog::Global()->AddAppender(appender.get());
     m_errorLogAppender = std::move(appender);
     TExceptionStat::Start();
-    UAppServices::SetErrorReporter([](const QString &message) { TExceptionStat::ReportIfErrors(message); });
+    UAppServices::SetErrorReporter([](const QString &message) {
+        // A run's errors are reported once it has ended: the status bar no longer tells of it.
+        UAppServices::ShowStatus(QString());
+        TExceptionStat::ReportIfErrors(message);
+    });
     UAppServices::SetErrorForgetter([] { TExceptionStat::Clear(); });
 }
 

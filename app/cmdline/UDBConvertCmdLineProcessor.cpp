@@ -27,24 +27,6 @@ TStringList ReadTextLines(const QString &fileName)
     lines.SetText(UFileUtil::ReadTextFile(fileName));
     return lines;
 }
-
-// The file's line on which the script's statement of that 1-based number begins. Each
-// statement is a piece of the script's text, in order. The line, not the text: a script's
-// statement may hold a password.
-int StatementLine(const QString &script, int number)
-{
-    const QStringList statements = TDacScript::SplitStatements(script);
-    qsizetype from = 0;
-    for (int i = 0; i < number && i < statements.size(); ++i) {
-        const qsizetype at = script.indexOf(statements.at(i), from);
-        if (at < 0)
-            return 0;
-        if (i == number - 1)
-            return static_cast<int>(QStringView(script).left(at).count(QLatin1Char('\n'))) + 1;
-        from = at + statements.at(i).size();
-    }
-    return 0;
-}
 } // namespace
 
 bool TDBConvertCmdLineProcessor::CanReadWhole(const QString &kind, const QString &fileName)
@@ -343,7 +325,7 @@ void TDBConvertCmdLineProcessor::RunSqlFile(const QString &sqlFile, const QStrin
         if (executor && executor->FailedStatementNumber() > 0)
             LogError(QStringLiteral("exception: statement %1, at line %2 of %3: %4")
                          .arg(QString::number(executor->FailedStatementNumber()),
-                              QString::number(StatementLine(script, executor->FailedStatementNumber())),
+                              QString::number(TDacScript::StatementLine(script, executor->FailedStatementNumber())),
                               sqlFile, error.Message()));
         else
             LogError(QStringLiteral("exception: ") + error.Message());

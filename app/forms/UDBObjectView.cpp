@@ -13,10 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -65,6 +67,17 @@ void TDBObjectView::SetDB(TDBObjectFactory *database)
         QObject::connect(m_tree, &QTreeWidget::itemSelectionChanged, m_hooks.get(),
                          [this] { SelectionChange(); });
         QObject::connect(m_tree, &QTreeWidget::itemDoubleClicked, m_hooks.get(), [this] { ViewData(); });
+        // Shift+F10 pops the tree's menu as the Menu key does, on the current node.
+        auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_tree, nullptr, nullptr,
+                                      Qt::WidgetWithChildrenShortcut);
+        menuKey->setObjectName(QStringLiteral("scMenuKey"));
+        QObject::connect(menuKey, &QShortcut::activated, m_hooks.get(), [this] {
+            QTreeWidgetItem *item = m_tree->currentItem();
+            const QPoint point =
+                item != nullptr ? m_tree->visualItemRect(item).center() : m_tree->viewport()->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, point, m_tree->viewport()->mapToGlobal(point));
+            QCoreApplication::sendEvent(m_tree->viewport(), &event);
+        });
         // A tree whose owner already pops a menu of its own keeps that; else the browser pops
         // the pop-up menu it was given, on the node under the pointer.
         if (m_tree->contextMenuPolicy() != Qt::CustomContextMenu) {
@@ -125,11 +138,11 @@ void TDBObjectView::CreateMenuItems()
         std::function<void()> action;
     };
     const TItem items[] = {
-        {"pmiRefresh", "Refresh", "Refresh Object Tree", [this] { Refresh(); }},
-        {"pmiCreateTable", "Create Table", "Create New Table", [this] { CreateTable(); }},
-        {"pmiDropTable", "Drop Table", "Drop Table", [this] { DropTable(); }},
-        {"pmiViewTableStruct", "View Table Struct", "View Table Struct", [this] { ViewTableStruct(); }},
-        {"pmiViewTableData", "View Table Data", "View Table Data", [this] { ViewData(); }},
+        {"pmiRefresh", "&Refresh", "Refresh Object Tree", [this] { Refresh(); }},
+        {"pmiCreateTable", "&Create Table", "Create New Table", [this] { CreateTable(); }},
+        {"pmiDropTable", "&Drop Table", "Drop Table", [this] { DropTable(); }},
+        {"pmiViewTableStruct", "View Table Str&uct", "View Table Struct", [this] { ViewTableStruct(); }},
+        {"pmiViewTableData", "&View Table Data", "View Table Data", [this] { ViewData(); }},
     };
     QAction *before = m_popupMenu->actions().isEmpty() ? nullptr : m_popupMenu->actions().first();
     for (const TItem &item : items) {

@@ -23,6 +23,7 @@
 #include "foundation/URegistryUtil.h"
 #include "foundation/USystemUtil.h"
 #include "foundation/UUserDialogs.h"
+#include "platform/dac/UDacConnection.h"
 #include "wizard/forms/framework/UConvertWizard.h"
 #include "wizard/forms/pages/UConvertWizards.h"
 #include "ui_UMainForm.h"
@@ -88,7 +89,7 @@ void TMainForm::FormCreate()
     m_actions->CreateToolBar();
     SetLoggedOnState(false);
 
-    actAbout->setText(QStringLiteral("About Quillmere"));
+    actAbout->setText(QStringLiteral("&About Quillmere"));
     setWindowTitle(TApp::ProductName());
     USourceSqlRunner::Install(this);
     UTargetSqlRunner::Install(this);
@@ -294,6 +295,10 @@ void TMainForm::ExecuteWizard(const QString &convertType, const QString &fileNam
             throw Exception(QStringLiteral("Session file: ") + fileName + QLatin1Char(' ') + problem +
                             QLatin1Char('.'));
     }
+    // A wizard reads both databases as it opens: while a statement holds either, it is not made.
+    for (TDBObjectFactory *database : {SourceDBObject, TargetDBObject})
+        if (database != nullptr && database->GetConnection() != nullptr)
+            database->GetConnection()->CheckNotBusy();
     std::unique_ptr<TConvertWizard> wizard = UConvertWizards::NewWizard(convertType);
     m_wizard = wizard.get();
     // A copy may have made tables in the target: its browser shows them once the run ends.

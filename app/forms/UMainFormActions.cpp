@@ -4,6 +4,10 @@
 #include "app/forms/UDialogFactory.h"
 #include "app/forms/UMainForm.h"
 #include "foundation/UException.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UUserDialogs.h"
+#include "platform/dac/UDacConnection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +87,10 @@ void TMainFormActions::Guarded(const std::function<void()> &command)
 {
     try {
         command();
+    } catch (const EConnectionBusy &refusal) {
+        // Nothing went wrong: the person tries again once the statement has ended.
+        TLog::Global()->Info(refusal.Message());
+        UUserDialogs::ShowMessage(refusal.Message(), mtInformation);
     } catch (const Exception &error) {
         TApp::HandleException(error);
     }
@@ -102,54 +110,54 @@ void TMainFormActions::CreateActions()
     };
     constexpr auto NoIcon = QStyle::SP_CustomBase;
     const TActionSpec specs[] = {
-        {&form->actLogon, "actLogon", "Logon", "Logon", &TMainForm::actLogonExecute,
+        {&form->actLogon, "actLogon", "&Logon", "Logon", &TMainForm::actLogonExecute,
          QStyle::SP_DialogApplyButton},
-        {&form->actLogoff, "actLogoff", "Logoff", "Logoff", &TMainForm::actLogoffExecute,
+        {&form->actLogoff, "actLogoff", "Log&off", "Logoff", &TMainForm::actLogoffExecute,
          QStyle::SP_DialogCancelButton},
-        {&form->actQuerySource, "actQuerySource", "Source DB Sql Query", "Source DB Sql Query",
+        {&form->actQuerySource, "actQuerySource", "&Source DB Sql Query", "Source DB Sql Query",
          &TMainForm::actQuerySourceExecute, NoIcon},
-        {&form->actQueryTarget, "actQueryTarget", "Target DB Sql Query", "Target DB Sql Query",
+        {&form->actQueryTarget, "actQueryTarget", "&Target DB Sql Query", "Target DB Sql Query",
          &TMainForm::actQueryTargetExecute, NoIcon},
-        {&form->actOpenSourceSql, "actOpenSourceSql", "Open Source DB Sql File", "",
+        {&form->actOpenSourceSql, "actOpenSourceSql", "&Open Source DB Sql File", "",
          &TMainForm::actOpenSourceSqlExecute, NoIcon},
-        {&form->actOpenTargetSql, "actOpenTargetSql", "Open Target DB Sql File", "",
+        {&form->actOpenTargetSql, "actOpenTargetSql", "Open Tar&get DB Sql File", "",
          &TMainForm::actOpenTargetSqlExecute, NoIcon},
-        {&form->actOpenTableSession, "actOpenTableSession", "Table To Table Session",
+        {&form->actOpenTableSession, "actOpenTableSession", "&Table To Table Session",
          "Table To Table Session", &TMainForm::actOpenTableSessionExecute, NoIcon},
-        {&form->actOpenQuerySession, "actOpenQuerySession", "Query To Table Session",
+        {&form->actOpenQuerySession, "actOpenQuerySession", "&Query To Table Session",
          "Query To Table Session", &TMainForm::actOpenQuerySessionExecute, NoIcon},
-        {&form->actOpenAllTableSession, "actOpenAllTableSession", "Tables To Tables Session",
+        {&form->actOpenAllTableSession, "actOpenAllTableSession", "T&ables To Tables Session",
          "Tables To Tables Session", &TMainForm::actOpenAllTableSessionExecute, NoIcon},
-        {&form->actOpenSimilarTableSession, "actOpenSimilarTableSession", "Similar Tables To 1 Table Session",
+        {&form->actOpenSimilarTableSession, "actOpenSimilarTableSession", "&Similar Tables To 1 Table Session",
          "", &TMainForm::actOpenSimilarTableSessionExecute, NoIcon},
-        {&form->actWizardTable, "actWizardTable", "Table To Table Copy", "Table To Table Copy",
+        {&form->actWizardTable, "actWizardTable", "&Table To Table Copy", "Table To Table Copy",
          &TMainForm::actWizardTableExecute, NoIcon},
-        {&form->actWizardQuery, "actWizardQuery", "Query To Table Copy", "Query To Table Copy",
+        {&form->actWizardQuery, "actWizardQuery", "&Query To Table Copy", "Query To Table Copy",
          &TMainForm::actWizardQueryExecute, NoIcon},
-        {&form->actWizardAllTables, "actWizardAllTables", "Tables To Tables Copy", "Tables To Tables Copy",
+        {&form->actWizardAllTables, "actWizardAllTables", "T&ables To Tables Copy", "Tables To Tables Copy",
          &TMainForm::actWizardAllTablesExecute, NoIcon},
-        {&form->actWizardSimilarTables, "actWizardSimilarTables", "Similar Tables To 1 Table Copy", "",
+        {&form->actWizardSimilarTables, "actWizardSimilarTables", "&Similar Tables To 1 Table Copy", "",
          &TMainForm::actWizardSimilarTablesExecute, NoIcon},
-        {&form->actCreateBatchFile, "actCreateBatchFile", "Create Batch File", "",
+        {&form->actCreateBatchFile, "actCreateBatchFile", "Create &Batch File", "",
          &TMainForm::actCreateBatchFileExecute, NoIcon},
-        {&form->actExit, "actExit", "Exit", "", &TMainForm::actExitExecute, NoIcon},
-        {&form->actSourceViewTableData, "actSourceViewTableData", "View Table Data", "View Table Data",
+        {&form->actExit, "actExit", "E&xit", "", &TMainForm::actExitExecute, NoIcon},
+        {&form->actSourceViewTableData, "actSourceViewTableData", "&View Table Data", "View Table Data",
          &TMainForm::actSourceViewTableDataExecute, NoIcon},
-        {&form->actTargetViewTableData, "actTargetViewTableData", "View Table Data", "View Table Data",
+        {&form->actTargetViewTableData, "actTargetViewTableData", "&View Table Data", "View Table Data",
          &TMainForm::actTargetViewTableDataExecute, NoIcon},
-        {&form->actDatabaseInformation, "actDatabaseInformation", "Database Information", "",
+        {&form->actDatabaseInformation, "actDatabaseInformation", "Database &Information", "",
          &TMainForm::actDatabaseInformationExecute, NoIcon},
-        {&form->actScheduledTasks, "actScheduledTasks", "Scheduled Tasks", "",
+        {&form->actScheduledTasks, "actScheduledTasks", "&Scheduled Tasks", "",
          &TMainForm::actScheduledTasksExecute, NoIcon},
-        {&form->actHelpContent, "actHelpContent", "Content", "", &TMainForm::actHelpContentExecute, NoIcon},
-        {&form->actShowLog, "actShowLog", "Show Log", "", &TMainForm::actShowLogExecute, NoIcon},
-        {&form->actOpenExceptionFile, "actOpenExceptionFile", "Open Exception File", "",
+        {&form->actHelpContent, "actHelpContent", "&Content", "", &TMainForm::actHelpContentExecute, NoIcon},
+        {&form->actShowLog, "actShowLog", "Show &Log", "", &TMainForm::actShowLogExecute, NoIcon},
+        {&form->actOpenExceptionFile, "actOpenExceptionFile", "Open &Exception File", "",
          &TMainForm::actOpenExceptionFileExecute, NoIcon},
-        {&form->actHomepage, "actHomepage", "Homepage", "", &TMainForm::actHomepageExecute, NoIcon},
-        {&form->actSupportEmail, "actSupportEmail", "Support Email", "", &TMainForm::actSupportEmailExecute,
+        {&form->actHomepage, "actHomepage", "&Homepage", "", &TMainForm::actHomepageExecute, NoIcon},
+        {&form->actSupportEmail, "actSupportEmail", "Support E&mail", "", &TMainForm::actSupportEmailExecute,
          NoIcon},
-        {&form->actCheckUpdate, "actCheckUpdate", "Check Update", "", nullptr, NoIcon},
-        {&form->actAbout, "actAbout", "About", "", nullptr, NoIcon},
+        {&form->actCheckUpdate, "actCheckUpdate", "Check &Update", "", nullptr, NoIcon},
+        {&form->actAbout, "actAbout", "&About", "", nullptr, NoIcon},
     };
     for (const TActionSpec &spec : specs) {
         auto *action = new QAction(QString::fromLatin1(spec.Caption), form);
@@ -217,10 +225,10 @@ void TMainFormActions::CreateMenus()
     QMenuBar *mmMain = form.menuBar();
     mmMain->setObjectName(QStringLiteral("mmMain"));
 
-    QMenu *file = menu(mmMain, QStringLiteral("mnuFile"), QStringLiteral("File"));
+    QMenu *file = menu(mmMain, QStringLiteral("mnuFile"), QStringLiteral("&File"));
     file->addActions(
         {form.actQuerySource, form.actQueryTarget, form.actOpenSourceSql, form.actOpenTargetSql});
-    mnuOpenSession = menu(file, QStringLiteral("mnuOpenSession"), QStringLiteral("Open Session"));
+    mnuOpenSession = menu(file, QStringLiteral("mnuOpenSession"), QStringLiteral("Open Sess&ion"));
     mnuOpenSession->addActions({form.actOpenTableSession, form.actOpenQuerySession,
                                 form.actOpenAllTableSession, form.actOpenSimilarTableSession});
     file->addMenu(mnuOpenSession);
@@ -229,24 +237,24 @@ void TMainFormActions::CreateMenus()
 
     const QList<QAction *> wizards = {form.actWizardTable, form.actWizardQuery, form.actWizardAllTables,
                                       form.actWizardSimilarTables};
-    QMenu *wizard = menu(mmMain, QStringLiteral("mnuWizard"), QStringLiteral("Wizard"));
+    QMenu *wizard = menu(mmMain, QStringLiteral("mnuWizard"), QStringLiteral("Wi&zard"));
     wizard->addActions(wizards);
     mmMain->addMenu(wizard);
 
-    QMenu *database = menu(mmMain, QStringLiteral("mnuDatabase"), QStringLiteral("Database"));
+    QMenu *database = menu(mmMain, QStringLiteral("mnuDatabase"), QStringLiteral("&Database"));
     database->addActions({form.actLogon, form.actLogoff, form.actDatabaseInformation});
     mmMain->addMenu(database);
 
-    QMenu *tools = menu(mmMain, QStringLiteral("mnuTools"), QStringLiteral("Tools"));
+    QMenu *tools = menu(mmMain, QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
     tools->addActions({form.actCreateBatchFile, form.actScheduledTasks});
     mmMain->addMenu(tools);
 
-    mnuWindow = menu(mmMain, QStringLiteral("mnuWindow"), QStringLiteral("Window"));
+    mnuWindow = menu(mmMain, QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
     QObject::connect(mnuWindow, &QMenu::aboutToShow, &form, [this] { FillWindowMenu(); });
     mmMain->addMenu(mnuWindow);
     FillWindowMenu();
 
-    QMenu *help = menu(mmMain, QStringLiteral("mnuHelp"), QStringLiteral("Help"));
+    QMenu *help = menu(mmMain, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     help->addAction(form.actHelpContent);
     help->addSeparator();
     help->addActions({form.actShowLog, form.actOpenExceptionFile});
@@ -255,6 +263,17 @@ void TMainFormActions::CreateMenus()
     help->addSeparator();
     help->addActions({form.actCheckUpdate, form.actAbout});
     mmMain->addMenu(help);
+
+    // F10 takes the keyboard into the menu bar, its first menu open, as desktop programs do.
+    auto *menuKey = new QAction(&form);
+    menuKey->setObjectName(QStringLiteral("actMenuBar"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(menuKey, &QAction::triggered, mmMain, [mmMain, file] {
+        mmMain->setFocus(Qt::ShortcutFocusReason);
+        mmMain->setActiveAction(file->menuAction());
+    });
+    form.addAction(menuKey);
 
     pmWizard = menu(&form, QStringLiteral("pmWizard"), QString());
     pmWizard->addActions(wizards);

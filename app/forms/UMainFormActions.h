@@ -20,6 +20,8 @@ public:
 
     // Runs a command of the window; a failure never reaches Qt's loop: it goes to the
     // application's handler, which logs it and, in window mode, opens the exception report.
+    // A connection busy with a statement is no failure: its refusal is logged at info and
+    // shown as a plain message.
     static void Guarded(const std::function<void()> &command);
 
     // The form's actions, each with its command.

@@ -5,6 +5,7 @@
 #include "app/forms/USqlMruList.h"
 #include "app/forms/USqlResultModel.h"
 #include "app/forms/USqlRun.h"
+#include "app/forms/UStatementThread.h"
 #include "app/forms/UTextViewerForm.h"
 #include "database/UDBHelper.h"
 #include "database/UDBObjectFactory.h"
@@ -66,7 +67,7 @@ bool IsBinaryField(TFieldType type)
 
 TSqlForm::TSqlForm(QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TSqlForm>()), m_run(std::make_unique<TSqlRun>()),
-      m_sqlFileList(std::make_unique<TSqlMruList>())
+      m_statement(std::make_unique<TStatementThread>()), m_sqlFileList(std::make_unique<TSqlMruList>())
 {
     m_ui->setupUi(this);
     m_model = new TSqlResultModel(this);
@@ -80,17 +81,26 @@ TSqlForm::TSqlForm(QWidget *parent)
         m_run->Query().Close();
     };
     m_run->AskValue = [this](const QString &name) { return TDefinedValuesParser::AskValue(name, this); };
-    m_run->OnFailure = [this](const QString &message) { ShowError(message); };
+    // These come from the statement's thread: the widgets are changed on the GUI thread.
+    m_run->OnFailure = [this](const QString &message) {
+        m_statement->OnGui([this, message] { ShowError(message); });
+    };
     m_run->OnStatementError = [this](const QString &message) {
-        AppendInfo(message);
-        AppendInfo(QString());
-        SetInfoColour(Qt::red);
-        ShowGrid(false);
+        m_statement->OnGui([this, message] {
+            AppendInfo(message);
+            AppendInfo(QString());
+            SetInfoColour(Qt::red);
+            ShowGrid(false);
+        });
     };
     m_run->OnProgress = [this](qint64 total) {
-        m_ui->memInfo->setPlainText(QStringLiteral("Executing... ") + QString::number(total) +
-                                    QStringLiteral(" Affected"));
-        QCoreApplication::processEvents();
+        m_statement->OnGui([this, total] {
+            m_ui->memInfo->setPlainText(QStringLiteral("Executing... ") + QString::number(total) +
+                                        QStringLiteral(" Affected"));
+        });
+        // Between statements too the window has its turn, the connection busy meanwhile.
+        if (TDacConnection *connection = Connection())
+            connection->LetWait();
     };
     CreateActions();
     ShowGrid(false);
@@ -102,6 +112,8 @@ TSqlForm::TSqlForm(QWidget *parent)
 
 TSqlForm::~TSqlForm()
 {
+    // A statement still at work ends first: its calls reach these widgets.
+    m_statement->RunToEnd();
     m_ui->SqlGrid->setModel(nullptr);
     m_model->SetQuery(nullptr);
 }
@@ -366,6 +378,12 @@ void TSqlForm::FetchAllRows()
     }
 }
 
+TDacConnection *TSqlForm::Connection() const
+{
+    TDBObjectFactory *database = m_run->DB();
+    return database != nullptr ? database->GetConnection() : nullptr;
+}
+
 void TSqlForm::Run()
 {
     if (RefuseBusy())
@@ -378,66 +396,82 @@ void TSqlForm::Run()
     }
     m_running = true;
     m_actRunSql->setEnabled(false);
-    const auto done = qScopeGuard([this] {
-        m_running = false;
-        m_actRunSql->setEnabled(true);
-    });
     m_elapsed = 0;
-    QElapsedTimer clock;
-    clock.start();
+    m_clock.start();
     m_ui->SqlStatusBar->clearMessage();
     m_ui->memInfo->setPlainText(QStringLiteral("Executing..."));
     SetInfoColour(palette().color(QPalette::Text));
     ShowGrid(false);
     // Seen before the statement starts, however long it then takes.
     QCoreApplication::processEvents();
-    const QString text = TextToRun();
-    QString status;
-    WhileAnswering([&] {
-        try {
-            m_run->Begin(text);
-            Execute();
-        } catch (const Exception &error) {
-            // Nothing leaves the window: what the layer raised is shown as a statement's error.
-            ShowError(error.Message());
-        }
-        // The count is a statement of its own, and may take as long: "Executing..." stays.
-        if (m_run->Query().Active())
-            status = m_run->RecordCountText();
-    });
-    QTextCursor first(m_ui->memInfo->document()->firstBlock());
-    first.select(QTextCursor::BlockUnderCursor);
-    first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    first.removeSelectedText();
-    if (m_run->Query().Active()) {
-        ShowGrid(true);
-        m_ui->SqlGrid->FitColumns();
-        m_ui->SqlStatusBar->showMessage(status + Seconds(clock.elapsed()) + QStringLiteral(" second(s)"));
-    } else {
-        m_elapsed = static_cast<int>(clock.elapsed());
-        ShowGrid(false);
-        AppendInfo(QString::number(m_run->TotalAffected()) + QStringLiteral(" Affected"));
-        AppendInfo(Seconds(m_elapsed) + QStringLiteral(" seconds. "));
+    TWaitCursor waitCursor;
+    m_ui->SqlGrid->setModel(nullptr);
+    m_model->SetQuery(nullptr);
+    m_status.clear();
+    m_firstBlock.clear();
+    try {
+        m_run->Begin(TextToRun());
+        m_run->Prepare();
+    } catch (const Exception &error) {
+        // Nothing leaves the window: what the layer raised is shown as a statement's error.
+        ShowError(error.Message());
+        RunEnded();
+        return;
     }
+    // The statement runs on a thread of its own, so that a modal window opened meanwhile (its
+    // own event loop) does not halt it; the window has its turn at each of the database's
+    // waits, and Run returns once the statement has ended.
+    if (TDacConnection *connection = Connection())
+        connection->SetWaitHook([this] { m_statement->Pause(); }, UAppServices::MessagePumpIntervalMs);
+    m_waiting = true;
+    const auto waited = qScopeGuard([this] { m_waiting = false; });
+    m_statement->Start([this] { Execute(); }, [this] { RunEnded(); });
+    m_statement->WaitForEnd();
 }
 
 void TSqlForm::Execute()
 {
-    TWaitCursor waitCursor;
-    SetInfoColour(palette().color(QPalette::Text));
-    ShowGrid(false);
-    m_ui->SqlGrid->setModel(nullptr);
-    m_model->SetQuery(nullptr);
-    m_run->Execute();
+    try {
+        m_run->RunPrepared();
+        TDacQuery &query = m_run->Query();
+        if (query.Active()) {
+            // The first block is there before the window shows; the rest comes as the grid scrolls.
+            m_firstBlock = TSqlResultModel::ReadBlock(query);
+            // The count is a statement of its own, and may take as long: "Executing..." stays.
+            m_status = m_run->RecordCountText();
+        }
+    } catch (const Exception &error) {
+        const QString message = error.Message();
+        m_statement->OnGui([this, message] { ShowError(message); });
+    }
+}
+
+void TSqlForm::RunEnded()
+{
+    if (TDacConnection *connection = Connection())
+        connection->SetWaitHook(nullptr);
+    QTextCursor first(m_ui->memInfo->document()->firstBlock());
+    first.select(QTextCursor::BlockUnderCursor);
+    first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    first.removeSelectedText();
     TDacQuery &query = m_run->Query();
     if (query.Active()) {
         m_model->SetQuery(&query, TSqlRun::UpdatingTableOf(query.SQL()));
+        m_model->AddBlock(std::move(m_firstBlock));
         m_ui->SqlGrid->setModel(m_model);
-        // The first block is there before the window shows; the rest comes as the grid scrolls.
-        m_model->fetchMore(QModelIndex());
+        ShowGrid(true);
+        m_ui->SqlGrid->FitColumns();
+        m_ui->SqlStatusBar->showMessage(m_status + Seconds(m_clock.elapsed()) + QStringLiteral(" second(s)"));
     } else {
         m_ui->SqlGrid->setModel(m_model);
+        m_elapsed = static_cast<int>(m_clock.elapsed());
+        ShowGrid(false);
+        AppendInfo(QString::number(m_run->TotalAffected()) + QStringLiteral(" Affected"));
+        AppendInfo(Seconds(m_elapsed) + QStringLiteral(" seconds. "));
     }
+    m_firstBlock.clear();
+    m_running = false;
+    m_actRunSql->setEnabled(true);
 }
 
 void TSqlForm::Post()
@@ -573,8 +607,9 @@ void TSqlForm::showEvent(QShowEvent *event)
 
 void TSqlForm::closeEvent(QCloseEvent *event)
 {
-    // The statement's frames are below this event: the window stays until it has ended.
-    if (m_running) {
+    // The statement, or the wait for it, is below this event: the window stays until it has
+    // ended.
+    if (m_running || m_waiting) {
         m_ui->SqlStatusBar->showMessage(BusyText);
         event->ignore();
         return;

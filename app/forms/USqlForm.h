@@ -5,14 +5,19 @@
 // the running total of affected rows. Errors show in red in the information panel. It
 // lives as an MDI child of the main window, or modally for a page's data view.
 
+#include "platform/dac/UDacValue.h"
+
+#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QPlainTextEdit;
 class QStatusBar;
 class QToolBar;
 class QWidget;
+class TDacConnection;
 class TDacQuery;
 class TDBObjectFactory;
 class TNumberedDBGrid;
@@ -20,6 +25,7 @@ class TSqlEditor;
 class TSqlMruList;
 class TSqlResultModel;
 class TSqlRun;
+class TStatementThread;
 class TTextViewerForm;
 
 namespace Ui {
@@ -40,8 +46,10 @@ public:
     void SetSql(const QString &text);
     void LoadFile(const QString &fileName);
     // The "Run" action: the selected text when there is a selection, else the whole text.
-    // While it runs, the window paints and answers; a second Run meanwhile, from this or any
-    // window on the same connection, is refused with a word in the status bar.
+    // While it runs, the window paints and answers, and a modal window opened meanwhile does
+    // not hold the statement up; a second Run meanwhile, from this or any window on the same
+    // connection, is refused with a word in the status bar. Returns once the statement has
+    // ended.
     void Run();
     bool Running() const { return m_running; }
     // As a window of its own, not an MDI child: runs the text, then shows modally. The
@@ -80,9 +88,12 @@ protected:
 
 private:
     void CreateActions();
-    // Runs the text the run was begun with, the grid let go of the old rows first and given
-    // the new ones.
+    // On the statement's thread: runs the prepared text, and reads the first block of its rows
+    // and their count.
     void Execute();
+    // On the GUI thread once the statement has ended: its rows or its outcome shown.
+    void RunEnded();
+    TDacConnection *Connection() const;
     void ShowGrid(bool grid);
     void SetInfoColour(const QColor &colour);
     void AppendInfo(const QString &text);
@@ -105,9 +116,15 @@ private:
     QAction *m_actCopyGrid = nullptr;
     QAction *m_actPasteGrid = nullptr;
     std::unique_ptr<TSqlRun> m_run;
+    std::unique_ptr<TStatementThread> m_statement;
     TSqlResultModel *m_model = nullptr;
     int m_elapsed = 0;
     bool m_running = false;
+    // Run is waiting for its statement (its loop may lie under a modal window's).
+    bool m_waiting = false;
+    QElapsedTimer m_clock;
+    QString m_status;
+    std::vector<std::vector<TDacValue>> m_firstBlock;
     std::unique_ptr<TSqlMruList> m_sqlFileList;
     TTextViewerForm *m_textViewer = nullptr;
 };

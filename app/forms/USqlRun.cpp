@@ -13,6 +13,7 @@
 #include "platform/dac/UDacSqlText.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 void Report(const std::function<void(const QString &)> &callback, const QString &message)
@@ -59,6 +60,12 @@ void TSqlRun::Begin(const QString &text)
 
 void TSqlRun::Execute()
 {
+    Prepare();
+    RunPrepared();
+}
+
+void TSqlRun::Prepare()
+{
     m_query->Close();
     m_parser->ParseDefines();
     m_parser->SubstituteDefines();
@@ -66,7 +73,10 @@ void TSqlRun::Execute()
     m_script->Macros.Clear();
     for (const QString &name : m_script->MacroNames())
         m_script->Macros.Add(name + QLatin1Char('=') + (AskValue ? AskValue(name) : QString()));
+}
 
+void TSqlRun::RunPrepared()
+{
     const QString lowered = m_scriptSql.trimmed().toLower();
     if (!lowered.startsWith(QStringLiteral("select")) && !lowered.startsWith(QStringLiteral("pragma"))) {
         m_query->QueryRecCount = m_queryRecCount;
@@ -96,17 +106,32 @@ void TSqlRun::OpenQuery(const QString &statement)
 
 void TSqlRun::RunScript()
 {
-    m_script->AfterExecute = [this](const QString &, qint64 rowsAffected, bool hasResult) {
+    // A failing statement of several is named by its number and the line it begins on.
+    const QString text = UDacSqlText::ReplaceMacros(m_scriptSql, m_script->Macros);
+    const bool several = TDacScript::SplitStatements(text).size() > 1;
+    int ran = 0;
+    m_script->AfterExecute = [this, &ran](const QString &, qint64 rowsAffected, bool hasResult) {
+        ++ran;
         if (hasResult || rowsAffected <= 0)
             return;
         m_total += rowsAffected;
         if (m_total % 1000 == 0 && OnProgress)
             OnProgress(m_total);
     };
-    m_script->OnError = [this](const QString &, const QString &message, TErrorAction &action) {
-        Report(OnStatementError, message);
+    m_script->OnError = [this, &text, several, &ran](const QString &, const QString &message,
+                                                     TErrorAction &action) {
+        const int number = ran + 1;
+        Report(OnStatementError, several ? QStringLiteral("Statement %1, at line %2: %3")
+                                               .arg(QString::number(number),
+                                                    QString::number(TDacScript::StatementLine(text, number)),
+                                                    message)
+                                         : message);
         action = eaAbort;
     };
+    const auto forget = qScopeGuard([this] {
+        m_script->AfterExecute = nullptr;
+        m_script->OnError = nullptr;
+    });
     try {
         m_script->Execute();
     } catch (const Exception &error) {

@@ -39,9 +39,14 @@ public:
     // A new run of the text: the total back to 0, and whether its rows may be counted, as the
     // database's dictionary says (raising what the dictionary raises).
     void Begin(const QString &text);
-    // Runs the text Begin was given: the defined values and macros put in (raising what they
-    // raise), then the rows opened or the script run, their failures going to the callbacks.
+    // Runs the text Begin was given: Prepare, then RunPrepared.
     void Execute();
+    // The defined values and the macros put into the text (asking for each macro's value),
+    // raising what they raise; nothing runs on the database.
+    void Prepare();
+    // The prepared text's rows opened or its script run, their failures going to the
+    // callbacks. Asks the person nothing, so it may run on a thread of its own.
+    void RunPrepared();
     qint64 TotalAffected() const { return m_total; }
     // "<count> record(s)  " when the open rows may be counted; empty when they may not, or
     // when counting them fails, after which they are not counted again.

@@ -2,6 +2,7 @@
 // A connection to one database through its provider, with the one transaction the
 // program uses. Errors carry the database's own message (EDatabaseError).
 
+#include "foundation/UException.h"
 #include "foundation/UStringList.h"
 #include "platform/dac/UDacDriver.h"
 
@@ -12,6 +13,15 @@
 #include <memory>
 
 class TDacQuery;
+
+// A connection that a statement still holds refuses every other use until the statement has
+// ended: no failure of the database but a request to try again, which a window shows as a
+// plain message.
+class EConnectionBusy final : public Exception
+{
+public:
+    using Exception::Exception;
+};
 
 // What a connection reports to an installed trace hook: tests record statements, bound
 // values and transaction steps with it.
@@ -78,9 +88,12 @@ public:
     // runs inside the hook finds the connection busy: every other use of it raises "busy"
     // until the statement has ended, since the database allows no second call meanwhile.
     void SetWaitHook(std::function<void()> hook, int intervalMs = 50);
+    // Between two steps of a long run on this connection (the statements of a script): the
+    // wait hook's turn as while a statement works, spaced alike, the connection busy meanwhile.
+    void LetWait() { Wait(); }
     // True while a statement of this connection is at work and the wait hook runs.
     bool Busy() const { return m_busy; }
-    // Raises EDatabaseError when Busy.
+    // Raises EConnectionBusy when Busy.
     void CheckNotBusy() const;
 
     void SetTraceHook(std::function<void(const TDacTraceEvent &)> hook) { m_trace = std::move(hook); }

@@ -65,17 +65,29 @@ void TDacGridModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
+    AddBlock(ReadBlock(*m_query, m_blockSize));
+}
+
+std::vector<TDacGridModel::TRowValues> TDacGridModel::ReadBlock(TDacQuery &query, int blockSize)
+{
     // Rows are copied out of the query, so a forward-only query serves the grid too.
     std::vector<TRowValues> block;
-    block.reserve(static_cast<std::size_t>(m_blockSize));
-    const int columns = columnCount();
-    while (static_cast<int>(block.size()) < m_blockSize && !m_query->Eof()) {
+    if (!query.Active())
+        return block;
+    block.reserve(static_cast<std::size_t>(std::max(blockSize, 1)));
+    const int columns = query.FieldCount();
+    while (static_cast<int>(block.size()) < blockSize && !query.Eof()) {
         TRowValues &row = block.emplace_back();
         row.reserve(static_cast<std::size_t>(columns));
         for (int column = 0; column < columns; ++column)
-            row.push_back(m_query->CurrentValue(column));
-        m_query->Next();
+            row.push_back(query.CurrentValue(column));
+        query.Next();
     }
+    return block;
+}
+
+void TDacGridModel::AddBlock(std::vector<TRowValues> block)
+{
     if (block.empty())
         return;
     const int first = FetchPosition();

@@ -29,14 +29,19 @@ public:
     bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
     void fetchMore(const QModelIndex &parent = QModelIndex()) override;
 
+    using TRowValues = std::vector<TDacValue>;
+    // fetchMore in two halves, for a first block read where the database's wait may not hold
+    // up the model's thread: the query's next rows (up to blockSize), copied out of it and
+    // touching no model; then those rows put into the model as fetchMore puts them.
+    static std::vector<TRowValues> ReadBlock(TDacQuery &query, int blockSize = 100);
+    void AddBlock(std::vector<TRowValues> block);
+
     // The value at a cell as the layer holds it (for copy, viewers).
     const TDacValue &Value(int row, int column) const;
     // The cell as the grids and the copies show it: NULL empty, bytes in hexadecimal.
     QString Text(int row, int column) const;
 
 protected:
-    using TRowValues = std::vector<TDacValue>;
-
     TDacQuery *Query() const { return m_query; }
     const QStringList &Headers() const { return m_headers; }
     // The rows read so far, for a model that edits them; it brackets its changes with the

@@ -10,6 +10,22 @@ QStringList TDacScript::Statements() const { return SplitStatements(UDacSqlText:
 
 QStringList TDacScript::SplitStatements(const QString &text) { return UDacSqlText::SplitStatements(text); }
 
+int TDacScript::StatementLine(const QString &text, int number)
+{
+    // Each statement is a piece of the text, in order.
+    const QStringList statements = SplitStatements(text);
+    qsizetype from = 0;
+    for (int i = 0; i < number && i < statements.size(); ++i) {
+        const qsizetype at = text.indexOf(statements.at(i), from);
+        if (at < 0)
+            return 0;
+        if (i == number - 1)
+            return static_cast<int>(QStringView(text).left(at).count(QLatin1Char('\n'))) + 1;
+        from = at + statements.at(i).size();
+    }
+    return 0;
+}
+
 QStringList TDacScript::MacroNames() const { return UDacSqlText::MacroNames(m_sql); }
 
 void TDacScript::Execute()

@@ -34,6 +34,10 @@ public:
     // The statements of the text, as Execute runs them (without their terminators).
     QStringList Statements() const;
     static QStringList SplitStatements(const QString &text);
+    // The line of `text` (1 first) on which its statement of that 1-based number begins, as
+    // SplitStatements cuts it; 0 when there is no such statement. A failure is placed by
+    // this line, not by its text, which may hold a password.
+    static int StatementLine(const QString &text, int number);
 
     // The query that receives the rows of the last statement when that one returns rows;
     // not owned; Execute switches its ParamCheck off. Without one, row results are run and

@@ -7,6 +7,8 @@
 #include "foundation/UUserDialogs.h"
 #include "ui_TaskList.h"
 
+#include <algorithm>
+
 #include <QFileIconProvider>
 #include <QLocale>
 #include <QMenu>
@@ -27,8 +29,12 @@ enum TColumn
     colNextRun,
     colLastRun,
     colStatus,
-    colCreator
+    colCreator,
+    ColumnCount
 };
+
+// The narrowest each column is; a longer schedule or date widens its column.
+constexpr int DesignWidths[ColumnCount] = {148, 200, 123, 123, 80, 90};
 
 } // namespace
 
@@ -71,9 +77,8 @@ TTaskListForm::TTaskListForm(ITaskScheduler &scheduler, QWidget *parent)
     popView->addSeparator();
     popView->addAction(acRefresh);
 
-    const int widths[] = {148, 200, 123, 123, 80, 90};
-    for (int column = 0; column < 6; ++column)
-        m_ui->ListView->setColumnWidth(column, widths[column]);
+    for (int column = 0; column < ColumnCount; ++column)
+        m_ui->ListView->setColumnWidth(column, DesignWidths[column]);
 
     connect(acNew, &QAction::triggered, this, &TTaskListForm::acNewExecute);
     connect(acRun, &QAction::triggered, this, &TTaskListForm::acRunExecute);
@@ -138,7 +143,18 @@ void TTaskListForm::TaskSchedulerRefresh()
         }
     }
     m_ui->pnlTarget->setText(QStringLiteral(" Scheduled tasks on %1").arg(m_scheduler.TargetComputer()));
+    FitColumns();
     UpdateActionStates();
+}
+
+void TTaskListForm::FitColumns()
+{
+    // Beyond the window's width the list scrolls sideways: a cut date or schedule cannot be read.
+    QTreeWidget *list = m_ui->ListView;
+    for (int column = 0; column < ColumnCount; ++column) {
+        list->resizeColumnToContents(column);
+        list->setColumnWidth(column, std::max(DesignWidths[column], list->columnWidth(column)));
+    }
 }
 
 void TTaskListForm::RefreshTaskRow(QTreeWidgetItem *row)

@@ -35,6 +35,8 @@ public:
 
     void TaskSchedulerRefresh();
     void RefreshTaskRow(QTreeWidgetItem *row);
+    // Every column at least its design width and as wide as its longest text.
+    void FitColumns();
     void UpdateActionStates();
 
     QAction *acNew;

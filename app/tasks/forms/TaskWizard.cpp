@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 
 namespace {
 
@@ -92,6 +95,16 @@ bool TNewTaskWizard::Execute(ITaskScheduler &scheduler, TTaskDefinition *task, c
     TNewTaskWizard wizard(scheduler, parent);
     if (!applicationName.isEmpty())
         wizard.SetApplication(applicationName, parameters);
+    // Centred on the screen, whatever its parent: a parent not shown yet (the list that a batch
+    // file's task is made from) has no place of its own to centre a dialog on.
+    const QWidget *shown = parent != nullptr && parent->window()->isVisible() ? parent->window() : nullptr;
+    if (QScreen *screen = shown != nullptr ? shown->screen() : QGuiApplication::primaryScreen()) {
+        if (wizard.layout() != nullptr)
+            wizard.layout()->activate();
+        QRect place = wizard.frameGeometry();
+        place.moveCenter(screen->availableGeometry().center());
+        wizard.move(place.topLeft());
+    }
     const bool saved = wizard.exec() == QDialog::Accepted;
     if (saved && task != nullptr && wizard.Task())
         *task = *wizard.Task();

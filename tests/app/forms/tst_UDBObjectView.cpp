@@ -203,7 +203,7 @@ private slots:
         // The browser's items come first, the main window's own after them.
         QStringList captions;
         for (QAction *action : m_panel->PopupMenu()->actions())
-            captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            captions.append(action->isSeparator() ? QStringLiteral("-") : action->text().remove(QLatin1Char('&')));
         QCOMPARE(captions, (QStringList{"Refresh", "Create Table", "Drop Table", "View Table Struct",
                                         "View Table Data", "-", "Table To Table"}));
         UScreenshot::Save(m_panel.get(),

@@ -146,7 +146,8 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, hint);
         TMainForm form;
-        QCOMPARE(Action(&form, action)->text(), caption);
+        // As shown: the letter that Alt or an open menu takes is only underlined.
+        QCOMPARE(Action(&form, action)->text().remove(QLatin1Char('&')), caption);
         QCOMPARE(Action(&form, action)->statusTip(), hint);
     }
 
@@ -575,7 +576,7 @@ private slots:
             if (action->isSeparator())
                 captions << QStringLiteral("-");
             else
-                captions << action->text();
+                captions << action->text().remove(QLatin1Char('&'));
             if (action->objectName().startsWith(QStringLiteral("actWizard")))
                 wizards << action;
         }

@@ -452,6 +452,49 @@ private slots:
         QCOMPARE(reports, QStringList());
     }
 
+    // A copy whose target refuses a row ends with the exception report; while it is up, the
+    // main window's status bar no longer says that a copy is running.
+    void statusBarIsClearWhileACopysReportIsUp()
+    {
+        m_fixture->Target->Exec(
+            QStringLiteral("create table ORDERS_STRICT (ID integer, CODE varchar(10), PRICE real not null)"));
+        TScriptedUserDialogs messages;
+        QStringList reports;
+        QStringList statusAtReport;
+        TMainForm form;
+        TExceptionStat::SetReportDialog([&](const QString &message) {
+            reports << message;
+            statusAtReport << form.statusBar()->currentMessage();
+            UScreenshot::Save(&form, QStringLiteral("MainForm-ReportAfterCopy"));
+        });
+        TApp::Instance()->StartLogs();
+        const auto stopLogs = qScopeGuard([] {
+            TApp::Instance()->StopLogs();
+            TExceptionStat::SetReportDialog(nullptr);
+        });
+        m_fixture->ShowLoggedOn(form);
+        QStringList rows;
+        WhenWizardShown([&](TWizardHost *host) {
+            TWizardDlg *source = host->CurrentPage();
+            Choose(Find<QComboBox>(source, "cbbSourceTable"), QStringLiteral("ORDERS"));
+            Next(source);
+            TWizardDlg *dest = host->CurrentPage();
+            QVERIFY(dest != source);
+            Choose(Find<QComboBox>(dest, "cbbDestTable"), QStringLiteral("ORDERS_STRICT"));
+            Next(dest);
+            Next(host->CurrentPage());
+            QVERIFY(qobject_cast<TConvertDlg *>(host->CurrentPage()) != nullptr);
+            rows = Flat(m_fixture->Target->Rows(QStringLiteral("select ID from ORDERS_STRICT order by ID")));
+            CloseFromRunPage(host, messages);
+        });
+        Action(&form, QStringLiteral("actWizardTable"))->trigger();
+        // The row without a price is refused; the others are copied.
+        QCOMPARE(rows, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(reports, QStringList{QStringLiteral("Convert Has Exception.")});
+        QCOMPARE(statusAtReport, QStringList{QString()});
+        QCOMPARE(form.statusBar()->currentMessage(), QString());
+    }
+
     // A file of the kind that does not load, and one that is gone (a recent file since moved):
     // no wizard, and the failure names the file.
     void sessionThatCannotBeOpenedIsNamed_data()

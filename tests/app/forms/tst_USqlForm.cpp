@@ -230,6 +230,36 @@ private slots:
         QCOMPARE(InfoColour(), m_form->palette().color(QPalette::Text));
     }
 
+    // The failing statement of a script is named by its number and the line it begins on, as
+    // the command line's log names it; a lone statement's error stands alone.
+    void failedScriptNamesTheStatementAndItsLine_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("second of three, on line 3")
+            << "insert into T values (20, 'x');\n\ninsert into MISSING values (1);\ninsert into T values (21, 'y');"
+            << "Statement 2, at line 3: ";
+        QTest::newRow("third, after a statement of two lines")
+            << "-- nightly fix\ninsert into T\n  values (22, 'x');\nupdate T set NAME = 'z' where ID = 22;\n"
+               "insert into MISSING\n  values (1);"
+            << "Statement 3, at line 5: ";
+        QTest::newRow("a lone statement") << "insert into MISSING values (1)"
+                                          << "";
+    }
+    void failedScriptNamesTheStatementAndItsLine()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, first);
+        RunText(script);
+        const QString shown = m_form->Info()->toPlainText().split(QLatin1Char('\n')).first();
+        QVERIFY2(shown.startsWith(first) && shown.contains(QStringLiteral("no such table: MISSING")),
+                 qPrintable(shown));
+        if (first.isEmpty())
+            QVERIFY2(!shown.startsWith(QStringLiteral("Statement")), qPrintable(shown));
+        QCOMPARE(InfoColour(), QColor(Qt::red));
+        UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-failedStatement"));
+    }
+
     void substitutesDefinesAndAsksForOtherNames()
     {
         QStringList asked;

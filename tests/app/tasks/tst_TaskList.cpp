@@ -81,6 +81,9 @@ private slots:
     void runsTheSelectedTasks();
     void propertiesRefreshTheRow();
     void newTaskForABatchFile();
+    void newTaskWizardOpensCentred_data();
+    void newTaskWizardOpensCentred();
+    void longSchedulesAndDatesAreNotCut();
     void withoutSchedulerOffersOnlyRefresh();
 };
 
@@ -102,7 +105,8 @@ void tst_TaskList::showsEveryTaskWithItsState()
              QStringLiteral(" Scheduled tasks on testhost"));
     QTreeWidget *view = list.List();
     QCOMPARE(view->headerItem()->text(2), QStringLiteral("Next Run Time"));
-    QCOMPARE(view->columnWidth(1), 200);
+    // The design's width is the narrowest the column is.
+    QVERIFY(view->columnWidth(1) >= 200);
     QCOMPARE(list.Names(), (QStringList{"At log-on", "Nightly copy"}));
     QTreeWidgetItem *weekly = view->topLevelItem(1);
     QCOMPARE(weekly->text(1), UTaskScheduler::TriggerText(Task(QStringLiteral("x"), ttWeekly).Trigger));
@@ -246,6 +250,71 @@ void tst_TaskList::withoutSchedulerOffersOnlyRefresh()
     QVERIFY(!message->isVisible());
     QCOMPARE(list.Names(), (QStringList{"alpha", "beta", "gamma"}));
     QVERIFY(list.form->acNew->isEnabled());
+}
+
+
+void tst_TaskList::newTaskWizardOpensCentred_data()
+{
+    QTest::addColumn<bool>("listShown");
+    // The batch-file dialog asks for the task before its list shows.
+    QTest::newRow("for a batch file, the list not shown yet") << false;
+    QTest::newRow("from the shown list") << true;
+}
+
+void tst_TaskList::newTaskWizardOpensCentred()
+{
+    QFETCH(bool, listShown);
+    TList list(QStringList{});
+    list.form = std::make_unique<TTaskListForm>(list.scheduler);
+    if (listShown) {
+        list.form->move(0, 0);
+        list.form->show();
+    }
+    QRect place;
+    QRect screen;
+    WhenModal<TNewTaskWizard>([&](TNewTaskWizard *wizard) {
+        place = wizard->frameGeometry();
+        screen = wizard->screen()->availableGeometry();
+        UScreenshot::Save(wizard, QStringLiteral("NewTaskWizard-centred"));
+        Click(wizard, "btnCancel");
+    });
+    QVERIFY(!list.form->NewTaskForApplication(QStringLiteral("/data/nightly.sh")));
+    QVERIFY(place.isValid());
+    QVERIFY2((place.center() - screen.center()).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("the wizard is at %1,%2 %3x%4 on a screen of %5x%6")
+                            .arg(place.x())
+                            .arg(place.y())
+                            .arg(place.width())
+                            .arg(place.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+}
+
+void tst_TaskList::longSchedulesAndDatesAreNotCut()
+{
+    TList list(QStringList{});
+    TTaskDefinition task = Task(QStringLiteral("Nightly copy"), ttDaily);
+    task.Trigger.StartTime = QTime(14, 35);
+    list.scheduler.Tasks.insert(task.Name, task);
+    TTaskRunInfo info;
+    info.Status = tsReady;
+    info.NextRunTime = QDateTime(QDate(2026, 12, 21), QTime(14, 35));
+    info.LastRunTime = QDateTime(QDate(2026, 12, 20), QTime(14, 35));
+    list.scheduler.Infos.insert(task.Name, info);
+    list.Open();
+    QTreeWidget *view = list.List();
+    QTreeWidgetItem *row = view->topLevelItem(0);
+    QVERIFY(row->text(1).startsWith(QStringLiteral("At 14:35")));
+    for (int column : {1, 2, 3}) {
+        const int needed = view->fontMetrics().horizontalAdvance(row->text(column));
+        QVERIFY2(needed < view->columnWidth(column),
+                 qPrintable(QStringLiteral("column %1 is %2 wide for \"%3\" of %4")
+                                .arg(column)
+                                .arg(view->columnWidth(column))
+                                .arg(row->text(column))
+                                .arg(needed)));
+    }
+    UScreenshot::Save(list.form.get(), QStringLiteral("TaskScheduler-long"));
 }
 
 QTEST_MAIN(tst_TaskList)

@@ -1,0 +1,212 @@
+// The main window while a statement takes seconds in one of its SQL windows, driven as a
+// person would: a wizard or Logoff chosen meanwhile is refused with a plain message, logged
+// at info, never the exception report; a modal window opened meanwhile (About) lets the
+// statement go on to its end in its own time, the window answering all along.
+
+#include "app/UExceptionStat.h"
+#include "app/forms/USqlResultModel.h"
+#include "foundation/ULog.h"
+#include "foundation/ULogger.h"
+#include "foundation/UMemoryLogAppender.h"
+#include "foundation/forms/USqlEditor.h"
+#include "tests/app/forms/TMainFormFixture.h"
+#include "tests/support/TScriptedUserDialogs.h"
+#include "tests/support/UScreenshot.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const QString BusyText =
+    QStringLiteral("The connection is busy: a statement is still running on it. Try again when it has ended.");
+
+// Counts the recursion up to `rows`: a few million take the SQLite engine seconds.
+QString SlowCount(int rows)
+{
+    return QStringLiteral("select count(*) as N from (with recursive c(x) as (select 1 union all "
+                          "select x + 1 from c where x < %1) select x from c)")
+        .arg(rows);
+}
+
+// The largest gap between two ticks of a 20 ms timer: how long the window went unanswered.
+class TAnswerWatch : public QObject
+{
+public:
+    TAnswerWatch()
+    {
+        m_clock.start();
+        connect(&m_ticker, &QTimer::timeout, this, [this] {
+            Longest = std::max(Longest, m_clock.restart());
+            ++Ticks;
+        });
+        m_ticker.start(20);
+    }
+    qint64 Longest = 0;
+    int Ticks = 0;
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+};
+} // namespace
+
+class TestMainFormBusy : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    std::unique_ptr<TMainFormFixture> m_fixture;
+
+    // A new source SQL window, as "Source DB Sql Query" opens it, holding `sql`.
+    static TSqlForm *SourceSqlWindow(TMainForm &form, const QString &sql)
+    {
+        form.actQuerySource->trigger();
+        TSqlForm *window = TMainFormFixture::SqlWindowOfTab(form, form.ChildTabs()->count() - 1);
+        if (window != nullptr)
+            window->Editor()->setPlainText(sql);
+        return window;
+    }
+
+    // Run pressed in the window; returns when its statement has ended and the window shows it.
+    static qint64 PressRun(TSqlForm *window)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("tbRun")), Qt::LeftButton);
+        while (window->Running() && clock.elapsed() < 60000)
+            QTest::qWait(10);
+        return clock.elapsed();
+    }
+
+    static QString FirstInfoLine(const TSqlForm *window)
+    {
+        return window->Info()->document()->firstBlock().text();
+    }
+
+private slots:
+    void initTestCase() { TMainFormFixture::InitApplication(m_settings.path()); }
+    void cleanupTestCase() { TApp::FreeSingleton(); }
+    void init() { m_fixture = std::make_unique<TMainFormFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void busyRefusalIsAPlainMessage_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("table wizard") << "actWizardTable";
+        QTest::newRow("all-tables wizard") << "actWizardAllTables";
+        QTest::newRow("logoff") << "actLogoff";
+    }
+    void busyRefusalIsAPlainMessage()
+    {
+        QFETCH(QString, action);
+        QStringList reports;
+        TExceptionStat::SetReportDialog([&reports](const QString &message) { reports << message; });
+        TApp::Instance()->StartLogs();
+        const auto stopLogs = qScopeGuard([] {
+            TApp::Instance()->StopLogs();
+            TExceptionStat::SetReportDialog(nullptr);
+        });
+        TMainForm form;
+        m_fixture->ShowLoggedOn(form);
+        TSqlForm *window = SourceSqlWindow(form, SlowCount(3000000));
+        QVERIFY(window != nullptr);
+        TScriptedUserDialogs dialogs;
+        bool wizardShown = false;
+        TModalDriver::WhenShown(
+            QStringLiteral("WizardHost"),
+            [&wizardShown](QWidget *host) {
+                wizardShown = true;
+                qobject_cast<QDialog *>(host)->reject();
+            },
+            30000);
+        TMemoryLogAppender log;
+        TLog::Global()->AddAppender(&log);
+        const auto detach = qScopeGuard([&log] { TLog::Global()->RemoveAppender(&log); });
+        TExceptionStat::Clear();
+
+        bool chosenWhileRunning = false;
+        QTimer::singleShot(50, &form, [&] {
+            chosenWhileRunning = window->Running();
+            Action(&form, action)->trigger();
+            UScreenshot::Save(&form, QStringLiteral("MainFormBusy-refused"));
+        });
+        PressRun(window);
+
+        QVERIFY2(chosenWhileRunning, "the statement ended before the choice");
+        QCOMPARE(dialogs.MessageTexts(), QStringList{BusyText});
+        QCOMPARE(dialogs.Messages().first().type, mtInformation);
+        QVERIFY(!wizardShown);
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
+        QVERIFY2(!TExceptionStat::HasErrors(), "the refusal was logged as an error");
+        QVERIFY2(log.GetText().contains(QStringLiteral("[info]\t") + BusyText), qPrintable(log.GetText().right(600)));
+        // Nothing changed: still logged on, the window showing its count.
+        QVERIFY(form.actLogoff->isEnabled());
+        QCOMPARE(form.ChildTabs()->count(), 1);
+        QVERIFY(window->GridShown());
+    }
+
+    // The person opens Help, About while the statement runs and leaves it open well past the
+    // statement's own time: the statement ends meanwhile, in about its own time, the window
+    // answering all along, and its count is shown once About is closed.
+    void statementGoesOnWhileAModalWindowIsOpen()
+    {
+        TMainForm form;
+        m_fixture->ShowLoggedOn(form);
+        const int rows = 2000000;
+        TSqlForm *window = SourceSqlWindow(form, SlowCount(rows));
+        QVERIFY(window != nullptr);
+        const qint64 ownTime = PressRun(window);
+        QVERIFY2(ownTime > 300, qPrintable(QStringLiteral("the statement took only %1 ms").arg(ownTime)));
+
+        QElapsedTimer clock;
+        qint64 endedAt = -1;
+        qint64 closedAt = -1;
+        bool aboutShown = false;
+        QTimer watchEnd;
+        connect(&watchEnd, &QTimer::timeout, this, [&] {
+            if (endedAt < 0 && !window->Running())
+                endedAt = clock.elapsed();
+        });
+        TModalDriver::WhenShown(
+            QStringLiteral("AboutBox"),
+            [&](QWidget *about) {
+                aboutShown = true;
+                UScreenshot::Save(&form, QStringLiteral("MainFormBusy-AboutWhileRunning"));
+                QTimer::singleShot(static_cast<int>(ownTime * 2 + 1000), about, [&closedAt, &clock, about] {
+                    closedAt = clock.elapsed();
+                    qobject_cast<QDialog *>(about)->reject();
+                });
+            },
+            30000);
+        QTimer::singleShot(300, &form, [&form] { form.actAbout->trigger(); });
+        TAnswerWatch answers;
+        clock.start();
+        watchEnd.start(20);
+        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("tbRun")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 60000);
+        QTRY_VERIFY(closedAt >= 0);
+        watchEnd.stop();
+
+        QVERIFY(aboutShown);
+        QVERIFY2(endedAt >= 0 && endedAt < closedAt,
+                 qPrintable(QStringLiteral("ended at %1 ms, About closed at %2 ms").arg(endedAt).arg(closedAt)));
+        QVERIFY2(endedAt < ownTime * 3 / 2 + 1000,
+                 qPrintable(QStringLiteral("ended at %1 ms, its own time %2 ms").arg(endedAt).arg(ownTime)));
+        QVERIFY2(answers.Longest < 1000,
+                 qPrintable(QStringLiteral("the window went %1 ms without an answer").arg(answers.Longest)));
+        QVERIFY(window->GridShown());
+        QCOMPARE(window->ResultModel()->index(0, 0).data().toString(), QString::number(rows));
+        QVERIFY(window->StatusBar()->currentMessage().endsWith(QStringLiteral(" second(s)")));
+        UScreenshot::Save(&form, QStringLiteral("MainFormBusy-EndedUnderAbout"));
+    }
+};
+
+QTEST_MAIN(TestMainFormBusy)
+#include "tst_UMainFormBusy.moc"
