@@ -12,6 +12,8 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStringList.h"
 
+#include <QStringList>
+
 namespace {
 void Step(const QString &name)
 {
@@ -98,10 +100,7 @@ void TConvertItem::MapSourceColumns(bool fixesFields)
 {
     m_columnOrder.reset();
     m_columnMap.reset();
-    // The reader delivers the origin columns itself, or the selected ones through its decorator.
-    const std::unique_ptr<TStringList> names = m_reader == SourceOptions->Reader()
-                                                   ? std::make_unique<TStringList>(SourceOptions->OriginColumnNames())
-                                                   : SourceOptions->GetSelectedColumnNames();
+    const std::unique_ptr<TStringList> names = SourceOptions->ReaderColumnNames(m_reader);
     std::unique_ptr<TStringList> order = DestOptions->MapSourceColumns(*names, fixesFields);
     if (order == nullptr)
         return;
@@ -132,11 +131,25 @@ void TConvertItem::DoAfterDataReaderOpen()
     const int writeColumns = m_writer->FieldCount();
     if (readColumns > writeColumns)
         throw Exception(QString::asprintf(
-            "ReadColumnCount: %d > WriteColumnCount: %d, SourceOptions.SelectedColumnCount: "
-            "%d, SourceOptions.OriginColumnCount: %d. ",
-            readColumns, writeColumns, SourceOptions->SelectedColumnCount(),
-            SourceOptions->OriginColumnCount()));
+                            "ReadColumnCount: %d > WriteColumnCount: %d, SourceOptions.SelectedColumnCount: "
+                            "%d, SourceOptions.OriginColumnCount: %d. ",
+                            readColumns, writeColumns, SourceOptions->SelectedColumnCount(),
+                            SourceOptions->OriginColumnCount()) +
+                        ColumnsWithoutDestination(readColumns, writeColumns));
     m_writer->CheckSourceColumns(*m_reader);
+}
+
+QString TConvertItem::ColumnsWithoutDestination(int readColumns, int writeColumns) const
+{
+    QStringList names;
+    for (int i = writeColumns; i < readColumns; ++i)
+        names << QLatin1Char('"') + m_reader->FieldName(i) + QLatin1Char('"');
+    const QString key = DestOptions->FieldListKey();
+    const QString fields = key.isEmpty() ? QStringLiteral("The target takes %1 columns").arg(writeColumns)
+                                         : QStringLiteral("The key \"%1\" has %2 entries").arg(key).arg(writeColumns);
+    return fields + QStringLiteral(", the source gives %1 columns: ").arg(readColumns) +
+           (names.size() == 1 ? QStringLiteral("the column %1 has no destination.").arg(names.first())
+                              : QStringLiteral("the columns %1 have no destination.").arg(names.join(QStringLiteral(", "))));
 }
 
 int TConvertItem::ErrorsToAllow() const

@@ -59,6 +59,9 @@ public:
     bool NeedsSample = false;
 
 private:
+    // Which key gave the writer how many columns, and the reader's columns past them.
+    QString ColumnsWithoutDestination(int readColumns, int writeColumns) const;
+
     TDataReader *m_reader = nullptr; // not owned: the source options' reader or the window
     TDataWriter *m_writer = nullptr; // not owned: the destination options'
     std::unique_ptr<TStringList> m_columnOrder;

@@ -62,6 +62,9 @@ public:
     // The answer: per writer column the reader column (0-based, as text, -1 for none) that
     // feeds it, or null when the reader's columns go in their own order.
     virtual std::unique_ptr<TStringList> MapSourceColumns(const TStringList &sourceNames, bool fixesFields);
+    // The session-file key of the stored field list that gives the writer its columns, when
+    // the fields came from one; empty otherwise.
+    virtual QString FieldListKey() const { return {}; }
 
     // The subclass refreshes its target structure in AfterLoad; then the writer is configured.
     void PrepareConvert();

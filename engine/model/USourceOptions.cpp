@@ -251,6 +251,13 @@ std::unique_ptr<TStringList> TSourceOptions::GetSelectedColumnNames() const
     return names;
 }
 
+std::unique_ptr<TStringList> TSourceOptions::ReaderColumnNames(const TDataReader *reader) const
+{
+    if (reader == m_reader.get())
+        return std::make_unique<TStringList>(*m_originColumnNames);
+    return GetSelectedColumnNames();
+}
+
 void TSourceOptions::ValidateColumns()
 {
     // A source that gave no columns is gone or unreadable: that is the cause to name.
@@ -261,8 +268,10 @@ void TSourceOptions::ValidateColumns()
     if (!SelectedColumnNames->IsEmpty()) {
         for (int i = 0; i < SelectedColumnNames->Count(); ++i)
             if (ColumnIndexOf((*SelectedColumnNames)[i]) < 0)
-                throw Exception(QStringLiteral("The selected column %1 does not exist in the source (%2)")
-                                    .arg(SelectedColumnLabel(i), GetSourceText()));
+                throw Exception(QStringLiteral("The selected column %1 does not exist in the source (%2): the key "
+                                               "\"%3\" has the entry \"%4\" (the source's columns: %5)")
+                                    .arg(SelectedColumnLabel(i), GetSourceText(), SelectedColumnNamesKey,
+                                         (*SelectedColumnNames)[i], Joined(*m_originColumnNames, QStringLiteral(", "))));
         return;
     }
     CheckSelectedColumns();
@@ -304,6 +313,9 @@ void TSourceOptions::PrepareConvert()
     if (!m_sampleError.isEmpty())
         throw Exception(m_sampleError);
     ValidateColumns();
+    // "Columns" may say other columns than the names (a hand-edited file): the reader, the
+    // statement and the column map all take the ones named.
+    ResolveSelectedColumns();
     if (Columns->IsEmpty())
         SelectAllColumns();
     ApplySelectedColumns();
@@ -322,9 +334,31 @@ void TSourceOptions::ResolveSelectedColumns()
 {
     if (SelectedColumnNames->IsEmpty())
         return;
-    Columns->Clear();
-    for (const QString &name : *SelectedColumnNames)
-        Columns->Add(QString::number(ColumnIndexOf(name)));
+    TStringList resolved;
+    QList<int> taken;
+    for (int i = 0; i < SelectedColumnNames->Count(); ++i) {
+        const int index = ResolvedColumnIndex(i, taken);
+        taken << index;
+        resolved.Add(QString::number(index));
+    }
+    Columns->Assign(resolved);
+}
+
+int TSourceOptions::ResolvedColumnIndex(int position, const QList<int> &taken) const
+{
+    const QString &name = (*SelectedColumnNames)[position];
+    // A source may have two columns of one name (a join): the entry of Columns tells which,
+    // where it names a column of that name.
+    bool ok = false;
+    const int stated = position < Columns->Count() ? (*Columns)[position].trimmed().toInt(&ok) : -1;
+    if (ok && stated >= 0 && stated < OriginColumnCount() &&
+        (*m_originColumnNames)[stated].compare(name, Qt::CaseInsensitive) == 0)
+        return stated;
+    const int first = ColumnIndexOf(name);
+    for (int index = first; index >= 0 && index < OriginColumnCount(); ++index)
+        if ((*m_originColumnNames)[index].compare(name, Qt::CaseInsensitive) == 0 && !taken.contains(index))
+            return index;
+    return first;
 }
 
 bool TSourceOptions::IsAllColumnsSelected() const

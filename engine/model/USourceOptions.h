@@ -10,6 +10,7 @@
 #include "engine/io/UDataReader.h"
 #include "engine/model/UDataConvertModel.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -65,6 +66,9 @@ public:
     virtual void ApplySelectedColumns();
     // The origin names at the indexes of Columns; the caller owns the list.
     virtual std::unique_ptr<TStringList> GetSelectedColumnNames() const;
+    // The names of the columns reader (what DataReader returned) delivers, in its order:
+    // the origin columns from the reader itself, the selected ones from the decorator.
+    virtual std::unique_ptr<TStringList> ReaderColumnNames(const TDataReader *reader) const;
     // Fails, naming the column, when a selected column is not among the origin columns.
     virtual void ValidateColumns();
     virtual bool SelectsByName() const { return true; }
@@ -83,7 +87,8 @@ public:
     // The convert item calls it before each run of the item.
     void PrepareConvert();
     void SelectAllColumns();
-    // Rebuilds Columns from SelectedColumnNames ("-1" for a name the source lacks).
+    // Rebuilds Columns from SelectedColumnNames ("-1" for a name the source lacks): the names
+    // decide.
     void ResolveSelectedColumns();
     bool IsAllColumnsSelected() const;
     int SelectedColumnCount() const;
@@ -136,6 +141,9 @@ private:
     // Raises when entry i of Columns (or its name) is not an origin column.
     void CheckSelectedColumns() const;
     QString SelectedColumnLabel(int position) const;
+    // The origin column of entry position of SelectedColumnNames, -1 when the source lacks
+    // it; of two columns of one name, the one Columns names there, else the first not taken.
+    int ResolvedColumnIndex(int position, const QList<int> &taken) const;
 
     bool m_initialized = false;
     QString m_setType;

@@ -204,9 +204,6 @@ private slots:
             << "create table PEOPLE_COPY (id integer, last_name varchar(20), first_name varchar(20))"
             << "select id, first_name, last_name from PEOPLE_COPY order by id"
             << QStringList{"1|Ada|Lovelace", "2|Alan|Turing"};
-        QTest::newRow("no name matches, as many columns: by position")
-            << "create table PEOPLE_COPY (P integer, Q varchar(20), R varchar(20))"
-            << "select P, Q, R from PEOPLE_COPY order by P" << QStringList{"1|Ada|Lovelace", "2|Alan|Turing"};
     }
     void columnsWithoutFieldListAreMappedByName()
     {
@@ -216,8 +213,7 @@ private slots:
         m_fixture->Source->Exec(
             QStringLiteral("create table PEOPLE (ID integer, FIRST_NAME varchar(20), \"LAST.NAME\" varchar(20))"));
         m_fixture->Source->Exec(QStringLiteral("insert into PEOPLE values (1, 'Ada', 'Lovelace'), (2, 'Alan', 'Turing')"));
-        if (!select.contains(QLatin1String("P, Q")))
-            m_fixture->Source->Exec(QStringLiteral("alter table PEOPLE rename column \"LAST.NAME\" to LAST_NAME"));
+        m_fixture->Source->Exec(QStringLiteral("alter table PEOPLE rename column \"LAST.NAME\" to LAST_NAME"));
         m_fixture->Target->Exec(target);
         m_fixture->WriteSessionLines(
             QStringLiteral("s.uld"),
@@ -232,6 +228,161 @@ private slots:
         QCOMPARE(copied, rows);
         QCOMPARE(outcome.BadRows, QStringList());
         CheckAccounted(outcome, 2, 2);
+    }
+
+    // Without a field map a column that finds no target column of its name is refused before
+    // the first row, even where both tables have as many columns: by position its values
+    // would land in another column.
+    void columnWithoutTargetOfItsNameIsRefusedBeforeAnyRow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("table to table")
+            << "s.uld" << QStringList{"ConvertType=TableToTable", "SourceType=Table", "SourceTable=ORDERS"};
+        QTest::newRow("query to table")
+            << "s.ulq" << QStringList{"ConvertType=QueryToTable", "SourceType=Query",
+                                      "Sql=select ID, CODE, PRICE from ORDERS"};
+    }
+    void columnWithoutTargetOfItsNameIsRefusedBeforeAnyRow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, lines);
+        m_fixture->Target->Exec(QStringLiteral("create table LACKS_PRICE (ID integer, CODE varchar(10), AMOUNT real)"));
+        m_fixture->WriteSessionLines(kind, lines + QStringList{QStringLiteral("DestType=Table"),
+                                                               QStringLiteral("SourceSchema=main"),
+                                                               QStringLiteral("DestSchema=main"),
+                                                               QStringLiteral("DestTable=LACKS_PRICE"),
+                                                               QStringLiteral("LoadType=0")});
+        const TOutcome outcome = Run(kind, QStringLiteral("LACKS_PRICE"), QStringLiteral("ORDERS"));
+        QCOMPARE(outcome.ExitCode, 1);
+        QVERIFY2(outcome.Log.contains(QStringLiteral("The source column \"PRICE\" matches no column of the target "
+                                                     "table main.LACKS_PRICE: it has no column of that name")),
+                 qPrintable(outcome.Log));
+        QVERIFY2(outcome.Log.contains(QStringLiteral("Give the column its target in the key \"DestFields\"")),
+                 qPrintable(outcome.Log));
+        QCOMPARE(outcome.TargetIds, QList<int>());
+        QVERIFY(!outcome.Log.contains(QStringLiteral("Total Convert Records: 3")));
+    }
+
+    // "Columns" that says other columns than "SelectedColumnNames": the names decide, and a
+    // name the source lacks is refused before the first row, naming the key, the entry and
+    // the table.
+    void selectedColumnNamesDecideOverColumns_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("an index beyond the source")
+            << "1|2|99" << "ID|A|B" << QStringList{"1|a1|b1", "2|a2|b2"} << QString();
+        QTest::newRow("indexes of other columns")
+            << "3|1|2" << "ID|A|B" << QStringList{"1|a1|b1", "2|a2|b2"} << QString();
+        QTest::newRow("a name the source lacks")
+            << "1|2|3" << "ID|A|C" << QStringList()
+            << "The selected column \"C\" does not exist in the source (DB: %1, Table: main.T): the key "
+               "\"SelectedColumnNames\" has the entry \"C\" (the source's columns: ID, A, B)";
+    }
+    void selectedColumnNamesDecideOverColumns()
+    {
+        QFETCH(QString, columns);
+        QFETCH(QString, names);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, refusal);
+        m_fixture->Source->Exec(QStringLiteral("create table T (ID integer, A varchar(5), B varchar(5))"));
+        m_fixture->Source->Exec(QStringLiteral("insert into T values (1, 'a1', 'b1'), (2, 'a2', 'b2')"));
+        m_fixture->Target->Exec(QStringLiteral("create table T_COPY (ID integer, A varchar(5), B varchar(5))"));
+        m_fixture->WriteSessionLines(
+            QStringLiteral("s.uld"),
+            {QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
+             QStringLiteral("DestType=Table"), QStringLiteral("SourceSchema=main"), QStringLiteral("SourceTable=T"),
+             QStringLiteral("DestSchema=main"), QStringLiteral("DestTable=T_COPY"), QStringLiteral("LoadType=0"),
+             QStringLiteral("Columns=") + columns, QStringLiteral("SelectedColumnNames=") + names});
+        const TOutcome outcome = Run(QStringLiteral("s.uld"), QStringLiteral("T_COPY"), QStringLiteral("T"));
+        QStringList copied;
+        for (const QStringList &row : m_fixture->Target->Rows(QStringLiteral("select ID, A, B from T_COPY order by ID")))
+            copied << row.join(QLatin1Char('|'));
+        QCOMPARE(copied, rows);
+        if (refusal.isEmpty()) {
+            QVERIFY2(outcome.ExitCode == 0, qPrintable(outcome.Log));
+            CheckAccounted(outcome, 2, 2);
+            return;
+        }
+        QCOMPARE(outcome.ExitCode, 1);
+        QVERIFY2(outcome.Log.contains(refusal.arg(m_fixture->Source->Path)), qPrintable(outcome.Log));
+    }
+
+    // Fewer "DestFields" entries than source columns: the count message says which key has
+    // how many entries and which column has no destination.
+    void fewerDestFieldsThanColumnsNamesTheColumnLeftOver()
+    {
+        m_fixture->Target->Exec(QStringLiteral("create table ORDERS_COPY (ID integer, CODE varchar(10), PRICE real)"));
+        m_fixture->WriteSessionLines(
+            QStringLiteral("s.uld"),
+            {QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
+             QStringLiteral("DestType=Table"), QStringLiteral("SourceSchema=main"),
+             QStringLiteral("SourceTable=ORDERS"), QStringLiteral("DestSchema=main"),
+             QStringLiteral("DestTable=ORDERS_COPY"), QStringLiteral("LoadType=0"),
+             QStringLiteral("Columns=1|2|3"), QStringLiteral("SelectedColumnNames=ID|CODE|PRICE"),
+             QStringLiteral("DestFields=ID;;;|CODE;;;")});
+        const TOutcome outcome = Run(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"), QStringLiteral("ORDERS"));
+        QCOMPARE(outcome.ExitCode, 1);
+        QVERIFY2(outcome.Log.contains(QStringLiteral("ReadColumnCount: 3 > WriteColumnCount: 2, "
+                                                     "SourceOptions.SelectedColumnCount: 3, "
+                                                     "SourceOptions.OriginColumnCount: 3. The key \"DestFields\" "
+                                                     "has 2 entries, the source gives 3 columns: the column "
+                                                     "\"PRICE\" has no destination.")),
+                 qPrintable(outcome.Log));
+        QCOMPARE(outcome.TargetIds, QList<int>());
+    }
+
+    // A join's two columns of one name that reach one target column are refused once, before
+    // the first row; a field list that sends them to different columns runs.
+    void queryColumnsOfOneNameIntoOneColumnAreRefused_data()
+    {
+        QTest::addColumn<QString>("destFields");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("mapped by name")
+            << QString()
+            << "The source columns \"ID\" (number 1) and \"ID\" (number 3) both go to the column ID of the "
+               "target table main.JOINED, which a row can not set twice";
+        QTest::newRow("one target in DestFields")
+            << "ID;;;|NAME;;;|ID;;;|NOTE;;;"
+            << "The key \"DestFields\" sends two source columns to the column \"ID\" of the target table "
+               "main.JOINED (the entries \"ID;;;\" and \"ID;;;\")";
+        QTest::newRow("different targets in DestFields") << "ID;;;|NAME;;;|B_ID;;;|NOTE;;;" << QString();
+    }
+    void queryColumnsOfOneNameIntoOneColumnAreRefused()
+    {
+        QFETCH(QString, destFields);
+        QFETCH(QString, refusal);
+        m_fixture->Source->Exec(QStringLiteral("create table A (ID integer, NAME varchar(10))"));
+        m_fixture->Source->Exec(QStringLiteral("create table B (ID integer, NOTE varchar(10))"));
+        m_fixture->Source->Exec(QStringLiteral("insert into A values (1, 'a1'), (2, 'a2')"));
+        m_fixture->Source->Exec(QStringLiteral("insert into B values (1, 'b1'), (2, 'b2')"));
+        m_fixture->Target->Exec(
+            QStringLiteral("create table JOINED (ID integer, NAME varchar(10), B_ID integer, NOTE varchar(10))"));
+        QStringList lines{QStringLiteral("ConvertType=QueryToTable"), QStringLiteral("SourceType=Query"),
+                          QStringLiteral("DestType=Table"),
+                          QStringLiteral("Sql=select * from A join B on A.ID = B.ID order by A.ID"),
+                          QStringLiteral("DestSchema=main"), QStringLiteral("DestTable=JOINED"),
+                          QStringLiteral("LoadType=0")};
+        if (!destFields.isEmpty())
+            lines << QStringLiteral("DestFields=") + destFields;
+        m_fixture->WriteSessionLines(QStringLiteral("s.ulq"), lines);
+        const TOutcome outcome = Run(QStringLiteral("s.ulq"), QStringLiteral("JOINED"), QString());
+        if (refusal.isEmpty()) {
+            QVERIFY2(outcome.ExitCode == 0, qPrintable(outcome.Log));
+            QStringList copied;
+            for (const QStringList &row :
+                 m_fixture->Target->Rows(QStringLiteral("select ID, NAME, B_ID, NOTE from JOINED order by ID")))
+                copied << row.join(QLatin1Char('|'));
+            QCOMPARE(copied, QStringList({"1|a1|1|b1", "2|a2|2|b2"}));
+            return;
+        }
+        QCOMPARE(outcome.ExitCode, 1);
+        QCOMPARE(outcome.Log.count(refusal), 1);
+        QCOMPARE(outcome.TargetIds, QList<int>());
+        QVERIFY(!outcome.Log.contains(QStringLiteral("Write Data Error")));
     }
 
     void sourceColumnWithoutTargetColumnFailsNamingIt()

@@ -226,7 +226,8 @@ private slots:
         QTest::newRow("5 into 4")
             << 5 << 4
             << "ReadColumnCount: 5 > WriteColumnCount: 4, SourceOptions.SelectedColumnCount: 5, "
-               "SourceOptions.OriginColumnCount: 5. ";
+               "SourceOptions.OriginColumnCount: 5. The target takes 4 columns, the source gives 5 columns: "
+               "the column \"C4\" has no destination.";
         QTest::newRow("4 into 5") << 4 << 5 << "";
     }
     void moreReadColumnsThanWriteColumnsFails()

@@ -227,7 +227,8 @@ private slots:
                                                     "source (Memory: ORDERS), which has 5 columns";
         QTest::newRow("name the source lacks")
             << QStringList({"0", "4"}) << QStringList({"ID", "WEIGHT"})
-            << "The selected column \"WEIGHT\" does not exist in the source (Memory: ORDERS)";
+            << "The selected column \"WEIGHT\" does not exist in the source (Memory: ORDERS): the key "
+               "\"SelectedColumnNames\" has the entry \"WEIGHT\" (the source's columns: ID, CODE, NAME, PRICE, QTY)";
     }
     void missingSelectedColumnFailsNamingIt()
     {

@@ -241,7 +241,9 @@ private slots:
         QCOMPARE(run.Executor.FailedItemCount(), 1);
         QVERIFY(run.Outputer.Lines.contains(QStringLiteral("ReadColumnCount: 5 > WriteColumnCount: 4, "
                                                            "SourceOptions.SelectedColumnCount: 5, "
-                                                           "SourceOptions.OriginColumnCount: 5. ")));
+                                                           "SourceOptions.OriginColumnCount: 5. The target "
+                                                           "takes 4 columns, the source gives 5 columns: the "
+                                                           "column \"EXTRA\" has no destination.")));
         QCOMPARE(Count(files.Target.Connection, QStringLiteral("select count(*) from T30")), 0);
     }
 

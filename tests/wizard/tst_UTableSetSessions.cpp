@@ -252,6 +252,44 @@ private slots:
         }
     }
 
+    // An existing target whose name holds "/" or "\\" is written under its own name: the
+    // cleaned name is only for a table to be made.
+    void existingTargetKeepsItsOwnName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("slash") << "PAY/2024"
+                               << "PAY_2024";
+        QTest::newRow("comment marks") << "dash -- x /* y"
+                                       << "dash -- x _* y";
+        QTest::newRow("backslash") << "A\\B"
+                                   << "A_B";
+    }
+    void existingTargetKeepsItsOwnName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cleaned);
+        const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+        m_sets->Source->Exec(QStringLiteral("create table %1 (ID integer, AMOUNT numeric)").arg(quoted));
+        m_sets->Source->Exec(QStringLiteral("insert into %1 values (1, 10.5), (2, 20.25)").arg(quoted));
+        m_sets->Target->Exec(QStringLiteral("create table %1 (ID integer, AMOUNT numeric)").arg(quoted));
+        m_sets->Target->Exec(QStringLiteral("insert into %1 values (9, 9)").arg(quoted));
+        const QString path = m_sets->WriteIni(
+            QStringLiteral("own.ula"), QStringLiteral("Load"),
+            {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
+             QStringLiteral("DestType=TableSet"), QStringLiteral("SelectedItems=\"") + name + QLatin1Char('"'),
+             QStringLiteral("LoadType=Replace"), QStringLiteral("TableMaps=-1;%1;%1").arg(name),
+             QStringLiteral("FieldsMaps=\"%1=-1;ID;ID;;0|-1;AMOUNT;AMOUNT;;0\"").arg(name)});
+        auto session = m_sets->Load(path);
+        int failed = -1;
+        const QStringList lines = m_sets->Run(*session, &failed);
+        QVERIFY2(failed == 0, qPrintable(lines.join('\n')));
+        QCOMPARE(TargetRows(QStringLiteral("select ID, AMOUNT from %1 order by ID").arg(quoted)),
+                 QStringList({"1|10.5", "2|20.25"}));
+        QCOMPARE(TargetRows(QStringLiteral("select count(*) from sqlite_master where name = '%1'").arg(cleaned)),
+                 QStringList({"0"}));
+    }
+
     // Nothing of a source without a stored map matches its existing target: the item fails
     // with a message instead of copying into the wrong columns.
     void unmatchedTargetWithoutMapFails()
@@ -265,6 +303,27 @@ private slots:
         QCOMPARE(failed, 1);
         QVERIFY2(!lines.filter(QStringLiteral("No field map for DEPT")).isEmpty(),
                  qPrintable(lines.join('\n')));
+    }
+
+    // A source without a stored map whose target has as many columns, one of another name:
+    // the item is refused before its first row, naming the column, the table and the key
+    // that would map it; the other items run.
+    void columnWithoutTargetOfItsNameFailsItsItem()
+    {
+        m_sets->Target->Exec(QStringLiteral("drop table DEPT"));
+        m_sets->Target->Exec(QStringLiteral("create table DEPT (DEPTNO integer, D_NAME text, AMOUNT text)"));
+        const QString path = AllTablesFile(QStringLiteral("lacks.ula"), QStringLiteral("Replace"));
+        auto session = m_sets->Load(path);
+        int failed = -1;
+        const QStringList lines = m_sets->Run(*session, &failed);
+        QCOMPARE(failed, 1);
+        const QString failure = lines.filter(QStringLiteral("No field map for DEPT")).value(0);
+        QVERIFY2(failure.contains(QStringLiteral("its column \"LOC\" matches no column of the target table "
+                                                 "main.DEPT")),
+                 qPrintable(lines.join('\n')));
+        QVERIFY2(failure.contains(QStringLiteral("in the key \"FieldsMaps\"")), qPrintable(failure));
+        QCOMPARE(TargetRows(QStringLiteral("select count(*) from DEPT")), QStringList({"0"}));
+        QCOMPARE(TargetRows(QStringLiteral("select count(*) from SALGRADE")), QStringList({"2"}));
     }
 
     // A schema other than the connection's own, holding a table the own schema holds too:

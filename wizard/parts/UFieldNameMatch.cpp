@@ -11,8 +11,7 @@ QString UFieldNameMatch::CleanFieldName(const QString &name)
     return result;
 }
 
-QList<int> UFieldNameMatch::MatchByName(const TStringList &sourceNames, const TStringList &targetNames,
-                                        bool onlyFreePositions)
+QList<int> UFieldNameMatch::MatchNames(const TStringList &sourceNames, const TStringList &targetNames)
 {
     TStringList targets;
     targets.Assign(targetNames);
@@ -25,7 +24,14 @@ QList<int> UFieldNameMatch::MatchByName(const TStringList &sourceNames, const TS
             index = targets.IndexOf(CleanFieldName(name));
         result << index;
     }
-    if (sourceNames.Count() != targets.Count())
+    return result;
+}
+
+QList<int> UFieldNameMatch::MatchByName(const TStringList &sourceNames, const TStringList &targetNames,
+                                        bool onlyFreePositions)
+{
+    QList<int> result = MatchNames(sourceNames, targetNames);
+    if (sourceNames.Count() != targetNames.Count())
         return result;
     for (int i = 0; i < result.size(); ++i)
         if (result[i] < 0 && !(onlyFreePositions && result.contains(i)))

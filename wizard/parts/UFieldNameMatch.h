@@ -11,9 +11,13 @@ namespace UFieldNameMatch {
 // "." ":" and "\" become "_": the forms such names take in a target table.
 QString CleanFieldName(const QString &name);
 // For each source column, the index of its target column or -1: the trimmed name, else its
-// cleaned form (both without case), else, when both sides have as many columns, the target
-// column at the same position. onlyFreePositions: a position never takes a target column
-// that a name took, so no target column is taken twice.
+// cleaned form, both without case. A run without a stored map goes by these alone: a
+// position proposes a column that nobody checks, and its rows would land in it.
+QList<int> MatchNames(const TStringList &sourceNames, const TStringList &targetNames);
+// MatchNames, then, where both sides have as many columns, the target column at the same
+// position for a column no name matched, as a map proposed to a person who can change it.
+// onlyFreePositions: a position never takes a target column that a name took, so no target
+// column is taken twice.
 QList<int> MatchByName(const TStringList &sourceNames, const TStringList &targetNames,
                        bool onlyFreePositions = false);
 } // namespace UFieldNameMatch

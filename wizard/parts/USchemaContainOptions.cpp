@@ -61,7 +61,8 @@ void TSchemaContainOptions::ConfigDestOptions(TDestOptions &destOptions, const T
 {
     auto *tableDest = TRttiUtil::Cast<TTableDestOptions>(&destOptions);
     tableDest->SetSchema(GetDestSchema());
-    tableDest->SetTable(CleanItemName(items.DestItemName));
+    // The cleaned name is for a table to be made: an existing one keeps its own.
+    tableDest->SetTable(IsNewItem(items.DestItemName) ? CleanItemName(items.DestItemName) : items.DestItemName);
     tableDest->SetLoadType(m_batchOptions->RunLoadType());
     tableDest->ClearFields();
     tableDest->AfterLoad();

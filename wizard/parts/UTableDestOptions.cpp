@@ -263,13 +263,16 @@ std::unique_ptr<TStringList> TTableDestOptions::MatchSourceColumns(const TString
     // The first item of a target maps onto the whole table; later items of a shared target
     // onto the fields the first one chose.
     const TStringList targetNames(fixesFields ? *tableStruct.AllFieldNames : *tableStruct.FieldNames);
-    const QList<int> matches = UFieldNameMatch::MatchByName(sourceNames, targetNames, true);
+    const QList<int> matches = UFieldNameMatch::MatchNames(sourceNames, targetNames);
     for (int i = 0; i < matches.size(); ++i)
         if (matches[i] < 0)
-            throw Exception(
-                QStringLiteral("The source column \"%1\" matches no column of the target table %2 "
-                               "(no column of that name, and the tables have not as many columns)")
-                    .arg(sourceNames[i], QualifiedTable()));
+            throw Exception(QStringLiteral("The source column \"%1\" matches no column of the target table %2: "
+                                           "it has no column of that name (its columns: %3), and without a "
+                                           "field map the columns go by name only. Give the column its target "
+                                           "in the key \"%4\"")
+                                .arg(sourceNames[i], QualifiedTable(),
+                                     targetNames.ToQStringList().join(QStringLiteral(", ")), DestFieldsKey));
+    RefuseColumnsOfOneTarget(sourceNames, targetNames, matches);
     if (fixesFields) {
         TStringList mapped;
         for (const int index : matches)
@@ -287,6 +290,32 @@ std::unique_ptr<TStringList> TTableDestOptions::MatchSourceColumns(const TString
     if (sameOrder)
         return nullptr;
     return order;
+}
+
+// Two source columns of one name (a join's "select *") find the same target column; the
+// statement would name it twice and every row fail (ORA-00957).
+void TTableDestOptions::RefuseColumnsOfOneTarget(const TStringList &sourceNames, const TStringList &targetNames,
+                                                 const QList<int> &matches) const
+{
+    for (int i = 0; i < matches.size(); ++i) {
+        const int first = matches.indexOf(matches[i]);
+        if (first == i)
+            continue;
+        throw Exception(QStringLiteral("The source columns \"%1\" (number %2) and \"%3\" (number %4) both go to "
+                                       "the column %5 of the target table %6, which a row can not set twice. Give "
+                                       "them different targets in the key \"%7\", or leave one out of "
+                                       "\"SelectedColumnNames\" (or the query)")
+                            .arg(sourceNames[first])
+                            .arg(first + 1)
+                            .arg(sourceNames[i])
+                            .arg(i + 1)
+                            .arg(targetNames[matches[i]], QualifiedTable(), DestFieldsKey));
+    }
+}
+
+QString TTableDestOptions::FieldListKey() const
+{
+    return m_fieldEntries.isEmpty() || FieldCount() != m_fieldEntries.size() ? QString() : DestFieldsKey;
 }
 
 QString TTableDestOptions::QualifiedTable() const
@@ -353,15 +382,27 @@ void TTableDestOptions::CheckFieldNames(const QString &key, const QStringList &e
     const TStringList &columns = *m_tableStruct->AllFieldNames;
     if (columns.IsEmpty())
         return;
+    // An entry that no longer belongs to the field (the window changed the fields) is not the
+    // one to name.
+    const auto entryOf = [&](int i) {
+        const QString name = GetFieldName(i);
+        return i < entries.size() && entries[i].contains(name) ? entries[i] : name;
+    };
+    QList<int> found;
     for (int i = 0; i < FieldCount(); ++i) {
         const QString name = GetFieldName(i);
-        if (columns.IndexOf(name) >= 0)
+        const int column = columns.IndexOf(name);
+        found << column;
+        if (column >= 0 && found.indexOf(column) < i)
+            // The statement would name the column twice and every row fail (ORA-00957).
+            throw EConvertError(QStringLiteral("The key \"%1\" sends two source columns to the column \"%2\" of "
+                                               "the target table %3 (the entries \"%4\" and \"%5\"), which a "
+                                               "row can not set twice: give them different target columns")
+                                    .arg(key, columns[column], QualifiedTable(), entryOf(found.indexOf(column)),
+                                         entryOf(i)));
+        if (column >= 0)
             continue;
-        // An entry that no longer belongs to the field (the window changed the fields) is not
-        // the one to name.
-        QString entry = name;
-        if (i < entries.size() && entries[i].contains(name))
-            entry = entries[i];
+        const QString entry = entryOf(i);
         throw EConvertError(QStringLiteral("The key \"%1\" has the entry \"%2\": the target table %3 has no "
                                            "column \"%4\" (its columns: %5)")
                                 .arg(key, entry, QualifiedTable(), name, columns.ToQStringList().join(QStringLiteral(", "))));

@@ -50,11 +50,14 @@ public:
     QString GetItemName() const override;
     // Every column of the target table, format "auto detect" (kept for date columns only).
     void MapAllFields() override;
-    // Without a stored field list the columns are mapped as the field-map page maps them: by
-    // name, then by cleaned name, then by position only when both sides have as many
-    // columns. The writer then names only the mapped target columns, so the others keep
-    // their defaults. A source column that finds no target column fails, naming it.
+    // Without a stored field list the columns are mapped by name, then by cleaned name, never
+    // by position: nobody sees the map, and a position would put a column's values into
+    // another column. The writer then names only the mapped target columns, so the others
+    // keep their defaults. A source column that finds no target column of its name fails,
+    // naming it, the table and "DestFields", before any row is read.
     std::unique_ptr<TStringList> MapSourceColumns(const TStringList &sourceNames, bool fixesFields) override;
+    // "DestFields" while the fields are the ones a session file gave.
+    QString FieldListKey() const override;
 
     // ";" when the text holds one, else the first of ",", "#", "*" it holds, else ";".
     static QString GetFieldSeparator(const QString &text);
@@ -74,6 +77,9 @@ public:
     // Every column of the target table.
     const TStringList &GetTableFieldNames() const;
 
+    // [schema "."] table, both trimmed.
+    QString QualifiedTable() const;
+
     TDestSchemaOptions *SchemaOptions() const { return m_schemaOptions.get(); }
     TDestTableOptions *TableOptions() const { return m_tableOptions.get(); }
     TDBTableStruct *TableStruct() const { return m_tableStruct.get(); }
@@ -89,11 +95,12 @@ public:
 
 private:
     std::unique_ptr<TStringList> MatchSourceColumns(const TStringList &sourceNames, bool fixesFields);
+    // Refuses two source columns that found one target column, naming both.
+    void RefuseColumnsOfOneTarget(const TStringList &sourceNames, const TStringList &targetNames,
+                                  const QList<int> &matches) const;
     // The columns the database makes: a virtual one is left out of the write (and its source
     // column with it), an identity GENERATED ALWAYS refuses the copy before any row is sent.
     std::unique_ptr<TStringList> LeaveOutGeneratedColumns(std::unique_ptr<TStringList> order);
-    // [schema "."] table, both trimmed.
-    QString QualifiedTable() const;
 
     void LoadFields(const TMyIniFile &ini, const QString &section);
 

@@ -115,7 +115,10 @@ QString TTableItemMapDestColumnOptions::ResolveDestItemName(const QString &itemN
     m_newItem = false;
     TSchemaContainOptions &container = Container();
     container.AfterLoad();
-    // The item writes into the cleaned name, so that is the table to find or make.
+    // A table that exists is written under its own name, "/" and all; only a table to be
+    // made takes the cleaned name, which a later run then finds.
+    if (!container.IsNewItem(itemName))
+        return itemName;
     const QString name = container.CleanItemName(itemName);
     if (!container.IsNewItem(name))
         return name;
@@ -172,19 +175,26 @@ void TTableItemMapDestColumnOptions::SyncItemFieldMap(const QString &sourceItemN
 }
 
 // A table that was "To Be Created" in a session never saved after its first run exists on
-// the next run but has no stored map; the map the field-map page would propose is used.
+// the next run but has no stored map: its columns go by name, never by position, since no one
+// sees this map and a position would put a column's values into another column.
 void TTableItemMapDestColumnOptions::MapFieldsByName(const QString &sourceItemName)
 {
     TSourceOptions &source = CurrentSourceOptions();
     auto *dest = TRttiUtil::Cast<TTableDestOptions>(&CurrentDestOptions());
     const TStringList &originNames = source.OriginColumnNames();
     const TStringList &targetNames = dest->GetTableFieldNames();
-    const QList<int> matches = UFieldNameMatch::MatchByName(originNames, targetNames, true);
+    const QList<int> matches = UFieldNameMatch::MatchNames(originNames, targetNames);
+    for (int i = 0; i < matches.size(); ++i)
+        if (matches[i] < 0)
+            throw Exception(QStringLiteral("No field map for %1, and its column \"%2\" matches no column of the "
+                                           "target table %3: it has no column of that name (its columns: %4), "
+                                           "and without a field map the columns go by name only. Give the "
+                                           "column its target in the key \"%5\" (the entry %1=...)")
+                                .arg(sourceItemName, originNames[i], dest->QualifiedTable(),
+                                     targetNames.ToQStringList().join(QStringLiteral(", ")), FieldsMapsKey));
     source.ClearSelectedColumns();
     dest->ClearFields();
     for (int i = 0; i < matches.size(); ++i) {
-        if (matches[i] < 0)
-            continue;
         TDestItemInfo info;
         info.FieldName = targetNames[matches[i]];
         info.DataFormat = QStringLiteral("auto detect");

@@ -175,6 +175,11 @@ std::unique_ptr<TStringList> TTableSourceOptions::GetSelectedColumnNames() const
     return TSourceOptions::GetSelectedColumnNames();
 }
 
+std::unique_ptr<TStringList> TTableSourceOptions::ReaderColumnNames(const TDataReader *) const
+{
+    return GetSelectedColumnNames();
+}
+
 QString TTableSourceOptions::GetSelectFieldsSql() const
 {
     return QStringLiteral("select ") + m_dbHelper->QuoteNames(*GetSelectedColumnNames()) +

@@ -46,6 +46,8 @@ public:
     void ApplySelectedColumns() override;
     // The list as read from the older "UnloadFields" key, else the base's answer.
     std::unique_ptr<TStringList> GetSelectedColumnNames() const override;
+    // Its statement selects the selected columns in their order.
+    std::unique_ptr<TStringList> ReaderColumnNames(const TDataReader *reader) const override;
     // "DB: " + the source connection + ", Table: " + [schema "."] table.
     QString GetSourceText() const override;
     // The trimmed table name, after the trimmed schema and "." when there is a schema.
