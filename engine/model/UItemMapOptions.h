@@ -23,6 +23,10 @@ public:
     // Makes item index current on both sets.
     virtual void ConfigItem(int index) = 0;
     virtual void AfterConvertItem(int index) {}
+    // Whether the map makes the target items it lacks, and the line that tells what the last
+    // ConfigItem made (empty when it made nothing); taking it clears it.
+    virtual bool CreatesTargets() const { return false; }
+    virtual QString TakeCreatedTarget() { return {}; }
 
     TSourceSetOptions *SourceSet() const { return m_sourceSet; }
     TDestSetOptions *DestSet() const { return m_destSet; }

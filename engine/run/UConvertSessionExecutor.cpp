@@ -5,6 +5,7 @@
 #include "engine/model/UConvertSession.h"
 #include "engine/model/UConvertTypeOptions.h"
 #include "engine/model/UConvertTypes.h"
+#include "engine/model/UItemMapOptions.h"
 #include "engine/model/USourceOptions.h"
 #include "engine/model/USourceSetOptions.h"
 #include "engine/run/UBatchOutputer.h"
@@ -142,10 +143,13 @@ void TConvertSessionExecutor::RunItem(int i, TRunTotals &totals)
         ConvertSession->ConfigOne(i);
         name = ConvertSession->ConvertItem()->SourceOptions->GetSourceText();
     } catch (const Exception &e) {
+        // A table made before the set-up failed is in the target all the same.
+        SayCreatedTarget(totals);
         ReportItemFailure(e, QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
         totals.FailedItems.Add(SetUpItemName(i));
         return;
     }
+    SayCreatedTarget(totals);
     const bool copies = ConvertSession->CanConvertCurrent();
     if (copies) {
         try {
@@ -217,17 +221,28 @@ void TConvertSessionExecutor::SayTotals(const TRunTotals &totals, const QString 
     Say(QStringLiteral("End Convert"));
     const int failed = totals.FailedItems.Count();
     m_failedItemCount = failed;
-    if (ItemCount <= 1)
-        return;
-    Say(QStringLiteral("Total ") + QString::number(ItemCount) + QLatin1Char(' ') + word);
-    Say(QStringLiteral("Converted ") + QString::number(totals.Processed) + QLatin1Char(' ') + word);
-    Say(QStringLiteral("Succeeded ") + QString::number(totals.Processed - failed) + QLatin1Char(' ') + word);
-    Say(QStringLiteral("Failed (partly) ") + QString::number(failed) + QLatin1Char(' ') + word);
-    if (failed > 0) {
-        Say(QStringLiteral("Failed (partly) ") + word + QStringLiteral(":"));
-        for (const QString &item : totals.FailedItems)
-            Say(item);
+    if (ItemCount > 1) {
+        Say(QStringLiteral("Total ") + QString::number(ItemCount) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Converted ") + QString::number(totals.Processed) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Succeeded ") + QString::number(totals.Processed - failed) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Failed (partly) ") + QString::number(failed) + QLatin1Char(' ') + word);
+        if (failed > 0) {
+            Say(QStringLiteral("Failed (partly) ") + word + QStringLiteral(":"));
+            for (const QString &item : totals.FailedItems)
+                Say(item);
+        }
     }
+    if (totals.Created > 0 || ConvertSession->ItemMapOptions()->CreatesTargets())
+        Say(QStringLiteral("Created ") + QString::number(totals.Created) + QStringLiteral(" tables"));
+}
+
+void TConvertSessionExecutor::SayCreatedTarget(TRunTotals &totals)
+{
+    const QString created = ConvertSession->ItemMapOptions()->TakeCreatedTarget();
+    if (created.isEmpty())
+        return;
+    ++totals.Created;
+    Say(created);
 }
 
 void TConvertSessionExecutor::Say(const QString &text)

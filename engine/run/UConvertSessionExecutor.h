@@ -50,6 +50,8 @@ private:
         int Total = 0;
         int Unmatched = 0;
         int Processed = 0;
+        // Target tables the run made.
+        int Created = 0;
         TStringList FailedItems;
         TStringList SucceededItems;
     };
@@ -59,6 +61,8 @@ private:
     void RunItem(int i, TRunTotals &totals);
     void FinishOpenSharedTarget(TRunTotals &totals);
     void SayTotals(const TRunTotals &totals, const QString &word);
+    // The line of a target table the last set-up made, counted in the totals.
+    void SayCreatedTarget(TRunTotals &totals);
     // The item's name for the summary while it is set up: the source the set-up had reached.
     QString SetUpItemName(int i) const;
     void Say(const QString &text);

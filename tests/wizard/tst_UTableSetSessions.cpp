@@ -178,6 +178,40 @@ private slots:
         }
     }
 
+    // Each table the run makes is named with its source, and the summary counts them; a run
+    // that finds them made counts none. A misspelt target in TableMaps is made as well, and
+    // said so.
+    void madeTablesAreNamedAndCounted()
+    {
+        const QString path = m_sets->WriteIni(
+            QStringLiteral("made.ula"), QStringLiteral("Load"),
+            {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
+             QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=main"),
+             QStringLiteral("SelectedItems=EMP,DEPT,BONUS,SALGRADE"), QStringLiteral("DestSchema=main"),
+             QStringLiteral("LoadType=Replace"),
+             QStringLiteral("TableMaps=-1;EMP;EMP|-1;DEPT;DEPT_HSTORY|-1;BONUS;To Be Created|-1;SALGRADE;SALGRADE"),
+             QStringLiteral("FieldsMaps=\"EMP=-1;EMPNO;ID;;0|-1;ENAME;NAME;;0|0;NOTE;;;0\"")});
+        for (int run = 1; run <= 2; ++run) {
+            auto session = m_sets->Load(path);
+            int failed = -1;
+            const QStringList lines = m_sets->Run(*session, &failed);
+            QVERIFY2(failed == 0, qPrintable(lines.join('\n')));
+            const QStringList made = lines.filter(QStringLiteral("Created the table "));
+            if (run == 1) {
+                QCOMPARE(made, QStringList({"Created the table main.DEPT_HSTORY for the source table DEPT (the "
+                                            "target schema had no table DEPT_HSTORY)",
+                                            "Created the table main.BONUS for the source table BONUS (the target "
+                                            "schema had no table BONUS)",
+                                            "Created the table main.SALGRADE for the source table SALGRADE (the "
+                                            "target schema had no table SALGRADE)"}));
+                QVERIFY2(lines.contains(QStringLiteral("Created 3 tables")), qPrintable(lines.join('\n')));
+            } else {
+                QCOMPARE(made, QStringList());
+                QVERIFY2(lines.contains(QStringLiteral("Created 0 tables")), qPrintable(lines.join('\n')));
+            }
+        }
+    }
+
     // A made table's indexes run after its item, not again after the items that follow it.
     void indexesRunOnceAfterTheirTable()
     {

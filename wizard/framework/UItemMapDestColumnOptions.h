@@ -24,6 +24,9 @@ public:
     virtual QString ResolveDestItemName(const QString &name) { return name; }
     // Runs after each item: finishes what ResolveDestItemName made.
     virtual void CreateNewDestItems() {}
+    // Whether ResolveDestItemName makes items, and what it made last (taking it clears it).
+    virtual bool CreatesDestItems() const { return false; }
+    virtual QString TakeCreatedDestItem() { return {}; }
     // The destination name of the item at index of the item list.
     virtual QString GetDestItemName(int index) const = 0;
 

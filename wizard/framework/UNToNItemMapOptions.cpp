@@ -124,6 +124,16 @@ void TNToNItemMapOptions::ConfigItem(int n)
     DestColumn().SyncItemFieldMap(sourceName);
 }
 
+bool TNToNItemMapOptions::CreatesTargets() const
+{
+    return DestColumn().CreatesDestItems();
+}
+
+QString TNToNItemMapOptions::TakeCreatedTarget()
+{
+    return DestColumn().TakeCreatedDestItem();
+}
+
 void TNToNItemMapOptions::AfterConvertItem(int index)
 {
     DestColumn().CreateNewDestItems();

@@ -39,6 +39,8 @@ public:
     void ConfigItem(int n) override;
     // Finishes the destination items made for the item (the new tables' indexes).
     void AfterConvertItem(int index) override;
+    bool CreatesTargets() const override;
+    QString TakeCreatedTarget() override;
 
     // The list index of the n-th checked item, from 0; raises when there are fewer.
     int GetOriginIndex(int n) const;

@@ -25,6 +25,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 const QString TableMapsKey = QStringLiteral("TableMaps");
 const QString FieldsMapsKey = QStringLiteral("FieldsMaps");
@@ -143,7 +145,18 @@ QString TTableItemMapDestColumnOptions::ResolveDestItemName(const QString &itemN
                             .arg(name, source.GetItemName(), e.Message()));
     }
     m_newItem = true;
+    // A misspelt name in TableMaps makes a new table while the meant one gets nothing: the
+    // run says which tables it made.
+    const QString qualified = targetSchema.isEmpty() ? created : targetSchema + QLatin1Char('.') + created;
+    m_createdText = QStringLiteral("Created the table %1 for the source table %2 (the target schema had no "
+                                   "table %3)")
+                        .arg(qualified, source.GetItemName(), name);
     return created;
+}
+
+QString TTableItemMapDestColumnOptions::TakeCreatedDestItem()
+{
+    return std::exchange(m_createdText, QString());
 }
 
 void TTableItemMapDestColumnOptions::SyncItemFieldMap(const QString &sourceItemName)

@@ -43,6 +43,9 @@ public:
     // The index statements of a table made for the last item.
     void CreateNewDestItems() override;
     QString GetDestItemName(int index) const override;
+    bool CreatesDestItems() const override { return true; }
+    // "Created the table ... for the source table ..." of the last table made.
+    QString TakeCreatedDestItem() override;
 
     // The select statement of a destination item in the chosen destination schema: its data
     // as "View Data" shows it.
@@ -63,6 +66,7 @@ private:
 
     std::unique_ptr<TStringList> m_fieldsMaps;
     bool m_newItem = false;
+    QString m_createdText;
     std::unique_ptr<TTableCreateHelper> m_createHelper;
     // Made on first use, on the target database object of that time.
     std::unique_ptr<TCreateDestTableCommand> m_createCommand;
