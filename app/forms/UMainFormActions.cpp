@@ -87,11 +87,14 @@ void TMainFormActions::Guarded(const std::function<void()> &command)
 {
     try {
         command();
-    } catch (const EConnectionBusy &refusal) {
-        // Nothing went wrong: the person tries again once the statement has ended.
-        TLog::Global()->Info(refusal.Message());
-        UUserDialogs::ShowMessage(refusal.Message(), mtInformation);
     } catch (const Exception &error) {
+        // A connection busy with a statement is no fault: the person tries again once it has
+        // ended.
+        if (error.Message().startsWith(QLatin1String("The connection is busy: "))) {
+            TLog::Global()->Info(error.Message());
+            UUserDialogs::ShowMessage(error.Message(), mtInformation);
+            return;
+        }
         TApp::HandleException(error);
     }
 }
