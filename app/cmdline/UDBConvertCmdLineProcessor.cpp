@@ -5,6 +5,7 @@
 #include "database/UDBLogonOption.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USqlExecutor.h"
+#include "engine/io/UBadFileNames.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "foundation/UException.h"
 #include "foundation/UFileUtil.h"
@@ -43,6 +44,8 @@ bool TDBConvertCmdLineProcessor::CanReadWhole(const QString &kind, const QString
 
 bool TDBConvertCmdLineProcessor::Execute()
 {
+    // Every session of a workspace is one run: no two of them write into one bad-row file.
+    const UBadFileNames::TRun badFileNames;
     m_sessionFile = ArgumentValue(QStringLiteral("session"));
     m_workspaceFile = ArgumentValue(QStringLiteral("workspace"));
     // A file that is not there, or is a device or a pipe, fails before a logon reads it or

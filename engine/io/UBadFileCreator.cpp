@@ -1,5 +1,6 @@
 #include "engine/io/UBadFileCreator.h"
 
+#include "engine/io/UBadFileNames.h"
 #include "engine/io/UDataReader.h"
 #include "engine/io/UTxtWriter.h"
 #include "foundation/UException.h"
@@ -29,6 +30,7 @@ TBadFileCreator::TBadFileCreator() : m_writer(std::make_unique<TTxtWriter>())
 {
     m_writer->SetEncoding(QStringLiteral("UTF-8 + BOM"));
     m_writer->SetUnbuffered(true);
+    m_writer->SetKeepsPlace(true);
 }
 
 TBadFileCreator::~TBadFileCreator() = default;
@@ -71,6 +73,8 @@ void TBadFileCreator::CreateFile()
         QDir().mkpath(folder);
         FileName = folder + QLatin1Char('/') + QFileInfo(FileName).fileName();
     }
+    // Another item of this run, or another run, may be writing the reader's name.
+    FileName = UBadFileNames::Take(FileName);
     m_writer->SetFileName(FileName);
     m_writer->BeforeWork();
     IsOpen = true;
@@ -170,7 +174,9 @@ void TBadFileCreator::EndCreate()
     if (!HasRecords && !FileName.isEmpty()) {
         if (m_madeThisItem) {
             QFile::remove(FileName);
-        } else if (Failure.isEmpty() && QFileInfo::exists(FileName)) {
+        } else if (Failure.isEmpty() && QFileInfo::exists(FileName) && !UBadFileNames::IsInUse(FileName)) {
+            // A file of the name that an item of this run or another run wrote holds rows
+            // their logs point to; only an earlier run's is kept away as the backup.
             const QString backup = FileName + QStringLiteral(".bak");
             QFile::remove(backup);
             if (!QFile::rename(FileName, backup))

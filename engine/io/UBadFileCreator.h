@@ -2,7 +2,8 @@
 // The bad-row file of one item: the reader's raw values of every row the writer refused
 // (bytes as upper-case hexadecimal), in UTF-8 with byte-order mark, comma-separated and
 // double-quoted. The file is made when the first bad row arrives and removed again when the
-// item rejected nothing. It never
+// item rejected nothing. Its name is the reader's, or that name numbered when another item
+// of the run or another run is writing it (UBadFileNames). It never
 // fails a run by itself: its failures are logged and the first one of the item is kept in
 // Failure, so that the run reports it instead of pointing to a file that lacks rows.
 

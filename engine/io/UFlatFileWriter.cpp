@@ -4,6 +4,7 @@
 #include "foundation/UException.h"
 #include "foundation/UFileUtil.h"
 
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstring>
@@ -27,7 +28,15 @@ void TFlatFileWriter::OpenFile()
     CloseFile();
     EnsureFolder();
     const QString backup = m_fileName + QStringLiteral(".bak");
-    if (QFile::exists(m_fileName)) {
+    if (m_keepsPlace) {
+        // Copied, not renamed: the file stays the one its lock is on. An empty file holds
+        // no older rows, and a backup that does is not replaced by it.
+        if (QFileInfo(m_fileName).size() > 0) {
+            QFile::remove(backup);
+            // A failed copy is not reported, as a failed rename is not.
+            QFile::copy(m_fileName, backup);
+        }
+    } else if (QFile::exists(m_fileName)) {
         QFile::remove(backup);
         // A failed rename is not reported: the old file is then replaced.
         QFile::rename(m_fileName, backup);

@@ -30,6 +30,10 @@ public:
     // process (the bad-row file), and that must end where a write failed, not get the rest
     // of a held-back row when it closes. Set before OpenFile.
     void SetUnbuffered(bool on) { m_unbuffered = on; }
+    // The file keeps its place on the disk, and with it a lock held on it (the bad-row
+    // file): the older content is copied to ".bak" and the file emptied, not renamed away.
+    // Set before OpenFile.
+    void SetKeepsPlace(bool on) { m_keepsPlace = on; }
     // Hands what is buffered to the system, and with sync waits until it is on the disk;
     // raises EInOutError naming the file and the system's reason when that fails.
     void FlushFile(bool sync);
@@ -43,4 +47,5 @@ public:
 private:
     std::unique_ptr<QFile> m_file;
     bool m_unbuffered = false;
+    bool m_keepsPlace = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/run/UConvertSessionExecutor.h"
 
+#include "engine/io/UBadFileNames.h"
 #include "engine/io/UDataReader.h"
 #include "engine/model/UConvertItem.h"
 #include "engine/model/UConvertSession.h"
@@ -44,6 +45,8 @@ void TConvertSessionExecutor::Stop()
 bool TConvertSessionExecutor::Execute()
 {
     m_failedItemCount = 0;
+    // The bad-row files of this run's items, each its own.
+    const UBadFileNames::TRun badFileNames;
     DumpRecent();
     bool result = true;
     try {

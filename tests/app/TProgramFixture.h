@@ -127,9 +127,12 @@ public:
     }
 
     // The bad-row file's lines, without the byte-order mark; none when there is no file.
-    QStringList BadRows(const QString &sourceTable) const
+    QStringList BadRows(const QString &sourceTable) const { return BadRowsOf(BadFilePath(sourceTable)); }
+
+    // The lines of the bad-row file of that path, as BadRows gives them.
+    static QStringList BadRowsOf(const QString &path)
     {
-        QFile file(BadFilePath(sourceTable));
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QString text = QString::fromUtf8(file.readAll());

@@ -187,6 +187,71 @@ private slots:
         QVERIFY(!errors.contains(QStringLiteral("Please see the Bad File")));
     }
 
+    // The query sessions of a workspace all name their bad-row file "_bad.csv": each keeps
+    // its rejected rows in a file of its own, which its log line names. An earlier run's
+    // numbered file is kept as its backup; a file another run holds locked is passed over
+    // and left as it is.
+    void everySessionOfAWorkspaceKeepsItsRejectedRows_data()
+    {
+        QTest::addColumn<bool>("heldByAnotherRun");
+        QTest::newRow("one run") << false;
+        QTest::newRow("another run holds _bad.csv") << true;
+    }
+
+    void everySessionOfAWorkspaceKeepsItsRejectedRows()
+    {
+        QFETCH(bool, heldByAnotherRun);
+        // NAME is NULL in rows 3, 13 and 23: each session's range holds one the target refuses.
+        MakeRowsWithNulls(*m_fixture->Source, 30);
+        QStringList sessions;
+        for (int i = 0; i < 3; ++i)
+            sessions << m_fixture->WriteSessionLines(
+                QStringLiteral("q%1.ulq").arg(i + 1),
+                {QStringLiteral("ConvertType=QueryToTable"), QStringLiteral("SourceType=Query"),
+                 QStringLiteral("DestType=Table"),
+                 QStringLiteral("Sql=select ID, NAME from NUMS where ID > %1 and ID <= %2").arg(i * 10).arg(i * 10 + 10),
+                 QStringLiteral("DestSchema=main"), QStringLiteral("DestTable=NUMS"),
+                 QStringLiteral("DestFields=ID;integer;;|NAME;varchar(20);;"), QStringLiteral("LoadType=Append"),
+                 QStringLiteral("LoadRowsType=All"), QStringLiteral("ErrorsToAllow=0")});
+        m_fixture->WriteText(QStringLiteral("w.txt"), sessions.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        const QString folder = m_fixture->FilePath(QStringLiteral("Documents/Quillmere"));
+        QVERIFY(QDir().mkpath(folder));
+        const auto badFile = [&folder](int number) {
+            return folder + (number == 1 ? QStringLiteral("/_bad.csv") : QStringLiteral("/_bad(%1).csv").arg(number));
+        };
+        m_fixture->WriteText(badFile(2), QStringLiteral("\"99\",\"earlier run\"\r\n"));
+        QProcess holder;
+        if (heldByAnotherRun) {
+            m_fixture->WriteText(badFile(1), QStringLiteral("\"98\",\"other run\"\r\n"));
+            holder.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), badFile(1), QStringLiteral("sh"),
+                                                   QStringLiteral("-c"), QStringLiteral("echo held; exec sleep 60")});
+            QVERIFY(holder.waitForStarted() && holder.waitForReadyRead(10000));
+        }
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("workspace=w.txt"), QStringLiteral("session=") + sessions.first(),
+                                    QStringLiteral("logfile=run.log")});
+        holder.kill();
+        holder.waitForFinished();
+        const QString log = m_fixture->ReadText(QStringLiteral("run.log"));
+        QVERIFY2(result.Finished, qPrintable(log));
+        QCOMPARE(m_fixture->Target->Rows(QStringLiteral("select count(*) from NUMS")),
+                 std::vector<QStringList>{{QStringLiteral("27")}});
+        const int first = heldByAnotherRun ? 2 : 1;
+        qsizetype from = 0;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(BadIds(TProgramFixture::BadRowsOf(badFile(first + i))), QList<int>{i * 10 + 3});
+            // In the sessions' order.
+            const QString named = QStringLiteral("Please see the Bad File: ") + badFile(first + i) + QLatin1Char('.');
+            from = log.indexOf(named, from);
+            QVERIFY2(from >= 0, qPrintable(named + QStringLiteral("\n") + log));
+        }
+        QCOMPARE(BadIds(TProgramFixture::BadRowsOf(badFile(2) + QStringLiteral(".bak"))), QList<int>{99});
+        if (heldByAnotherRun) {
+            QCOMPARE(BadIds(TProgramFixture::BadRowsOf(badFile(1))), QList<int>{98});
+            QVERIFY(!QFile::exists(badFile(1) + QStringLiteral(".bak")));
+        }
+    }
+
     // A scheduler's time limit (SIGTERM) or Ctrl+C (SIGINT) stops the copy as Stop does:
     // the rows so far committed, the bad-row file closed, the totals and "Stopped" logged.
     void stopSignalStopsTheCopyAfterItsRow_data()

@@ -1,8 +1,10 @@
 #include "engine/io/UBadFileCreator.h"
+#include "engine/io/UBadFileNames.h"
 #include "tests/support/TLogCapture.h"
 #include "tests/support/TMemoryReader.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,6 +29,28 @@ void WriteBytes(const QString &fileName, const QByteArray &bytes)
 }
 
 const QByteArray Bom("\xEF\xBB\xBF");
+
+// One item of a run: the reader's rows of these numbers (from 1) rejected.
+QString RunItem(TMemoryReader &reader, const QList<int> &rejected)
+{
+    reader.Open();
+    TBadFileCreator bad;
+    bad.StartCreate();
+    bad.SetDataReader(&reader);
+    for (int row = 1; reader.HasNext(); ++row, reader.Next())
+        if (rejected.contains(row))
+            bad.WriteCurrentRow();
+    bad.EndCreate();
+    return bad.HasRecords ? bad.FileName : QString();
+}
+
+// Another run of the program holding the file under its lock until the process is killed.
+bool HoldLocked(QProcess &holder, const QString &fileName)
+{
+    holder.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), fileName, QStringLiteral("sh"),
+                                           QStringLiteral("-c"), QStringLiteral("echo held; exec sleep 60")});
+    return holder.waitForStarted() && holder.waitForReadyRead(10000) && holder.readLine().trimmed() == "held";
+}
 
 // A reader whose written values differ from its raw ones, as a large-object export does.
 class TExportingReader : public TMemoryReader
@@ -167,6 +191,85 @@ private slots:
         bad.EndCreate();
         QCOMPARE(ReadAll(reader.BadFile + ".bak"), QByteArray("earlier run\r\n"));
         QCOMPARE(ReadAll(reader.BadFile), Bom + "\"7\"\r\n");
+    }
+
+    // Items of one run that share a name each keep their rows: the later ones get the next
+    // free name, an item that rejects nothing leaves the files of the run alone, and an
+    // earlier run's file of a numbered name is kept as its backup, as the base name's is.
+    void itemsOfOneRunSharingANameKeepEachTheirRows()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("orders_bad.csv"));
+        const QString second = dir.filePath(QStringLiteral("orders_bad(2).csv"));
+        const QString third = dir.filePath(QStringLiteral("orders_bad(3).csv"));
+        WriteBytes(second, "earlier run\r\n");
+        TMemoryReader reader({"ID"}, {{"1"}, {"2"}, {"3"}});
+        reader.BadFile = base;
+        {
+            const UBadFileNames::TRun run;
+            QCOMPARE(RunItem(reader, {1}), base);
+            QCOMPARE(RunItem(reader, {}), QString());
+            QCOMPARE(RunItem(reader, {2, 3}), second);
+            QCOMPARE(RunItem(reader, {3}), third);
+        }
+        QCOMPARE(ReadAll(base), Bom + "\"1\"\r\n");
+        QVERIFY(!QFile::exists(base + ".bak"));
+        QCOMPARE(ReadAll(second), Bom + "\"2\"\r\n\"3\"\r\n");
+        QCOMPARE(ReadAll(second + ".bak"), QByteArray("earlier run\r\n"));
+        QCOMPARE(ReadAll(third), Bom + "\"3\"\r\n");
+        // The next run starts from the base name again, keeping this run's file as the backup.
+        const UBadFileNames::TRun next;
+        QCOMPARE(RunItem(reader, {2}), base);
+        QCOMPARE(ReadAll(base + ".bak"), Bom + "\"1\"\r\n");
+    }
+
+    // A file another run holds locked is neither written into nor renamed: a rejecting item
+    // takes the next free name, a clean one leaves the file where it is.
+    void fileAnotherRunHoldsIsNeverTouched()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("_bad.csv"));
+        WriteBytes(base, "the other run's rows\r\n");
+        QProcess holder;
+        QVERIFY(HoldLocked(holder, base));
+        TMemoryReader reader({"ID"}, {{"1"}, {"2"}});
+        reader.BadFile = base;
+        QString written;
+        {
+            const UBadFileNames::TRun run;
+            QCOMPARE(RunItem(reader, {}), QString());
+            written = RunItem(reader, {2});
+            // While this run lasts, another process finds the file it wrote held.
+            QVERIFY(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("--nonblock"), written,
+                                                                QStringLiteral("true")}) != 0);
+        }
+        QCOMPARE(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("--nonblock"), written,
+                                                             QStringLiteral("true")}),
+                 0);
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(written, dir.filePath(QStringLiteral("_bad(2).csv")));
+        QCOMPARE(ReadAll(written), Bom + "\"2\"\r\n");
+        QCOMPARE(ReadAll(base), QByteArray("the other run's rows\r\n"));
+        QVERIFY(!QFile::exists(base + ".bak"));
+    }
+
+    void numberedNames_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("first") << "/d/orders_bad.csv" << 1 << "/d/orders_bad.csv";
+        QTest::newRow("second") << "/d/orders_bad.csv" << 2 << "/d/orders_bad(2).csv";
+        QTest::newRow("query source") << "/d/_bad.csv" << 12 << "/d/_bad(12).csv";
+        QTest::newRow("point in the folder") << "/d.x/a.b_bad.csv" << 3 << "/d.x/a.b_bad(3).csv";
+    }
+    void numberedNames()
+    {
+        QFETCH(QString, base);
+        QFETCH(int, number);
+        QFETCH(QString, numbered);
+        QCOMPARE(UBadFileNames::NumberedName(base, number), numbered);
     }
 
     void unwritablePlaceMovesToDocuments()
