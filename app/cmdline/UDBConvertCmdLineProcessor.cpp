@@ -28,6 +28,12 @@ TStringList ReadTextLines(const QString &fileName)
     lines.SetText(UFileUtil::ReadTextFile(fileName));
     return lines;
 }
+
+QString NothingToRunText()
+{
+    return QStringLiteral("Nothing to run: give one of the arguments workspace, session, source_sql, dest_sql or "
+                          "sql.");
+}
 } // namespace
 
 bool TDBConvertCmdLineProcessor::CanReadWhole(const QString &kind, const QString &fileName)
@@ -63,6 +69,10 @@ bool TDBConvertCmdLineProcessor::Execute()
         return false;
     if (!Logon()) {
         MarkFailed();
+        // The logon comes first, but its failure is not the only thing wrong with a command
+        // line that names nothing to run.
+        if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && sqlFile.isEmpty())
+            LogError(NothingToRunText());
         return false;
     }
     if (!m_workspaceFile.isEmpty()) {
@@ -74,8 +84,7 @@ bool TDBConvertCmdLineProcessor::Execute()
                             : sqlName == QLatin1String("dest_sql") ? QStringLiteral("dest")
                                                                    : QStringLiteral("check"));
     } else {
-        LogError(QStringLiteral("Nothing to run: give one of the arguments workspace, session, source_sql, "
-                                "dest_sql or sql."));
+        LogError(NothingToRunText());
     }
     return true;
 }
@@ -260,10 +269,18 @@ void TDBConvertCmdLineProcessor::RunWorkspace(const QString &workspaceFile)
     // of the name.
     const TStringList lines = ReadTextLines(workspaceFile);
     const bool fromArguments = HasLogonSwitches();
-    for (const QString &line : lines) {
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString &line = lines[i];
         // A stopped run starts no further session.
         if (UStopSignals::Requested())
             break;
+        // A blank line names no session: failing on it would report a night that copied
+        // everything as failed.
+        if (line.trimmed().isEmpty()) {
+            LogInfo(QStringLiteral("workspace file: %1, line %2 is empty and is skipped.")
+                        .arg(workspaceFile, QString::number(i + 1)));
+            continue;
+        }
         // Without logon arguments a session logs on from its own sections, and a side it
         // has none for from the "session" argument's.
         if (!fromArguments) {

@@ -512,6 +512,61 @@ private slots:
                          {it.key() == copiedInto ? QStringLiteral("3") : QStringLiteral("0")}});
     }
 
+    // A blank line, trailing or between names, names no session: it is noted and skipped, so
+    // a night that copied everything is not reported as failed; a name of a missing file
+    // still fails the run.
+    void blankWorkspaceLinesAreSkipped_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("blank lines") << "\r\n\r\n  \t\r\n" << 0
+                                     << QStringList{"[info]\tworkspace file: w.txt, line 2 is empty and is skipped.",
+                                                    "[info]\tworkspace file: w.txt, line 3 is empty and is skipped.",
+                                                    "[info]\tworkspace file: w.txt, line 5 is empty and is skipped."};
+        QTest::newRow("missing file") << "\r\nmissing.uld\r\n" << 1
+                                      << QStringList{"[error]\tsession file: missing.uld not exists."};
+    }
+    void blankWorkspaceLinesAreSkipped()
+    {
+        QFETCH(QString, between);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, logged);
+        m_fixture->MakeTargetTable(QStringLiteral("COPY1"));
+        m_fixture->MakeTargetTable(QStringLiteral("COPY2"));
+        m_fixture->WriteSession(QStringLiteral("first.uld"), QStringLiteral("COPY1"));
+        m_fixture->WriteSession(QStringLiteral("second.uld"), QStringLiteral("COPY2"));
+        m_fixture->WriteText(QStringLiteral("w.txt"), QStringLiteral("first.uld") + between +
+                                                          QStringLiteral("second.uld\r\n\r\n"));
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("workspace=w.txt"), QStringLiteral("session=first.uld"),
+                                    QStringLiteral("logfile=l.log")});
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QCOMPARE(result.ExitCode, exitCode);
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("COPY1")), AllOrders);
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("COPY2")), AllOrders);
+        for (const QString &line : logged)
+            QVERIFY2(log.contains(line + QStringLiteral("\r\n")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("session file:  not exists.")), qPrintable(log));
+    }
+
+    // A log file alone logs nothing on and names nothing to run: both are said, the logon's
+    // line first, as the program logs on before it looks at what runs.
+    void logFileAloneSaysThatNothingRuns()
+    {
+        const TProgramResult result = m_fixture->RunTestKind({QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 1);
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        const qsizetype logon =
+            log.indexOf(QStringLiteral("[error]\tCan not logon Source DB, no cmd params, no ini values.\r\n"));
+        QVERIFY2(logon >= 0, qPrintable(log));
+        QVERIFY2(log.indexOf(QStringLiteral("[error]\tNothing to run: give one of the arguments workspace, session, "
+                                            "source_sql, dest_sql or sql.\r\n"),
+                             logon) > logon,
+                 qPrintable(log));
+        QVERIFY2(result.StdErr.contains(QStringLiteral("Nothing to run")), qPrintable(result.StdErr));
+    }
+
     void nothingToRunIsAnError()
     {
         const TProgramResult result = m_fixture->RunTestKind(
