@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -48,22 +49,81 @@ QByteArray EncodeForFile(const QString &text, const QString &fileName)
 
 } // namespace
 
-QString UFileUtil::DecodeText(const QByteArray &content)
+UFileUtil::TTextEncoding UFileUtil::TextEncodingOf(const QByteArray &content)
 {
     if (content.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(content.mid(3));
+        return TTextEncoding::Utf8Bom;
     if (content.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(content.mid(2));
+        return TTextEncoding::Utf16LE;
     if (content.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(content.mid(2));
+        return TTextEncoding::Utf16BE;
     // Editors and tools write UTF-8 without a mark, and the program's own UTF-8 files carry
     // none either; text in the code page almost never forms valid UTF-8, so that test tells
     // the two apart where the code page alone would turn every non-ASCII character wrong.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(content);
-    if (!utf8.hasError())
-        return asUtf8;
-    return UAnsiCodec::Decode(content);
+    // The decoder only decodes when its result is taken.
+    [[maybe_unused]] const QString decoded = utf8.decode(content);
+    return utf8.hasError() ? TTextEncoding::Ansi : TTextEncoding::Utf8;
+}
+
+QByteArray UFileUtil::ByteOrderMark(TTextEncoding encoding)
+{
+    switch (encoding) {
+    case TTextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case TTextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE", 2);
+    case TTextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF", 2);
+    case TTextEncoding::Utf8:
+    case TTextEncoding::Ansi:
+        break;
+    }
+    return QByteArray();
+}
+
+QString UFileUtil::DecodeAs(TTextEncoding encoding, const QByteArray &bytes)
+{
+    switch (encoding) {
+    case TTextEncoding::Ansi:
+        return UAnsiCodec::Decode(bytes);
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: {
+        QStringDecoder decoder(encoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(bytes);
+    }
+    case TTextEncoding::Utf8:
+    case TTextEncoding::Utf8Bom:
+        break;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QByteArray UFileUtil::EncodeAs(TTextEncoding encoding, const QString &text)
+{
+    switch (encoding) {
+    case TTextEncoding::Ansi:
+        return UAnsiCodec::Encode(text);
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: {
+        QStringEncoder encoder(encoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        return encoder.encode(text);
+    }
+    case TTextEncoding::Utf8:
+    case TTextEncoding::Utf8Bom:
+        break;
+    }
+    return text.toUtf8();
+}
+
+QString UFileUtil::DecodeText(const QByteArray &content)
+{
+    const TTextEncoding encoding = TextEncodingOf(content);
+    return DecodeAs(encoding, content.mid(ByteOrderMark(encoding).size()));
 }
 
 bool UFileUtil::WriteWhole(QFile &file, const QByteArray &bytes)

@@ -50,6 +50,22 @@ QString ReadTextFile(const QString &fileName);
 // when the bytes are valid UTF-8, else the "ANSI" code page.
 QString DecodeText(const QByteArray &content);
 
+// The one reading of every text file's encoding, which DecodeText and the ini files share.
+enum class TTextEncoding
+{
+    Utf8,
+    Utf8Bom,
+    Utf16LE,
+    Utf16BE,
+    Ansi
+};
+TTextEncoding TextEncodingOf(const QByteArray &content);
+// The mark a file of the encoding begins with; empty for those without one.
+QByteArray ByteOrderMark(TTextEncoding encoding);
+// Bytes without the mark. A mark inside the text is a character like any other.
+QString DecodeAs(TTextEncoding encoding, const QByteArray &bytes);
+QByteArray EncodeAs(TTextEncoding encoding, const QString &text);
+
 // Files read whole (session, workspace, SQL, ini and text files) are regular files of at
 // most this size: far above any real one, and a device or a pipe given as a file name can
 // neither exhaust the memory nor block the program.

@@ -8,13 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <climits>
 
 namespace {
-const QByteArray Utf16LeBom("\xFF\xFE", 2);
-const QByteArray Utf8Bom("\xEF\xBB\xBF", 3);
+using UFileUtil::TTextEncoding;
 
 // The profile functions' idea of white space: the C blanks plus the old end-of-file mark.
 bool IsProfileBlank(QChar c)
@@ -110,28 +107,22 @@ void TMyIniFile::Load()
         m_readError = e.Message();
         return;
     }
-    m_utf16 = content.startsWith(Utf16LeBom);
-    if (m_utf16)
-        content.remove(0, Utf16LeBom.size());
-    m_utf8Bom = !m_utf16 && content.startsWith(Utf8Bom);
-    if (m_utf8Bom)
-        content.remove(0, Utf8Bom.size());
-    // Without a mark, bytes that are not UTF-8 come from a file made on Windows in its code
-    // page, and are read and written back in it.
-    if (!m_utf16 && !m_utf8Bom) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        // The decoder only decodes when its result is taken.
-        [[maybe_unused]] const QString decoded = utf8.decode(content);
-        m_ansi = utf8.hasError();
-    }
+    // By the mark first, as every text file of the program is read; without a mark, bytes
+    // that are not UTF-8 come from a file made on Windows in its code page, and are read
+    // and written back in it.
+    m_encoding = UFileUtil::TextEncodingOf(content);
+    content.remove(0, UFileUtil::ByteOrderMark(m_encoding).size());
+    const bool utf16 = m_encoding == TTextEncoding::Utf16LE || m_encoding == TTextEncoding::Utf16BE;
+    const bool bigEndian = m_encoding == TTextEncoding::Utf16BE;
 
     // Lines end at LF, CR LF or a lone CR; in UTF-16 only whole code units count.
-    const qsizetype unit = m_utf16 ? 2 : 1;
+    const qsizetype unit = utf16 ? 2 : 1;
     const auto codeAt = [&](qsizetype i) -> char16_t {
-        if (!m_utf16)
+        if (!utf16)
             return static_cast<unsigned char>(content.at(i));
-        return static_cast<char16_t>(static_cast<unsigned char>(content.at(i))
-                                     | (static_cast<unsigned char>(content.at(i + 1)) << 8));
+        const auto first = static_cast<unsigned char>(content.at(i));
+        const auto second = static_cast<unsigned char>(content.at(i + 1));
+        return static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
     };
     const qsizetype whole = content.size() - content.size() % unit;
     qsizetype start = 0;
@@ -165,24 +156,12 @@ void TMyIniFile::AddLine(const QByteArray &bytes, const QByteArray &ending)
 
 QString TMyIniFile::Decode(const QByteArray &bytes) const
 {
-    if (m_ansi)
-        return UAnsiCodec::Decode(bytes);
-    if (!m_utf16)
-        return QString::fromUtf8(bytes);
-    // A byte-order mark inside the file is text like any other character.
-    QStringDecoder decoder(QStringConverter::Utf16LE,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    return UFileUtil::DecodeAs(m_encoding, bytes);
 }
 
 QByteArray TMyIniFile::Encode(const QString &text) const
 {
-    if (m_ansi)
-        return UAnsiCodec::Encode(text);
-    if (!m_utf16)
-        return text.toUtf8();
-    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
-    return encoder.encode(text);
+    return UFileUtil::EncodeAs(m_encoding, text);
 }
 
 QByteArray TMyIniFile::LineBreak() const { return Encode(QStringLiteral("\r\n")); }
@@ -349,7 +328,7 @@ bool TMyIniFile::ValueExists(const QString &section, const QString &key) const
 void TMyIniFile::CheckStorable(const QString &what, const QString &text, const QString &section,
                                const QString &key) const
 {
-    if (!m_ansi || UAnsiCodec::CanEncode(text))
+    if (m_encoding != TTextEncoding::Ansi || UAnsiCodec::CanEncode(text))
         return;
     throw EArgumentError(QStringLiteral("Cannot write key \"%1\" of section \"%2\" to \"%3\": the %4 holds "
                                         "characters that the code page %5 cannot store")
@@ -458,10 +437,7 @@ void TMyIniFile::UpdateFile()
         throw EInOutError(QStringLiteral("Cannot save ini file \"%1\": it could not be read (%2)")
                               .arg(m_fileName, m_readError));
     QByteArray content;
-    if (m_utf16)
-        content += Utf16LeBom;
-    else if (m_utf8Bom)
-        content += Utf8Bom;
+    content += UFileUtil::ByteOrderMark(m_encoding);
     for (const Line &line : m_lines) {
         content += line.bytes;
         content += line.ending;

@@ -13,13 +13,15 @@
 //   file as it was;
 // - a write rewrites only its key's line, or adds the key after the last line of its section,
 //   or adds the section at the end of the file; every other byte is written back as read;
-// - a file starting with the UTF-16LE byte-order mark stays UTF-16LE, one starting with the
-//   UTF-8 byte-order mark stays UTF-8 with it (editors write it); a file without a mark whose
+// - the encoding is read as every text file's is (UFileUtil::TextEncodingOf): a file starting
+//   with the UTF-16LE or UTF-16BE byte-order mark stays in it, one starting with the UTF-8
+//   byte-order mark stays UTF-8 with it (editors write it); a file without a mark whose
 //   bytes are not valid UTF-8 was made in the "ANSI" code page of UAnsiCodec and stays in it;
 //   any other file, and every new one, is UTF-8 without a mark. New lines end in CR LF;
 // - only a regular file of at most 64 MB is read (UFileUtil::ReadInputFile); any other
 //   reads as empty and is never replaced, like a file that can not be read.
 
+#include "foundation/UFileUtil.h"
 #include "foundation/UObject.h"
 
 #include <QByteArray>
@@ -131,11 +133,8 @@ private:
 
     QString m_fileName;
     QString m_readError;
-    bool m_utf16 = false;
-    // The file began with the UTF-8 byte-order mark: read and written as UTF-8 with it.
-    bool m_utf8Bom = false;
-    // The file's bytes were not UTF-8: read and written in the "ANSI" code page.
-    bool m_ansi = false;
+    // As the file was read, it is written back; a new file is UTF-8 without a mark.
+    UFileUtil::TTextEncoding m_encoding = UFileUtil::TTextEncoding::Utf8;
     bool m_modified = false;
     bool m_ownerOnly = false;
     std::vector<Line> m_lines;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMap>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <unistd.h>
 
@@ -510,6 +511,34 @@ private slots:
             QCOMPARE(it.value()->Rows(QStringLiteral("select count(*) from ORDERS_COPY")),
                      std::vector<QStringList>{
                          {it.key() == copiedInto ? QStringLiteral("3") : QStringLiteral("0")}});
+    }
+
+    // Windows tools save session files in UTF-16 of either byte order, with the mark: the
+    // run reads them by it, logons included.
+    void sessionFileIsReadByItsMark_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("UTF-16 little-endian") << QByteArray("\xFF\xFE", 2) << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF", 2) << int(QStringConverter::Utf16BE);
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF") << int(QStringConverter::Utf8);
+    }
+    void sessionFileIsReadByItsMark()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(int, encoding);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        const QString path = m_fixture->WriteSession(QStringLiteral("s.uld"), QStringLiteral("ORDERS_COPY"));
+        const QString text = m_fixture->ReadText(QStringLiteral("s.uld"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QStringEncoder encoder(static_cast<QStringConverter::Encoding>(encoding));
+        file.write(mark + QByteArray(encoder.encode(text)));
+        file.close();
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QVERIFY2(result.ExitCode == 0, qPrintable(result.StdErr));
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")), AllOrders);
     }
 
     // A blank line, trailing or between names, names no session: it is noted and skipped, so

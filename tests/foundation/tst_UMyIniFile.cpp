@@ -33,11 +33,6 @@ void WriteBytes(const QString &fileName, const QByteArray &bytes)
 
 QList<QByteArray> CrLfLines(const QByteArray &bytes) { return bytes.split('\n'); }
 
-QByteArray Utf16Le(const QString &text)
-{
-    QStringEncoder encoder(QStringConverter::Utf16LE);
-    return encoder.encode(text);
-}
 } // namespace
 
 class TestMyIniFile : public QObject
@@ -274,17 +269,31 @@ private slots:
         QCOMPARE(ReadBytes(path), after);
     }
 
-    void utf16LeFileStaysUtf16Le()
+    // A file is read by its mark, whichever order its UTF-16 bytes are in, and written back
+    // in that order; line breaks are whole code units (CR of one order is no byte of LF).
+    void utf16FileStaysInItsByteOrder_data()
     {
+        QTest::addColumn<bool>("bigEndian");
+        QTest::newRow("little-endian") << false;
+        QTest::newRow("big-endian") << true;
+    }
+    void utf16FileStaysInItsByteOrder()
+    {
+        QFETCH(bool, bigEndian);
         const QString path = m_dir.filePath(QStringLiteral("wide.ini"));
-        const QByteArray bom("\xFF\xFE", 2);
-        WriteBytes(path, bom + Utf16Le(QString::fromUtf8("[S]\r\nName=Ωmega\r\n")));
+        const QByteArray bom = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        const auto encode = [bigEndian](const QString &text) {
+            QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+            return QByteArray(encoder.encode(text));
+        };
+        WriteBytes(path, bom + encode(QString::fromUtf8("[S]\r\nName=Ωmega\r\n\u0A0D=x\r\n")));
         TMyIniFile ini(path);
         QCOMPARE(ini.ReadString(QStringLiteral("s"), QStringLiteral("name"), QString()), QString::fromUtf8("Ωmega"));
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("\u0A0D"), QString()), QStringLiteral("x"));
         ini.WriteString(QStringLiteral("S"), QStringLiteral("Name"), QString::fromUtf8("Ψ"));
         ini.WriteString(QStringLiteral("S"), QStringLiteral("Other"), QStringLiteral("1"));
         ini.UpdateFile();
-        QCOMPARE(ReadBytes(path), bom + Utf16Le(QString::fromUtf8("[S]\r\nName=Ψ\r\nOther=1\r\n")));
+        QCOMPARE(ReadBytes(path), bom + encode(QString::fromUtf8("[S]\r\nName=Ψ\r\n\u0A0D=x\r\nOther=1\r\n")));
     }
 
     void listsAndRemovesSectionsAndKeys()
