@@ -407,9 +407,13 @@ TSessionFileRun TConvertSessionObjectFactory::NewSessionFileRun(const QString &s
         TMyIniFile::ReadExisting(QFileInfo(sessionFile).absoluteFilePath());
     std::unique_ptr<TConvertTypeOptions> typeOptions = TypeOptionsOf(sessionFile, *file);
     CheckSessionFile(sessionFile, *file, typeOptions->ConvertType);
+    // The kind the session is made for; its model then holds the key's text as written.
+    const QString taken = typeOptions->ConvertType;
     TSessionFileRun run;
     run.Session = LoadedSession(sessionFile, *file, std::move(typeOptions));
     run.Warnings = run.Session->UnknownKeyWarnings(*file, sessionFile);
+    if (const QString warning = ConvertTypeWarning(sessionFile, *file, taken); !warning.isEmpty())
+        run.Warnings.prepend(warning);
     run.Outputer = NewOutputer(sessionFile, logFile);
     run.Executor = NewSessionExecutor(sessionFile);
     return run;
@@ -439,6 +443,35 @@ void TConvertSessionObjectFactory::CheckSessionFile(const QString &fileName, con
             QStringLiteral("Unknown ConvertType in the session file %1: \"%2\"").arg(fileName, convertType));
     if (!file.SectionExists(section))
         throw Exception(QStringLiteral("The session file %1 has no [%2] section").arg(fileName, section));
+}
+
+QString TConvertSessionObjectFactory::ConvertTypeWarning(const QString &fileName, const TMyIniFile &file,
+                                                        const QString &taken) const
+{
+    const QString section = TConvertTypeOptions::GetSessionSection(file);
+    if (section.isEmpty())
+        return QString();
+    const QString written = file.ReadString(section, QStringLiteral("ConvertType"), QString());
+    const QString extension = FileExtension(fileName);
+    const QString byExtension = GetConvertTypeByExt(extension);
+    // A misspelt kind, or one the file's extension is not, would run as a kind the user did
+    // not write without a word.
+    if (written.isEmpty() || byExtension.isEmpty() || (written == byExtension && taken == byExtension))
+        return QString();
+    QStringList values;
+    bool known = false;
+    for (int i = 0; i < m_convertTypes.Count(); ++i) {
+        values << QStringLiteral("%1 (%2)").arg(m_convertTypes.ValueFromIndex(i), m_convertTypes.Names(i));
+        known = known || m_convertTypes.ValueFromIndex(i) == written;
+    }
+    const QString takes = taken == byExtension
+                              ? QStringLiteral("the run takes %1, the kind the extension gives").arg(taken)
+                              : QStringLiteral("the run takes %1; the extension gives %2").arg(taken, byExtension);
+    return QStringLiteral("The key \"ConvertType\" of the section \"%1\" of %2 is \"%3\", %4; %5. The values are %6.")
+        .arg(section, fileName, written,
+             known ? QStringLiteral("which is not the kind of a %1 file").arg(extension)
+                   : QStringLiteral("which is no kind of session"),
+             takes, values.join(QStringLiteral(", ")));
 }
 
 std::unique_ptr<TConvertTypeOptions> TConvertSessionObjectFactory::TypeOptionsOf(const QString &fileName,

@@ -234,6 +234,9 @@ private:
     // In each, file is fileName read.
     std::unique_ptr<TConvertTypeOptions> TypeOptionsOf(const QString &fileName, const TMyIniFile &file) const;
     void CheckSessionFile(const QString &fileName, const TMyIniFile &file, const QString &convertType) const;
+    // Empty unless the file's ConvertType is not the kind its extension gives: then the warning
+    // names the key, the value, the kind the run takes and the values there are.
+    QString ConvertTypeWarning(const QString &fileName, const TMyIniFile &file, const QString &taken) const;
     std::unique_ptr<TConvertSession> LoadedSession(const QString &fileName, const TMyIniFile &file,
                                                    std::unique_ptr<TConvertTypeOptions> typeOptions);
     static QString LookUpClass(const std::map<QString, TStringList> &registry, const QString &type,

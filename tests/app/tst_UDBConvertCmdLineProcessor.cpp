@@ -96,6 +96,40 @@ private slots:
         QVERIFY2(log.contains(warning), qPrintable(log));
     }
 
+    // A ConvertType that is misspelt, or the kind of another extension, is warned of as an
+    // unknown key is: the run takes the kind the extension gives.
+    void convertTypeOfNoKindOrAnotherIsWarnedOf_data()
+    {
+        QTest::addColumn<QString>("convertType");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("misspelt") << "TableToTabel"
+                                  << "which is no kind of session";
+        QTest::newRow("another extension's") << "QueryToTable"
+                                             << "which is not the kind of a .uld file";
+    }
+    void convertTypeOfNoKindOrAnotherIsWarnedOf()
+    {
+        QFETCH(QString, convertType);
+        QFETCH(QString, why);
+        m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
+        // The kind's ends left out, as a hand-written file may.
+        const QStringList lines = QStringList{QStringLiteral("ConvertType=") + convertType} +
+                                  TProgramFixture::TableSessionLines(QStringLiteral("ORDERS_COPY")).mid(3);
+        m_fixture->WriteSessionLines(QStringLiteral("s.uld"), lines);
+        const TProgramResult result =
+            m_fixture->RunTestKind({QStringLiteral("session=s.uld"), QStringLiteral("logfile=l.log")});
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(m_fixture->TargetRows(QStringLiteral("ORDERS_COPY")), AllOrders);
+        const QString warning =
+            QStringLiteral("[warn]\tThe key \"ConvertType\" of the section \"Load\" of s.uld is \"%1\", %2; the run "
+                           "takes TableToTable, the kind the extension gives. The values are TableToTable (.uld), "
+                           "QueryToTable (.ulq), TableSetToTable (.uls), TableSetToTableSet (.ula).")
+                .arg(convertType, why);
+        QVERIFY2(result.StdErr.contains(warning), qPrintable(result.StdErr));
+        const QString log = m_fixture->ReadText(QStringLiteral("l.log"));
+        QVERIFY2(log.contains(warning), qPrintable(log));
+    }
+
     void everyLogLineHasTheTimestampAndLineEnd()
     {
         m_fixture->MakeTargetTable(QStringLiteral("ORDERS_COPY"));
