@@ -89,7 +89,10 @@ bool TDBLogon::LoginFromIni(const QString &fileName, const QString &section)
     CloseQuietly();
     m_logonOption->LoadFromIniFile(fileName, section);
     m_logonOption->ApplyTo(*m_connection, m_sshConnection.get());
-    const QString failure = QStringLiteral("Can not via ini login database ") + m_connection->Database;
+    QString failure = QStringLiteral("Can not via ini login database ") + m_connection->Database;
+    // An empty name points nowhere: the message says where the name was looked for.
+    if (m_connection->Database.trimmed().isEmpty())
+        failure += QStringLiteral(". The section \"%1\" of %2 holds no database").arg(section, fileName);
     if (m_logonOption->UseSSH) {
         try {
             OpenTunnel(*m_logonOption, *m_connection, *m_sshConnection);

@@ -167,6 +167,24 @@ private slots:
         QVERIFY(!QFile::exists(missing));
     }
 
+    // A section without a database name gives a message naming nothing: it names the
+    // section and the file that held no name.
+    void emptyDatabaseNameNamesTheSectionAndFile()
+    {
+        const QString fileName = SessionFile(QString());
+        TDBLogon logon(QStringLiteral("Sqlite"));
+        try {
+            logon.LoginFromIni(fileName, QStringLiteral("SourceDB"));
+            QFAIL("a logon without a database name succeeded");
+        } catch (const EDatabaseError &error) {
+            const QString expected = QStringLiteral("Can not via ini login database . The section \"SourceDB\" of %1 "
+                                                    "holds no database. ")
+                                         .arg(fileName);
+            QVERIFY2(error.Message().startsWith(expected), qPrintable(error.Message()));
+        }
+        QVERIFY(!logon.IsConnected());
+    }
+
     void commandLineLogonMakesNoForm()
     {
         TFakeLogonForm::RegisterFor(QStringLiteral("USqliteLogonForm.TSqliteLogonForm"));
