@@ -31,7 +31,9 @@ QString TimeoutText(const QUrl &url, int timeoutMs)
 }
 
 // Every request ends in `done` exactly once, unless `context` has gone, and the reply is
-// always released. A request still running when its context ends is aborted.
+// always released. A request still running when its context ends is aborted. `done` is
+// called from the event loop after the request's connection is given up, never from
+// inside the reply's own signals.
 void Track(QNetworkReply *reply, QObject *context, qint64 maxBodyBytes, int timeoutMs,
            UWebUtil::TWebReplyHandler done)
 {
@@ -108,7 +110,17 @@ void Track(QNetworkReply *reply, QObject *context, qint64 maxBodyBytes, int time
                                ? QStringLiteral("No answer from ") + reply->url().host() + QLatin1Char('.')
                                : reply->errorString();
         }
-        done(result);
+        // An abort announces the end before it closes the connection, and the caller's
+        // handler may run a loop of its own (a message box): it hears of the end only once
+        // the abort is through, so that nothing is read on while it shows it.
+        QObject *receiver = hasContext ? guard.data() : QCoreApplication::instance();
+        QMetaObject::invokeMethod(
+            receiver,
+            [guard, hasContext, done, result] {
+                if (!hasContext || !guard.isNull())
+                    done(result);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -10,9 +10,37 @@
 #include "tests/support/THttpTestServer.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QFile>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
+
+namespace {
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE));
+}
+
+// The most the system keeps in a loopback connection's buffers: the receiving socket's and
+// the sending one's, plus the write-ahead the test server allows itself.
+qint64 SystemSocketBuffers()
+{
+    qint64 total = 1 << 20;
+    for (const char *name : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
+        QFile file(QString::fromLatin1(name));
+        if (file.open(QIODevice::ReadOnly))
+            total += file.readAll().simplified().split(' ').value(2).toLongLong();
+    }
+    return total;
+}
+} // namespace
 
 class TestExceptionReport : public QObject
 {
@@ -315,6 +343,50 @@ private slots:
                                 "it was not read.")
                      .arg(UExceptionReport::MaxReplyBytes));
         QVERIFY2(server.SentBytes < 64 * 1024 * 1024, qPrintable(QString::number(server.SentBytes)));
+    }
+
+    // Past the limit the connection is closed before the caller hears of it: the report
+    // window shows the failure in a message box, whose own event loop runs inside the
+    // answer's handler, and the flood of an endless server must not go on meanwhile. What
+    // the server passed on is then the limit, one read buffer and what the two sockets'
+    // system buffers hold, and the program's memory stays where it was.
+    void refusedAnswerIsReadNoFurther()
+    {
+        THttpTestServer server;
+        QVERIFY(server.IsListening());
+        server.Responder = server.EndlessBody();
+        TStringList fields;
+        fields.SetValues(QStringLiteral("msg"), QStringLiteral("x"));
+        QObject context;
+        QString error;
+        bool called = false;
+        qint64 sentWhileShown = -1;
+        int closedWhileShown = -1;
+        const qint64 residentBefore = ResidentBytes();
+        UExceptionReport::Send(
+            server.BaseUrl() + QStringLiteral("report_exception.php"), fields, &context,
+            [&](const QString &, const QString &failure) {
+                called = true;
+                error = failure;
+                // As a message box would: its loop serves every event while it is up.
+                QEventLoop shown;
+                QTimer::singleShot(2000, &shown, &QEventLoop::quit);
+                shown.exec();
+                sentWhileShown = server.SentBytes;
+                closedWhileShown = server.ClosedConnections;
+            },
+            60000);
+        QVERIFY(QTest::qWaitFor([&] { return sentWhileShown >= 0; }, 30000));
+        QVERIFY(called);
+        QVERIFY2(error.contains(QStringLiteral("it was not read")), qPrintable(error));
+        QCOMPARE(closedWhileShown, 1);
+        const qint64 allowed = UExceptionReport::MaxReplyBytes + 64 * 1024 + SystemSocketBuffers();
+        QVERIFY2(sentWhileShown <= allowed,
+                 qPrintable(QStringLiteral("%1 > %2").arg(sentWhileShown).arg(allowed)));
+        QTest::qWait(1000);
+        QCOMPARE(server.SentBytes, sentWhileShown);
+        QVERIFY2(ResidentBytes() - residentBefore < 32 * 1024 * 1024,
+                 qPrintable(QString::number(ResidentBytes() - residentBefore)));
     }
 
     // A redirect would carry the whole report elsewhere: to another host, or into the clear.

@@ -74,10 +74,13 @@ public:
                 }
             };
             connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+            connect(socket, &QTcpSocket::disconnected, this, [this] { ++ClosedConnections; });
             fill();
         };
     }
     qint64 SentBytes = 0;
+    // Connections of EndlessBody that the client closed.
+    int ClosedConnections = 0;
 
     // A Responder that sends every request on to another address.
     static std::function<void(QTcpSocket *, const THttpRequest &)> Redirect(const QByteArray &location,
