@@ -74,6 +74,8 @@ void TBadFileCreator::CreateFile()
         FileName = folder + QLatin1Char('/') + QFileInfo(FileName).fileName();
     }
     // Another item of this run, or another run, may be writing the reader's name.
+    if (!UBadFileNames::IsRunning())
+        m_ownRun = std::make_unique<UBadFileNames::TRun>();
     FileName = UBadFileNames::Take(FileName);
     m_writer->SetFileName(FileName);
     m_writer->BeforeWork();
@@ -186,4 +188,5 @@ void TBadFileCreator::EndCreate()
     }
     m_madeThisItem = false;
     m_unsynced = false;
+    m_ownRun.reset();
 }

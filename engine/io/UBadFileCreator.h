@@ -7,6 +7,7 @@
 // fails a run by itself: its failures are logged and the first one of the item is kept in
 // Failure, so that the run reports it instead of pointing to a file that lacks rows.
 
+#include "engine/io/UBadFileNames.h"
 #include "foundation/UObject.h"
 
 #include <QString>
@@ -67,4 +68,6 @@ private:
     bool m_madeThisItem = false;
     // Rows written since the last Sync.
     bool m_unsynced = false;
+    // An item converted outside a run is a run of its own, from its file's making to its end.
+    std::unique_ptr<UBadFileNames::TRun> m_ownRun;
 };

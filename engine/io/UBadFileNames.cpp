@@ -82,6 +82,12 @@ UBadFileNames::TRun::~TRun()
         Names().Taken.clear();
 }
 
+bool UBadFileNames::IsRunning()
+{
+    const QMutexLocker lock(&Names().Mutex);
+    return Names().RunDepth > 0;
+}
+
 QString UBadFileNames::NumberedName(const QString &baseName, int number)
 {
     if (number <= 1)

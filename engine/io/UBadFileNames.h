@@ -24,6 +24,9 @@ public:
     TRun &operator=(const TRun &) = delete;
 };
 
+// True while a TRun lives.
+bool IsRunning();
+
 // "folder/orders_bad.csv" with the number 2 gives "folder/orders_bad(2).csv"; 1 gives the
 // name itself.
 QString NumberedName(const QString &baseName, int number);
