@@ -11,9 +11,9 @@
 #include "wizard/forms/framework/UConvertWizard.h"
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/UGridCells.h"
+#include "wizard/forms/framework/USessionSaveDlg.h"
 #include "wizard/forms/framework/UWizardDlg.h"
 #include "wizard/forms/pages/UConvertWizards.h"
-#include "wizard/forms/pages/USessionSaveDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,6 +3,9 @@
 // headers only in the one library that stands in for it. The build's link lines would let a
 // stray include through as long as some library above happens to be linked; this keeps the
 // layers as drawn. Each library also registers its classes by name in one unit only.
+//
+// A library whose folders stand in an order of their own has an entry for each of those
+// rooms, named "<library>/<room>": a room includes only the rooms below it, as a library does.
 
 #include "tests/support/TTestFiles.h"
 
@@ -41,7 +44,13 @@ const QList<TLibrary> &Libraries()
         {"qm_engine", "engine", {"qm_database"}, false, {}},
         {"qm_engine_forms", "engine/forms", {"qm_engine", "qm_foundation_forms"}, true, {}},
         {"qm_wizard", "wizard", {"qm_engine"}, false, {}},
-        {"qm_wizard_forms", "wizard/forms", {"qm_wizard", "qm_engine_forms", "qm_database_forms"}, true, {}},
+        // The copy wizard's windows: the framework (bases, host, view configuration), the
+        // parts' forms on it, the wizards and their pages on both, the registration on top.
+        {"qm_wizard_forms/framework", "wizard/forms/framework", {"qm_wizard", "qm_engine_forms", "qm_database_forms"},
+         true, {}},
+        {"qm_wizard_forms/parts", "wizard/forms/parts", {"qm_wizard_forms/framework"}, true, {}},
+        {"qm_wizard_forms/pages", "wizard/forms/pages", {"qm_wizard_forms/parts"}, true, {}},
+        {"qm_wizard_forms", "wizard/forms", {"qm_wizard_forms/pages"}, true, {}},
         {"qm_app_tasks", "app/tasks", {"qm_foundation"}, false, {}},
         {"qm_app_tasks_forms", "app/tasks/forms", {"qm_app_tasks", "qm_foundation_forms"}, true, {}},
         {"qm_app", "app", {"qm_wizard", "qm_app_tasks"}, false, {}},
@@ -145,8 +154,15 @@ QStringList Breaches(const QString &root, const QSet<QString> &widgetsHeaders)
     return found;
 }
 
+// The library a room belongs to; a library is its own.
+QString LibraryOfRoom(const QString &name)
+{
+    return name.section(QLatin1Char('/'), 0, 0);
+}
+
 // The files of each library that register classes by name, the registries' own code aside:
-// a newcomer following a registered name finds every line of a library in one unit.
+// a newcomer following a registered name finds every line of a library in one unit, whatever
+// room of it the unit stands in.
 QHash<QString, QStringList> RegisteringFiles(const QString &root)
 {
     static const QRegularExpression registration(QStringLiteral(
@@ -172,9 +188,9 @@ QHash<QString, QStringList> RegisteringFiles(const QString &root)
                 continue;
             QFile file(root + QLatin1Char('/') + path);
             if (!file.open(QIODevice::ReadOnly))
-                found[library.Name] << path + QStringLiteral(" (cannot be read)");
+                found[LibraryOfRoom(library.Name)] << path + QStringLiteral(" (cannot be read)");
             else if (registration.match(QString::fromUtf8(file.readAll())).hasMatch())
-                found[library.Name] << path;
+                found[LibraryOfRoom(library.Name)] << path;
         }
     }
     for (QStringList &paths : found)
@@ -250,6 +266,9 @@ private slots:
         QTest::newRow("one unit in each of two libraries")
             << QStringList{"wizard/UWizardClassInit.cpp", "wizard/forms/UWizardFormsClassInit.cpp"}
             << QStringList();
+        QTest::newRow("two rooms of one library")
+            << QStringList{"wizard/forms/pages/UPagesInit.cpp", "wizard/forms/UWizardFormsClassInit.cpp"}
+            << QStringList{"qm_wizard_forms: wizard/forms/UWizardFormsClassInit.cpp, wizard/forms/pages/UPagesInit.cpp"};
         QTest::newRow("the registries' own code")
             << QStringList{"engine/UEngineClassInit.cpp", "engine/model/UConvertSessionObjectFactory.cpp",
                            "engine/model/UFrameworkClassRegistrar.h"}
@@ -308,6 +327,25 @@ private slots:
             << QByteArray("#include \"app/tasks/UTask.h\"\n#include \"foundation/forms/UDialogs.h\"\n") << 0;
         QTest::newRow("tasks include the app above them")
             << "app/tasks/UTask.cpp" << QByteArray("#include \"app/UApp.h\"\n") << 1;
+        QTest::newRow("the wizard's framework includes a page")
+            << "wizard/forms/framework/UHost.cpp" << QByteArray("#include \"wizard/forms/pages/UPage.h\"\n") << 1;
+        QTest::newRow("the wizard's framework includes a part's form")
+            << "wizard/forms/framework/UHost.cpp" << QByteArray("#include \"wizard/forms/parts/UPartForm.h\"\n")
+            << 1;
+        QTest::newRow("a part's form includes a page")
+            << "wizard/forms/parts/UPartForm.cpp" << QByteArray("#include \"wizard/forms/pages/UPage.h\"\n") << 1;
+        QTest::newRow("a page includes the registration above it")
+            << "wizard/forms/pages/UPage.cpp" << QByteArray("#include \"wizard/forms/UWizardFormsClassInit.h\"\n")
+            << 1;
+        QTest::newRow("pages include the parts' forms and the framework")
+            << "wizard/forms/pages/UPage.cpp"
+            << QByteArray("#include \"wizard/forms/parts/UPartForm.h\"\n#include \"wizard/forms/framework/UHost.h\"\n")
+            << 0;
+        QTest::newRow("the registration includes every room")
+            << "wizard/forms/UWizardFormsClassInit.cpp"
+            << QByteArray("#include \"wizard/forms/pages/UPage.h\"\n#include \"wizard/forms/parts/UPartForm.h\"\n"
+                          "#include \"wizard/forms/framework/UHost.h\"\n")
+            << 0;
     }
     void breachesAreFound()
     {

@@ -20,9 +20,9 @@
 #include "wizard/forms/framework/UConvertWizard.h"
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/USessionManager.h"
+#include "wizard/forms/framework/USessionSaveDlg.h"
 #include "wizard/forms/framework/UWizardDlg.h"
 #include "wizard/forms/pages/UConvertWizards.h"
-#include "wizard/forms/pages/USessionSaveDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -19,10 +19,10 @@
 #include "tests/wizard/TSetsFixture.h"
 #include "tests/wizard/forms/TProductWizardFactory.h"
 #include "wizard/forms/UWizardFormsClassInit.h"
+#include "wizard/forms/framework/UConvertSessionExecuteController.h"
 #include "wizard/forms/framework/UConvertUIPackage.h"
-#include "wizard/forms/pages/UConvertSessionExecuteController.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/forms/pages/UOutputDlg.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "wizard/forms/UWizardFormsClassInit.h"
 #include "wizard/forms/framework/UItemMapColumnControllers.h"
 #include "wizard/forms/framework/UItemMapController.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/framework/UNToNItemMapOptions.h"
 
 #include <QTest>

@@ -9,7 +9,7 @@
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
 #include "wizard/forms/framework/USessionManager.h"
-#include "wizard/forms/pages/USessionSaveDlg.h"
+#include "wizard/forms/framework/USessionSaveDlg.h"
 
 #include <QApplication>
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "wizard/forms/framework/UGridCells.h"
 #include "wizard/forms/framework/UItemMapColumnViews.h"
 #include "wizard/forms/framework/UItemMapController.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/forms/pages/UWizardPages.h"
 #include "wizard/forms/parts/UMapFieldsDlg.h"
 #include "wizard/forms/parts/UTableItemMapDestColumnController.h"

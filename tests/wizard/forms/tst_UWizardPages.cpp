@@ -9,10 +9,10 @@
 #include "tests/support/TScriptedFileDialogs.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/forms/pages/UConvertRowsSelectController.h"
 #include "wizard/forms/pages/UOpenUrlDlg.h"
 #include "wizard/forms/pages/UOutputDlg.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
 #include "wizard/forms/pages/UWizardPages.h"
 
 #include <QAbstractButton>

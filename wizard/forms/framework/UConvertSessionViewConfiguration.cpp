@@ -13,16 +13,16 @@
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "foundation/UUserDialogs.h"
+#include "wizard/forms/framework/UConvertSessionExecuteController.h"
 #include "wizard/forms/framework/UConvertUIPackage.h"
 #include "wizard/forms/framework/UDestController.h"
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/UFormsObjects.h"
 #include "wizard/forms/framework/UItemMapController.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UPreviewController.h"
 #include "wizard/forms/framework/USessionManager.h"
 #include "wizard/forms/framework/USourceController.h"
-#include "wizard/forms/pages/UConvertSessionExecuteController.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
-#include "wizard/forms/pages/UPreviewController.h"
 
 using UFormsObjects::Take;
 

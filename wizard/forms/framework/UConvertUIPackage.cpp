@@ -2,7 +2,7 @@
 
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "wizard/forms/framework/UFormsObjects.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 
 using UFormsObjects::Take;
 

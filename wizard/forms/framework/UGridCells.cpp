@@ -6,6 +6,7 @@
 #include "foundation/UUserDialogs.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableWidget>
@@ -21,6 +22,13 @@ QTableWidgetItem &ItemAt(QTableWidget &grid, int row, int column)
     return *item;
 }
 } // namespace
+
+void UGridCells::SetUp(QTableWidget &grid)
+{
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
+    grid.horizontalHeader()->setHighlightSections(false);
+    grid.setAlternatingRowColors(true);
+}
 
 void UGridCells::SetChecked(QTableWidget &grid, int row, int column, bool checked)
 {

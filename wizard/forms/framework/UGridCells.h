@@ -1,7 +1,8 @@
 #pragma once
 // The cell kinds of the wizard's item grids (the schema pages' table lists and the item
 // map): check boxes the person ticks, names the person reads but never types, and the
-// "..." button at the right edge of a cell that opens more about its row.
+// "..." button at the right edge of a cell that opens more about its row; and the look that
+// every grid of the wizard's pages and dialogs shares.
 
 #include <QStyledItemDelegate>
 #include <functional>
@@ -9,6 +10,8 @@
 class QTableWidget;
 
 namespace UGridCells {
+// Rows as high as the font needs, headers as the parts fill them, alternating row colours.
+void SetUp(QTableWidget &grid);
 void SetChecked(QTableWidget &grid, int row, int column, bool checked);
 bool IsChecked(const QTableWidget &grid, int row, int column);
 void CheckAll(QTableWidget &grid, int column, bool checked);

@@ -4,7 +4,7 @@
 #include "engine/model/UConvertTypeOptions.h"
 #include "wizard/forms/framework/UFormsObjects.h"
 #include "wizard/forms/framework/UItemMapColumnControllers.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/framework/UNToNItemMapOptions.h"
 
 using UFormsObjects::Take;

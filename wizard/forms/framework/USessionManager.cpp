@@ -3,7 +3,7 @@
 #include "engine/model/UTaskSession.h"
 #include "foundation/UUserDialogs.h"
 #include "foundation/forms/UWidgetDialogs.h"
-#include "wizard/forms/pages/USessionSaveDlg.h"
+#include "wizard/forms/framework/USessionSaveDlg.h"
 
 #include <QFileInfo>
 

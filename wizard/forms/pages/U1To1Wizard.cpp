@@ -8,10 +8,10 @@
 #include "wizard/forms/framework/UConvertUIPackage.h"
 #include "wizard/forms/framework/UDestSetControllers.h"
 #include "wizard/forms/framework/UFieldMapController.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/forms/framework/USourceController.h"
 #include "wizard/forms/framework/UWizardDlg.h"
 #include "wizard/forms/pages/UOpenUrlDlg.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
 
 bool T1To1Wizard::IsUrlSource() const
 {

@@ -6,7 +6,7 @@
 #include "foundation/URttiUtil.h"
 #include "foundation/USystemUtil.h"
 #include "foundation/UUserDialogs.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -7,8 +7,8 @@
 #include "wizard/forms/framework/UConvertUIPackage.h"
 #include "wizard/forms/framework/UDestSetControllers.h"
 #include "wizard/forms/framework/UFieldMapController.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/forms/framework/UWizardDlg.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
 
 void TNTo1Wizard::FillSteps()
 {

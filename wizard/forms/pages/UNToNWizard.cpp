@@ -6,7 +6,7 @@
 #include "wizard/forms/framework/UDestSetControllers.h"
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/UItemMapController.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/forms/pages/UWizardPages.h"
 
 void TNToNWizard::CreateItemMapDialog()

@@ -10,6 +10,7 @@
 #include "ui_USelectSourceDBSchemaDlg.h"
 #include "ui_USetTableDlg.h"
 #include "ui_USimpleSummaryDlg.h"
+#include "wizard/forms/framework/UGridCells.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -27,18 +28,11 @@ void WireLogFileBrowse(QToolButton *browse, QLineEdit *edit)
 }
 } // namespace
 
-void UWizardPages::SetUpGrid(QTableWidget *grid)
-{
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->setAlternatingRowColors(true);
-}
-
 TOpenTableDlg::TOpenTableDlg(QWidget *parent)
     : TWizardDlg(parent), m_form(std::make_unique<Ui::OpenTableDlg>())
 {
     UWizardPages::SetUpWorkForm(this, *m_form);
-    UWizardPages::SetUpGrid(m_form->grdData);
+    UGridCells::SetUp(*m_form->grdData);
     m_form->grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
@@ -48,7 +42,7 @@ TOpenQueryDlg::TOpenQueryDlg(QWidget *parent)
     : TWizardDlg(parent), m_form(std::make_unique<Ui::OpenQueryDlg>())
 {
     UWizardPages::SetUpWorkForm(this, *m_form);
-    UWizardPages::SetUpGrid(m_form->grdData);
+    UGridCells::SetUp(*m_form->grdData);
     m_form->grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_form->tbWrap->setChecked(m_form->edtSql->WordWrap());
     connect(m_form->tbWrap, &QToolButton::toggled, m_form->edtSql, &TSqlEditor::SetWordWrap);
@@ -60,7 +54,7 @@ TSelectSourceDBSchemaDlg::TSelectSourceDBSchemaDlg(QWidget *parent)
     : TWizardDlg(parent), m_form(std::make_unique<Ui::SelectSourceDBSchemaDlg>())
 {
     UWizardPages::SetUpWorkForm(this, *m_form);
-    UWizardPages::SetUpGrid(m_form->grdTableList);
+    UGridCells::SetUp(*m_form->grdTableList);
     m_form->grdTableList->horizontalHeader()->setStretchLastSection(true);
     BackButton()->hide();
 }
@@ -70,7 +64,7 @@ TSelectSourceDBSchemaDlg::~TSelectSourceDBSchemaDlg() = default;
 TSetTableDlg::TSetTableDlg(QWidget *parent) : TWizardDlg(parent), m_form(std::make_unique<Ui::SetTableDlg>())
 {
     UWizardPages::SetUpWorkForm(this, *m_form);
-    UWizardPages::SetUpGrid(m_form->grdFields);
+    UGridCells::SetUp(*m_form->grdFields);
     m_form->btnNewTable->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     m_form->btnRefreshTables->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_form->btnNewTable->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -95,7 +89,7 @@ TSelectDestDBSchemaDlg::TSelectDestDBSchemaDlg(QWidget *parent)
     : TWizardDlg(parent), m_form(std::make_unique<Ui::SelectDestDBSchemaDlg>())
 {
     UWizardPages::SetUpWorkForm(this, *m_form);
-    UWizardPages::SetUpGrid(m_form->grdTableList);
+    UGridCells::SetUp(*m_form->grdTableList);
     m_form->grdTableList->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -105,7 +99,7 @@ TItemMapDlg::TItemMapDlg(QWidget *parent) : TWizardDlg(parent), m_form(std::make
 {
     UWizardPages::SetUpWorkForm(this, *m_form);
     QTableWidget *grid = m_form->grdTables;
-    UWizardPages::SetUpGrid(grid);
+    UGridCells::SetUp(*grid);
     grid->setColumnWidth(0, 52);
     // "Result" and "Rows" show only while and after a run.
     grid->setColumnHidden(4, true);
@@ -134,7 +128,7 @@ TPreviewSummaryDlg::TPreviewSummaryDlg(QWidget *parent)
     : TSummaryDlg(parent), m_form(std::make_unique<Ui::PreviewSummaryDlg>())
 {
     UWizardPages::SetUpWorkForm(this, *m_form);
-    UWizardPages::SetUpGrid(m_form->grdPreview);
+    UGridCells::SetUp(*m_form->grdPreview);
     m_form->grdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The preview takes the room the summary has on the page without one.
     m_form->memSummary->setMaximumHeight(m_form->memSummary->fontMetrics().height() * 6);

@@ -9,7 +9,6 @@
 #include <QLayout>
 #include <memory>
 
-class QTableWidget;
 class TConvertSession;
 
 namespace Ui {
@@ -131,6 +130,4 @@ template <typename TForm> void SetUpWorkForm(TWizardDlg *page, TForm &form)
     page->WorkPanel()->layout()->addWidget(work);
     UAccessibleNames::NameFromLabels(work);
 }
-// Rows selectable whole, headers as the parts fill them.
-void SetUpGrid(QTableWidget *grid);
 } // namespace UWizardPages

@@ -1,7 +1,7 @@
 #include "wizard/forms/parts/UMapFieldsDlg.h"
 
-#include "wizard/forms/pages/UWizardPages.h"
 #include "ui_UMapFieldsDlg.h"
+#include "wizard/forms/framework/UGridCells.h"
 
 #include <QHeaderView>
 #include <utility>
@@ -11,7 +11,7 @@ TMapFieldsDlg::TMapFieldsDlg(QWidget *parent) : QDialog(parent), m_form(std::mak
     m_form->setupUi(this);
     setObjectName(QStringLiteral("MapFieldsDlg"));
     setFixedSize(size());
-    UWizardPages::SetUpGrid(m_form->grdFields);
+    UGridCells::SetUp(*m_form->grdFields);
     // Widths that show every header whole in the dialog's width once the hidden NULLIF
     // column has given its room to the source, destination and format columns.
     for (const auto &[column, width] : {std::pair{0, 52}, {1, 90}, {2, 110}, {3, 84}, {4, 60}})

@@ -1,4 +1,4 @@
-#include "wizard/forms/pages/UPreviewController.h"
+#include "wizard/forms/framework/UPreviewController.h"
 
 #include "engine/model/UDestOptions.h"
 #include "engine/model/USourceOptions.h"

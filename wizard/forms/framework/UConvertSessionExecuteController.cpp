@@ -1,4 +1,4 @@
-#include "wizard/forms/pages/UConvertSessionExecuteController.h"
+#include "wizard/forms/framework/UConvertSessionExecuteController.h"
 
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
@@ -10,7 +10,7 @@
 #include "engine/model/UConvertTypeOptions.h"
 #include "engine/model/UConvertTypes.h"
 #include "engine/run/UConvertSessionExecutor.h"
-#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 
 #include <QProgressBar>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "wizard/forms/pages/USessionSaveDlg.h"
+#include "wizard/forms/framework/USessionSaveDlg.h"
 
 #include "foundation/UFileDialogs.h"
 #include "foundation/UFileUtil.h"

@@ -1,4 +1,4 @@
-#include "wizard/forms/pages/UPartUIPackages.h"
+#include "wizard/forms/framework/UPartUIPackages.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
