@@ -23,7 +23,7 @@
 #include "wizard/forms/framework/UDestSetControllers.h"
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/UItemMapController.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
 #include "wizard/forms/framework/UPreviewController.h"
 #include "wizard/forms/framework/UUIPackage.h"
 #include "wizard/parts/USchemaChoiceOptions.h"

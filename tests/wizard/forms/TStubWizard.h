@@ -9,17 +9,18 @@
 #include "foundation/UUserDialogs.h"
 #include "tests/support/TMemorySession.h"
 #include "wizard/forms/UWizardFormsClassInit.h"
+#include "wizard/forms/framework/UConvertExecuteUIPackage.h"
 #include "wizard/forms/framework/UConvertSessionExecuteController.h"
 #include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
 #include "wizard/forms/framework/UConvertUIPackage.h"
 #include "wizard/forms/framework/UConvertWizard.h"
 #include "wizard/forms/framework/UDestController.h"
 #include "wizard/forms/framework/UFieldMapController.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/forms/framework/UPreviewController.h"
 #include "wizard/forms/framework/USourceController.h"
 #include "wizard/forms/framework/USourceUIPackage.h"
 #include "wizard/forms/framework/UWizardDlg.h"
+#include "wizard/forms/pages/UPreviewSummaryDlg.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -19,9 +19,13 @@
 #include "tests/wizard/TSetsFixture.h"
 #include "tests/wizard/forms/TProductWizardFactory.h"
 #include "wizard/forms/UWizardFormsClassInit.h"
+#include "wizard/forms/framework/UConvertExecuteUIPackage.h"
 #include "wizard/forms/framework/UConvertSessionExecuteController.h"
 #include "wizard/forms/framework/UConvertUIPackage.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
+#include "wizard/forms/framework/UNItemConvertExecuteUIPackage.h"
+#include "wizard/forms/framework/UProgressBatchOutputUIPackage.h"
+#include "wizard/forms/pages/UOutputAllDlg.h"
 #include "wizard/forms/pages/UOutputDlg.h"
 
 #include <QAbstractEventDispatcher>

@@ -7,9 +7,10 @@
 #include "foundation/UException.h"
 #include "tests/support/TTestSessionFactory.h"
 #include "wizard/forms/UWizardFormsClassInit.h"
+#include "wizard/forms/framework/UItemMapColumnConfig.h"
 #include "wizard/forms/framework/UItemMapColumnControllers.h"
 #include "wizard/forms/framework/UItemMapController.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
 #include "wizard/framework/UNToNItemMapOptions.h"
 
 #include <QTest>

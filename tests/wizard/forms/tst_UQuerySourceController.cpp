@@ -12,7 +12,7 @@
 #include "tests/wizard/TPartsFixture.h"
 #include "tests/wizard/forms/TRecordingSqlRunners.h"
 #include "wizard/forms/framework/USourceSqlRunner.h"
-#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/pages/UOpenQueryDlg.h"
 #include "wizard/forms/parts/UQuerySourceController.h"
 #include "wizard/forms/parts/UQuerySourceUIPackage.h"
 #include "wizard/parts/UQuerySourceOptions.h"

@@ -16,7 +16,7 @@
 #include "tests/wizard/TPartsFixture.h"
 #include "tests/wizard/forms/TRecordingSqlRunners.h"
 #include "wizard/forms/framework/UTargetSqlRunner.h"
-#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/pages/USetTableDlg.h"
 #include "wizard/forms/parts/UTableDestController.h"
 #include "wizard/forms/parts/UTableDestUIPackage.h"
 #include "wizard/parts/UDestSchemaOptions.h"

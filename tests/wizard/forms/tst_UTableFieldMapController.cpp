@@ -14,7 +14,7 @@
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
 #include "tests/wizard/TPartsFixture.h"
-#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/pages/USetTableDlg.h"
 #include "wizard/forms/parts/UTableFieldMapController.h"
 #include "wizard/parts/UFieldsMapStringTranslator.h"
 #include "wizard/parts/UTableDestOptions.h"

@@ -13,7 +13,7 @@
 #include "tests/wizard/TPartsFixture.h"
 #include "tests/wizard/forms/TRecordingSqlRunners.h"
 #include "wizard/forms/framework/USourceSqlRunner.h"
-#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/pages/UOpenTableDlg.h"
 #include "wizard/forms/parts/UTableSourceController.h"
 #include "wizard/forms/parts/UTableSourceUIPackage.h"
 #include "wizard/parts/USourceSchemaOptions.h"

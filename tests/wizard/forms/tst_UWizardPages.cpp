@@ -9,11 +9,20 @@
 #include "tests/support/TScriptedFileDialogs.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UConvertMiscUIPackage.h"
+#include "wizard/forms/framework/UConvertRowsSelectUIPackage.h"
 #include "wizard/forms/pages/UConvertRowsSelectController.h"
+#include "wizard/forms/pages/UItemMapDlg.h"
+#include "wizard/forms/pages/UOpenQueryDlg.h"
+#include "wizard/forms/pages/UOpenTableDlg.h"
 #include "wizard/forms/pages/UOpenUrlDlg.h"
+#include "wizard/forms/pages/UOutputAllDlg.h"
 #include "wizard/forms/pages/UOutputDlg.h"
-#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/pages/UPreviewSummaryDlg.h"
+#include "wizard/forms/pages/USelectDestDBSchemaDlg.h"
+#include "wizard/forms/pages/USelectSourceDBSchemaDlg.h"
+#include "wizard/forms/pages/USetTableDlg.h"
+#include "wizard/forms/pages/USimpleSummaryDlg.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

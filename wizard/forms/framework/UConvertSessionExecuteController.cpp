@@ -10,7 +10,12 @@
 #include "engine/model/UConvertTypeOptions.h"
 #include "engine/model/UConvertTypes.h"
 #include "engine/run/UConvertSessionExecutor.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UConvertExecuteUIPackage.h"
+#include "wizard/forms/framework/UGridBatchOutputUIPackage.h"
+#include "wizard/forms/framework/UItemMapColumnConfig.h"
+#include "wizard/forms/framework/UNItemConvertExecuteUIPackage.h"
+#include "wizard/forms/framework/UOutputUIPackage.h"
+#include "wizard/forms/framework/UProgressBatchOutputUIPackage.h"
 
 #include <QProgressBar>
 #include <QWidget>

@@ -1,8 +1,12 @@
 #include "wizard/forms/framework/UConvertUIPackage.h"
 
 #include "engine/model/UConvertSessionObjectFactory.h"
+#include "wizard/forms/framework/UConvertExecuteUIPackage.h"
+#include "wizard/forms/framework/UConvertMiscUIPackage.h"
+#include "wizard/forms/framework/UConvertRowsSelectUIPackage.h"
 #include "wizard/forms/framework/UFormsObjects.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
+#include "wizard/forms/framework/UNItemConvertExecuteUIPackage.h"
 
 using UFormsObjects::Take;
 

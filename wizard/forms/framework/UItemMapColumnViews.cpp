@@ -4,7 +4,7 @@
 #include "foundation/UStringList.h"
 #include "foundation/UUserDialogs.h"
 #include "wizard/forms/framework/UGridCells.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
 #include "wizard/parts/UPartObjects.h"
 
 #include <QAbstractButton>

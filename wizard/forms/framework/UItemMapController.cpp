@@ -3,8 +3,9 @@
 #include "engine/model/UConvertSessionObjectFactory.h"
 #include "engine/model/UConvertTypeOptions.h"
 #include "wizard/forms/framework/UFormsObjects.h"
+#include "wizard/forms/framework/UItemMapColumnConfig.h"
 #include "wizard/forms/framework/UItemMapColumnControllers.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
 #include "wizard/framework/UNToNItemMapOptions.h"
 
 using UFormsObjects::Take;

@@ -6,7 +6,8 @@
 #include "foundation/URttiUtil.h"
 #include "foundation/USystemUtil.h"
 #include "foundation/UUserDialogs.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UConvertMiscUIPackage.h"
+#include "wizard/forms/framework/UConvertRowsSelectUIPackage.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -3,11 +3,13 @@
 #include "engine/model/UConvertSession.h"
 #include "engine/model/UDestOptions.h"
 #include "engine/model/UDestSetOptions.h"
+#include "wizard/forms/framework/UConvertExecuteUIPackage.h"
+#include "wizard/forms/framework/UConvertMiscUIPackage.h"
+#include "wizard/forms/framework/UConvertRowsSelectUIPackage.h"
 #include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
 #include "wizard/forms/framework/UConvertUIPackage.h"
 #include "wizard/forms/framework/UDestSetControllers.h"
 #include "wizard/forms/framework/UFieldMapController.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
 #include "wizard/forms/framework/UWizardDlg.h"
 
 void TNTo1Wizard::FillSteps()

@@ -1,13 +1,15 @@
 #include "wizard/forms/pages/UNToNWizard.h"
 
 #include "engine/model/UConvertSession.h"
+#include "wizard/forms/framework/UConvertExecuteUIPackage.h"
+#include "wizard/forms/framework/UConvertMiscUIPackage.h"
+#include "wizard/forms/framework/UConvertRowsSelectUIPackage.h"
 #include "wizard/forms/framework/UConvertSessionViewConfiguration.h"
 #include "wizard/forms/framework/UConvertUIPackage.h"
 #include "wizard/forms/framework/UDestSetControllers.h"
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/UItemMapController.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
-#include "wizard/forms/pages/UWizardPages.h"
+#include "wizard/forms/pages/UItemMapDlg.h"
 
 void TNToNWizard::CreateItemMapDialog()
 {

@@ -1,7 +1,6 @@
 #include "wizard/forms/pages/UOutputDlg.h"
 
 #include "wizard/forms/pages/UWizardPages.h"
-#include "ui_UOutputAllDlg.h"
 #include "ui_UOutputDlg.h"
 
 #include <QBoxLayout>
@@ -77,13 +76,3 @@ void TOutputDlg::EndRun()
     m_controls.View->setEnabled(true);
     m_controls.Stop->setEnabled(false);
 }
-
-TOutputAllDlg::TOutputAllDlg(QWidget *parent)
-    : TOutputDlg(parent, TOtherForm{}), m_allForm(std::make_unique<Ui::OutputAllDlg>())
-{
-    UWizardPages::SetUpWorkForm(this, *m_allForm);
-    WireRunControls({m_allForm->btnStop, m_allForm->btnClose, m_allForm->btnSaveConfig, m_allForm->btnView,
-                     m_allForm->memOutput, m_allForm->pnlRunButtons});
-}
-
-TOutputAllDlg::~TOutputAllDlg() = default;

@@ -1,7 +1,6 @@
 #pragma once
-// The run pages: the progress of the copy, its output, and the buttons of a run (Stop,
-// Close, Save Session, View) in place of Next and Cancel. The set run page has a second bar
-// for the progress over the items.
+// The run page: the progress of the copy, its output, and the buttons of a run (Stop,
+// Close, Save Session, View) in place of Next and Cancel.
 
 #include "wizard/forms/framework/UWizardDlg.h"
 
@@ -12,8 +11,7 @@ class QPushButton;
 
 namespace Ui {
 class OutputDlg;
-class OutputAllDlg;
-} // namespace Ui
+}
 
 class TOutputDlg : public TConvertDlg
 {
@@ -51,15 +49,4 @@ protected:
 private:
     std::unique_ptr<Ui::OutputDlg> m_form;
     TRunControls m_controls{};
-};
-
-class TOutputAllDlg : public TOutputDlg
-{
-    Q_OBJECT
-public:
-    explicit TOutputAllDlg(QWidget *parent = nullptr);
-    ~TOutputAllDlg() override;
-
-private:
-    std::unique_ptr<Ui::OutputAllDlg> m_allForm;
 };

@@ -5,7 +5,7 @@
 #include "foundation/UStringList.h"
 #include "foundation/UUserDialogs.h"
 #include "wizard/forms/framework/UGridCells.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
 #include "wizard/framework/UNItemDestSetOptions.h"
 #include "wizard/framework/UNToNItemMapOptions.h"
 #include "wizard/parts/UItemMapDestChoices.h"

@@ -8,7 +8,7 @@
 #include "wizard/forms/framework/UFieldMapController.h"
 #include "wizard/forms/framework/UGridCells.h"
 #include "wizard/forms/framework/UItemMapColumnViews.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
 #include "wizard/forms/parts/UMapFieldsDlg.h"
 #include "wizard/forms/parts/UTableFieldMapController.h"
 #include "wizard/framework/UItemMapItem.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/UStringList.h"
 #include "wizard/forms/framework/UGridCells.h"
-#include "wizard/forms/framework/UPartUIPackages.h"
+#include "wizard/forms/framework/UItemMapUIPackage.h"
 #include "wizard/framework/UNItemSourceSetOptions.h"
 #include "wizard/framework/UNToNItemMapOptions.h"
 #include "wizard/parts/UPartObjects.h"
