@@ -129,6 +129,11 @@ bool LoadStoredUnit(sqlite3 *db, const std::string &name, const char *type, TPlU
 // true when it is valid now.
 bool RevalidateStoredUnit(sqlite3 *db, const std::string &owner, const TPlUnit &unit);
 
+// Runs the statement-level triggers of one timing (BEFORE, AFTER) of the table the DML
+// statement writes, once for the execution (PL/SQL Language Reference, "Statement-Level
+// Triggers"); EOracle for a trigger that fails.
+void FireStatementTriggers(sqlite3 *db, const std::string &owner, const std::string &sql, const char *timing);
+
 // Whether the schema holds a stored function of that name, and its return type.
 bool StoredFunction(sqlite3 *db, const std::string &name, std::string &returns);
 

@@ -10,6 +10,8 @@
 
 #include "tests/doubles/oci/OciDoubleRows.h"
 
+#include "tests/doubles/oci/OciDoubleAst.h"
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -328,6 +330,45 @@ bool InstallTriggerHooks(sqlite3 *db, std::string &failure)
     for (const std::string &table : tables)
         script += HookScript(db, table);
     return script.empty() || Exec(db, script, failure);
+}
+
+void FireStatementTriggers(sqlite3 *db, const std::string &owner, const std::string &sql, const char *timing)
+{
+    bool any = false;
+    ForEachRow(db, "SELECT 1 FROM main.\"QM$PLSQL_OBJECTS\" WHERE OBJECT_TYPE = 'TRIGGER' AND EACH_ROW = 0 LIMIT 1", {},
+               [&](sqlite3_stmt *) { any = true; });
+    if (!any)
+        return;
+    const std::unique_ptr<TStatement> statement = Parse(sql);
+    const char *event = statement->Kind == TStatement::Insert   ? "INSERT"
+                        : statement->Kind == TStatement::Update ? "UPDATE"
+                        : statement->Kind == TStatement::Delete ? "DELETE"
+                                                                : nullptr;
+    if (event == nullptr || statement->Target.Name.empty())
+        return;
+    const std::string table = statement->Target.Name.back().Text;
+    std::vector<TTrigger> triggers;
+    ForEachRow(db,
+               "SELECT OBJECT_NAME, STATUS, SOURCE FROM main.\"QM$PLSQL_OBJECTS\" WHERE OBJECT_TYPE = 'TRIGGER' AND "
+               "TABLE_NAME = ?1 AND TIMING = ?2 AND EACH_ROW = 0 AND instr(EVENTS, ?3) > 0 ORDER BY OBJECT_ID",
+               {table, timing, event}, [&](sqlite3_stmt *row) {
+                   triggers.push_back({ColumnText(row, 0), ColumnText(row, 1), ColumnText(row, 2)});
+               });
+    for (const TTrigger &trigger : triggers) {
+        const std::string where = owner + "." + trigger.Name;
+        const TPlUnit unit = ReadPlsql("CREATE " + trigger.Source);
+        if (trigger.Status != "VALID" && !RevalidateStoredUnit(db, owner, unit))
+            throw EOracle{4098, "trigger '" + where + "' is invalid and failed re-validation"};
+        std::vector<TPlVariable> variables;
+        TPlRunner::AddImplicitVariables(variables);
+        const std::string kind = event;
+        const std::string flag = kind == "INSERT" ? "QM$INSERTING" : kind == "UPDATE" ? "QM$UPDATING" : "QM$DELETING";
+        for (TPlVariable &variable : variables)
+            if (variable.Name == flag)
+                variable.Value.Integer = 1;
+        TPlRunner runner(db, owner, where);
+        runner.Run(unit, variables);
+    }
 }
 
 sqlite3_int64 TakeTriggeredRows(sqlite3 *db)

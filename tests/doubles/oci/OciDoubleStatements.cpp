@@ -456,7 +456,20 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     if (sqlite3_get_autocommit(db) != 0 && RunCommand(db, "BEGIN", errhp) != OCI_SUCCESS)
         return OCI_ERROR;
     svc->Session->TransactionBegun = true;
+    // Statement triggers fire once for the execution, around all its rows.
+    try {
+        FireStatementTriggers(db, Upper(svc->Session->User), text, "BEFORE");
+    } catch (const EOracle &failure) {
+        return Fail(errhp, failure.Code, failure.Text);
+    }
     const sword executed = ExecuteDml(*stmt, translation.Statements, iters, mode, errhp);
+    if (executed == OCI_SUCCESS || executed == OCI_SUCCESS_WITH_INFO) {
+        try {
+            FireStatementTriggers(db, Upper(svc->Session->User), text, "AFTER");
+        } catch (const EOracle &failure) {
+            return Fail(errhp, failure.Code, failure.Text);
+        }
+    }
     if (executed != OCI_SUCCESS && executed != OCI_SUCCESS_WITH_INFO)
         return executed;
     if ((mode & OCI_COMMIT_ON_SUCCESS) != 0 && sqlite3_get_autocommit(db) == 0 &&

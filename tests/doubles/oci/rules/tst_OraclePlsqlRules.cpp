@@ -211,7 +211,14 @@ private slots:
                            "CREATE TRIGGER T_OLD BEFORE UPDATE ON T FOR EACH ROW\nBEGIN\n"
                            "  :NEW.NOTE := 'was ' || :OLD.NAME || ' now ' || :NEW.NAME;\nEND;"}
             << "UPDATE T SET NAME = 'z'" << "" << "1|z|was a now z";
-        // "Statement-Level Triggers" do not see rows; an invalid trigger fails the statement
+        // "Statement-Level Triggers": once for the statement, whatever rows it writes.
+        QTest::newRow("statement trigger")
+            << QStringList{table, "CREATE TABLE RUNS (N NUMBER)", "INSERT INTO RUNS VALUES (0)",
+                           "CREATE TRIGGER T_ONCE AFTER INSERT ON T\nBEGIN\n  UPDATE RUNS SET N = N + 1;\n"
+                           "  UPDATE T SET NOTE = (SELECT 'runs ' || N FROM RUNS);\nEND;"}
+            << "INSERT INTO T (ID, NAME) SELECT 1, 'a' FROM DUAL UNION ALL SELECT 2, 'b' FROM DUAL" << ""
+            << "1|a|runs 1;2|b|runs 1";
+        // An invalid trigger fails the statement
         // it would fire for (Error Messages, ORA-04098).
         QTest::newRow("invalid trigger")
             << QStringList{table, "CREATE TRIGGER T_BROKEN BEFORE INSERT ON T FOR EACH ROW\nBEGIN\n"
