@@ -1,6 +1,7 @@
 #include "database/USqlExecutor.h"
 
 #include "database/UDBUtil.h"
+#include "database/oracle/UOraCompileErrors.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
@@ -17,6 +18,11 @@ TUniSqlExecutor::TUniSqlExecutor() : m_script(std::make_unique<TDacScript>())
         m_errorMessage = message;
         ++m_failedStatementNumber;
     };
+    m_script->OnWarning = [this](const QString &statement, const TDacWarning &warning) {
+        if (warning.Code == UOraCompileErrors::CompilationWarning)
+            m_compilationFailures.push_back({m_failedStatementNumber + 1,
+                                             UOraCompileErrors::Describe(*m_connection, statement, warning)});
+    };
     m_script->AfterExecute = [this](const QString &, qint64, bool) { ++m_failedStatementNumber; };
 }
 
@@ -28,6 +34,7 @@ bool TUniSqlExecutor::Execute(const QString &sqlText)
     m_success = true;
     m_errorMessage.clear();
     m_failedStatementNumber = 0;
+    m_compilationFailures.clear();
     if (m_connection != nullptr)
         m_connection->EndOpenReads();
     m_script->SetConnection(m_connection);

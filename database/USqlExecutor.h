@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TDacConnection;
 class TDacScript;
@@ -48,6 +49,15 @@ public:
     // statements of the text; 0 otherwise.
     int FailedStatementNumber() const { return m_success ? 0 : m_failedStatementNumber; }
 
+    // A statement of the last Execute that the server ran but answered with a warning that
+    // its stored unit did not compile: the unit exists, invalid, so the script is not done.
+    struct TCompilationFailure
+    {
+        int StatementNumber = 0; // 1-based, among the statements of the text
+        QString Text;            // the warning and the unit's errors, one a line
+    };
+    const std::vector<TCompilationFailure> &CompilationFailures() const { return m_compilationFailures; }
+
 private:
     std::unique_ptr<TDacScript> m_script;
     TDacConnection *m_connection = nullptr;
@@ -55,4 +65,5 @@ private:
     QString m_errorMessage;
     // Counts the statements run so far, then the failing one.
     int m_failedStatementNumber = 0;
+    std::vector<TCompilationFailure> m_compilationFailures;
 };

@@ -350,5 +350,12 @@ void TDBConvertCmdLineProcessor::RunSqlFile(const QString &sqlFile, const QStrin
         else
             LogError(QStringLiteral("exception: ") + error.Message());
     }
+    // The server ran these and the script went on, but they left invalid units behind.
+    if (executor)
+        for (const TUniSqlExecutor::TCompilationFailure &failure : executor->CompilationFailures())
+            LogError(QStringLiteral("statement %1, at line %2 of %3: %4")
+                         .arg(QString::number(failure.StatementNumber),
+                              QString::number(TDacScript::StatementLine(script, failure.StatementNumber)), sqlFile,
+                              failure.Text));
     LogInfo(QStringLiteral("end execute sql."));
 }

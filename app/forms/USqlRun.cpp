@@ -10,6 +10,7 @@
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 #include "platform/dac/UDacScript.h"
+#include "database/oracle/UOraCompileErrors.h"
 #include "platform/dac/UDacSqlText.h"
 
 #include <QRegularExpression>
@@ -118,6 +119,12 @@ void TSqlRun::RunScript()
         if (m_total % 1000 == 0 && OnProgress)
             OnProgress(m_total);
     };
+    // The server made the unit but it does not compile: the script goes on, and the window
+    // shows what is wrong as it shows a failed statement.
+    m_script->OnWarning = [this](const QString &statement, const TDacWarning &warning) {
+        if (warning.Code == UOraCompileErrors::CompilationWarning)
+            Report(OnStatementError, UOraCompileErrors::Describe(*m_script->Connection(), statement, warning));
+    };
     m_script->OnError = [this, &text, several, &ran](const QString &, const QString &message,
                                                      TErrorAction &action) {
         const int number = ran + 1;
@@ -131,6 +138,7 @@ void TSqlRun::RunScript()
     const auto forget = qScopeGuard([this] {
         m_script->AfterExecute = nullptr;
         m_script->OnError = nullptr;
+        m_script->OnWarning = nullptr;
     });
     try {
         m_script->Execute();

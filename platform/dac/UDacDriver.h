@@ -44,6 +44,14 @@ struct TDacRowOutcome
     QString Error;
 };
 
+// What a server adds to an execution that succeeded with information, such as a stored
+// unit created with compilation errors; Code 0 when it added nothing.
+struct TDacWarning
+{
+    int Code = 0;
+    QString Message;
+};
+
 // A prepared statement and, after Execute, its cursor.
 class IDacDriverStatement
 {
@@ -56,6 +64,8 @@ public:
     // Returns true when it produced a result set.
     virtual bool Execute(const std::vector<TDacBindValue> &params) = 0;
     virtual qint64 RowsAffected() const = 0;
+    // Of the last Execute.
+    virtual TDacWarning Warning() const { return TDacWarning(); }
     virtual const std::vector<TDacColumnInfo> &Columns() const = 0;
     // Appends up to maxRows rows (one value per column) to rows; false once the result is
     // exhausted and nothing was appended. Fewer than maxRows rows arrive only at the end of

@@ -347,8 +347,10 @@ void TDacQuery::Execute()
         if (m_unprepareOnClose)
             Unprepare();
     });
+    m_warning = TDacWarning();
     const bool hasResult = m_statement->Execute(m_binds);
     m_rowsAffected = m_statement->RowsAffected();
+    m_warning = m_statement->Warning();
     if (hasResult)
         OpenCursor();
     closeOnFailure.dismiss();

@@ -169,6 +169,8 @@ public:
     void Close();
     bool Active() const { return m_active; }
     qint64 RowsAffected() const { return m_rowsAffected; }
+    // What the server added to the last Execute that succeeded with information.
+    const TDacWarning &Warning() const { return m_warning; }
 
     // True while the database still has rows of the open result to give.
     bool ReadPending() const { return m_active && !m_exhausted; }
@@ -224,6 +226,7 @@ private:
     bool m_eof = true;
     bool m_exhausted = true;
     qint64 m_rowsAffected = 0;
+    TDacWarning m_warning;
     int m_recNo = 0;
     int m_recordCount = -1;
     std::vector<std::unique_ptr<TDacField>> m_fields;

@@ -70,6 +70,8 @@ void TDacScript::Execute()
                 return;
             continue;
         }
+        if (OnWarning && target.Warning().Code != 0)
+            OnWarning(statement, target.Warning());
         if (AfterExecute)
             AfterExecute(statement, target.RowsAffected(), hasResult);
     }

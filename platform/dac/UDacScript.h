@@ -47,6 +47,8 @@ public:
 
     // Called for a failing statement; action starts as eaFail.
     std::function<void(const QString &statement, const QString &message, TErrorAction &action)> OnError;
+    // Called after a statement that succeeded with the server's warning, before AfterExecute.
+    std::function<void(const QString &statement, const TDacWarning &warning)> OnWarning;
     // Called after each statement that ran.
     std::function<void(const QString &statement, qint64 rowsAffected, bool hasResult)> AfterExecute;
 

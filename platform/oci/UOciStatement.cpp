@@ -109,8 +109,12 @@ bool TOciStatement::Execute(const std::vector<TDacBindValue> &params)
         m_binds->Clear();
         throw EDatabaseError(message);
     }
-    if (status == OCI_SUCCESS_WITH_INFO) // such as a procedure created with compilation errors
-        TLog::Global()->Info(QStringLiteral("Oracle: ") + context.ErrorText(status, "OCIStmtExecute"));
+    m_warning = TDacWarning();
+    if (status == OCI_SUCCESS_WITH_INFO) { // such as a procedure created with compilation errors
+        m_warning.Code = context.ErrorCode();
+        m_warning.Message = context.ErrorText(status, "OCIStmtExecute");
+        TLog::Global()->Info(QStringLiteral("Oracle: ") + m_warning.Message);
+    }
 
     ub4 rowCount = 0;
     context.Check(context.Api->AttrGet(m_statement, OCI_HTYPE_STMT, &rowCount, nullptr, OCI_ATTR_ROW_COUNT,

@@ -20,6 +20,7 @@ public:
     void Prepare(const QString &sql, const std::vector<QString> &paramNames) override;
     bool Execute(const std::vector<TDacBindValue> &params) override;
     qint64 RowsAffected() const override { return m_rowsAffected; }
+    TDacWarning Warning() const override { return m_warning; }
     const std::vector<TDacColumnInfo> &Columns() const override;
     bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows) override;
     void CloseCursor() override;
@@ -46,4 +47,5 @@ private:
     std::unique_ptr<TOciBindSet> m_binds;
     std::unique_ptr<TOciCursor> m_cursor;
     qint64 m_rowsAffected = 0;
+    TDacWarning m_warning;
 };

@@ -335,6 +335,29 @@ private slots:
         QCOMPARE(messages.MessageTexts(), QStringList());
     }
 
+    // A procedure the server makes but cannot compile (success with ORA-24344) is shown as a
+    // failed statement is, red, with the unit's errors from ALL_ERRORS.
+    void sqlWindowShowsAUnitThatDoesNotCompileAsAnError()
+    {
+        TScriptedUserDialogs messages;
+        TMainForm form;
+        ShowLoggedOn(form);
+        form.actQueryTarget->trigger();
+        auto *window = qobject_cast<TSqlForm *>(form.FormManager().Pager()->ChildOfTab(0)->widget());
+        QVERIFY(window != nullptr);
+        TypeAndRun(*window, QStringLiteral("create or replace procedure BROKEN is begin delete from NOWHERE; end;"));
+        const QString shown = window->Info()->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("ORA-24344: success with compilation error\n"
+                                               "PROCEDURE SCOTT.BROKEN, line 1, column 27: PL/SQL: ORA-00942: table or "
+                                               "view does not exist\n"
+                                               "PROCEDURE SCOTT.BROKEN, line 1, column 27: PL/SQL: SQL Statement ignored")),
+                 qPrintable(shown));
+        QCOMPARE(window->Info()->palette().color(QPalette::Text), QColor(Qt::red));
+        QCoreApplication::sendPostedEvents();
+        UScreenshot::Save(&form, QStringLiteral("OracleSqlWindow-compilation-error"));
+        QCOMPARE(messages.MessageTexts(), QStringList());
+    }
+
     // On Oracle the SQL window waits for the server in non-blocking mode: while the execution
     // is under way (the double's round trip takes a second), "Executing..." is in view and the
     // window answers; the rows then arrive as ever.
