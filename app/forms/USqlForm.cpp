@@ -200,6 +200,9 @@ void TSqlForm::CreateActions()
         if (m_model->rowCount() == 0)
             return;
         row = std::clamp(row, 0, m_model->rowCount() - 1);
+        // Rows just read or inserted are laid out first: the scroll bar's range would
+        // otherwise still end at the rows before them, and the row chosen stay out of view.
+        grid->doItemsLayout();
         grid->setCurrentIndex(m_model->index(row, std::max(grid->currentIndex().column(), 0)));
     };
     addNavigator(QStyle::SP_MediaSkipBackward, QStringLiteral("First record"), "nbFirst",
@@ -208,10 +211,8 @@ void TSqlForm::CreateActions()
                  [moveTo, grid] { moveTo(grid->currentIndex().row() - 1); });
     addNavigator(QStyle::SP_MediaSeekForward, QStringLiteral("Next record"), "nbNext",
                  [moveTo, grid] { moveTo(grid->currentIndex().row() + 1); });
-    addNavigator(QStyle::SP_MediaSkipForward, QStringLiteral("Last record"), "nbLast", [this, moveTo] {
-        FetchAllRows();
-        moveTo(m_model->rowCount() - 1);
-    });
+    addNavigator(QStyle::SP_MediaSkipForward, QStringLiteral("Last record"), "nbLast",
+                 [this, moveTo] { FetchAllRows([this, moveTo] { moveTo(m_model->rowCount() - 1); }); });
     grid->FetchAll = [this] { FetchAllRows(); };
     addNavigator(QStyle::SP_FileDialogNewFolder, QStringLiteral("Insert record"), "nbInsert", [this, moveTo] {
         const int row = m_model->InsertRow();
@@ -344,37 +345,55 @@ bool TSqlForm::RefuseBusy()
     return true;
 }
 
-template <class Work> void TSqlForm::WhileAnswering(Work &&work)
-{
-    TDBObjectFactory *database = m_run->DB();
-    TDacConnection *connection = database != nullptr ? database->GetConnection() : nullptr;
-    if (connection != nullptr)
-        connection->SetWaitHook([] { QCoreApplication::processEvents(); }, UAppServices::MessagePumpIntervalMs);
-    const auto quiet = qScopeGuard([connection] {
-        if (connection != nullptr)
-            connection->SetWaitHook(nullptr);
-    });
-    work();
-}
-
-void TSqlForm::FetchAllRows()
+void TSqlForm::FetchAllRows(std::function<void()> fetched)
 {
     if (RefuseBusy())
         return;
+    if (!m_model->canFetchMore()) {
+        if (fetched)
+            fetched();
+        return;
+    }
     m_running = true;
     m_actRunSql->setEnabled(false);
-    const auto done = qScopeGuard([this] {
-        m_running = false;
-        m_actRunSql->setEnabled(true);
-    });
     TWaitCursor waitCursor;
+    // As a statement's run: the rows are read on the statement's thread, so that a modal
+    // window opened meanwhile does not halt the fetch, and the window has its turn at each
+    // of the database's waits and between blocks.
+    if (TDacConnection *connection = Connection())
+        connection->SetWaitHook([this] { m_statement->Pause(); }, UAppServices::MessagePumpIntervalMs);
+    m_waiting = true;
+    const auto waited = qScopeGuard([this] { m_waiting = false; });
+    m_statement->Start([this] { FetchRest(); },
+                       [this, fetched = std::move(fetched)] {
+                           if (TDacConnection *connection = Connection())
+                               connection->SetWaitHook(nullptr);
+                           m_running = false;
+                           m_actRunSql->setEnabled(true);
+                           if (fetched)
+                               fetched();
+                       });
+    m_statement->WaitForEnd();
+}
+
+void TSqlForm::FetchRest()
+{
     try {
-        WhileAnswering([this] { m_model->FetchAll(); });
+        TDacQuery &query = m_run->Query();
+        while (query.Active() && !query.Eof()) {
+            auto block =
+                std::make_shared<std::vector<std::vector<TDacValue>>>(TSqlResultModel::ReadBlock(query));
+            // The grid takes each block on the GUI thread, as it would from its own fetch.
+            m_statement->OnGui([this, block] { m_model->AddBlock(std::move(*block)); });
+        }
     } catch (const Exception &error) {
-        // The rows read so far stay in the grid beside the error.
-        AppendInfo(error.Message());
-        SetInfoColour(Qt::red);
-        m_ui->pnlInfo->setVisible(true);
+        const QString message = error.Message();
+        m_statement->OnGui([this, message] {
+            // The rows read so far stay in the grid beside the error.
+            AppendInfo(message);
+            SetInfoColour(Qt::red);
+            m_ui->pnlInfo->setVisible(true);
+        });
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,10 +102,12 @@ private:
     void SqlGridCellClick(const QModelIndex &index);
     void FontClick();
     QString TextToRun() const;
-    // The rest of the rows read into the grid, the window answering meanwhile.
-    void FetchAllRows();
-    // Runs work on the connection with the event loop running while the database works.
-    template <class Work> void WhileAnswering(Work &&work);
+    // The rest of the rows read into the grid, the window answering meanwhile and a modal
+    // window opened meanwhile not holding the fetch up; `fetched` runs once they are all
+    // there. Returns once the fetch has ended.
+    void FetchAllRows(std::function<void()> fetched = nullptr);
+    // On the statement's thread: the query's remaining rows handed to the grid block by block.
+    void FetchRest();
     bool RefuseBusy();
 
     std::unique_ptr<Ui::TSqlForm> m_ui;

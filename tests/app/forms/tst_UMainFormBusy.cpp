@@ -1,9 +1,11 @@
 // The main window while a statement takes seconds in one of its SQL windows, driven as a
 // person would: a wizard or Logoff chosen meanwhile is refused with a plain message, logged
 // at info, never the exception report; a modal window opened meanwhile (About) lets the
-// statement go on to its end in its own time, the window answering all along.
+// statement, or the fetch of the rest of its rows, go on to its end in its own time, the
+// window answering all along.
 
 #include "app/UExceptionStat.h"
+#include "app/forms/UNumberedDBGrid.h"
 #include "app/forms/USqlResultModel.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
@@ -20,6 +22,7 @@
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -31,6 +34,16 @@ QString SlowCount(int rows)
 {
     return QStringLiteral("select count(*) as N from (with recursive c(x) as (select 1 union all "
                           "select x + 1 from c where x < %1) select x from c)")
+        .arg(rows);
+}
+
+// The first 250 numbers of a recursion up to `rows`, then every millionth: the rows after
+// the first two blocks the query reads (the grid's first block and the one read ahead) take
+// the SQLite engine seconds to reach.
+QString SlowTail(int rows)
+{
+    return QStringLiteral("select x from (with recursive c(x) as (select 1 union all select x + 1 from c "
+                          "where x < %1) select x from c) where x <= 250 or x % 1000000 = 0")
         .arg(rows);
 }
 
@@ -74,16 +87,44 @@ private:
         return window;
     }
 
-    // Run pressed in the window; returns when its statement has ended and the window shows it.
-    static qint64 PressRun(TSqlForm *window)
+    static QToolButton *LastRecordButton(TSqlForm *window)
+    {
+        auto *navigator = window->findChild<QToolBar *>(QStringLiteral("dbnvgr1"));
+        auto *last = window->findChild<QAction *>(QStringLiteral("nbLast"));
+        return navigator != nullptr && last != nullptr
+                   ? qobject_cast<QToolButton *>(navigator->widgetForAction(last))
+                   : nullptr;
+    }
+
+    // Run pressed, "Last record" pressed, or Ctrl+End typed in the grid, as `how` names.
+    static void Press(TSqlForm *window, const QString &how)
+    {
+        if (how == QLatin1String("run")) {
+            QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("tbRun")), Qt::LeftButton);
+        } else if (how == QLatin1String("lastRecord")) {
+            QTest::mouseClick(LastRecordButton(window), Qt::LeftButton);
+        } else {
+            // A click on the first cell, then the keys.
+            TNumberedDBGrid *grid = window->Grid();
+            const QRect first = grid->visualRect(grid->model()->index(0, 0));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        }
+    }
+
+    // As Press; returns when the work has ended and the window shows it.
+    static qint64 PressAndWait(TSqlForm *window, const QString &how)
     {
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("tbRun")), Qt::LeftButton);
+        Press(window, how);
         while (window->Running() && clock.elapsed() < 60000)
             QTest::qWait(10);
         return clock.elapsed();
     }
+
+    // Run pressed in the window; returns when its statement has ended and the window shows it.
+    static qint64 PressRun(TSqlForm *window) { return PressAndWait(window, QStringLiteral("run")); }
 
     static QString FirstInfoLine(const TSqlForm *window)
     {
@@ -152,18 +193,39 @@ private slots:
         QVERIFY(window->GridShown());
     }
 
-    // The person opens Help, About while the statement runs and leaves it open well past the
-    // statement's own time: the statement ends meanwhile, in about its own time, the window
-    // answering all along, and its count is shown once About is closed.
+    // The person opens Help, About while the statement runs, or while "Last record" or
+    // Ctrl+End reads the rest of a result, and leaves it open well past the work's own time: the work ends
+    // meanwhile, in about its own time, the window answering all along, and its rows are
+    // shown once About is closed.
+    void statementGoesOnWhileAModalWindowIsOpen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<QString>("lastValue");
+        const int rows = 2000000;
+        QTest::newRow("Run") << "run" << SlowCount(rows) << 1 << QString::number(rows);
+        // The first block comes at once, the rows after it only from far down the recursion.
+        QTest::newRow("Last record") << "lastRecord" << SlowTail(3000000) << 253 << QStringLiteral("3000000");
+        QTest::newRow("Ctrl+End") << "ctrlEnd" << SlowTail(3000000) << 253 << QStringLiteral("3000000");
+    }
     void statementGoesOnWhileAModalWindowIsOpen()
     {
+        QFETCH(QString, how);
+        QFETCH(QString, sql);
+        QFETCH(int, rowCount);
+        QFETCH(QString, lastValue);
+        const bool fetch = how != QLatin1String("run");
         TMainForm form;
         m_fixture->ShowLoggedOn(form);
-        const int rows = 2000000;
-        TSqlForm *window = SourceSqlWindow(form, SlowCount(rows));
+        TSqlForm *window = SourceSqlWindow(form, sql);
         QVERIFY(window != nullptr);
-        const qint64 ownTime = PressRun(window);
-        QVERIFY2(ownTime > 300, qPrintable(QStringLiteral("the statement took only %1 ms").arg(ownTime)));
+        if (fetch)
+            PressRun(window);
+        const qint64 ownTime = PressAndWait(window, how);
+        QVERIFY2(ownTime > 300, qPrintable(QStringLiteral("the work took only %1 ms").arg(ownTime)));
+        if (fetch)
+            PressRun(window);
 
         QElapsedTimer clock;
         qint64 endedAt = -1;
@@ -189,7 +251,7 @@ private slots:
         TAnswerWatch answers;
         clock.start();
         watchEnd.start(20);
-        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("tbRun")), Qt::LeftButton);
+        Press(window, how);
         QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 60000);
         QTRY_VERIFY(closedAt >= 0);
         watchEnd.stop();
@@ -202,7 +264,15 @@ private slots:
         QVERIFY2(answers.Longest < 1000,
                  qPrintable(QStringLiteral("the window went %1 ms without an answer").arg(answers.Longest)));
         QVERIFY(window->GridShown());
-        QCOMPARE(window->ResultModel()->index(0, 0).data().toString(), QString::number(rows));
+        TSqlResultModel *model = window->ResultModel();
+        QCOMPARE(model->rowCount(), rowCount);
+        QCOMPARE(model->index(rowCount - 1, 0).data().toString(), lastValue);
+        if (fetch) {
+            // The grid is on the last row, and shows it.
+            QCOMPARE(window->Grid()->currentIndex().row(), rowCount - 1);
+            QTRY_VERIFY(window->Grid()->viewport()->rect().intersects(
+                window->Grid()->visualRect(model->index(rowCount - 1, 0))));
+        }
         QVERIFY(window->StatusBar()->currentMessage().endsWith(QStringLiteral(" second(s)")));
         UScreenshot::Save(&form, QStringLiteral("MainFormBusy-EndedUnderAbout"));
     }

@@ -266,6 +266,8 @@ private slots:
         QCOMPARE(m_form->ResultModel()->rowCount(), 250);
         QCOMPARE(grid->currentIndex().row(), 249);
         QCOMPARE(m_form->ResultModel()->Text(249, 0), QStringLiteral("250"));
+        QTRY_VERIFY(
+            grid->viewport()->rect().intersects(grid->visualRect(m_form->ResultModel()->index(249, 0))));
     }
 
     void columnsFitTheRowsThatArriveLater_data()
