@@ -1,15 +1,20 @@
 // A whole schema as a DBA keeps one, copied by the program itself: partitioned and
-// index-organized tables, identity and virtual columns and names of mixed case beside plain
-// tables. The tables offered are those the dictionary lists, as the schema page offers them;
-// the copy runs once into tables it makes and once into tables that exist, and afterwards a
-// connection of the test compares the target with the source row by row.
+// index-organized tables, a global temporary table, a synonym, a key drawn from a sequence by
+// a trigger, a trigger that refuses rows, identity and virtual columns and names of mixed case
+// beside plain tables. The tables offered are those the dictionary lists, as the schema page
+// and the object browser offer them; the copy runs once into tables it makes and once into
+// tables that exist (whose own triggers make the rows), and table by table through the
+// table-to-table and query-to-table paths; afterwards a connection of the test compares the
+// target with the source row by row.
 
 #include "database/oracle/UOracleDBDictionary.h"
 #include "database/oracle/UOracleDBHelper.h"
 #include "tests/app/oracle/TOracleProgramSession.h"
 #include "tests/engine/oracle/TOracleDoubleFixture.h"
 
+#include <QFile>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -17,14 +22,31 @@ const QString SourceDatabase = QStringLiteral("DBASOURCE");
 const QString CreatedDatabase = QStringLiteral("DBACREATED");
 const QString ExistingDatabase = QStringLiteral("DBAEXISTING");
 
-// Each readable table of the schema: its definition, its rows and the columns compared.
+// Each readable table of the schema: its definition, its rows and the columns compared; the
+// statement that makes it when that is not a plain CREATE TABLE.
 struct TSchemaTable
 {
     QString Name;
     QString Definition;
     QStringList Rows;
     QString Columns;
+    QString Create = QStringLiteral("CREATE TABLE ");
 };
+
+// The source's rows of the temporary table are its session's own: no other session, the
+// program's included, sees them.
+const QString TemporaryTable = QStringLiteral("SCRATCH");
+// Its key is drawn from a sequence by a trigger, in the source and in the target that exists,
+// each from its own sequence.
+const QString KeyedTable = QStringLiteral("KEYED");
+constexpr int TargetFirstKey = 1001;
+// The target that exists refuses its rows of a negative amount, by a trigger.
+const QString GuardedTable = QStringLiteral("GUARDED");
+const QStringList RefusedRows = {QStringLiteral("2|-5"), QStringLiteral("4|-1")};
+const QString Synonym = QStringLiteral("CUSTOMERS_SYN");
+
+const QString KeyTrigger = QStringLiteral("CREATE OR REPLACE TRIGGER KEYED_KEY BEFORE INSERT ON KEYED FOR EACH ROW\n"
+                                          "BEGIN\n  :NEW.ID := KEYED_SQ.NEXTVAL;\nEND;");
 
 const QList<TSchemaTable> &SchemaTables()
 {
@@ -55,6 +77,20 @@ const QList<TSchemaTable> &SchemaTables()
          QStringLiteral("(\"Id\" NUMBER(9) PRIMARY KEY, \"Name\" VARCHAR2(20))"),
          {QStringLiteral("(1, 'Ann')"), QStringLiteral("(2, NULL)")},
          QStringLiteral("\"Id\", \"Name\"")},
+        {TemporaryTable,
+         QStringLiteral("(ID NUMBER(9) PRIMARY KEY, NOTE VARCHAR2(20)) ON COMMIT PRESERVE ROWS"),
+         {QStringLiteral("(1, 'theirs')"), QStringLiteral("(2, 'theirs too')")},
+         QStringLiteral("ID, NOTE"),
+         QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ")},
+        {KeyedTable,
+         QStringLiteral("(ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20))"),
+         {QStringLiteral("(NAME) VALUES ('first'"), QStringLiteral("(NAME) VALUES ('second'"),
+          QStringLiteral("(NAME) VALUES ('third'")},
+         QStringLiteral("ID, NAME")},
+        {GuardedTable,
+         QStringLiteral("(ID NUMBER(9) PRIMARY KEY, AMOUNT NUMBER(9))"),
+         {QStringLiteral("(1, 10)"), QStringLiteral("(2, -5)"), QStringLiteral("(3, 20)"), QStringLiteral("(4, -1)")},
+         QStringLiteral("ID, AMOUNT")},
     };
     return tables;
 }
@@ -64,18 +100,40 @@ QString Quoted(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-void MakeSchema(TDacConnection &connection, bool withRows)
+// The source with its rows; the schema's sequence, key trigger and synonym made before them.
+void MakeSource(TDacConnection &connection)
 {
-    for (const TSchemaTable &table : SchemaTables()) {
-        connection.ExecSQL(QStringLiteral("CREATE TABLE ") + Quoted(table.Name) + QLatin1Char(' ') + table.Definition);
-        if (!withRows)
-            continue;
+    for (const TSchemaTable &table : SchemaTables())
+        connection.ExecSQL(table.Create + Quoted(table.Name) + QLatin1Char(' ') + table.Definition);
+    for (const QString &sql : {QStringLiteral("CREATE SEQUENCE KEYED_SQ"), KeyTrigger,
+                               QStringLiteral("CREATE SYNONYM ") + Synonym + QStringLiteral(" FOR \"Customers\"")})
+        connection.ExecSQL(sql);
+    for (const TSchemaTable &table : SchemaTables())
         for (const QString &row : table.Rows)
             connection.ExecSQL(QStringLiteral("INSERT INTO ") + Quoted(table.Name) +
                                (row.startsWith(QLatin1Char('(')) && !row.contains(QLatin1String("VALUES"))
                                     ? QStringLiteral(" VALUES ") + row
                                     : QLatin1Char(' ') + row + QLatin1Char(')')));
-    }
+    connection.Commit();
+}
+
+// A target whose tables exist, empty, with its own sequence and triggers: the key trigger
+// draws from numbers of the target's, and the guard refuses a negative amount. The temporary
+// table is a plain one here, so that what the copy writes into it can be seen afterwards.
+void MakeExistingTarget(TDacConnection &connection)
+{
+    for (const TSchemaTable &table : SchemaTables())
+        connection.ExecSQL((table.Name == TemporaryTable ? QStringLiteral("CREATE TABLE ") : table.Create) +
+                           Quoted(table.Name) + QLatin1Char(' ') +
+                           table.Definition.section(QStringLiteral(" ON COMMIT"), 0, 0));
+    for (const QString &sql :
+         {QStringLiteral("CREATE SEQUENCE KEYED_SQ START WITH %1").arg(TargetFirstKey), KeyTrigger,
+          QStringLiteral("CREATE TRIGGER GUARDED_CHECK BEFORE INSERT ON GUARDED FOR EACH ROW\nBEGIN\n"
+                         "  IF :NEW.AMOUNT < 0 THEN\n"
+                         "    RAISE_APPLICATION_ERROR(-20001, 'amount ' || :NEW.AMOUNT || ' refused for ' || :NEW.ID);\n"
+                         "  END IF;\nEND;"),
+          QStringLiteral("CREATE SYNONYM ") + Synonym + QStringLiteral(" FOR \"Customers\"")})
+        connection.ExecSQL(sql);
     connection.Commit();
 }
 
@@ -88,6 +146,7 @@ class TestOracleProgramSchema : public QObject
     std::unique_ptr<TOracleProgramSession> m_session;
     std::unique_ptr<TDacConnection> m_source;
     QStringList m_offered;
+    int m_runs = 0;
 
     // The tables the schema page offers: the dictionary's list of the source schema.
     QStringList OfferedTables()
@@ -97,24 +156,76 @@ class TestOracleProgramSchema : public QObject
         return dictionary.GetTableNames(QStringLiteral("SCOTT")).ToQStringList();
     }
 
+    // A session of this name run with these lines; a bad-row file of an earlier run is gone.
+    TOracleProgramSession::TRun RunSession(const QString &name, const QStringList &lines, const QString &target)
+    {
+        for (const TSchemaTable &table : SchemaTables())
+            QFile::remove(m_session->Fixture().BadFilePath(table.Name));
+        QFile::remove(m_session->Fixture().BadFilePath(QString()));
+        return m_session->Run(m_session->Write(name, lines, SourceDatabase, target));
+    }
+
     TOracleProgramSession::TRun CopyAll(const QString &name, const QString &target, const QStringList &maps)
     {
-        return m_session->Run(m_session->Write(
+        return RunSession(
             name,
             {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
              QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=SCOTT"),
              QStringLiteral("SelectedItems=") + m_offered.join(QLatin1Char(',')), QStringLiteral("DestSchema=SCOTT"),
              QStringLiteral("LoadType=Append"), QStringLiteral("TableMaps=") + maps.join(QLatin1Char('|'))},
-            SourceDatabase, target));
+            target);
     }
 
-    // Every row of the target table as the source table holds it.
-    void CompareRows(TDacConnection &target, const TSchemaTable &table)
+    // A new database of this stem, made as the target that exists.
+    std::unique_ptr<TDacConnection> NewExistingTarget(const QString &stem, QString &database)
+    {
+        database = stem + QString::number(++m_runs);
+        std::unique_ptr<TDacConnection> target = ConnectDouble(database);
+        MakeExistingTarget(*target);
+        return target;
+    }
+
+    // Every row of the target table as the program's own session sees the source table (no
+    // rows of the test's session in a temporary one); where the target's own triggers make
+    // the rows, as they make them: a key drawn from the target's sequence, no refused row.
+    void CompareRows(TDacConnection &target, const TSchemaTable &table, bool targetTriggers)
     {
         const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(table.Columns, Quoted(table.Name));
-        const QStringList expected = ProgramCells(*m_source, sql);
-        QCOMPARE(expected.size(), table.Rows.size());
+        const std::unique_ptr<TDacConnection> another = ConnectDouble(SourceDatabase);
+        QStringList expected = ProgramCells(*another, sql);
+        QCOMPARE(ProgramCells(*m_source, sql).size(), table.Rows.size());
+        QCOMPARE(expected.size(), table.Name == TemporaryTable ? 0 : table.Rows.size());
+        if (targetTriggers && table.Name == GuardedTable)
+            for (const QString &row : RefusedRows)
+                QVERIFY(expected.removeOne(row));
+        if (targetTriggers && table.Name == KeyedTable) {
+            QStringList keys;
+            for (int i = 0; i < expected.size(); ++i) {
+                keys << QString::number(TargetFirstKey + i);
+                expected[i] = expected[i].section(QLatin1Char('|'), 1);
+            }
+            QCOMPARE(ProgramCells(target, QStringLiteral("SELECT ID FROM KEYED ORDER BY ID")), keys);
+            expected.sort();
+            QStringList names = ProgramCells(target, QStringLiteral("SELECT NAME FROM KEYED"));
+            names.sort();
+            QCOMPARE(names, expected);
+            return;
+        }
         QCOMPARE(ProgramCells(target, sql), expected);
+    }
+
+    // The guarded table's refused rows in its bad-row file with their values, the trigger's
+    // text in the log.
+    void VerifyRefusedRows(const TOracleProgramSession::TRun &run, const QString &badFileOf)
+    {
+        QStringList bad;
+        for (const QString &row : RefusedRows)
+            bad << QLatin1Char('"') + row.split(QLatin1Char('|')).join(QStringLiteral("\",\"")) + QLatin1Char('"');
+        QCOMPARE(m_session->Fixture().BadRows(badFileOf), bad);
+        for (const QString &row : RefusedRows)
+            QVERIFY2(run.Log.contains(QStringLiteral("ORA-20001: amount %1 refused for %2")
+                                          .arg(row.section(QLatin1Char('|'), 1), row.section(QLatin1Char('|'), 0, 0))),
+                     qPrintable(run.Log));
     }
 
 private slots:
@@ -124,7 +235,7 @@ private slots:
             QSKIP("the client-library double is not configured");
         m_session = std::make_unique<TOracleProgramSession>();
         m_source = ConnectDouble(SourceDatabase);
-        MakeSchema(*m_source, true);
+        MakeSource(*m_source);
         m_offered = OfferedTables();
     }
 
@@ -150,8 +261,19 @@ private slots:
                  QStringList{"1"});
     }
 
-    // "To Be Created" makes plain tables of partitioned and index-organized sources under the
-    // source's names, and copies every row.
+    // The object browser's two lists of the schema: the tables of the schema page and no
+    // view; the synonym is in neither, though the dictionary holds it.
+    void browserListsNoSynonymAndNoSegment()
+    {
+        TOracleDBDictionary dictionary;
+        dictionary.Bind(m_source.get(), std::make_unique<TOracleDBHelper>());
+        QCOMPARE(dictionary.GetTableNames(QStringLiteral("SCOTT")).ToQStringList(), m_offered);
+        QCOMPARE(dictionary.GetViewNames(QStringLiteral("SCOTT")).ToQStringList(), QStringList());
+        QCOMPARE(ProgramCells(*m_source, QStringLiteral("SELECT SYNONYM_NAME, TABLE_NAME FROM USER_SYNONYMS")), QStringList{Synonym + QStringLiteral("|Customers")});
+    }
+
+    // "To Be Created" makes plain tables of partitioned, index-organized and temporary
+    // sources under the source's names, and copies every row the program's session sees.
     void copiesAllTablesIntoTablesItMakes()
     {
         QStringList maps;
@@ -163,25 +285,133 @@ private slots:
         const QStringList made = ProgramCells(*check, QStringLiteral("SELECT TABLE_NAME FROM USER_TABLES ORDER BY 1"));
         for (const TSchemaTable &table : SchemaTables()) {
             QVERIFY2(made.contains(table.Name), qPrintable(made.join(QLatin1Char(',')) + QLatin1Char('\n') + run.Log));
-            CompareRows(*check, table);
+            CompareRows(*check, table, false);
         }
+        QCOMPARE(made.size(), SchemaTables().size());
         QCOMPARE(ProgramCells(*check, QStringLiteral("SELECT TABLE_NAME, PARTITIONED, IOT_TYPE FROM USER_TABLES "
                                                      "WHERE PARTITIONED = 'YES' OR IOT_TYPE IS NOT NULL")),
                  QStringList());
+        QCOMPARE(ProgramCells(*check, QStringLiteral("SELECT TABLE_NAME FROM USER_TABLES WHERE TEMPORARY = 'Y'")),
+                 QStringList());
+        for (const QString &line : {QStringLiteral("Total Convert Records: 18\r\n"),
+                                    QStringLiteral("Succeeded 8 tables\r\n"), QStringLiteral("Created 8 tables\r\n")})
+            QVERIFY2(run.Log.contains(line), qPrintable(line + QLatin1Char('\n') + run.Log));
     }
 
-    // Into tables that exist with the source's own organization: every row arrives as it was.
+    // Into tables that exist with the source's own organization and the target's own
+    // triggers: every row arrives as the triggers make it, the refused ones are in the
+    // bad-row file and the log, and the run says it did not copy everything.
     void copiesAllTablesIntoExistingTables()
     {
         std::unique_ptr<TDacConnection> target = ConnectDouble(ExistingDatabase);
-        MakeSchema(*target, false);
+        MakeExistingTarget(*target);
         QStringList maps;
         for (const QString &table : m_offered)
             maps << QStringLiteral("-1;%1;%1").arg(table);
         const TOracleProgramSession::TRun run = CopyAll(QStringLiteral("dba_existing.ula"), ExistingDatabase, maps);
-        QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
+        QVERIFY2(run.ExitCode == 1, qPrintable(run.Log));
         for (const TSchemaTable &table : SchemaTables())
-            CompareRows(*target, table);
+            CompareRows(*target, table, true);
+        VerifyRefusedRows(run, GuardedTable);
+        for (const QString &line :
+             {QStringLiteral("2 rows can not convert.\r\n"), QStringLiteral("Total Convert Records: 16\r\n"),
+              QStringLiteral("Succeeded 7 tables\r\n"), QStringLiteral("Failed (partly) 1 tables\r\n"),
+              QStringLiteral("] DB: scott@DBASOURCE, Table: SCOTT.GUARDED\r\n")})
+            QVERIFY2(run.Log.contains(line), qPrintable(line + QLatin1Char('\n') + run.Log));
+    }
+
+    // Each table alone, through the table-to-table path and a query of all its columns, into
+    // the table that exists: the same rows as the all-tables copy.
+    void copiesEachTableAloneByTableAndByQuery_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("byQuery");
+        for (const TSchemaTable &table : SchemaTables())
+            for (const bool byQuery : {false, true})
+                QTest::newRow(qPrintable(table.Name + (byQuery ? QStringLiteral(" by query") : QString())))
+                    << table.Name << byQuery;
+    }
+
+    void copiesEachTableAloneByTableAndByQuery()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, byQuery);
+        const TSchemaTable &definition =
+            *std::find_if(SchemaTables().begin(), SchemaTables().end(),
+                          [&table](const TSchemaTable &each) { return each.Name == table; });
+        QString database;
+        std::unique_ptr<TDacConnection> target = NewExistingTarget(QStringLiteral("DBAALONE"), database);
+        QStringList lines;
+        if (byQuery)
+            lines = {QStringLiteral("ConvertType=QueryToTable"), QStringLiteral("SourceType=Query"),
+                     QStringLiteral("Sql=select %1 from %2").arg(definition.Columns, Quoted(table))};
+        else
+            lines = {QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
+                     QStringLiteral("SourceSchema=SCOTT"), QStringLiteral("SourceTable=") + table};
+        lines << QStringLiteral("DestType=Table") << QStringLiteral("DestSchema=SCOTT")
+              << QStringLiteral("DestTable=") + table << QStringLiteral("LoadType=Append")
+              << QStringLiteral("LoadRowsType=All") << QStringLiteral("ErrorsToAllow=0");
+        const TOracleProgramSession::TRun run = RunSession(QStringLiteral("alone.uld"), lines, database);
+        QVERIFY2(run.ExitCode == (table == GuardedTable ? 1 : 0), qPrintable(run.Log));
+        CompareRows(*target, definition, true);
+        if (table == GuardedTable)
+            VerifyRefusedRows(run, byQuery ? QString() : table);
+    }
+
+    // A query that fills the temporary table in the program's own session and reads it
+    // copies those rows, never those of the test's session.
+    void temporarySourceCopiesTheRowsOfTheProgramsSession()
+    {
+        QString database;
+        std::unique_ptr<TDacConnection> target = NewExistingTarget(QStringLiteral("DBATEMP"), database);
+        const TOracleProgramSession::TRun run = RunSession(
+            QStringLiteral("temporary.ulq"),
+            {QStringLiteral("ConvertType=QueryToTable"), QStringLiteral("SourceType=Query"),
+             QStringLiteral("Sql=insert into SCRATCH (ID, NOTE) values (7, 'mine');{<br>}"
+                            "select ID, NOTE from SCRATCH order by ID"),
+             QStringLiteral("DestType=Table"), QStringLiteral("DestSchema=SCOTT"), QStringLiteral("DestTable=SCRATCH"),
+             QStringLiteral("LoadType=Append"), QStringLiteral("LoadRowsType=All")},
+            database);
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
+        QCOMPARE(ProgramCells(*target, QStringLiteral("SELECT ID, NOTE FROM SCRATCH ORDER BY ID")),
+                 QStringList{"7|mine"});
+        QCOMPARE(ProgramCells(*m_source, QStringLiteral("SELECT ID, NOTE FROM SCRATCH ORDER BY ID")),
+                 (QStringList{"1|theirs", "2|theirs too"}));
+    }
+
+    // A query through the synonym reads the table it names; a query of the overflow segment
+    // is refused by the server, and nothing arrives.
+    void querySourceThroughASynonymAndOfASegment_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("synonym") << Synonym << 0 << "Total Convert Records: 2\r\n";
+        QTest::newRow("overflow segment") << QString() << 1 << "ORA-25191";
+    }
+
+    void querySourceThroughASynonymAndOfASegment()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, exitCode);
+        QFETCH(QString, logged);
+        if (from.isEmpty())
+            from = ProgramCells(*m_source, QStringLiteral("SELECT TABLE_NAME FROM USER_TABLES WHERE IOT_TYPE = "
+                                                          "'IOT_OVERFLOW' AND IOT_NAME = 'NOTES_IOT'"))
+                       .value(0);
+        QString database;
+        std::unique_ptr<TDacConnection> target = NewExistingTarget(QStringLiteral("DBASYN"), database);
+        const TOracleProgramSession::TRun run = RunSession(
+            QStringLiteral("synonym.ulq"),
+            {QStringLiteral("ConvertType=QueryToTable"), QStringLiteral("SourceType=Query"),
+             QStringLiteral("Sql=select * from ") + from, QStringLiteral("DestType=Table"),
+             QStringLiteral("DestSchema=SCOTT"), QStringLiteral("DestTable=Customers"),
+             QStringLiteral("LoadType=Append"), QStringLiteral("LoadRowsType=All")},
+            database);
+        QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Log));
+        QVERIFY2(run.Log.contains(logged), qPrintable(run.Log));
+        const QString sql = QStringLiteral("SELECT \"Id\", \"Name\" FROM \"Customers\" ORDER BY 1");
+        QCOMPARE(ProgramCells(*target, sql), exitCode == 0 ? ProgramCells(*m_source, sql) : QStringList());
     }
 };
 

@@ -22,6 +22,7 @@
 #include "database/forms/UOracleLogonForm.h"
 #include "engine/UEngineClassInit.h"
 #include "engine/model/UConvertSessionObjectFactory.h"
+#include "foundation/UException.h"
 #include "foundation/URegistryUtil.h"
 #include "foundation/forms/USqlEditor.h"
 #include "tests/app/forms/TMainFormViews.h"
@@ -427,6 +428,67 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("CUSTOMERS_COPY"));
         QVERIFY2(messages.Messages().isEmpty(), qPrintable(messages.MessageTexts().join(QLatin1Char('\n'))));
+    }
+    // The source browser on a schema as a DBA keeps one: a partitioned, an index-organized
+    // (with its overflow segment), a temporary and a trigger-keyed table among the tables, the
+    // synonym and the segment nowhere; the temporary table's rows, opened from the browser,
+    // are those of the program's own session, none of the session that wrote them.
+    void objectBrowserListsADbaSchemasTablesOnly()
+    {
+        std::unique_ptr<IDacDriverConnection> source = OciTest::Open(SourceAlias);
+        const QStringList objects = {
+            "CREATE TABLE SALES_BY_YEAR (ID NUMBER(9) PRIMARY KEY, SOLD DATE) PARTITION BY RANGE (SOLD) "
+            "(PARTITION P2023 VALUES LESS THAN (DATE '2024-01-01'), PARTITION PMAX VALUES LESS THAN (MAXVALUE))",
+            "CREATE TABLE NOTES_IOT (ID NUMBER(9) PRIMARY KEY, BODY VARCHAR2(400)) ORGANIZATION INDEX OVERFLOW",
+            "CREATE GLOBAL TEMPORARY TABLE SCRATCH (ID NUMBER(9), NOTE VARCHAR2(20)) ON COMMIT PRESERVE ROWS",
+            "CREATE SEQUENCE KEYED_SQ",
+            "CREATE TABLE KEYED (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20))",
+            "CREATE TRIGGER KEYED_KEY BEFORE INSERT ON KEYED FOR EACH ROW BEGIN :NEW.ID := KEYED_SQ.NEXTVAL; END;",
+            "CREATE SYNONYM CUSTOMERS_SYN FOR CUSTOMERS",
+            "INSERT INTO SCRATCH (ID, NOTE) VALUES (1, 'theirs')",
+            "COMMIT"};
+        const auto drop = qScopeGuard([&source] {
+            for (const char *sql : {"DROP SYNONYM CUSTOMERS_SYN", "DROP TABLE KEYED", "DROP SEQUENCE KEYED_SQ",
+                                    "TRUNCATE TABLE SCRATCH", "DROP TABLE SCRATCH", "DROP TABLE NOTES_IOT",
+                                    "DROP TABLE SALES_BY_YEAR"}) {
+                try {
+                    OciTest::Exec(*source, QString::fromLatin1(sql));
+                } catch (const Exception &) {
+                    // not made
+                }
+            }
+        });
+        for (const QString &sql : objects)
+            OciTest::Exec(*source, sql);
+        QCOMPARE(OciTest::Query(*source, QStringLiteral("SELECT COUNT(*) FROM USER_TABLES WHERE IOT_TYPE = "
+                                                        "'IOT_OVERFLOW'"))
+                     .Rows.at(0)
+                     .at(0)
+                     .AsString(),
+                 QStringLiteral("1"));
+
+        TScriptedUserDialogs messages;
+        TMainForm form;
+        ShowLoggedOn(form);
+        auto *sourceTree = Control<QTreeWidget>(&form, "tvSourceDB");
+        QStringList tables = Names(sourceTree, QStringLiteral("Tables"));
+        tables.sort();
+        QCOMPARE(tables, (QStringList{"CUSTOMERS", "KEYED", "NOTES_IOT", "SALES_BY_YEAR", "SCRATCH"}));
+        QCOMPARE(Names(sourceTree, QStringLiteral("Views")), QStringList{"V_CUSTOMERS"});
+
+        QTreeWidgetItem *scratch =
+            sourceTree->findItems(QStringLiteral("SCRATCH"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(scratch != nullptr);
+        const QPoint centre = sourceTree->visualItemRect(scratch).center();
+        QTest::mouseClick(sourceTree->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(sourceTree->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(form.ChildTabs()->count(), 1);
+        auto *data = qobject_cast<TSqlForm *>(form.FormManager().Pager()->ChildOfTab(0)->widget());
+        QVERIFY(data != nullptr && data->GridShown());
+        QCOMPARE(data->ResultModel()->rowCount(), 0);
+        QCoreApplication::sendPostedEvents();
+        UScreenshot::Save(&form, QStringLiteral("OracleBrowserDbaSchema"));
+        QCOMPARE(messages.MessageTexts(), QStringList());
     }
 };
 
