@@ -3,9 +3,10 @@
 // function-based indexes, long negative literals, CHR and JSON. Each row names the place in
 // Oracle's SQL Language Reference, Database Reference or Error Messages that says so.
 
-#include "tests/doubles/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/rules/TRuleDatabase.h"
 
 using namespace OciTest;
+using namespace OciRules;
 
 class TestOracleNameRules : public QObject
 {
@@ -16,17 +17,13 @@ class TestOracleNameRules : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("QUILLMERE_OCI_LIBRARY").isEmpty(),
-                 "QUILLMERE_OCI_LIBRARY must name the test double");
-        m_connection = Open(QStringLiteral("NAMERULES"));
-        for (const char *sql :
-             {"CREATE TABLE \"Sales\" (ID NUMBER(9), \"Amount\" NUMBER(9,2))",
-              "CREATE TABLE \"Kids\" (\"Id\" NUMBER(9) CONSTRAINT \"Pk_Kids\" PRIMARY KEY, \"Name\" VARCHAR2(5))",
-              "CREATE TABLE EMPS (ENAME VARCHAR2(20), SAL NUMBER)", "CREATE INDEX EMPS_UPPER ON EMPS (UPPER(ENAME))",
-              "CREATE TABLE DOCS (ID NUMBER(9), DOC JSON)", "CREATE TABLE BIG (N NUMBER)",
-              "INSERT INTO \"Sales\" VALUES (1, 10.5)", "INSERT INTO \"Sales\" VALUES (2, 20)",
-              "INSERT INTO \"Kids\" VALUES (1, 'a')"})
-            Exec(*m_connection, QString::fromLatin1(sql));
+        OpenDatabase(m_connection, QStringLiteral("NAMERULES"),
+            {"CREATE TABLE \"Sales\" (ID NUMBER(9), \"Amount\" NUMBER(9,2))",
+             "CREATE TABLE \"Kids\" (\"Id\" NUMBER(9) CONSTRAINT \"Pk_Kids\" PRIMARY KEY, \"Name\" VARCHAR2(5))",
+             "CREATE TABLE EMPS (ENAME VARCHAR2(20), SAL NUMBER)", "CREATE INDEX EMPS_UPPER ON EMPS (UPPER(ENAME))",
+             "CREATE TABLE DOCS (ID NUMBER(9), DOC JSON)", "CREATE TABLE BIG (N NUMBER)",
+             "INSERT INTO \"Sales\" VALUES (1, 10.5)", "INSERT INTO \"Sales\" VALUES (2, 20)",
+             "INSERT INTO \"Kids\" VALUES (1, 'a')"});
     }
 
     void cleanupTestCase() { m_connection.reset(); }
@@ -117,11 +114,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
         QFETCH(QString, reference);
-        const bool query = sql.startsWith(QLatin1String("SELECT"));
-        const QStringList answer = query ? RowTexts(*m_connection, sql) : QStringList{Outcome(*m_connection, sql)};
-        QVERIFY2(answer == expected,
-                 qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3\n  per: %4")
-                                .arg(sql, answer.join(QLatin1Char('/')), expected.join(QLatin1Char('/')), reference)));
+        CompareAnswer(sql, Answer(*m_connection, sql), expected, reference);
     }
 
     // SQL Language Reference, Database Object Naming Rules: a described column of a quoted

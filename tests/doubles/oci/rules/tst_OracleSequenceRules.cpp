@@ -3,9 +3,10 @@
 // from a sequence; ALL_SEQUENCES; and the errors the server answers. Each row names the place
 // in Oracle's SQL Language Reference, Database Reference or Error Messages that says so.
 
-#include "tests/doubles/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/rules/TRuleDatabase.h"
 
 using namespace OciTest;
+using namespace OciRules;
 
 namespace {
 
@@ -36,10 +37,7 @@ class TestOracleSequenceRules : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("QUILLMERE_OCI_LIBRARY").isEmpty(),
-                 "QUILLMERE_OCI_LIBRARY must name the test double");
-        m_connection = Open(QStringLiteral("SEQUENCERULES"));
-        Exec(*m_connection, QStringLiteral("CREATE TABLE TAKEN (ID NUMBER)"));
+        OpenDatabase(m_connection, QStringLiteral("SEQUENCERULES"), {"CREATE TABLE TAKEN (ID NUMBER)"});
     }
 
     void cleanupTestCase() { m_connection.reset(); }
@@ -129,10 +127,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, reference);
         const QStringList answers = Answers(*m_connection, steps);
-        QVERIFY2(answers == expected, qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3\n  per: %4")
-                                                     .arg(steps.join(QStringLiteral("; ")),
-                                                          answers.join(QStringLiteral(" ; ")),
-                                                          expected.join(QStringLiteral(" ; ")), reference)));
+        CompareAnswer(steps.join(QStringLiteral("; ")), answers, expected, reference, QStringLiteral(" ; "));
     }
 
     void refusesWhatOracleRefuses_data()
@@ -207,8 +202,7 @@ private slots:
             Exec(*m_connection, QStringLiteral("SELECT S_LIVE.NEXTVAL FROM DUAL"));
         }
         const QString answer = Outcome(*m_connection, sql);
-        QVERIFY2(answer == expected, qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3\n  per: %4")
-                                                     .arg(sql, answer, expected, reference)));
+        CompareAnswer(sql, answer, expected, reference);
     }
 
     // SQL Language Reference, CREATE SEQUENCE: every session draws from the one sequence and

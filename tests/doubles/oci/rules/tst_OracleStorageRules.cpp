@@ -3,11 +3,12 @@
 // overflow segments and mapping tables. Each row names the place in Oracle's SQL Language
 // Reference, Database Reference or Error Messages that says so.
 
-#include "tests/doubles/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/rules/TRuleDatabase.h"
 
 #include <QRegularExpression>
 
 using namespace OciTest;
+using namespace OciRules;
 
 class TestOracleStorageRules : public QObject
 {
@@ -26,24 +27,20 @@ class TestOracleStorageRules : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("QUILLMERE_OCI_LIBRARY").isEmpty(),
-                 "QUILLMERE_OCI_LIBRARY must name the test double");
-        m_connection = Open(QStringLiteral("STORAGERULES"));
-        for (const char *sql :
-             {"CREATE TABLE SALES_R (ID NUMBER(9), SOLD DATE, AMT NUMBER) PARTITION BY RANGE (SOLD) (PARTITION "
-              "P2023 VALUES LESS THAN (DATE '2024-01-01'), PARTITION P2024 VALUES LESS THAN (DATE '2025-01-01'))",
-              "CREATE TABLE REGIONS_L (ID NUMBER(9), REGION VARCHAR2(10)) PARTITION BY LIST (REGION) (PARTITION "
-              "EAST VALUES ('E', 'NE'), PARTITION WEST VALUES ('W'))",
-              "CREATE TABLE LISTED_D (ID NUMBER(9), CODE VARCHAR2(2)) PARTITION BY LIST (CODE) (PARTITION A VALUES "
-              "('A'), PARTITION REST VALUES (DEFAULT))",
-              "CREATE TABLE HASHED (ID NUMBER(9) PRIMARY KEY, NOTE VARCHAR2(10)) PARTITION BY HASH (ID) PARTITIONS 4",
-              "CREATE TABLE GROWING (ID NUMBER(9), N NUMBER) PARTITION BY RANGE (N) INTERVAL (100) (PARTITION P0 "
-              "VALUES LESS THAN (100))",
-              "CREATE TABLE IOT_PLAIN (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20)) ORGANIZATION INDEX",
-              "CREATE TABLE IOT_OVER (ID NUMBER(9), NOTE VARCHAR2(200), CONSTRAINT PK_IOT_OVER PRIMARY KEY (ID)) "
-              "ORGANIZATION INDEX PCTTHRESHOLD 20 OVERFLOW",
-              "CREATE TABLE IOT_MAPPED (ID NUMBER(9) PRIMARY KEY, KIND VARCHAR2(1)) ORGANIZATION INDEX MAPPING TABLE"})
-            Exec(*m_connection, QString::fromLatin1(sql));
+        OpenDatabase(m_connection, QStringLiteral("STORAGERULES"),
+            {"CREATE TABLE SALES_R (ID NUMBER(9), SOLD DATE, AMT NUMBER) PARTITION BY RANGE (SOLD) (PARTITION "
+             "P2023 VALUES LESS THAN (DATE '2024-01-01'), PARTITION P2024 VALUES LESS THAN (DATE '2025-01-01'))",
+             "CREATE TABLE REGIONS_L (ID NUMBER(9), REGION VARCHAR2(10)) PARTITION BY LIST (REGION) (PARTITION "
+             "EAST VALUES ('E', 'NE'), PARTITION WEST VALUES ('W'))",
+             "CREATE TABLE LISTED_D (ID NUMBER(9), CODE VARCHAR2(2)) PARTITION BY LIST (CODE) (PARTITION A VALUES "
+             "('A'), PARTITION REST VALUES (DEFAULT))",
+             "CREATE TABLE HASHED (ID NUMBER(9) PRIMARY KEY, NOTE VARCHAR2(10)) PARTITION BY HASH (ID) PARTITIONS 4",
+             "CREATE TABLE GROWING (ID NUMBER(9), N NUMBER) PARTITION BY RANGE (N) INTERVAL (100) (PARTITION P0 "
+             "VALUES LESS THAN (100))",
+             "CREATE TABLE IOT_PLAIN (ID NUMBER(9) PRIMARY KEY, NAME VARCHAR2(20)) ORGANIZATION INDEX",
+             "CREATE TABLE IOT_OVER (ID NUMBER(9), NOTE VARCHAR2(200), CONSTRAINT PK_IOT_OVER PRIMARY KEY (ID)) "
+             "ORGANIZATION INDEX PCTTHRESHOLD 20 OVERFLOW",
+             "CREATE TABLE IOT_MAPPED (ID NUMBER(9) PRIMARY KEY, KIND VARCHAR2(1)) ORGANIZATION INDEX MAPPING TABLE"});
     }
 
     void cleanupTestCase() { m_connection.reset(); }
@@ -131,11 +128,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
         QFETCH(QString, reference);
-        const bool query = sql.startsWith(QLatin1String("SELECT"));
-        const QStringList answer = query ? RowTexts(*m_connection, sql) : QStringList{Outcome(*m_connection, sql)};
-        QVERIFY2(answer == expected,
-                 qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3\n  per: %4")
-                                .arg(sql, answer.join(QLatin1Char('/')), expected.join(QLatin1Char('/')), reference)));
+        CompareAnswer(sql, Answer(*m_connection, sql), expected, reference);
     }
 
     // Database Reference, ALL_TABLES: IOT_TYPE IOT_OVERFLOW and IOT_MAPPING with IOT_NAME; Error

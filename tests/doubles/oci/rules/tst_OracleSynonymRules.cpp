@@ -3,9 +3,10 @@
 // names the place in Oracle's SQL Language Reference, Database Reference or Error Messages
 // that says so.
 
-#include "tests/doubles/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/rules/TRuleDatabase.h"
 
 using namespace OciTest;
+using namespace OciRules;
 
 class TestOracleSynonymRules : public QObject
 {
@@ -16,15 +17,11 @@ class TestOracleSynonymRules : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("QUILLMERE_OCI_LIBRARY").isEmpty(),
-                 "QUILLMERE_OCI_LIBRARY must name the test double");
-        m_connection = Open(QStringLiteral("SYNONYMRULES"));
-        for (const char *sql :
-             {"CREATE TABLE ITEMS (ID NUMBER PRIMARY KEY, NAME VARCHAR2(9))", "INSERT INTO ITEMS VALUES (1, 'a')",
-              "CREATE SYNONYM ITEMS_SYN FOR ITEMS", "CREATE PUBLIC SYNONYM ITEMS_PUB FOR SCOTT.ITEMS",
-              "CREATE SYNONYM CHAINED FOR ITEMS_SYN", "CREATE SYNONYM DANGLING FOR NO_SUCH_TABLE",
-              "CREATE SYNONYM LOOP_A FOR LOOP_B", "CREATE SYNONYM LOOP_B FOR LOOP_A"})
-            Exec(*m_connection, QString::fromLatin1(sql));
+        OpenDatabase(m_connection, QStringLiteral("SYNONYMRULES"),
+            {"CREATE TABLE ITEMS (ID NUMBER PRIMARY KEY, NAME VARCHAR2(9))", "INSERT INTO ITEMS VALUES (1, 'a')",
+             "CREATE SYNONYM ITEMS_SYN FOR ITEMS", "CREATE PUBLIC SYNONYM ITEMS_PUB FOR SCOTT.ITEMS",
+             "CREATE SYNONYM CHAINED FOR ITEMS_SYN", "CREATE SYNONYM DANGLING FOR NO_SUCH_TABLE",
+             "CREATE SYNONYM LOOP_A FOR LOOP_B", "CREATE SYNONYM LOOP_B FOR LOOP_A"});
     }
 
     void cleanupTestCase() { m_connection.reset(); }
@@ -68,9 +65,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, reference);
         const QStringList answer = RowTexts(*m_connection, sql);
-        QVERIFY2(answer == expected, qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3\n  per: %4")
-                                                     .arg(sql, answer.join(QLatin1Char('/')),
-                                                          expected.join(QLatin1Char('/')), reference)));
+        CompareAnswer(sql, answer, expected, reference);
     }
 
     void refusesWhatOracleRefuses_data()
@@ -108,8 +103,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, reference);
         const QString answer = Outcome(*m_connection, sql);
-        QVERIFY2(answer == expected, qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3\n  per: %4")
-                                                     .arg(sql, answer, expected, reference)));
+        CompareAnswer(sql, answer, expected, reference);
     }
 
     // SQL Language Reference, CREATE SYNONYM: DML through a synonym changes its table; dropping

@@ -3,9 +3,10 @@
 // ROWS), and ALL_TABLES tells them by TEMPORARY and DURATION. Each row names the place in
 // Oracle's SQL Language Reference or Database Reference that says so.
 
-#include "tests/doubles/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/rules/TRuleDatabase.h"
 
 using namespace OciTest;
+using namespace OciRules;
 
 class TestOracleTemporaryTableRules : public QObject
 {
@@ -16,15 +17,11 @@ class TestOracleTemporaryTableRules : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("QUILLMERE_OCI_LIBRARY").isEmpty(),
-                 "QUILLMERE_OCI_LIBRARY must name the test double");
-        m_connection = Open(QStringLiteral("TEMPORARYRULES"));
-        for (const char *sql :
-             {"CREATE GLOBAL TEMPORARY TABLE T_TRANSACTION (ID NUMBER, NAME VARCHAR2(9)) ON COMMIT DELETE ROWS",
-              "CREATE GLOBAL TEMPORARY TABLE T_SESSION (ID NUMBER PRIMARY KEY, NAME VARCHAR2(9)) ON COMMIT PRESERVE "
-              "ROWS",
-              "CREATE GLOBAL TEMPORARY TABLE T_DEFAULT (ID NUMBER)", "CREATE TABLE T_PLAIN (ID NUMBER)"})
-            Exec(*m_connection, QString::fromLatin1(sql));
+        OpenDatabase(m_connection, QStringLiteral("TEMPORARYRULES"),
+            {"CREATE GLOBAL TEMPORARY TABLE T_TRANSACTION (ID NUMBER, NAME VARCHAR2(9)) ON COMMIT DELETE ROWS",
+             "CREATE GLOBAL TEMPORARY TABLE T_SESSION (ID NUMBER PRIMARY KEY, NAME VARCHAR2(9)) ON COMMIT PRESERVE "
+             "ROWS",
+             "CREATE GLOBAL TEMPORARY TABLE T_DEFAULT (ID NUMBER)", "CREATE TABLE T_PLAIN (ID NUMBER)"});
     }
 
     void cleanupTestCase() { m_connection.reset(); }
@@ -51,9 +48,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, reference);
         const QStringList answer = RowTexts(*m_connection, sql);
-        QVERIFY2(answer == expected, qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3\n  per: %4")
-                                                     .arg(sql, answer.join(QLatin1Char('/')),
-                                                          expected.join(QLatin1Char('/')), reference)));
+        CompareAnswer(sql, answer, expected, reference);
     }
 
     // SQL Language Reference, CREATE TABLE, GLOBAL TEMPORARY: the definition is visible to
