@@ -63,6 +63,13 @@ std::unique_ptr<TTableInfo> TTableInfoMapper::Map(TDBDictionary &sourceDictionar
     m_destKind = TDBFieldTypeMap::KindWord(destKindName);
 
     std::unique_ptr<TTableInfo> info = sourceDictionary.GetTableInfo(sourceSchema, sourceTable);
+    // A synonym, a storage segment or a name that is not there has no columns in the catalog;
+    // the server's refusal of a table without columns would not say so.
+    if (info->FieldNames.Count() == 0)
+        throw Exception(QStringLiteral("%1 holds no table %2 to take its columns from")
+                            .arg(sourceSchema.isEmpty() ? QStringLiteral("the source database")
+                                                        : QStringLiteral("the schema ") + sourceSchema,
+                                 sourceTable));
     info->Schema = destSchema;
     info->TableName = destTable;
     ConvertDefaultValuesBySourceDBType(*info);

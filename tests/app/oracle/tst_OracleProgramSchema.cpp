@@ -413,6 +413,38 @@ private slots:
         const QString sql = QStringLiteral("SELECT \"Id\", \"Name\" FROM \"Customers\" ORDER BY 1");
         QCOMPARE(ProgramCells(*target, sql), exitCode == 0 ? ProgramCells(*m_source, sql) : QStringList());
     }
+    // A session that names what is not a table of the schema (a synonym, the overflow segment)
+    // for a table to be made is told so, by name, and no table is made of it.
+    void refusesToMakeATableOfWhatIsNotOne_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("synonym") << Synonym;
+        QTest::newRow("overflow segment") << QString();
+    }
+
+    void refusesToMakeATableOfWhatIsNotOne()
+    {
+        QFETCH(QString, item);
+        if (item.isEmpty())
+            item = ProgramCells(*m_source, QStringLiteral("SELECT TABLE_NAME FROM USER_TABLES WHERE IOT_TYPE = "
+                                                          "'IOT_OVERFLOW' AND IOT_NAME = 'NOTES_IOT'"))
+                       .value(0);
+        const QString database = QStringLiteral("DBANOTABLE") + QString::number(++m_runs);
+        const TOracleProgramSession::TRun run = RunSession(
+            QStringLiteral("notable%1.ula").arg(m_runs),
+            {QStringLiteral("ConvertType=TableSetToTableSet"), QStringLiteral("SourceType=TableSet"),
+             QStringLiteral("DestType=TableSet"), QStringLiteral("SourceSchema=SCOTT"),
+             QStringLiteral("SelectedItems=") + item, QStringLiteral("DestSchema=SCOTT"),
+             QStringLiteral("LoadType=Append"), QStringLiteral("TableMaps=-1;%1;To Be Created").arg(item)},
+            database);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Log.contains(QStringLiteral("Can not create the destination table %1 for %1: the schema SCOTT "
+                                                 "holds no table %1 to take its columns from")
+                                      .arg(item)),
+                 qPrintable(run.Log));
+        QCOMPARE(ProgramCells(*ConnectDouble(database), QStringLiteral("SELECT TABLE_NAME FROM USER_TABLES")),
+                 QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOracleProgramSchema)
