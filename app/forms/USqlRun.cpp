@@ -4,13 +4,13 @@
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USqlLogText.h"
+#include "database/oracle/UOraCompileErrors.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 #include "platform/dac/UDacScript.h"
-#include "database/oracle/UOraCompileErrors.h"
 #include "platform/dac/UDacSqlText.h"
 
 #include <QRegularExpression>
