@@ -3,9 +3,10 @@
 // message text), and the place in Oracle's SQL Language Reference or Error Messages that
 // says so.
 
-#include "tests/doubles/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/rules/TRuleDatabase.h"
 
 using namespace OciTest;
+using namespace OciRules;
 
 namespace {
 
@@ -45,8 +46,7 @@ class TestOracleSqlRules : public QObject
         const QString answer = sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
                                    ? Column(*m_connection, sql)
                                    : Outcome(*m_connection, sql);
-        QVERIFY2(answer == expected, qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3\n  per: %4")
-                                                     .arg(sql, answer, expected, reference)));
+        CompareAnswer(sql, answer, expected, reference);
     }
 
 private slots:

@@ -4,10 +4,12 @@
 // row is Oracle SQL as a client sends it.
 
 #include "tests/doubles/oci/OciRawSession.h"
+#include "tests/doubles/oci/rules/TRuleDatabase.h"
 
 #include <QDate>
 
 using namespace OciTest;
+using namespace OciRules;
 
 namespace {
 
@@ -66,9 +68,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("QUILLMERE_OCI_LIBRARY").isEmpty(),
-                 "QUILLMERE_OCI_LIBRARY must name the test double");
-        m_connection = Open(QStringLiteral("VALUES"));
+        OpenDatabase(m_connection, QStringLiteral("VALUES"));
     }
 
     void cleanupTestCase() { m_connection.reset(); }

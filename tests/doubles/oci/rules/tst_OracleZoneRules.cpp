@@ -5,11 +5,12 @@
 
 #include "foundation/UTimeUtil.h"
 #include "platform/oci/UOciApi.h"
-#include "tests/doubles/oci/OciDoubleSupport.h"
+#include "tests/doubles/oci/rules/TRuleDatabase.h"
 
 #include <QScopeGuard>
 
 using namespace OciTest;
+using namespace OciRules;
 
 namespace {
 
@@ -51,9 +52,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariable("QUILLMERE_OCI_LIBRARY").isEmpty(),
-                 "QUILLMERE_OCI_LIBRARY must name the test double");
-        m_connection = Open(QStringLiteral("ZONES"));
+        OpenDatabase(m_connection, QStringLiteral("ZONES"));
     }
 
     void cleanupTestCase() { m_connection.reset(); }
