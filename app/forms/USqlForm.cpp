@@ -76,8 +76,10 @@ TSqlForm::TSqlForm(QWidget *parent)
     m_textViewer->setObjectName(QStringLiteral("TextViewerForm"));
     // A drop or a create on this connection would be blocked by the pending result (SQLite:
     // "database table is locked"): the grid then reads the rest first, keeping every row.
+    // That statement may be another window's, on its own thread: the rows are read there and
+    // handed to the grid's model on the GUI thread, block by block.
     m_run->Query().OnEndRead = [this] {
-        m_model->FetchAll();
+        FetchRest();
         m_run->Query().Close();
     };
     m_run->AskValue = [this](const QString &name) { return TDefinedValuesParser::AskValue(name, this); };

@@ -106,7 +106,8 @@ private:
     // window opened meanwhile not holding the fetch up; `fetched` runs once they are all
     // there. Returns once the fetch has ended.
     void FetchAllRows(std::function<void()> fetched = nullptr);
-    // On the statement's thread: the query's remaining rows handed to the grid block by block.
+    // On a statement's thread (this window's, or another's that needs the result ended), or
+    // on the GUI thread: the query's remaining rows handed to the grid block by block.
     void FetchRest();
     bool RefuseBusy();
 

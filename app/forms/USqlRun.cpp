@@ -141,6 +141,11 @@ void TSqlRun::RunScript()
         m_script->OnWarning = nullptr;
     });
     try {
+        // A statement that changes the database would be blocked by another window's pending
+        // result on this connection (SQLite: "database table is locked"): those rows are read
+        // first, none lost.
+        if (TDacConnection *connection = m_script->Connection())
+            connection->EndOpenReads();
         m_script->Execute();
     } catch (const Exception &error) {
         Report(OnFailure, error.Message());

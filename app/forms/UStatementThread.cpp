@@ -3,6 +3,12 @@
 #include <QEventLoop>
 #include <QTimer>
 
+namespace {
+// The statement whose work runs on this thread, if any: a window's GUI call made from another
+// window's statement (its pending rows read for that statement) goes over by that one.
+thread_local TStatementThread *t_working = nullptr;
+} // namespace
+
 TStatementThread::TStatementThread() : m_timer(std::make_unique<QTimer>())
 {
     // As soon as the GUI thread has handled what was waiting: the work loses no more time
@@ -27,6 +33,7 @@ void TStatementThread::Start(std::function<void()> work, std::function<void()> e
         m_ended = false;
     }
     m_thread = std::thread([this, work = std::move(work)] {
+        t_working = this;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_changed.wait(lock, [this] { return m_side == TSide::Work; });
@@ -121,11 +128,12 @@ void TStatementThread::Pause()
 
 void TStatementThread::OnGui(std::function<void()> call)
 {
-    if (!OnWorkThread()) {
+    TStatementThread *working = OnWorkThread() ? this : t_working;
+    if (working == nullptr) {
         call();
         return;
     }
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_call = std::move(call);
-    HandToGui(lock);
+    std::unique_lock<std::mutex> lock(working->m_mutex);
+    working->m_call = std::move(call);
+    working->HandToGui(lock);
 }

@@ -35,8 +35,8 @@ public:
 
     // On the work's thread: the GUI thread's turn, then on. Elsewhere it does nothing.
     void Pause();
-    // On the work's thread: `call` runs on the GUI thread, then the work goes on (no events
-    // are handled in between). Elsewhere `call` runs at once.
+    // On the work's thread, or any other statement's: `call` runs on the GUI thread, then the
+    // work goes on (no events are handled in between). Elsewhere `call` runs at once.
     void OnGui(std::function<void()> call);
 
 private:

@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -275,6 +276,52 @@ private slots:
         }
         QVERIFY(window->StatusBar()->currentMessage().endsWith(QStringLiteral(" second(s)")));
         UScreenshot::Save(&form, QStringLiteral("MainFormBusy-EndedUnderAbout"));
+    }
+    // A second window's script drops the table the first window's result still reads (SQLite
+    // lets no drop pass a pending read: "database table is locked"). The first window's grid
+    // first gets every row it had still to read, each put into its model on the model's own
+    // thread, the window answering meanwhile; then the drop goes through.
+    void scriptBesidePendingRowsGetsThemAllOnTheGuiThread()
+    {
+        m_fixture->Source->Exec(QStringLiteral("create table ONE_ROW (ID integer)"));
+        m_fixture->Source->Exec(QStringLiteral("insert into ONE_ROW values (1)"));
+        TMainForm form;
+        m_fixture->ShowLoggedOn(form);
+        // The read holds ONE_ROW open while the recursion beside it takes seconds.
+        const int rows = 3000000;
+        TSqlForm *reading = SourceSqlWindow(
+            form, QStringLiteral("select x from ONE_ROW cross join (with recursive c(x) as (select 1 union all "
+                                 "select x + 1 from c where x < %1) select x from c) where x <= 250 or "
+                                 "x % 1000000 = 0")
+                      .arg(rows));
+        QVERIFY(reading != nullptr);
+        PressRun(reading);
+        TSqlResultModel *model = reading->ResultModel();
+        QVERIFY2(model->rowCount() > 0 && model->canFetchMore(), "the first window's read is not pending");
+        int offThread = 0;
+        const auto check = [&offThread, model] {
+            if (QThread::currentThread() != model->thread())
+                ++offThread;
+        };
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, model, check, Qt::DirectConnection);
+        connect(model, &QAbstractItemModel::rowsInserted, model, check, Qt::DirectConnection);
+
+        TSqlForm *script =
+            SourceSqlWindow(form, QStringLiteral("create table LATER (ID integer);\ndrop table ONE_ROW"));
+        QVERIFY(script != nullptr);
+        TAnswerWatch answers;
+        const qint64 took = PressRun(script);
+        QVERIFY2(!script->Info()->toPlainText().contains(QStringLiteral("locked")),
+                 qPrintable(script->Info()->toPlainText()));
+        QVERIFY(!m_fixture->Source->HasTable(QStringLiteral("ONE_ROW")));
+        QVERIFY(m_fixture->Source->HasTable(QStringLiteral("LATER")));
+        QCOMPARE(offThread, 0);
+        QCOMPARE(model->rowCount(), 253);
+        QCOMPARE(model->index(252, 0).data().toString(), QString::number(rows));
+        QVERIFY2(took > 300, qPrintable(QStringLiteral("the rest took only %1 ms").arg(took)));
+        QVERIFY2(answers.Longest < 1000,
+                 qPrintable(QStringLiteral("the window went %1 ms without an answer").arg(answers.Longest)));
+        UScreenshot::Save(&form, QStringLiteral("MainFormBusy-ScriptBesidePendingRows"));
     }
 };
 
