@@ -109,6 +109,8 @@ function(qm_add_sanitized_oci_tests)
     set(report_options "halt_on_error=1:log_path=${reports}/report")
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLMERE_OCI_LIBRARY=$<TARGET_FILE:qm_ocidouble_sanitized>;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:${report_options};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/doubles/oci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:${report_options};${ARG_ENV}"
-      TIMEOUT 300)
+      # The sanitizers slow a process test of the program several times over; on a loaded
+      # machine that alone passes the plain tests' limit.
+      TIMEOUT 600)
   endforeach()
 endfunction()
