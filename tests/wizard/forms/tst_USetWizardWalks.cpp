@@ -267,6 +267,86 @@ private slots:
         QVERIFY2(result.Finished && result.ExitCode == 0, qPrintable(result.StdErr));
         compareEveryTable();
     }
+    // A row whose map no one opened has no map of its own: its saved session maps by name,
+    // and the command line refuses a column without a target column of its name, naming it,
+    // rather than copying it into the column of the same position. A map a person opened
+    // and accepted is the session's, the column of the same position included.
+    void savedAllTablesSessionKeepsOnlyTheMapsAPersonAccepted_data()
+    {
+        QTest::addColumn<bool>("openMap");
+        QTest::newRow("map never opened") << false;
+        QTest::newRow("map opened and accepted") << true;
+    }
+    void savedAllTablesSessionKeepsOnlyTheMapsAPersonAccepted()
+    {
+        QFETCH(bool, openMap);
+        m_parts->Source->Exec(QStringLiteral("create table ORDERS (ID integer, CODE text, PRICE numeric)"));
+        m_parts->Source->Exec(QStringLiteral("insert into ORDERS values (1, 'a', 1.5), (2, 'b', 2.5)"));
+        m_parts->Target->Exec(QStringLiteral("create table LACKS_PRICE (ID integer, CODE text, AMOUNT numeric)"));
+        TScriptedUserDialogs dialogs;
+        auto wizard = NewWizard(QStringLiteral("TableSetToTableSet"));
+        const auto &pages = wizard->Dialogs();
+        auto *tables = Find<QTableWidget>(pages[0], "grdTableList");
+        QTest::mouseClick(Find<QPushButton>(pages[0], "btnSelectNone"), Qt::LeftButton);
+        ClickBox(*tables, RowOf(*tables, 1, QStringLiteral("ORDERS")));
+        Next(pages[0]);
+        Next(pages[1]);
+        QCOMPARE(wizard->Host()->CurrentPage(), pages[2]);
+        auto *map = Find<QTableWidget>(pages[2], "grdTables");
+        QCOMPARE(map->rowCount(), 1);
+        PickByKeys(*UItemMapGrid::DestCell(*map, 0), QStringLiteral("LACKS_PRICE"));
+        if (openMap) {
+            QString shown;
+            TModalDriver::WhenModal([&shown](QWidget *modal) {
+                auto *fields = Find<QTableWidget>(modal, "grdFields");
+                const int price = RowOf(*fields, 1, QStringLiteral("PRICE"));
+                shown = UGridCells::Text(*fields, price, 2);
+                QTest::mouseClick(Find<QPushButton>(modal, "OKBtn"), Qt::LeftButton);
+            });
+            const QRect fieldsCell = map->visualItemRect(map->item(0, UItemMapGrid::FieldsColumn));
+            QTest::mouseClick(map->viewport(), Qt::LeftButton, {}, fieldsCell.center());
+            // The page's own step puts the column of the same position there, for the person to see.
+            QCOMPARE(shown, QStringLiteral("AMOUNT"));
+        }
+        UScreenshot::Save(wizard->Host(), QStringLiteral("AllTables-NoMapOfItsOwn"));
+        wizard->ViewConfiguration()->SaveAll();
+        TProgramFixture program;
+        const QString saved = program.FilePath(QStringLiteral("orders.ula"));
+        wizard->Session()->SaveToFile(saved);
+        wizard->Host()->hide();
+        wizard.reset();
+        QCOMPARE(TPartsFixture::Read(saved, QStringLiteral("Load"), QStringLiteral("TableMaps")),
+                 QStringLiteral("-1;ORDERS;LACKS_PRICE"));
+        const QString fieldsMaps = TPartsFixture::Read(saved, QStringLiteral("Load"), QStringLiteral("FieldsMaps"));
+        if (openMap)
+            QVERIFY2(fieldsMaps.contains(QStringLiteral("-1;PRICE;AMOUNT;")), qPrintable(fieldsMaps));
+        else
+            QVERIFY2(!fieldsMaps.contains(QStringLiteral("ORDERS")), qPrintable(fieldsMaps));
+        {
+            QFile file(saved);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QStringLiteral("[SourceDB]\r\nDatabase=%1\r\n[TargetDB]\r\nDatabase=%2\r\n")
+                           .arg(m_parts->Source->Path, m_parts->Target->Path)
+                           .toUtf8());
+        }
+        const TProgramResult result = program.Run(
+            TProgramFixture::TestKindProgram(), {QStringLiteral("session=") + saved, QStringLiteral("logfile=l.log")},
+            program.Environment());
+        QVERIFY(result.Finished);
+        const QString said = result.StdErr + program.ReadText(QStringLiteral("l.log"));
+        if (openMap) {
+            QVERIFY2(result.ExitCode == 0, qPrintable(said));
+            QCOMPARE(Target(QStringLiteral("select ID, CODE, AMOUNT from LACKS_PRICE order by ID")),
+                     Source(QStringLiteral("select ID, CODE, PRICE from ORDERS order by ID")));
+        } else {
+            QVERIFY2(result.ExitCode != 0, qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("No field map for ORDERS, and its column \"PRICE\" matches no "
+                                                  "column of the target table")),
+                     qPrintable(said));
+            QCOMPARE(Target(QStringLiteral("select count(*) from LACKS_PRICE")), QStringList{QStringLiteral("0")});
+        }
+        QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.MessageTexts().join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestSetWizardWalks)

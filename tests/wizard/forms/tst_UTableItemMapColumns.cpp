@@ -193,11 +193,11 @@ private slots:
 
         QCOMPARE(page.Rows(), (QStringList{QStringLiteral("EMP>EMP"), QStringLiteral("DEPT>DEPT"),
                                            QStringLiteral("BONUS>To Be Created")}));
-        // DEPT found its table and got the automatic map; the stored map of EMP stays.
+        // DEPT found its table and has no map of its own (the run maps it by name); the stored
+        // map of EMP stays.
         const TStringList &maps = DestColumnOf(*session).FieldsMaps();
         QCOMPARE(maps.Values(QStringLiteral("EMP")), QStringLiteral("-1;EMPNO;EMPNO;;0"));
-        QCOMPARE(maps.Values(QStringLiteral("DEPT")),
-                 QStringLiteral("-1;DEPTNO;DEPTNO;;0|-1;DNAME;DNAME;;0"));
+        QCOMPARE(maps.IndexOfName(QStringLiteral("DEPT")), -1);
         QCOMPARE(maps.IndexOfName(QStringLiteral("BONUS")), -1);
     }
 
@@ -216,17 +216,17 @@ private slots:
         QCOMPARE(page.DestView().Choices().Choices().ToQStringList(),
                  (QStringList{QStringLiteral("DEPT"), QStringLiteral("EMP"), QStringLiteral("EMP_HIST"),
                               QStringLiteral("To Be Created")}));
-        const TStringList &maps = DestColumnOf(*session).FieldsMaps();
-        QCOMPARE(maps.Values(QStringLiteral("emp")),
-                 QStringLiteral("-1;EMPNO;EMPNO;;0|-1;ENAME;ENAME;;0|-1;NOTE;NOTE;;0"));
-        QCOMPARE(maps.IndexOfName(QStringLiteral("BONUS")), -1);
+        // No row has a map of its own until a person accepts one.
+        TStringList &maps = DestColumnOf(*session).FieldsMaps();
+        QCOMPARE(maps.Count(), 0);
 
-        // A person picks another target for a row; its map follows the new table.
+        // A person picks another target for a row; the map made for the former one goes.
+        maps.SetValues(QStringLiteral("BONUS"), QStringLiteral("-1;ENAME;ENAME;;0"));
         QComboBox *cell = UItemMapGrid::DestCell(page.Grid(), 1);
         cell->setFocus();
         QTest::keyClick(cell, Qt::Key_Up);
         QCOMPARE(cell->currentText(), QStringLiteral("EMP_HIST"));
-        QCOMPARE(maps.Values(QStringLiteral("BONUS")), QStringLiteral("-1;ENAME;;;0|-1;SAL;;;0"));
+        QCOMPARE(maps.IndexOfName(QStringLiteral("BONUS")), -1);
         page.Controller.SaveSessionOptions();
         QCOMPARE(MapOf(*session).Items().at(1).DestItemName, QStringLiteral("EMP_HIST"));
     }
@@ -261,20 +261,22 @@ private slots:
                                       QStringLiteral("TableMaps=-1;EMP;EMP|-1;BONUS;To Be Created")});
         TItemMapPage page(*m_factory, *session);
         page.Controller.LoadSessionOptions();
-        const QString automatic = QStringLiteral("-1;EMPNO;EMPNO;;0|-1;ENAME;ENAME;;0|-1;NOTE;NOTE;;0");
-        QCOMPARE(DestColumnOf(*session).FieldsMaps().Values(QStringLiteral("EMP")), automatic);
+        QCOMPARE(DestColumnOf(*session).FieldsMaps().IndexOfName(QStringLiteral("EMP")), -1);
 
         page.ClickFields(1);
         QCOMPARE(dialogs.MessageTexts(),
                  QStringList{QStringLiteral("You need choice a destination item before config fields.")});
 
-        // Cancel keeps the map; OK after taking NOTE out stores the new one.
+        // The dialog shows the automatic map; Cancel stores nothing; OK after taking NOTE out
+        // stores the map shown.
         TModalDriver::WhenModal([](QWidget *modal) {
             QVERIFY(qobject_cast<TMapFieldsDlg *>(modal) != nullptr);
+            auto *fields = modal->findChild<QTableWidget *>(QStringLiteral("grdFields"));
+            QCOMPARE(UGridCells::Text(*fields, 2, 2), QStringLiteral("NOTE"));
             QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("CancelBtn")), Qt::LeftButton);
         });
         page.ClickFields(0);
-        QCOMPARE(DestColumnOf(*session).FieldsMaps().Values(QStringLiteral("EMP")), automatic);
+        QCOMPARE(DestColumnOf(*session).FieldsMaps().IndexOfName(QStringLiteral("EMP")), -1);
         TModalDriver::WhenModal([](QWidget *modal) {
             auto *fields = modal->findChild<QTableWidget *>(QStringLiteral("grdFields"));
             QCOMPARE(fields->rowCount(), 3);
@@ -308,8 +310,8 @@ private slots:
         QTest::addColumn<int>("focusedRow");
         QTest::newRow("no destination") << "\"EMP=-1;EMPNO;EMPNO;;0\",\"DEPT=-1;DEPTNO;DEPTNO;;0\"" << true
                                         << "please config dest table #2" << 1;
-        QTest::newRow("no map") << "\"EMP=-1;EMPNO;EMPNO;;0\"" << false
-                                << "please config table #2 DEPT fields" << 1;
+        // A row without a map of its own is mapped by name at the run: nothing to say here.
+        QTest::newRow("no map") << "\"EMP=-1;EMPNO;EMPNO;;0\"" << false << QString() << -1;
         QTest::newRow("entry without destination")
             << "\"EMP=-1;EMPNO;EMPNO;;0|-1;ENAME;;;0\",\"DEPT=-1;DEPTNO;DEPTNO;;0\"" << false
             << "please config table #1 EMP field #2 ENAME" << 0;
@@ -331,6 +333,11 @@ private slots:
         if (dropDestination)
             UItemMapGrid::DestCell(page.Grid(), 1)->setCurrentIndex(-1);
 
+        if (message.isEmpty()) {
+            QVERIFY(page.Controller.ValidateSessionOptions());
+            QCOMPARE(dialogs.MessageTexts(), QStringList());
+            return;
+        }
         QVERIFY(!page.Controller.ValidateSessionOptions());
         QCOMPARE(dialogs.MessageTexts(), QStringList{message});
         QCOMPARE(page.Grid().currentRow(), focusedRow);

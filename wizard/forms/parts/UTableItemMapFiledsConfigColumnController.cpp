@@ -180,7 +180,6 @@ void TTableItemMapFiledsConfigColumnController::BindUIPackage()
     m_view = SetView(std::make_unique<TItemMapFiledsConfigColumnView>(*PackageAs<TItemMapUIPackage>()));
     m_view->OnConfigFields = [this](QTableWidget &grid) { ConfigFieldsClick(grid); };
     m_view->OnDestPicked = [this](int row) { DestPicked(row); };
-    BuildDefaultFieldMaps();
 }
 
 void TTableItemMapFiledsConfigColumnController::ConfigFieldsClick(QTableWidget &)
@@ -213,26 +212,16 @@ bool TTableItemMapFiledsConfigColumnController::HasDestTable(int row) const
     return !destName.isEmpty() && !UItemMapItem::IsToBeCreated(destName);
 }
 
-void TTableItemMapFiledsConfigColumnController::BuildDefaultFieldMaps()
-{
-    if (m_view == nullptr || m_itemMap == nullptr)
-        return;
-    for (int row = 0; row < m_view->RowCount(); ++row)
-        BuildDefaultFieldMap(row);
-}
-
-void TTableItemMapFiledsConfigColumnController::BuildDefaultFieldMap(int row)
-{
-    if (!HasDestTable(row))
-        return;
-    ConfigRow(row);
-    m_mapper->InitMap();
-    StoreRowMap(row);
-}
+// A row's automatic map, the column of the same position among it, is only ever shown in the
+// "Map Fields" dialog: stored for a row no one looked at, it would send a column into another
+// column of its position on every run. A row without a map of its own maps by name at the run,
+// which refuses a column without a target column of its name.
+void TTableItemMapFiledsConfigColumnController::BuildDefaultFieldMaps() {}
 
 void TTableItemMapFiledsConfigColumnController::DestPicked(int row)
 {
-    BuildDefaultFieldMap(row);
+    if (row >= 0 && row < m_view->RowCount())
+        m_destColumnOptions->FieldsMaps().SetValues(m_view->SourceNameAt(row), QString());
 }
 
 void TTableItemMapFiledsConfigColumnController::StoreRowMap(int row)
@@ -241,13 +230,7 @@ void TTableItemMapFiledsConfigColumnController::StoreRowMap(int row)
         m_destColumnOptions->FieldsMaps().SetValues(m_view->SourceNameAt(row), m_mapper->GetMappingText());
 }
 
-void TTableItemMapFiledsConfigColumnController::DoLoadSessionOptions()
-{
-    for (int row = 0; row < m_view->RowCount(); ++row)
-        if (!UItemMapItem::IsToBeCreated(m_view->DestNameAt(row)) &&
-            m_destColumnOptions->FieldsMaps().Values(m_view->SourceNameAt(row)).isEmpty())
-            BuildDefaultFieldMap(row);
-}
+void TTableItemMapFiledsConfigColumnController::DoLoadSessionOptions() {}
 
 bool TTableItemMapFiledsConfigColumnController::DoValidate()
 {
@@ -258,11 +241,9 @@ bool TTableItemMapFiledsConfigColumnController::DoValidate()
         const QString prefix =
             QStringLiteral("please config table #") + QString::number(row + 1) + QLatin1Char(' ') + source;
         const TStringList &maps = m_destColumnOptions->FieldsMaps();
-        if (maps.IndexOfName(source) < 0) {
-            UUserDialogs::ShowMessage(prefix + QStringLiteral(" fields"));
-            m_view->FocusRow(row);
-            return false;
-        }
+        // No map of its own: the run maps the row by name.
+        if (maps.IndexOfName(source) < 0)
+            continue;
         const QStringList entries = maps.Values(source).split(QLatin1Char('|'));
         for (int k = 0; k < entries.size(); ++k) {
             const QStringList parts = entries[k].split(QLatin1Char(';'));

@@ -1,8 +1,8 @@
 #pragma once
-// The "Fields" column of the all-tables item map: every row whose destination table exists
-// gets the automatic column map when it has none, and a click on its
-// "Fields" cell opens the "Map Fields" dialog on that pair of tables. Maps are stored as
-// they are made; the run reads them from the session.
+// The "Fields" column of the all-tables item map: a click on a row's "Fields" cell opens the
+// "Map Fields" dialog on that pair of tables, with the row's map or else the automatic one.
+// Only a map the person accepts is stored; the run reads it from the session, and maps a row
+// without one by name.
 
 #include "wizard/forms/framework/UItemMapColumnControllers.h"
 
@@ -80,21 +80,20 @@ public:
     ~TTableItemMapFiledsConfigColumnController() override;
     void SetModel(TDataConvertModel *model) override;
     void BindUIPackage() override;
-    // A destination the person picks gets its automatic map: the map of the former table
-    // would not fit it.
+    // A destination the person picks leaves the row without a map: the map of the former
+    // table would not fit it.
     void DestPicked(int row);
-    // Maps only for rows that have none yet.
     void DoLoadSessionOptions() override;
-    // A ticked row with an existing destination needs a map whose ticked entries are whole:
-    // "please config table #<row> <source> fields" / "... field #<entry> <source field>".
+    // The ticked entries of a ticked row's map, when it has one, must be whole:
+    // "please config table #<row> <source> field #<entry> <source field>".
     bool DoValidate() override;
+    // Stores no automatic map.
     void BuildDefaultFieldMaps() override;
 
     void ConfigFieldsClick(QTableWidget &grid);
     void EditFields(int row);
     // The source set takes the row's table, the destination set its destination table.
     void ConfigRow(int row);
-    void BuildDefaultFieldMap(int row);
     void StoreRowMap(int row);
 
     TItemMapFiledsConfigColumnView *FieldsView() const { return m_view; }
