@@ -5,3 +5,15 @@ Exception::Exception(QString message)
       m_utf8(m_message.toUtf8())
 {
 }
+
+EDatabaseError::EDatabaseError(QString message, int errorCode, TStatementPlace place)
+    : Exception(std::move(message)),
+      m_errorCode(errorCode),
+      m_place(place)
+{
+}
+
+EDatabaseError EDatabaseError::AtPlace(TStatementPlace place) const
+{
+    return EDatabaseError(Message(), m_errorCode, place);
+}

@@ -46,11 +46,30 @@ public:
     using Exception::Exception;
 };
 
+// Where a failing statement stands in the script it came from: its number and the line it
+// starts on, both from 1; 0 where the statement came alone.
+struct TStatementPlace
+{
+    int Number = 0;
+    int Line = 0;
+};
+
 // A failure reported by a database or the data-access layer, with the database's own text.
+// Beside it the server's code (Oracle's error number, 904 for ORA-00904; SQLite's extended
+// result code), 0 when the data-access layer failed on its own: code that must know which
+// error happened compares the code, as the text may be translated or worded otherwise.
 class EDatabaseError final : public Exception
 {
 public:
-    using Exception::Exception;
+    explicit EDatabaseError(QString message, int errorCode = 0, TStatementPlace place = {});
+    int ErrorCode() const { return m_errorCode; }
+    const TStatementPlace &Place() const { return m_place; }
+    // The same failure, placed in its script.
+    EDatabaseError AtPlace(TStatementPlace place) const;
+
+private:
+    int m_errorCode = 0;
+    TStatementPlace m_place;
 };
 
 // A silent stop: the user cancelled; callers unwind without reporting an error.

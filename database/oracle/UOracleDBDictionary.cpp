@@ -12,6 +12,8 @@
 namespace {
 const QString TableParam = QStringLiteral("p_table_name");
 const QString OwnerParam = QStringLiteral("p_owner");
+// ORA-00904: invalid identifier.
+constexpr int InvalidIdentifier = 904;
 
 // COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, ..., DATA_LENGTH, CHAR_USED:
 // character types are sized by characters. A VARCHAR2 or CHAR of character semantics says so
@@ -165,7 +167,7 @@ void TOracleDBDictionary::LoadColumns(const QString &schema, const QString &tabl
                           [&](TDacQuery &row) { addColumn(row, true); });
     } catch (const EDatabaseError &error) {
         // A server before 12c has none of these columns (ORA-00904), nor such columns.
-        if (!error.Message().startsWith(QStringLiteral("ORA-00904")))
+        if (error.ErrorCode() != InvalidIdentifier)
             throw;
         info.FieldNames.Clear();
         dbFieldTypes.Clear();

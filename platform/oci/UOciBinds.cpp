@@ -566,9 +566,11 @@ void TOciBindSet::Bind(OCIStmt *statement, const TDacBindValue &param)
         reinterpret_cast<const OraText *>(placeholder.constData()), static_cast<sb4>(placeholder.size()),
         valuePointer, valueSize, buffer.ExternalType, &buffer.Indicator, length, nullptr, 0, nullptr,
         OCI_DEFAULT);
-    if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO)
-        throw EDatabaseError(m_context.ErrorText(status, "OCIBindByName2") + QStringLiteral(" (parameter :") +
-                             param.Name + QLatin1Char(')'));
+    if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO) {
+        const EDatabaseError failure = m_context.Failure(status, "OCIBindByName2");
+        throw EDatabaseError(failure.Message() + QStringLiteral(" (parameter :") + param.Name + QLatin1Char(')'),
+                             failure.ErrorCode());
+    }
     SetNationalForm(buffer.Handle, buffer.ExternalType, param.National);
 }
 

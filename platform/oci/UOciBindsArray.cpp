@@ -220,8 +220,10 @@ void TOciBindSet::BindArray(OCIStmt *statement, const TDacBindValue &param, TArr
         statement, &array.Handle, m_context.Error, reinterpret_cast<const OraText *>(placeholder.constData()),
         static_cast<sb4>(placeholder.size()), valuePointer, valueSize, shape.ExternalType,
         array.Indicators.data(), lengths, nullptr, 0, nullptr, OCI_DEFAULT);
-    if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO)
-        throw EDatabaseError(m_context.ErrorText(status, "OCIBindByName2") + QStringLiteral(" (parameter :") +
-                             param.Name + QLatin1Char(')'));
+    if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO) {
+        const EDatabaseError failure = m_context.Failure(status, "OCIBindByName2");
+        throw EDatabaseError(failure.Message() + QStringLiteral(" (parameter :") + param.Name + QLatin1Char(')'),
+                             failure.ErrorCode());
+    }
     SetNationalForm(array.Handle, shape.ExternalType, param.National);
 }

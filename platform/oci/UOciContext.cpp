@@ -16,7 +16,13 @@ void TOciContext::Check(sword status, const char *call) const
 {
     if (status == UOci::OCI_SUCCESS || status == UOci::OCI_SUCCESS_WITH_INFO)
         return;
-    throw EDatabaseError(ErrorText(status, call));
+    throw Failure(status, call);
+}
+
+EDatabaseError TOciContext::Failure(sword status, const char *call) const
+{
+    // An invalid handle says nothing of the server: what the error handle holds is older.
+    return EDatabaseError(ErrorText(status, call), status == UOci::OCI_INVALID_HANDLE ? 0 : ErrorCode());
 }
 
 QString TOciContext::ErrorText(sword status, const char *call) const

@@ -2,6 +2,7 @@
 // The handles a connection and its statements share, and the one place that turns a failed
 // OCI call into the database's own message.
 
+#include "foundation/UException.h"
 #include "platform/oci/UOciApi.h"
 
 #include <QString>
@@ -40,6 +41,8 @@ struct TOciContext
     // Raises EDatabaseError with the error handle's message unless the call succeeded;
     // success with information passes.
     void Check(sword status, const char *call) const;
+    // The failure of a call: the error handle's message with its ORA- number beside it.
+    EDatabaseError Failure(sword status, const char *call) const;
     QString ErrorText(sword status, const char *call) const;
     // The ORA- number of the last failure on the error handle, 0 when there is none.
     sb4 ErrorCode() const;

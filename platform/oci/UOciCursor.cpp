@@ -535,7 +535,7 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
         return TDacValue::Null();
     if (column.ReturnCodes[row] == OCI_RCODE_TRUNCATED)
         throw EDatabaseError(
-            QStringLiteral("ORA-01406: fetched column value was truncated (column %1)").arg(column.Name));
+            QStringLiteral("ORA-01406: fetched column value was truncated (column %1)").arg(column.Name), 1406);
     const TOciFunctions &api = *m_context.Api;
     if (column.Dynamic) {
         auto &chunks = column.Chunks[row];

@@ -57,12 +57,12 @@ void TOciStatement::Prepare(const QString &sql, const std::vector<QString> &)
                                          static_cast<ub4>(text.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT);
     });
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO) {
-        const QString message = context.ErrorText(status, "OCIStmtPrepare2");
+        const EDatabaseError failure = context.Failure(status, "OCIStmtPrepare2");
         if (m_statement != nullptr) {
             m_failed = true;
             Release();
         }
-        throw EDatabaseError(message);
+        throw failure;
     }
     context.Check(context.Api->AttrGet(m_statement, OCI_HTYPE_STMT, &m_statementType, nullptr,
                                        OCI_ATTR_STMT_TYPE, context.Error),
@@ -105,9 +105,9 @@ bool TOciStatement::Execute(const std::vector<TDacBindValue> &params)
     });
     if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO && status != OCI_NO_DATA) {
         m_failed = true;
-        const QString message = context.ErrorText(status, "OCIStmtExecute");
+        const EDatabaseError failure = context.Failure(status, "OCIStmtExecute");
         m_binds->Clear();
-        throw EDatabaseError(message);
+        throw failure;
     }
     m_warning = TDacWarning();
     if (status == OCI_SUCCESS_WITH_INFO) { // such as a procedure created with compilation errors

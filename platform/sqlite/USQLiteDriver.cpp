@@ -105,7 +105,7 @@ bool ParseFloat(QByteArrayView text, double &value)
 
 TSQLiteDriverStatement::~TSQLiteDriverStatement() { Finalize(); }
 
-void TSQLiteDriverStatement::RaiseError() const { throw EDatabaseError(ErrorText(m_db)); }
+void TSQLiteDriverStatement::RaiseError() const { throw EDatabaseError(ErrorText(m_db), sqlite3_extended_errcode(m_db)); }
 
 void TSQLiteDriverStatement::Finalize()
 {
@@ -250,9 +250,10 @@ void TSQLiteDriverStatement::Step()
     m_rowPending = false;
     if (rc == SQLITE_DONE)
         return;
-    const QString message = ErrorText(m_db);
+    // Read before the reset, which may leave another code behind.
+    const EDatabaseError failure(ErrorText(m_db), sqlite3_extended_errcode(m_db));
     sqlite3_reset(m_statement);
-    throw EDatabaseError(message);
+    throw failure;
 }
 
 bool TSQLiteDriverStatement::Execute(const std::vector<TDacBindValue> &params)
@@ -472,7 +473,7 @@ void TSQLiteDriverConnection::Connect(const TDacConnectParams &params)
     if (rc != SQLITE_OK) {
         const QString message = db != nullptr ? ErrorText(db) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
-        throw EDatabaseError(QStringLiteral("Cannot open SQLite database \"%1\": %2").arg(path, message));
+        throw EDatabaseError(QStringLiteral("Cannot open SQLite database \"%1\": %2").arg(path, message), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
@@ -534,7 +535,7 @@ void TSQLiteDriverConnection::Exec(const char *sql)
     if (sqlite3_exec(Db(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = error != nullptr ? QString::fromUtf8(error) : ErrorText(m_db);
         sqlite3_free(error);
-        throw EDatabaseError(message);
+        throw EDatabaseError(message, sqlite3_extended_errcode(m_db));
     }
 }
 

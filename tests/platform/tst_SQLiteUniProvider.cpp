@@ -482,6 +482,7 @@ private slots:
             QFAIL("no error");
         } catch (const EDatabaseError &error) {
             QCOMPARE(error.Message(), QStringLiteral("no such table: missing_table"));
+            QCOMPARE(error.ErrorCode(), 1); // SQLITE_ERROR
         }
         db.Exec(QStringLiteral("create table t (n integer primary key)"));
         db.Exec(QStringLiteral("insert into t values (1)"));
@@ -490,6 +491,8 @@ private slots:
             QFAIL("no error");
         } catch (const EDatabaseError &error) {
             QCOMPARE(error.Message(), QStringLiteral("UNIQUE constraint failed: t.n"));
+            // The extended code tells the kind of constraint, which the text only words.
+            QCOMPARE(error.ErrorCode(), 1555); // SQLITE_CONSTRAINT_PRIMARYKEY
         }
         // The second statement would otherwise be dropped without a word.
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.Exec(QStringLiteral("insert into t values (2); delete from t")));

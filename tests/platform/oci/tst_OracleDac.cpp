@@ -167,6 +167,51 @@ private slots:
         QVERIFY(rows.Eof());
     }
 
+    // OCIErrorGet gives the failure's number beside its text: code that must know which error
+    // happened compares the number, and the text reaches the person unchanged.
+    void failuresCarryTheServersCode_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing table") << "SELECT N FROM MISSING" << 942
+                                       << "ORA-00942: table or view does not exist";
+        QTest::newRow("unknown column") << "SELECT NOPE FROM CODES" << 904 << "ORA-00904";
+        QTest::newRow("key taken twice") << "INSERT INTO CODES (N) VALUES (1)" << 1 << "ORA-00001";
+        QTest::newRow("bind of a missing table")
+            << "INSERT INTO MISSING (N) VALUES (:n)" << 942 << "ORA-00942: table or view does not exist";
+    }
+    void failuresCarryTheServersCode()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        // A database of the row's own: the double keeps a database's tables between connections.
+        std::unique_ptr<TDacConnection> connection =
+            Connect(QStringLiteral("DACCODES") + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).toUpper());
+        connection->ExecSQL(QStringLiteral("CREATE TABLE CODES (N NUMBER(9) PRIMARY KEY)"));
+        connection->ExecSQL(QStringLiteral("INSERT INTO CODES (N) VALUES (1)"));
+        TDacQuery query(connection.get());
+        query.SetSQL(statement);
+        if (query.ParamCount() > 0)
+            query.Params(0).AsInteger(2);
+        try {
+            query.Execute();
+            QFAIL("the statement raised nothing");
+        } catch (const EDatabaseError &error) {
+            QVERIFY2(error.Message().startsWith(message), qPrintable(error.Message()));
+            QCOMPARE(error.ErrorCode(), code);
+        }
+        // A failure of the layer's own has no server code.
+        connection->Disconnect();
+        try {
+            query.Execute();
+            QFAIL("a closed connection ran the statement");
+        } catch (const EDatabaseError &error) {
+            QCOMPARE(error.ErrorCode(), 0);
+        }
+    }
+
     // OCI Programmer's Guide, Nonblocking Mode in OCI and Server Handle Attributes:
     // OCI_ATTR_NONBLOCKING_MODE is set on the server handle after the session begins and
     // toggles the mode; a call then answers OCI_STILL_EXECUTING until the server is done and
