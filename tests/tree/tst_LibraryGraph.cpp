@@ -56,6 +56,13 @@ const QList<TLibrary> &Libraries()
         {"qm_app", "app", {"qm_wizard", "qm_app_tasks"}, false, {}},
         {"qm_app_forms", "app/forms", {"qm_app", "qm_wizard_forms", "qm_app_tasks_forms"}, true, {}},
         {"quillmere", "app/program", {"qm_app_forms"}, true, {}},
+        // The test kind, a kind of its own on the layers it extends.
+        {"qm_testkind", "tests/testkind", {"qm_database", "qm_sqlite"}, false, {}},
+        {"qm_testkind_engine", "tests/testkind/engine", {"qm_engine", "qm_testkind"}, false, {}},
+        {"qm_testkind_forms", "tests/testkind/forms", {"qm_database_forms", "qm_testkind"}, true, {}},
+        // The benchmark's programs: the Oracle one on the database layer, the floor of the
+        // client library and the plain SQLite copy straight on the libraries they measure.
+        {"bench", "bench", {"qm_database"}, false, {"sqlite3.h", "dlfcn.h"}},
     };
     return libraries;
 }
@@ -232,7 +239,8 @@ private slots:
         // A new library folder must take its place in the graph, or nothing would check it.
         const QString root = QStringLiteral(QM_TEST_SOURCE_DIR "/../..");
         QStringList unowned;
-        for (const QString &top : {"foundation", "platform", "database", "engine", "wizard", "app"}) {
+        for (const QString &top : {"foundation", "platform", "database", "engine", "wizard", "app", "tests/testkind",
+                                   "bench"}) {
             QDirIterator files(root + QLatin1Char('/') + top, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                                QDir::Files, QDirIterator::Subdirectories);
             while (files.hasNext()) {
@@ -346,6 +354,10 @@ private slots:
             << QByteArray("#include \"wizard/forms/pages/UPage.h\"\n#include \"wizard/forms/parts/UPartForm.h\"\n"
                           "#include \"wizard/forms/framework/UHost.h\"\n")
             << 0;
+        QTest::newRow("the test kind includes the engine")
+            << "tests/testkind/USqliteHelper.cpp" << QByteArray("#include \"engine/io/UWriter.h\"\n") << 1;
+        QTest::newRow("the benchmark includes a window") << "bench/bench.cpp"
+                                                         << QByteArray("#include \"app/forms/UMainForm.h\"\n") << 1;
     }
     void breachesAreFound()
     {
