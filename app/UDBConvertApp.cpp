@@ -3,6 +3,7 @@
 #include "app/cmdline/UDBConvertCmdLineProcessor.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
+#include "database/UDBUtil.h"
 #include "engine/io/UDBConvertObjectFactory.h"
 #include "foundation/UException.h"
 #include "foundation/URttiUtil.h"
@@ -12,21 +13,6 @@
 
 namespace {
 const QString LineBreak = QStringLiteral("\r\n");
-
-QString MapShortKindName(const QString &name)
-{
-    if (name == QLatin1String("My"))
-        return QStringLiteral("Mysql");
-    if (name == QLatin1String("Ora"))
-        return QStringLiteral("Oracle");
-    if (name == QLatin1String("PG"))
-        return QStringLiteral("Postgres");
-    if (name == QLatin1String("Sql"))
-        return QStringLiteral("MsSql");
-    if (name == QLatin1String("Mdb"))
-        return QStringLiteral("Access");
-    return name;
-}
 
 bool IsConnected(const TDBObjectFactory *database)
 {
@@ -52,13 +38,13 @@ TDBConvertApp *TDBConvertApp::GetDBConvertApp()
 QString TDBConvertApp::SourceKindOfProductCode(const QString &productCode)
 {
     const qsizetype to = productCode.indexOf(QStringLiteral("To"));
-    return to < 0 ? QString() : MapShortKindName(productCode.left(to));
+    return to < 0 ? QString() : UDBUtil::AbbrToDBType(productCode.left(to));
 }
 
 QString TDBConvertApp::DestKindOfProductCode(const QString &productCode)
 {
     const qsizetype to = productCode.indexOf(QStringLiteral("To"));
-    return to < 0 ? QString() : MapShortKindName(productCode.mid(to + 2));
+    return to < 0 ? QString() : UDBUtil::AbbrToDBType(productCode.mid(to + 2));
 }
 
 void TDBConvertApp::InitSourceDBKind()

@@ -1,6 +1,7 @@
 #include "foundation/UUserDialogs.h"
 
 #include "foundation/UAppServices.h"
+#include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 
@@ -50,4 +51,14 @@ bool UUserDialogs::ConfirmOkCancel(const QString &text)
     if (IUserDialogs *dialogs = g_dialogs.load())
         return dialogs->ConfirmOkCancel(text);
     return Unanswered(text);
+}
+
+void UUserDialogs::Guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const Exception &error) {
+        TLog::Global()->Error(error.Message());
+        ShowMessage(error.Message(), mtError);
+    }
 }

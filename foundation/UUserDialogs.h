@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 enum TMsgDlgType
 {
     mtWarning,
@@ -32,4 +34,8 @@ IUserDialogs *Installed();
 void ShowMessage(const QString &text, TMsgDlgType type = mtInformation);
 bool Confirm(const QString &text);
 bool ConfirmOkCancel(const QString &text);
+// Runs what a person's click or choice asks for inside a signal, which no failure may leave
+// into Qt's event loop: a failure (a lost connection, a table that cannot be read) is logged
+// at error level and shown as an error message.
+void Guarded(const std::function<void()> &work);
 } // namespace UUserDialogs

@@ -103,13 +103,3 @@ bool TGridButtonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
-
-void UGridCells::Guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const Exception &error) {
-        TLog::Global()->Error(error.Message());
-        UUserDialogs::ShowMessage(error.Message(), mtError);
-    }
-}

@@ -20,8 +20,6 @@ void SetText(QTableWidget &grid, int row, int column, const QString &text);
 QString Text(const QTableWidget &grid, int row, int column);
 // Focuses the grid, selects the row and scrolls it into view.
 void FocusRow(QTableWidget &grid, int row);
-// A cell's action runs inside a signal: a failure is logged and shown, never let out.
-void Guarded(const std::function<void()> &work);
 } // namespace UGridCells
 
 // Paints a "..." button at the right edge of each cell of its column and reports a click on

@@ -11,24 +11,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-// A click handler must not let a failure into Qt's event loop: it is logged and shown.
-template <typename Work> void Guarded(Work work)
-{
-    try {
-        work();
-    } catch (const Exception &error) {
-        TLog::Global()->Error(error.Message());
-        UUserDialogs::ShowMessage(error.Message(), mtError);
-    }
-}
-} // namespace
 
 TWizardDlg::TWizardDlg(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::WizardDlg>())
 {
     m_ui->setupUi(this);
-    connect(m_ui->btnNext, &QPushButton::clicked, this, [this] { Guarded([this] { DoNext(); }); });
-    connect(m_ui->btnBack, &QPushButton::clicked, this, [this] { Guarded([this] { DoBack(); }); });
+    connect(m_ui->btnNext, &QPushButton::clicked, this, [this] { UUserDialogs::Guarded([this] { DoNext(); }); });
+    connect(m_ui->btnBack, &QPushButton::clicked, this, [this] { UUserDialogs::Guarded([this] { DoBack(); }); });
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &TWizardDlg::ClosePage);
 }
 
@@ -166,14 +154,14 @@ void TWizardHost::closeEvent(QCloseEvent *event)
 {
     TWizardDlg *page = CurrentPage();
     bool allowed = true;
-    Guarded([&] { allowed = !CanClose || CanClose(page); });
+    UUserDialogs::Guarded([&] { allowed = !CanClose || CanClose(page); });
     if (!allowed) {
         event->ignore();
         return;
     }
     m_closing = true;
     if (page != nullptr)
-        Guarded([page] { page->DoClose(); });
+        UUserDialogs::Guarded([page] { page->DoClose(); });
     QDialog::closeEvent(event);
     m_closing = false;
 }

@@ -33,7 +33,7 @@ TSourceItemsView::TSourceItemsView(TSourceItemsUIPackage &package) : m_package(p
         auto *buttons = new TGridButtonDelegate(grid);
         grid->setItemDelegateForColumn(NameColumn, buttons);
         QObject::connect(buttons, &TGridButtonDelegate::ButtonClicked, grid,
-                         [this](int row) { UGridCells::Guarded([this, row] { ShowData(row); }); });
+                         [this](int row) { UUserDialogs::Guarded([this, row] { ShowData(row); }); });
     }
 }
 

@@ -28,18 +28,6 @@ TDBDictionary &TargetDictionary()
     return *UPartObjects::TargetDB().GetDBDictionary();
 }
 
-// A person's click or choice must not let a failure (a lost connection, a table that cannot
-// be read) into Qt's event loop: it is logged and shown.
-template <typename Work> void Guarded(Work work)
-{
-    try {
-        work();
-    } catch (const Exception &error) {
-        TLog::Global()->Error(error.Message());
-        UUserDialogs::ShowMessage(error.Message(), mtError);
-    }
-}
-
 // Qt chooses the first item of a list that gets its first items; a filled list here starts
 // with no choice, as the person has made none.
 void Fill(QComboBox &combo, const QStringList &items)
@@ -66,7 +54,7 @@ TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage &package, TDBDictionary &d
     : m_package(package), m_dictionary(dictionary)
 {
     RegisterEvent(m_package.cbbDestSchema, QStringLiteral("OnChange"), &QComboBox::currentIndexChanged,
-                  [this] { Guarded([this] { SchemaChange(); }); });
+                  [this] { UUserDialogs::Guarded([this] { SchemaChange(); }); });
     if (!m_dictionary.SupportsSchema()) {
         m_package.lblDestSchema->setVisible(false);
         m_package.cbbDestSchema->setVisible(false);
@@ -126,23 +114,23 @@ TDestTableView::TDestTableView(TDestTableUIPackage &package, TDBDictionary &dict
     : m_package(package), m_dictionary(dictionary)
 {
     RegisterEvent(m_package.btnNewTable, QStringLiteral("OnClick"), &QAbstractButton::clicked,
-                  [this] { Guarded([this] { NewTableClick(); }); });
+                  [this] { UUserDialogs::Guarded([this] { NewTableClick(); }); });
     RegisterEvent(m_package.btnRefreshTables, QStringLiteral("OnClick"), &QAbstractButton::clicked,
-                  [this] { Guarded([this] { RefreshTablesClick(); }); });
+                  [this] { UUserDialogs::Guarded([this] { RefreshTablesClick(); }); });
     RegisterEvent(m_package.cbbDestTable, QStringLiteral("OnChange"), &QComboBox::currentIndexChanged,
-                  [this] { Guarded([this] { TableChange(); }); });
+                  [this] { UUserDialogs::Guarded([this] { TableChange(); }); });
     RegisterEvent(m_package.cbbLoadType, QStringLiteral("OnChange"), &QComboBox::currentIndexChanged,
-                  [this] { Guarded([this] { LoadTypeChange(); }); });
+                  [this] { UUserDialogs::Guarded([this] { LoadTypeChange(); }); });
     // The key may also be typed, so every text counts.
     RegisterEvent(m_package.cbbUpdateKey, QStringLiteral("OnChange"), &QComboBox::currentTextChanged,
-                  [this] { Guarded([this] { DoChange(m_package.cbbUpdateKey); }); });
+                  [this] { UUserDialogs::Guarded([this] { DoChange(m_package.cbbUpdateKey); }); });
     // Not registered: showing data is no change of the part.
     if (m_package.btnShowTableData != nullptr)
         QObject::connect(m_package.btnShowTableData, &QAbstractButton::clicked, m_package.btnShowTableData,
-                         [this] { Guarded([this] { ShowTableDataClick(); }); });
+                         [this] { UUserDialogs::Guarded([this] { ShowTableDataClick(); }); });
     if (m_package.btnShowTableCount != nullptr)
         QObject::connect(m_package.btnShowTableCount, &QAbstractButton::clicked, m_package.btnShowTableCount,
-                         [this] { Guarded([this] { ShowTableCountClick(); }); });
+                         [this] { UUserDialogs::Guarded([this] { ShowTableCountClick(); }); });
     m_creator = std::make_unique<TDestTableCreator>();
     m_schema = m_dictionary.GetCurrentSchema();
     FillTables();

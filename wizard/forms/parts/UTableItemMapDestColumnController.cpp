@@ -41,7 +41,7 @@ void TTableItemMapDestColumnView::SetUpColumns()
     grid.setColumnWidth(SourceItemColumn, 160);
     grid.setColumnWidth(DestItemColumn, 160);
     QObject::connect(buttons, &TGridButtonDelegate::ButtonClicked, &grid,
-                     [this](int row) { UGridCells::Guarded([this, row] { ShowDestData(row); }); });
+                     [this](int row) { UUserDialogs::Guarded([this, row] { ShowDestData(row); }); });
     TDBDictionary &dictionary = *UPartObjects::TargetDB().GetDBDictionary();
     SetDestChoices(dictionary.GetTableNames(dictionary.GetCurrentSchema()));
     AutoMatch();

@@ -40,7 +40,7 @@ TItemMapFiledsConfigColumnView::TItemMapFiledsConfigColumnView(TItemMapUIPackage
     : m_grid(*package.grdTables)
 {
     QObject::connect(&m_grid, &QTableWidget::cellClicked, &m_grid, [this](int row, int column) {
-        UGridCells::Guarded([this, row, column] { CellClick(column, row); });
+        UUserDialogs::Guarded([this, row, column] { CellClick(column, row); });
     });
     QObject::connect(m_grid.model(), &QAbstractItemModel::rowsInserted, &m_grid,
                      [this](const QModelIndex &, int first, int last) { AddIcons(first, last); });
@@ -59,7 +59,7 @@ void TItemMapFiledsConfigColumnView::AddIcons(int first, int last)
         if (QComboBox *list = DestCell(m_grid, row))
             QObject::connect(list, &QComboBox::activated, list, [this, row] {
                 if (OnDestPicked)
-                    UGridCells::Guarded([this, row] { OnDestPicked(row); });
+                    UUserDialogs::Guarded([this, row] { OnDestPicked(row); });
             });
     }
 }

@@ -1,6 +1,7 @@
 #include "wizard/forms/parts/UTableItemMapSourceColumnController.h"
 
 #include "foundation/UStringList.h"
+#include "foundation/UUserDialogs.h"
 #include "wizard/forms/framework/UGridCells.h"
 #include "wizard/forms/framework/UItemMapUIPackage.h"
 #include "wizard/framework/UNItemSourceSetOptions.h"
@@ -16,7 +17,7 @@ void TTableItemMapSourceColumnView::SetUpColumns()
     auto *buttons = new TGridButtonDelegate(&grid);
     grid.setItemDelegateForColumn(UItemMapGrid::SourceItemColumn, buttons);
     QObject::connect(buttons, &TGridButtonDelegate::ButtonClicked, &grid,
-                     [this](int row) { UGridCells::Guarded([this, row] { ShowSourceData(row); }); });
+                     [this](int row) { UUserDialogs::Guarded([this, row] { ShowSourceData(row); }); });
     HideSelection();
 }
 
