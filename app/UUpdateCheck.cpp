@@ -2,12 +2,12 @@
 
 #include "app/UApp.h"
 #include "app/UWebUtil.h"
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/UFileUtil.h"
 #include "foundation/URegUtil.h"
 #include "foundation/UUserDialogs.h"
 #include "foundation/UVersionUtil.h"
-#include "wizard/framework/UListValueText.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -16,11 +16,7 @@ namespace {
 // The platform's text-to-boolean rule with false for anything it cannot read.
 bool IsTrue(const QString &text)
 {
-    try {
-        return UListValueText::StrToBool(text.trimmed());
-    } catch (const Exception &) {
-        return false;
-    }
+    return UBoolText::ReadOr(text, false);
 }
 
 // The parts of a dotted version of whole numbers; empty when the text is none, such as an

@@ -162,7 +162,7 @@ std::unique_ptr<TTableInfo> TDBDictionary::GetTableInfo(const QString &schema, c
         info->FieldTypes.SetValues(column, MetaDataColumnType(metaData, srTableInfo));
         info->NotNullFields.SetValues(
             column,
-            TTableInfo::BoolToText(metaData.AsString(QStringLiteral("NULLABLE")) == QStringLiteral("0")));
+            UBoolText::CatalogFlag(metaData.AsString(QStringLiteral("NULLABLE")) == QStringLiteral("0")));
         info->IndexTypes.SetValues(column, QStringLiteral("No"));
         info->DefaultValues.SetValues(column, metaData.AsString(QStringLiteral("DEFAULT_VALUE")));
     }

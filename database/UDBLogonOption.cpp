@@ -2,6 +2,7 @@
 
 #include "database/UDBUtil.h"
 #include "database/USSHConnection.h"
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/UMyIniFile.h"
 #include "foundation/URegistryUtil.h"
@@ -30,17 +31,11 @@ QString TDBLogonOption::GetRegistryListKey() const
 
 bool TDBLogonOption::UseUnicodeValue() const
 {
-    const QString text = UseUnicode.trimmed();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool isNumber = false;
-    const int number = text.toInt(&isNumber);
-    if (!isNumber)
+    bool value = false;
+    if (!UBoolText::TryRead(UseUnicode, value))
         throw EConvertError(QStringLiteral("UseUnicode: '") + UseUnicode +
                             QStringLiteral("' is not a valid boolean value"));
-    return number != 0;
+    return value;
 }
 
 void TDBLogonOption::LoadFromRegistry(const QString &name)

@@ -189,7 +189,7 @@ void TTableCreator::Build()
     TStringList notNullColumns;
     notNullColumns.Assign(info.NotNullFields);
     for (int i = 0; i < info.PrimaryKeyFields.Count(); ++i)
-        if (TTableInfo::TextToBool(info.PrimaryKeyFields.ValueFromIndex(i)))
+        if (UBoolText::ReadCatalogFlag(info.PrimaryKeyFields.ValueFromIndex(i)))
             notNullColumns.SetValues(info.PrimaryKeyFields.Names(i), QStringLiteral("-1"));
     for (int i = 0; i < info.IndexFields.Count(); ++i) {
         const QString columns = info.IndexFields.ValueFromIndex(i);
@@ -236,7 +236,7 @@ void TTableCreator::BuildCreateTable(const TStringList &notNullColumns)
         field.DataType = info.FieldTypes.Values(sourceName);
         if (field.DataType.isEmpty())
             field.DataType = m_defaultFieldType;
-        field.NotNull = TTableInfo::TextToBool(notNullColumns.Values(sourceName));
+        field.NotNull = UBoolText::ReadCatalogFlag(notNullColumns.Values(sourceName));
         field.PrimaryKey = info.IsPrimaryKey(sourceName);
         field.AutoIncrement = info.IsAutoInc(sourceName);
         field.DefaultValue = UStringUtil::Trim(info.DefaultValues.Values(sourceName));

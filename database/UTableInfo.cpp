@@ -27,12 +27,3 @@ void TTableInfo::AddIndexColumn(const QString &indexName, const QString &column)
     IndexFields.SetValues(indexName, columns.isEmpty() ? column : columns + QLatin1Char(',') + column);
 }
 
-bool TTableInfo::TextToBool(const QString &text)
-{
-    return text == QStringLiteral("-1") || text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-}
-
-QString TTableInfo::BoolToText(bool value)
-{
-    return value ? QStringLiteral("-1") : QStringLiteral("0");
-}

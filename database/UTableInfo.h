@@ -3,6 +3,7 @@
 // the create-table dialog exchange it. The name-keyed lists hold name=value entries looked
 // up without case; setting a name to an empty value removes its entry.
 
+#include "foundation/UBoolText.h"
 #include "foundation/UObject.h"
 #include "foundation/UStringList.h"
 
@@ -37,12 +38,18 @@ public:
     // kind) that the creator turns into literals.
     bool DefaultsAreExpressions = false;
 
-    bool IsNotNull(const QString &column) const { return TextToBool(NotNullFields.Values(column)); }
-    bool IsPrimaryKey(const QString &column) const { return TextToBool(PrimaryKeyFields.Values(column)); }
-    bool IsAutoInc(const QString &column) const { return TextToBool(AutoIncFields.Values(column)); }
+    bool IsNotNull(const QString &column) const { return UBoolText::ReadCatalogFlag(NotNullFields.Values(column)); }
+    bool IsPrimaryKey(const QString &column) const
+    {
+        return UBoolText::ReadCatalogFlag(PrimaryKeyFields.Values(column));
+    }
+    bool IsAutoInc(const QString &column) const { return UBoolText::ReadCatalogFlag(AutoIncFields.Values(column)); }
     bool IsIdentity(const QString &column) const { return !IdentityFields.Values(column).isEmpty(); }
     bool IsVirtual(const QString &column) const { return !VirtualFields.Values(column).isEmpty(); }
-    bool IsInvisible(const QString &column) const { return TextToBool(InvisibleFields.Values(column)); }
+    bool IsInvisible(const QString &column) const
+    {
+        return UBoolText::ReadCatalogFlag(InvisibleFields.Values(column));
+    }
     bool IsUniqueIndex(const QString &indexName) const
     {
         return IndexTypes.Values(indexName) == QStringLiteral("UNIQUE");
@@ -50,11 +57,6 @@ public:
 
     // Creates the index's column text or extends it by "," + column.
     void AddIndexColumn(const QString &indexName, const QString &column);
-
-    // Boolean parts of table definitions: "-1" or "0" when written; "-1", "0", "true" and
-    // "false" in any case when read, anything else false.
-    static bool TextToBool(const QString &text);
-    static QString BoolToText(bool value);
 };
 
 // One column as the table creator fills it from a table definition.

@@ -1,5 +1,6 @@
 #include "app/forms/UAppSettings.h"
 
+#include "foundation/UBoolText.h"
 #include "foundation/URegistryUtil.h"
 
 namespace {
@@ -15,26 +16,6 @@ TState &State()
     return state;
 }
 
-// The Boolean texts the platform writes and reads: "-1" or any other integer than 0 is
-// true, as are "true" in any case; "0" and "false" are false.
-bool ReadBoolText(const QString &text, bool &value)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
-        value = true;
-        return true;
-    }
-    if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
-        value = false;
-        return true;
-    }
-    bool isNumber = false;
-    const int number = trimmed.toInt(&isNumber);
-    if (!isNumber)
-        return false;
-    value = number != 0;
-    return true;
-}
 } // namespace
 
 bool TAppSettings::ShowLaunch()
@@ -53,7 +34,7 @@ void TAppSettings::SetShowLaunch(bool show)
 void TAppSettings::Load()
 {
     bool notShow = false;
-    if (!ReadBoolText(TRegistryFacade::ReadString(RegistryKey(), NotShowLaunchName()), notShow))
+    if (!UBoolText::TryRead(TRegistryFacade::ReadString(RegistryKey(), NotShowLaunchName()), notShow))
         notShow = false;
     State().ShowLaunch = !notShow;
     State().Loaded = true;

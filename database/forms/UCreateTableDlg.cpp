@@ -484,9 +484,9 @@ std::unique_ptr<TTableInfo> TCreateTableDlg::BuildTableInfo() const
         info->FieldNames.Add(name);
         info->FieldTypes.SetValues(name, CellText(columns, row, colDataType).trimmed());
         info->DefaultValues.SetValues(name, CellText(columns, row, colDefault).trimmed());
-        info->NotNullFields.SetValues(name, TTableInfo::BoolToText(IsTicked(row, colNotNull)));
-        info->PrimaryKeyFields.SetValues(name, TTableInfo::BoolToText(IsTicked(row, colPrimaryKey)));
-        info->AutoIncFields.SetValues(name, TTableInfo::BoolToText(IsTicked(row, colAutoIncrement)));
+        info->NotNullFields.SetValues(name, UBoolText::CatalogFlag(IsTicked(row, colNotNull)));
+        info->PrimaryKeyFields.SetValues(name, UBoolText::CatalogFlag(IsTicked(row, colPrimaryKey)));
+        info->AutoIncFields.SetValues(name, UBoolText::CatalogFlag(IsTicked(row, colAutoIncrement)));
     }
     const QTableWidget *indexes = m_ui->grdIndexes;
     for (int row = 0; row < indexes->rowCount(); ++row) {

@@ -142,7 +142,7 @@ void TOracleDBDictionary::LoadColumns(const QString &schema, const QString &tabl
         info.FieldNames.Add(column);
         info.FieldTypes.SetValues(column, OracleColumnType(row));
         info.NotNullFields.SetValues(column,
-                                     TTableInfo::BoolToText(row.Fields(5).AsString() == QStringLiteral("N")));
+                                     UBoolText::CatalogFlag(row.Fields(5).AsString() == QStringLiteral("N")));
         info.IndexTypes.SetValues(column, QStringLiteral("No"));
         const QString dataDefault = row.Fields(6).AsString();
         const auto yes = [&](int index) { return kinds && row.Fields(index).AsString() == QStringLiteral("YES"); };

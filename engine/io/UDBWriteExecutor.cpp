@@ -4,6 +4,7 @@
 #include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
 #include "engine/io/USqlCreator.h"
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
@@ -29,19 +30,6 @@ bool IsNationalColumnType(const QString &dbType)
            type.startsWith(QLatin1String("NCLOB"));
 }
 const QString CrLf = QStringLiteral("\r\n");
-
-// "True" or "False" in any case, or a number (not 0 is true); anything else is false.
-bool TextToBool(const QString &text)
-{
-    const QString trimmed = UStringUtil::Trim(text);
-    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double number = UDacValueText::TextToFloat(trimmed, ok);
-    return ok && number != 0.0;
-}
 
 // Bytes from a binary source hold one byte per character; a text is stored as UTF-8, so
 // every text of a column has the same encoding whichever characters it holds.
@@ -134,7 +122,7 @@ void TOneByOneExecutor::Prepare()
     ProviderName = connection->ProviderName.toLower();
     // A commit count below 1 would commit never or divide by zero.
     CommitInterval = qMax(1, m_dbHelper->GetCommitCount());
-    UseUnicode = TextToBool(connection->SpecificOptions.Values(QStringLiteral("UseUnicode")));
+    UseUnicode = UBoolText::ReadOr(connection->SpecificOptions.Values(QStringLiteral("UseUnicode")), false);
     m_supportsTransaction = m_dbHelper->SupportsTransaction();
     if (m_supportsTransaction && connection->InTransaction())
         connection->Rollback();
@@ -396,7 +384,7 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
         return;
     case bkBoolean:
         if (!text.isEmpty() && text.toUpper() != QLatin1String("N/A"))
-            param.AsBoolean(TextToBool(text));
+            param.AsBoolean(UBoolText::ReadOr(text, false));
         else
             param.SetNull(type);
         return;

@@ -1,5 +1,6 @@
 #include "platform/dac/UDacValue.h"
 
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/UTimeUtil.h"
 #include "platform/dac/UDacValueText.h"
@@ -243,15 +244,10 @@ bool TDacValue::AsBoolean() const
     case vkDecimal:
     case vkString: {
         const QString text = AsString().trimmed();
-        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (!ok)
+        bool value = false;
+        if (!UBoolText::TryRead(text, value))
             RaiseText(text, "boolean");
-        return number != 0.0;
+        return value;
     }
     default:
         RaiseKind(GetKind(), "Boolean");

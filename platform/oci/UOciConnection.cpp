@@ -1,5 +1,6 @@
 #include "platform/oci/UOciConnection.h"
 
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
@@ -63,10 +64,9 @@ void TOciConnection::Connect(const TDacConnectParams &params)
         options != nullptr ? options->Values(QStringLiteral("ConnectMode")) : QString());
     const ub4 prefetchRows = CountOption(options, QStringLiteral("PrefetchRows"), 100);
     const ub4 cacheSize = CountOption(options, QStringLiteral("StatementCacheSize"), 20);
+    // Read as the write executor reads it, so that both agree on what a value is.
     const bool useUnicode =
-        options != nullptr && options->Values(QStringLiteral("UseUnicode"))
-                                      .trimmed()
-                                      .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        options != nullptr && UBoolText::ReadOr(options->Values(QStringLiteral("UseUnicode")), false);
     const QString connectString = UOciConvert::ConnectString(params.Server, params.Port, params.Database);
     const QString serviceConnectString = UOciConvert::ConnectString(
         params.Server, params.Port, params.Database, QStringLiteral("SERVICE_NAME"));

@@ -59,7 +59,7 @@ private slots:
         TTableInfo info;
         info.NotNullFields.SetValues(QStringLiteral("C"), text);
         QCOMPARE(info.IsNotNull(QStringLiteral("c")), value);
-        QCOMPARE(TTableInfo::TextToBool(text), value);
+        QCOMPARE(UBoolText::ReadCatalogFlag(text), value);
     }
 
     void buildsIndexColumnsAndKinds()

@@ -111,7 +111,7 @@ std::unique_ptr<TTableInfo> TSqliteDBDictionary::GetTableInfo(const QString &sch
         const QString column = query->Fields(0).AsString();
         info->FieldNames.Add(column);
         info->FieldTypes.SetValues(column, query->Fields(1).AsString());
-        info->NotNullFields.SetValues(column, TTableInfo::BoolToText(query->Fields(2).AsInteger() != 0));
+        info->NotNullFields.SetValues(column, UBoolText::CatalogFlag(query->Fields(2).AsInteger() != 0));
         info->DefaultValues.SetValues(column, query->Fields(3).AsString());
         if (query->Fields(4).AsInteger() > 0)
             info->PrimaryKeyFields.SetValues(column, QStringLiteral("-1"));

@@ -1,5 +1,6 @@
 #include "wizard/framework/UListValueText.h"
 
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
 #include "foundation/UStringUtil.h"
@@ -78,25 +79,6 @@ bool IsBareQuotedEntry(const QString &text)
 }
 } // namespace
 
-QString UListValueText::BoolToStr(bool value)
-{
-    return value ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
-bool UListValueText::StrToBool(const QString &text)
-{
-    const QString trimmed = UStringUtil::Trim(text);
-    bool isNumber = false;
-    const qlonglong number = trimmed.toLongLong(&isNumber);
-    if (isNumber)
-        return number != 0;
-    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
-}
-
 QString UListValueText::CommaTextValue(const TStringList &list)
 {
     const QString text = list.CommaText();
@@ -143,7 +125,7 @@ std::vector<QStringList> UListValueText::CheckedTableMapEntries(const QString &v
             throw fail(tooFew);
         bool isChecked = false;
         try {
-            isChecked = StrToBool(parts[0]);
+            isChecked = UBoolText::ReadListPart(parts[0]);
         } catch (const EConvertError &e) {
             throw fail(e.Message());
         }

@@ -1,6 +1,7 @@
 #pragma once
-// The texts of list values inside session-file keys: the "-1"/"0" booleans of list parts
-// and the comma-delimited lists (SelectedItems, FieldsMaps).
+// The texts of list values inside session-file keys: the comma-delimited lists
+// (SelectedItems, FieldsMaps) and the TableMaps entries; the flags of list parts are
+// UBoolText's.
 //
 // The ini reader removes one pair of quotes around a whole value, as the profile-string
 // rules do, so a comma-delimited list whose first and last entries are quoted would lose
@@ -17,12 +18,6 @@
 class TStringList;
 
 namespace UListValueText {
-// "-1" or "0".
-QString BoolToStr(bool value);
-// A whole number (true when not 0) or the words True and False in any case; anything else
-// raises EConvertError.
-bool StrToBool(const QString &text);
-
 // The list's comma-delimited text, ready to be written as an ini value.
 QString CommaTextValue(const TStringList &list);
 // Fills the list from a value read back from an ini file. strictDelimiter: only commas

@@ -1,5 +1,6 @@
 #include "wizard/parts/UDestFileOptions.h"
 
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/UMyIniFile.h"
 #include "foundation/URttiUtil.h"
@@ -10,22 +11,6 @@ const QString OldDestFileKey = QStringLiteral("DataFile");
 const QString EncodingKey = QStringLiteral("Encoding");
 const QString UseUnicodeKey = QStringLiteral("UseUnicode");
 
-// The platform's boolean text: a whole number (true unless 0), or "true" / "false" in any case.
-bool BooleanText(const QString &text, bool &ok)
-{
-    const QString trimmed = text.trimmed();
-    ok = true;
-    bool isNumber = false;
-    const qlonglong number = trimmed.toLongLong(&isNumber);
-    if (isNumber)
-        return number != 0;
-    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    ok = false;
-    return false;
-}
 } // namespace
 
 void TDestFileOptions::SaveToIni(TMyIniFile &ini, const QString &section) const
@@ -54,9 +39,8 @@ QString TDestFileOptions::ReadEncoding(const TMyIniFile &ini, const QString &sec
     if (!encoding.isEmpty())
         return encoding;
     const QString useUnicode = ini.ReadString(section, UseUnicodeKey, QStringLiteral("0"));
-    bool ok = false;
-    const bool unicode = BooleanText(useUnicode, ok);
-    if (!ok)
+    bool unicode = false;
+    if (!UBoolText::TryRead(useUnicode, unicode))
         throw EConvertError(QStringLiteral("'%1' is not a valid boolean value (%2 in the session file %3)")
                                 .arg(useUnicode, UseUnicodeKey, ini.FileName()));
     return unicode ? QStringLiteral("Unicode") : QStringLiteral("ANSI");

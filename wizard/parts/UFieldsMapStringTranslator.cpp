@@ -2,6 +2,7 @@
 
 #include "engine/model/UDestOptions.h"
 #include "engine/model/USourceOptions.h"
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
 #include "foundation/UStringUtil.h"
@@ -9,8 +10,6 @@
 
 #include <QStringList>
 
-using UListValueText::BoolToStr;
-using UListValueText::StrToBool;
 
 void TFieldsMapStringTranslator::CheckOptions(const QString &operation) const
 {
@@ -35,7 +34,7 @@ QString TFieldsMapStringTranslator::ToText() const
             format = DestOptions->GetDataFormat(position);
             flag = DestOptions->GetFieldFlag(position);
         }
-        entries << QStringList{BoolToStr(position >= 0), originNames[i], destName, format, BoolToStr(flag)}
+        entries << QStringList{UBoolText::ListPart(position >= 0), originNames[i], destName, format, UBoolText::ListPart(flag)}
                        .join(QLatin1Char(';'));
     }
     return entries.join(QLatin1Char('|'));
@@ -64,8 +63,8 @@ void TFieldsMapStringTranslator::FromText(const QString &line)
         TDestItemInfo info;
         info.Clear();
         try {
-            selected = StrToBool(parts[0]);
-            info.Flag = parts.size() >= 5 && StrToBool(parts[4]);
+            selected = UBoolText::ReadListPart(parts[0]);
+            info.Flag = parts.size() >= 5 && UBoolText::ReadListPart(parts[4]);
         } catch (const EConvertError &e) {
             throw fail(e.Message());
         }

@@ -6,6 +6,7 @@
 #include "engine/model/UDestSetOptions.h"
 #include "engine/model/USourceOptions.h"
 #include "engine/model/USourceSetOptions.h"
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
@@ -43,7 +44,7 @@ void TTableItemMapDestColumnOptions::SaveToIni(TMyIniFile &ini, const QString &s
 {
     QStringList entries;
     for (const TItemMapItem &item : Items())
-        entries << UListValueText::BoolToStr(item.Checked) + QLatin1Char(';') + item.SourceItemName +
+        entries << UBoolText::ListPart(item.Checked) + QLatin1Char(';') + item.SourceItemName +
                        QLatin1Char(';') + item.DestItemName;
     ini.WriteString(section, TableMapsKey, entries.join(QLatin1Char('|')));
     ini.WriteString(section, FieldsMapsKey, UListValueText::CommaTextValue(*m_fieldsMaps));
@@ -181,7 +182,7 @@ void TTableItemMapDestColumnOptions::SyncItemFieldMap(const QString &sourceItemN
     // The k-th selected entry names the k-th field.
     QStringList selected;
     for (const QString &entry : line.split(QLatin1Char('|')))
-        if (UListValueText::StrToBool(entry.section(QLatin1Char(';'), 0, 0)))
+        if (UBoolText::ReadListPart(entry.section(QLatin1Char(';'), 0, 0)))
             selected << entry;
     if (auto *table = dynamic_cast<TTableDestOptions *>(&dest))
         table->CheckFieldNames(QStringLiteral("FieldsMaps"), selected);

@@ -3,6 +3,7 @@
 #include "engine/model/UDateFormatMatcher.h"
 #include "engine/model/UDestOptions.h"
 #include "engine/model/USourceOptions.h"
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
 #include "foundation/UStringUtil.h"
@@ -15,8 +16,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
-using UListValueText::BoolToStr;
-using UListValueText::StrToBool;
 
 namespace {
 // Drop-down editors: the destination column from the view's choices (when it has any), the
@@ -431,9 +430,9 @@ QString TFieldMapController::GetMappingText() const
     const TFieldMapView &view = *m_fieldMapView;
     QStringList entries;
     for (int row = 0; row < view.RowCount(); ++row)
-        entries << QStringList{BoolToStr(view.IsRowChecked(row)), view.GetSourceName(row),
+        entries << QStringList{UBoolText::ListPart(view.IsRowChecked(row)), view.GetSourceName(row),
                                view.GetDestFieldName(row), view.GetFormat(row),
-                               BoolToStr(view.GetRowFlag(row))}
+                               UBoolText::ListPart(view.GetRowFlag(row))}
                        .join(QLatin1Char(';'));
     return entries.join(QLatin1Char('|'));
 }
@@ -453,10 +452,10 @@ void TFieldMapController::SetMappingText(const QString &text)
             throw EConvertError(QStringLiteral("Field map entry %1 \"%2\": fewer than 3 parts")
                                     .arg(row + 1)
                                     .arg(entries[row]));
-        view.SetRowChecked(row, StrToBool(parts[0]));
+        view.SetRowChecked(row, UBoolText::ReadListPart(parts[0]));
         view.SetSourceName(row, parts[1]);
         view.SetDestFieldName(row, parts[2]);
         view.SetFormat(row, parts.size() >= 4 ? parts[3] : QString());
-        view.SetRowFlag(row, parts.size() >= 5 && StrToBool(parts[4]));
+        view.SetRowFlag(row, parts.size() >= 5 && UBoolText::ReadListPart(parts[4]));
     }
 }

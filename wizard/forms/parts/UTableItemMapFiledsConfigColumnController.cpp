@@ -2,6 +2,7 @@
 
 #include "engine/model/UDestSetOptions.h"
 #include "engine/model/USourceSetOptions.h"
+#include "foundation/UBoolText.h"
 #include "foundation/UException.h"
 #include "foundation/UStringList.h"
 #include "foundation/UUserDialogs.h"
@@ -28,11 +29,7 @@ namespace {
 // Validation never raises: a flag that is no boolean counts as not selected.
 bool IsSelectedFlag(const QString &text)
 {
-    try {
-        return UListValueText::StrToBool(text);
-    } catch (const Exception &) {
-        return false;
-    }
+    return UBoolText::ReadOr(text, false);
 }
 } // namespace
 
