@@ -152,6 +152,50 @@ TOciCursor::TDescribedColumn TOciCursor::ReadParameter(ub4 position) const
 
 void TOciCursor::DescribeType(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info) const
 {
+    switch (described.DataType) {
+    case SQLT_CHR:
+    case SQLT_AFC:
+    case SQLT_RDD:
+    case SQLT_UROWID:
+        DescribeText(described, column, info);
+        return;
+    case SQLT_NUM:
+    case SQLT_IBFLOAT:
+    case SQLT_IBDOUBLE:
+    case SQLT_BOL:
+        DescribeNumber(described, column, info);
+        return;
+    case SQLT_DAT:
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ:
+    case SQLT_INTERVAL_YM:
+    case SQLT_INTERVAL_DS:
+        DescribeDateTime(described, column, info);
+        return;
+    case SQLT_BIN:
+    case SQLT_LNG:
+    case SQLT_LBI:
+    case SQLT_CLOB:
+    case SQLT_BLOB:
+    case SQLT_JSON:
+        DescribeBinaryOrLarge(described, column, info);
+        return;
+    default:
+        // A character define of XMLTYPE, BFILE, VECTOR or an object type fails at the
+        // first fetch and takes the whole read with it; the item fails before its first
+        // row instead, saying what to select.
+        throw EDatabaseError(UnreadableTypeMessage(
+            described.Name, !described.TypeName.isEmpty()      ? described.TypeName
+                            : described.DataType == SQLT_BFILE ? QStringLiteral("BFILE")
+                            : described.DataType == SQLT_VEC
+                                ? QStringLiteral("VECTOR")
+                                : QStringLiteral("with the Oracle type code %1").arg(described.DataType)));
+    }
+}
+
+void TOciCursor::DescribeText(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info) const
+{
     const bool national = described.CharsetForm == SQLCS_NCHAR;
     const sb8 textBytes =
         std::max<sb8>(std::max<sb8>(described.CharSize, described.DataSize), 1) * BytesPerCharacter;
@@ -171,6 +215,18 @@ void TOciCursor::DescribeType(const TDescribedColumn &described, TColumn &column
         column.DefineType = SQLT_CHR;
         column.ElementSize = textBytes;
         break;
+    default: // SQLT_RDD, SQLT_UROWID
+        info.DataType = ftString;
+        info.NativeType = described.DataType == SQLT_RDD ? QStringLiteral("ROWID") : QStringLiteral("UROWID");
+        column.DefineType = SQLT_CHR;
+        column.ElementSize = 4000;
+        break;
+    }
+}
+
+void TOciCursor::DescribeNumber(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info)
+{
+    switch (described.DataType) {
     case SQLT_NUM:
         if (described.Scale == 0 && described.Precision > 0 && described.Precision <= 9)
             info.DataType = ftInteger;
@@ -186,77 +242,6 @@ void TOciCursor::DescribeType(const TDescribedColumn &described, TColumn &column
         column.ElementSize = NumberTextBytes;
         column.Number = true;
         break;
-    case SQLT_IBFLOAT:
-    case SQLT_IBDOUBLE:
-        info.DataType = ftFloat;
-        info.NativeType = described.DataType == SQLT_IBFLOAT ? QStringLiteral("BINARY_FLOAT")
-                                                             : QStringLiteral("BINARY_DOUBLE");
-        column.DefineType = SQLT_BDOUBLE;
-        column.ElementSize = sizeof(double);
-        break;
-    case SQLT_DAT:
-        info.DataType = ftDateTime;
-        info.NativeType = QStringLiteral("DATE");
-        column.DefineType = SQLT_DAT;
-        column.ElementSize = 7;
-        break;
-    case SQLT_TIMESTAMP:
-    case SQLT_TIMESTAMP_TZ:
-    case SQLT_TIMESTAMP_LTZ:
-        info.DataType = described.DataType == SQLT_TIMESTAMP ? ftTimeStamp : ftTimeStampOffset;
-        info.Scale = described.Scale > 0 ? described.Scale : 0;
-        info.NativeType = described.DataType == SQLT_TIMESTAMP ? QStringLiteral("TIMESTAMP")
-                          : described.DataType == SQLT_TIMESTAMP_TZ
-                              ? QStringLiteral("TIMESTAMP WITH TIME ZONE")
-                              : QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
-        column.DefineType = described.DataType;
-        column.DescriptorType = described.DataType == SQLT_TIMESTAMP      ? OCI_DTYPE_TIMESTAMP
-                                : described.DataType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
-                                                                          : OCI_DTYPE_TIMESTAMP_LTZ;
-        column.ElementSize = sizeof(void *);
-        break;
-    case SQLT_BIN:
-        info.DataType = ftVarBytes;
-        info.Size = described.DataSize;
-        info.NativeType = QStringLiteral("RAW");
-        column.DefineType = SQLT_BIN;
-        column.ElementSize = std::max<sb8>(described.DataSize, 1);
-        break;
-    case SQLT_LNG:
-    case SQLT_LBI:
-        info.DataType = described.DataType == SQLT_LNG ? ftMemo : ftBlob;
-        info.NativeType =
-            described.DataType == SQLT_LNG ? QStringLiteral("LONG") : QStringLiteral("LONG RAW");
-        column.DefineType = described.DataType;
-        column.Dynamic = true;
-        break;
-    case SQLT_CLOB:
-    case SQLT_BLOB:
-        info.DataType = described.DataType == SQLT_CLOB ? ftOraClob : ftOraBlob;
-        info.NativeType = described.DataType == SQLT_BLOB ? QStringLiteral("BLOB")
-                          : national                      ? QStringLiteral("NCLOB")
-                                                          : QStringLiteral("CLOB");
-        // Through OCI's data interface: the values themselves come in pieces with the
-        // rows of each array fetch, without a locator and its calls for every value.
-        column.DefineType = described.DataType == SQLT_CLOB ? SQLT_LNG : SQLT_LBI;
-        column.Dynamic = true;
-        column.Lob = true;
-        break;
-    case SQLT_RDD:
-    case SQLT_UROWID:
-        info.DataType = ftString;
-        info.NativeType = described.DataType == SQLT_RDD ? QStringLiteral("ROWID") : QStringLiteral("UROWID");
-        column.DefineType = SQLT_CHR;
-        column.ElementSize = 4000;
-        break;
-    case SQLT_JSON:
-        // The document as its text, through a character LOB: it has no length limit.
-        info.DataType = ftMemo;
-        info.NativeType = QStringLiteral("JSON");
-        column.DefineType = SQLT_CLOB;
-        column.DescriptorType = OCI_DTYPE_LOB;
-        column.ElementSize = sizeof(void *);
-        break;
     case SQLT_BOL:
         // As a number (1 or 0), which every BOOLEAN converts to, then as TRUE or FALSE.
         info.DataType = ftString;
@@ -265,6 +250,25 @@ void TOciCursor::DescribeType(const TDescribedColumn &described, TColumn &column
         column.DefineType = SQLT_INT;
         column.ElementSize = sizeof(sb8);
         column.Boolean = true;
+        break;
+    default: // SQLT_IBFLOAT, SQLT_IBDOUBLE
+        info.DataType = ftFloat;
+        info.NativeType = described.DataType == SQLT_IBFLOAT ? QStringLiteral("BINARY_FLOAT")
+                                                             : QStringLiteral("BINARY_DOUBLE");
+        column.DefineType = SQLT_BDOUBLE;
+        column.ElementSize = sizeof(double);
+        break;
+    }
+}
+
+void TOciCursor::DescribeDateTime(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info)
+{
+    switch (described.DataType) {
+    case SQLT_DAT:
+        info.DataType = ftDateTime;
+        info.NativeType = QStringLiteral("DATE");
+        column.DefineType = SQLT_DAT;
+        column.ElementSize = 7;
         break;
     case SQLT_INTERVAL_YM:
     case SQLT_INTERVAL_DS:
@@ -283,16 +287,59 @@ void TOciCursor::DescribeType(const TDescribedColumn &described, TColumn &column
         column.LeadingDigits = described.Precision;
         column.FractionDigits = info.Scale;
         break;
-    default:
-        // A character define of XMLTYPE, BFILE, VECTOR or an object type fails at the
-        // first fetch and takes the whole read with it; the item fails before its first
-        // row instead, saying what to select.
-        throw EDatabaseError(UnreadableTypeMessage(
-            described.Name, !described.TypeName.isEmpty()      ? described.TypeName
-                            : described.DataType == SQLT_BFILE ? QStringLiteral("BFILE")
-                            : described.DataType == SQLT_VEC
-                                ? QStringLiteral("VECTOR")
-                                : QStringLiteral("with the Oracle type code %1").arg(described.DataType)));
+    default: // SQLT_TIMESTAMP, SQLT_TIMESTAMP_TZ, SQLT_TIMESTAMP_LTZ
+        info.DataType = described.DataType == SQLT_TIMESTAMP ? ftTimeStamp : ftTimeStampOffset;
+        info.Scale = described.Scale > 0 ? described.Scale : 0;
+        info.NativeType = described.DataType == SQLT_TIMESTAMP ? QStringLiteral("TIMESTAMP")
+                          : described.DataType == SQLT_TIMESTAMP_TZ
+                              ? QStringLiteral("TIMESTAMP WITH TIME ZONE")
+                              : QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE");
+        column.DefineType = described.DataType;
+        column.DescriptorType = described.DataType == SQLT_TIMESTAMP      ? OCI_DTYPE_TIMESTAMP
+                                : described.DataType == SQLT_TIMESTAMP_TZ ? OCI_DTYPE_TIMESTAMP_TZ
+                                                                          : OCI_DTYPE_TIMESTAMP_LTZ;
+        column.ElementSize = sizeof(void *);
+        break;
+    }
+}
+
+void TOciCursor::DescribeBinaryOrLarge(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info)
+{
+    switch (described.DataType) {
+    case SQLT_BIN:
+        info.DataType = ftVarBytes;
+        info.Size = described.DataSize;
+        info.NativeType = QStringLiteral("RAW");
+        column.DefineType = SQLT_BIN;
+        column.ElementSize = std::max<sb8>(described.DataSize, 1);
+        break;
+    case SQLT_LNG:
+    case SQLT_LBI:
+        info.DataType = described.DataType == SQLT_LNG ? ftMemo : ftBlob;
+        info.NativeType =
+            described.DataType == SQLT_LNG ? QStringLiteral("LONG") : QStringLiteral("LONG RAW");
+        column.DefineType = described.DataType;
+        column.Dynamic = true;
+        break;
+    case SQLT_JSON:
+        // The document as its text, through a character LOB: it has no length limit.
+        info.DataType = ftMemo;
+        info.NativeType = QStringLiteral("JSON");
+        column.DefineType = SQLT_CLOB;
+        column.DescriptorType = OCI_DTYPE_LOB;
+        column.ElementSize = sizeof(void *);
+        break;
+    default: // SQLT_CLOB, SQLT_BLOB
+        info.DataType = described.DataType == SQLT_CLOB ? ftOraClob : ftOraBlob;
+        info.NativeType = described.DataType == SQLT_BLOB                  ? QStringLiteral("BLOB")
+                          : described.CharsetForm == SQLCS_NCHAR ? QStringLiteral("NCLOB")
+                                                                 : QStringLiteral("CLOB");
+        // Through OCI's data interface: the values themselves come in pieces with the
+        // rows of each array fetch, without a locator and its calls for every value.
+        column.DefineType = described.DataType == SQLT_CLOB ? SQLT_LNG : SQLT_LBI;
+        column.Dynamic = true;
+        column.Lob = true;
+        break;
     }
 }
 

@@ -50,6 +50,10 @@ private:
     // The column's type, as the provider reads it: its field type, native type and size, and
     // how it is defined. Throws for a type the provider cannot read.
     void DescribeType(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info) const;
+    void DescribeText(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info) const;
+    static void DescribeNumber(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info);
+    static void DescribeDateTime(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info);
+    static void DescribeBinaryOrLarge(const TDescribedColumn &described, TColumn &column, TDacColumnInfo &info);
     // Defines (or defines again, larger) the buffers of an array of arraySize rows.
     void Define(ub4 arraySize);
     void FreeDescriptors(TColumn &column) noexcept;
