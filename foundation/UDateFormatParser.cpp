@@ -287,6 +287,18 @@ void TDateFormatParser::ConvertSerialNumber()
         CurrentValue = date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The texts of a value's date and time parts; empty where the mask has no such part.
+struct TDateFormatParser::TDateParts
+{
+    QString Year;
+    QString Month;
+    QString Day;
+    QString Hour;
+    QString Minute;
+    QString Second;
+    QString Fraction;
+};
+
 TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QString &mask)
 {
     FillTables();
@@ -305,6 +317,22 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
         return TSQLTimeStamp(date, time);
     }
 
+    TDateParts parts = ReadDateParts(format, match, text, mask);
+    // 12 PM is noon and 12 AM midnight.
+    const QString upper = text.toUpper();
+    if (upper.contains(QStringLiteral("PM"))) {
+        const int value = TextToInt(parts.Hour);
+        parts.Hour = QString::number(value == 12 ? 12 : value + 12);
+    } else if (upper.contains(QStringLiteral("AM")) && TextToIntOr(parts.Hour, -1) == 12) {
+        parts.Hour = QStringLiteral("0");
+    }
+    return PartsToTimeStamp(parts, text, mask);
+}
+
+TDateFormatParser::TDateParts TDateFormatParser::ReadDateParts(const TDateFormatRow &format,
+                                                               const QRegularExpressionMatch &match,
+                                                               const QString &text, const QString &mask)
+{
     static const QRegularExpression groupPattern(QStringLiteral("\\([^\\(]*\\)"));
     GroupPieces->Clear();
     std::vector<qsizetype> groupStarts;
@@ -314,7 +342,8 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
         groupStarts.push_back(group.capturedStart(0));
     }
 
-    QString year, month, day, hour, minute, second, fraction, century;
+    TDateParts parts;
+    QString century;
     bool hasHour = false;
     bool hasMinute = false;
     bool hasPart = false;
@@ -326,36 +355,36 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
             century = part;
         } else if (FollowsSecondsPoint(format.Expression, groupStarts[static_cast<std::size_t>(i)]) ||
                    name.contains(QLatin1Char('F'))) {
-            fraction = part;
+            parts.Fraction = part;
         } else if (name == QLatin1String("YEAR_4_REG")) {
-            year = part;
+            parts.Year = part;
         } else if (name == QLatin1String("YEAR_2_REG")) {
-            year = (century.isEmpty() ? QStringLiteral("20") : century) + part;
+            parts.Year = (century.isEmpty() ? QStringLiteral("20") : century) + part;
         } else if (name == QLatin1String("MONTH_D_REG") || name == QLatin1String("MONTH_D_2_REG")) {
-            month = part;
+            parts.Month = part;
         } else if (name == QLatin1String("MONTH_W_REG")) {
-            month = Translator->MonthWordToNumber(part);
+            parts.Month = Translator->MonthWordToNumber(part);
             // A month word read as January would put the row in the wrong month unnoticed.
             bool ok = false;
-            month.toInt(&ok);
+            parts.Month.toInt(&ok);
             if (!ok)
                 throw EConvertError(
                     QStringLiteral("'%1' is not a month name, in '%2' as '%3'").arg(part, text, mask));
         } else if (name == QLatin1String("DAY_REG") || name == QLatin1String("DAY_2_REG")) {
-            day = part;
+            parts.Day = part;
         } else if (name == QLatin1String("HOUR_REG")) {
             // A second hour piece is the time zone's, which the value does not take.
             if (hasHour)
                 continue;
-            hour = part;
+            parts.Hour = part;
             hasHour = true;
         } else if (name == QLatin1String("MINUTE_REG")) {
             if (hasMinute)
                 continue;
-            minute = part;
+            parts.Minute = part;
             hasMinute = true;
         } else if (name == QLatin1String("SECOND_REG")) {
-            second = part;
+            parts.Second = part;
         } else {
             continue;
         }
@@ -364,30 +393,25 @@ TSQLTimeStamp TDateFormatParser::ParseTimeStamp(const QString &text, const QStri
     if (!hasPart)
         throw EConvertError(
             QStringLiteral("'%1' holds no date or time parts for the date format '%2'").arg(text, mask));
+    return parts;
+}
 
-    // 12 PM is noon and 12 AM midnight.
-    const QString upper = text.toUpper();
-    if (upper.contains(QStringLiteral("PM"))) {
-        const int value = TextToInt(hour);
-        hour = QString::number(value == 12 ? 12 : value + 12);
-    } else if (upper.contains(QStringLiteral("AM")) && TextToIntOr(hour, -1) == 12) {
-        hour = QStringLiteral("0");
-    }
-
-    const int yearValue = TextToIntOr(year, 1900);
-    const QDate date(yearValue, TextToIntOr(month, 1), TextToIntOr(day, 1));
+TSQLTimeStamp TDateFormatParser::PartsToTimeStamp(const TDateParts &parts, const QString &text, const QString &mask)
+{
+    const int yearValue = TextToIntOr(parts.Year, 1900);
+    const QDate date(yearValue, TextToIntOr(parts.Month, 1), TextToIntOr(parts.Day, 1));
     if (!date.isValid() || yearValue < 1 || yearValue > 9999)
         throw EConvertError(
             QStringLiteral("'%1' is not a valid date for the date format '%2'").arg(text, mask));
-    const int hourValue = TextToIntOr(hour, 0);
-    const int minuteValue = TextToIntOr(minute, 0);
-    const int secondValue = TextToIntOr(second, 0);
+    const int hourValue = TextToIntOr(parts.Hour, 0);
+    const int minuteValue = TextToIntOr(parts.Minute, 0);
+    const int secondValue = TextToIntOr(parts.Second, 0);
     if (!QTime::isValid(hourValue, minuteValue, secondValue, 0))
         throw EConvertError(
             QStringLiteral("'%1' is not a valid time for the date format '%2'").arg(text, mask));
 
     return TSQLTimeStamp(yearValue, date.month(), date.day(), hourValue, minuteValue, secondValue,
-                         FractionToNanoseconds(fraction));
+                         FractionToNanoseconds(parts.Fraction));
 }
 
 QDateTime TDateFormatParser::ParseDateTime(const QString &text, const QString &mask)

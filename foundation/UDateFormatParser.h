@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+class QRegularExpressionMatch;
 class TDateFormatDetector;
+struct TDateFormatRow;
 class TDateLocaleTranslator;
 
 class TDateFormatParser : public TObject
@@ -101,7 +103,14 @@ protected:
     std::unique_ptr<TStringList> SpecialMasks;
 
 private:
+    struct TDateParts;
+
     void ConvertSerialNumber();
+    // The parts a value's mask groups captured, read by the names of their pieces.
+    TDateParts ReadDateParts(const TDateFormatRow &format, const QRegularExpressionMatch &match,
+                             const QString &text, const QString &mask);
+    // The value the parts give; refuses a date or time that does not exist.
+    static TSQLTimeStamp PartsToTimeStamp(const TDateParts &parts, const QString &text, const QString &mask);
     // The canonical mask of a given mask; remembered, since every date cell of a run asks.
     const QString &ResolveMask(const QString &mask);
 
