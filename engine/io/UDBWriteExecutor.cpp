@@ -15,6 +15,7 @@
 #include "platform/dac/UDacValueText.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -140,6 +141,8 @@ void TOneByOneExecutor::Prepare()
     m_sinceCommit.clear();
     m_spareValues.clear();
     m_blockRows = 1;
+    m_heldLargeBytes = 0;
+    m_rowsAlone = false;
     try {
         // Prepared once for the whole target, large-object columns included.
         Query->Prepare();
@@ -158,6 +161,9 @@ void TOneByOneExecutor::Prepare()
             ColumnTypes[column] = SqlCreator->GetFieldType(i);
             m_bindKinds[column] = BindKindOf(ColumnTypes[column]);
         }
+        m_largeValues = std::any_of(m_bindKinds.begin(), m_bindKinds.end(), [](TBindKind kind) {
+            return kind == bkClob || kind == bkBlob || kind == bkVarBytes;
+        });
     } catch (const Exception &e) {
         throw Exception(sql + CrLf + e.Message());
     }
@@ -531,21 +537,36 @@ void TOneByOneExecutor::BindNumber(TDacParam &param, int index, TBindKind kind, 
 void TOneByOneExecutor::Write(int rowIndex)
 {
     CurrentRow = rowIndex;
-    if (m_blockRows > 1) {
+    if (m_blockRows > 1 && !m_rowsAlone) {
         HoldRow(rowIndex);
         return;
     }
+    // The block before was settled: from here to the commit nothing is written again.
+    if (m_rowsAlone)
+        RecycleSinceCommit();
     try {
         Query->ExecSQL();
     } catch (const Exception &e) {
+        ReleaseLargeParams();
         RaiseWrite(rowIndex, ValuesLog, e.Message());
     }
+    ReleaseLargeParams();
     ValuesLog.clear();
     if (m_isUpdate && Query->RowsAffected() == 0)
         ++UnmatchedRows;
     ++m_pendingRows;
     if (m_supportsTransaction && (rowIndex + 1) % CommitInterval == 0)
         Commit(true);
+}
+
+void TOneByOneExecutor::ReleaseLargeParams()
+{
+    // Written, a large value is not kept until the next row's value replaces it.
+    if (!m_largeValues)
+        return;
+    for (std::size_t column = 0; column < Params.size(); ++column)
+        if (m_bindKinds[column] == bkClob || m_bindKinds[column] == bkBlob || m_bindKinds[column] == bkVarBytes)
+            Params[column]->Clear();
 }
 
 void TOneByOneExecutor::RaiseWrite(int rowIndex, QString &valuesLog, const QString &message) const
@@ -561,6 +582,7 @@ void TOneByOneExecutor::Commit(bool startNext)
 {
     TDacConnection *connection = Query->Connection();
     RecycleSinceCommit();
+    m_rowsAlone = false;
     if (BeforeCommit)
         BeforeCommit();
     try {
@@ -616,6 +638,8 @@ void TOneByOneExecutor::Cancel()
     m_sent.clear();
     m_sinceCommit.clear();
     m_spareValues.clear();
+    m_heldLargeBytes = 0;
+    m_rowsAlone = false;
     try {
         if (connection->InTransaction())
             connection->Rollback();

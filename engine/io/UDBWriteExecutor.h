@@ -76,7 +76,8 @@ public:
     // Commits after every CommitInterval-th row (0-based index + 1). Where the driver sends
     // rows in arrays, the rows up to each commit go as one block.
     void Write(int rowIndex) override;
-    bool HoldsRows() const override { return m_blockRows > 1; }
+    // Rows go alone after a block that its large values cut short, up to the next commit.
+    bool HoldsRows() const override { return m_blockRows > 1 && !m_rowsAlone; }
     int HeldRows() const override { return static_cast<int>(m_held.size() + m_sent.size()); }
     void SendHeldRows() override;
     int SentRows() const override { return static_cast<int>(m_sent.size()); }
@@ -158,6 +159,10 @@ private:
     };
     using TRowValues = std::vector<TDacBindValue>;
     void HoldRow(int rowIndex);
+    void ReleaseLargeParams();
+    // The bytes of a row's large values (bytes and texts of a target with large-object or
+    // binary columns).
+    static qsizetype LargeBytes(const TRowValues &values);
     // A row's values back for another row to take, with the room they have.
     void Recycle(TRowValues &values);
     void RecycleSinceCommit();
@@ -180,6 +185,17 @@ private:
     std::vector<TRowValues> m_sinceCommit;
     // Rows' values done with, for the next rows: a block allocates no values of its own.
     std::vector<TRowValues> m_spareValues;
+    // The target has large-object or binary columns: rows are measured by their large values,
+    // and values done with are let go rather than kept in the spare rows.
+    bool m_largeValues = false;
+    // Bytes of the held rows' values of a row holding LargeRowBytes or more.
+    qsizetype m_heldLargeBytes = 0;
+    // A block was cut by its large values: each row goes alone until the next commit, as
+    // one_by_one writes it, so that no row is kept for writing again. A block holding them
+    // all until the commit would hold them all at once.
+    bool m_rowsAlone = false;
+    static constexpr qsizetype LargeRowBytes = 1024 * 1024;
+    static constexpr qsizetype MaxBlockLargeBytes = 8 * 1024 * 1024;
     // Only the first rows' failures log their dates; later rows build no log text.
     static constexpr int LoggedRows = 20;
 };

@@ -35,14 +35,43 @@ void TOneByOneExecutor::HoldRow(int rowIndex)
         m_spareValues.pop_back();
     }
     Query->RowValues(m_heldValues.back());
-    const bool full = row.CommitAfter || static_cast<int>(m_held.size()) + 1 >= m_blockRows;
+    bool full = row.CommitAfter || static_cast<int>(m_held.size()) + 1 >= m_blockRows;
+    if (m_largeValues) {
+        if (const qsizetype bytes = LargeBytes(m_heldValues.back()); bytes >= LargeRowBytes)
+            m_heldLargeBytes += bytes;
+        if (m_heldLargeBytes >= MaxBlockLargeBytes) {
+            m_rowsAlone = !full;
+            full = true;
+        }
+    }
     m_held.push_back(std::move(row));
     if (full)
         SendHeldRows();
 }
 
+qsizetype TOneByOneExecutor::LargeBytes(const TRowValues &values)
+{
+    qsizetype bytes = 0;
+    for (const TDacBindValue &value : values) {
+        if (value.Value.GetKind() == TDacValue::vkBytes)
+            bytes += value.Value.AsBytes().size();
+        else if (value.Value.GetKind() != TDacValue::vkString)
+            continue;
+        else if (const auto utf8 = value.Value.Utf8Bytes())
+            bytes += utf8->size();
+        else
+            bytes += value.Value.AsString().size() * 2;
+    }
+    return bytes;
+}
+
 void TOneByOneExecutor::Recycle(TRowValues &values)
 {
+    // A spare row keeps its room, not a large value it no longer needs.
+    if (m_largeValues)
+        for (TDacBindValue &value : values)
+            if (value.Value.GetKind() == TDacValue::vkBytes || value.Value.GetKind() == TDacValue::vkString)
+                value.Value = TDacValue();
     m_spareValues.push_back(std::move(values));
 }
 
@@ -80,6 +109,7 @@ void TOneByOneExecutor::SendHeldRows()
     }
     m_held.clear();
     m_heldValues.clear();
+    m_heldLargeBytes = 0;
 }
 
 void TOneByOneExecutor::SettleRow()
@@ -95,6 +125,9 @@ void TOneByOneExecutor::SettleRow()
         ++UnmatchedRows;
     if (row.CommitAfter)
         Commit(true);
+    // The block its large values cut short is settled: no row of it is written again.
+    else if (m_rowsAlone && m_sent.empty())
+        RecycleSinceCommit();
 }
 
 void TOneByOneExecutor::DropUnsettledRows()
@@ -106,6 +139,7 @@ void TOneByOneExecutor::DropUnsettledRows()
     for (TRowValues &values : m_heldValues)
         Recycle(values);
     m_heldValues.clear();
+    m_heldLargeBytes = 0;
     m_sent.clear();
     if (written == 0)
         return;

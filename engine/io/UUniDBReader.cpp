@@ -32,6 +32,9 @@ TUniDBReader::TUniDBReader()
     m_query->TrimFixedChar = false;
     m_query->UniDirectional = true;
     m_query->FetchRows = 50;
+    // The record loop is done with a row when it moves on: a block of large values goes
+    // before the next one comes.
+    m_query->KeepsLargeRows = false;
     m_query->QueryRecCount = true;
     m_script->SetDataSet(m_query.get());
     m_script->OnError = [](const QString &statement, const QString &message, TErrorAction &) {
@@ -67,6 +70,7 @@ void TUniDBReader::RenewQuery()
     query->QueryRecCount = m_query->QueryRecCount;
     query->SpecificOptions.SetValues(QStringLiteral("FetchAll"), QStringLiteral("False"));
     query->FetchRows = m_query->FetchRows;
+    query->KeepsLargeRows = m_query->KeepsLargeRows;
     m_query = std::move(query);
     m_script->SetDataSet(m_query.get());
 }

@@ -284,13 +284,21 @@ void TGridDataConverter::SettleSentRows()
             throw;
         } catch (const Exception &e) {
             WriteFailure(e.Message(), &row);
-            m_spareKeptRows.push_back(std::move(row));
+            SpareKeptRow(std::move(row));
             continue;
         }
         if (m_writer->UnmatchedRows() != unmatchedBefore)
             ++Status->Unmatched;
-        m_spareKeptRows.push_back(std::move(row));
+        SpareKeptRow(std::move(row));
     }
+}
+
+void TGridDataConverter::SpareKeptRow(TKeptRow &&row)
+{
+    // Its room stays for the next row, not its values: a large one would outlive its row.
+    row.Cells.clear();
+    row.Texts.clear();
+    m_spareKeptRows.push_back(std::move(row));
 }
 
 void TGridDataConverter::SendAndSettle()

@@ -67,6 +67,7 @@ private:
     // settled in order, as if each had been written alone at its turn.
     void KeepWrittenRow();
     void SettleSentRows();
+    void SpareKeptRow(TKeptRow &&row);
     // Sends what the writer holds and settles it: before any other report, so that every
     // row's report keeps its place, and before the error limit could pass in a block.
     void SendAndSettle();

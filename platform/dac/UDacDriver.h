@@ -69,8 +69,11 @@ public:
     virtual const std::vector<TDacColumnInfo> &Columns() const = 0;
     // Appends up to maxRows rows (one value per column) to rows; false once the result is
     // exhausted and nothing was appended. Fewer than maxRows rows arrive only at the end of
-    // the result.
+    // the result, or where FetchCutShort says the rows' large values ended the call early.
     virtual bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows) = 0;
+    // The last Fetch stopped before maxRows to keep the large values it holds within bounds;
+    // the rows go on with the next one.
+    virtual bool FetchCutShort() const { return false; }
     // Ends the cursor; the statement stays prepared.
     virtual void CloseCursor() = 0;
     // True when ExecuteRows sends many rows in one call to the server.

@@ -434,6 +434,7 @@ void TDacQuery::OpenCursor()
     m_recordCount = -1;
     m_pendingFailure = nullptr;
     m_exhausted = false;
+    m_cutShort = false;
     m_active = true;
     FetchBlock();
     if (!UniDirectional && IsTrue(SpecificOptions.Values(QStringLiteral("FetchAll")))) {
@@ -461,6 +462,9 @@ bool TDacQuery::FetchBlock()
     std::vector<std::vector<TDacValue>> &target = UniDirectional ? m_spareRows : m_rows;
     if (UniDirectional)
         m_spareRows.clear();
+    if (UniDirectional && !KeepsLargeRows && m_cutShort)
+        for (std::vector<TDacValue> &row : m_rows)
+            std::fill(row.begin(), row.end(), TDacValue());
     const std::size_t before = target.size();
     bool fetched = false;
     try {
@@ -494,8 +498,10 @@ bool TDacQuery::FetchBlock()
     }
     const auto arrived = static_cast<qint64>(target.size() - before);
     m_fetched += arrived;
-    // A short block is the result's last: the rows are all known, and counted.
-    if (arrived < count)
+    m_cutShort = m_statement->FetchCutShort();
+    // A short block is the result's last, unless the driver cut it for its large values: the
+    // rows are all known, and counted.
+    if (arrived < count && !m_cutShort)
         m_exhausted = true;
     if (UniDirectional) {
         m_rows.swap(m_spareRows);

@@ -126,6 +126,10 @@ public:
     // Options.
     bool UniDirectional = false;
     int FetchRows = 25;
+    // Off: a forward-only query whose block the driver cut short for its large values lets
+    // go of that block's values before it fetches the next, for a caller done with each row
+    // as it moves on; the last such row reads NULL at the end.
+    bool KeepsLargeRows = true;
     // Counts the rows of a result with a separate count statement, once, on first request.
     bool QueryRecCount = false;
     // CHAR values come back untrimmed unless this is set.
@@ -225,6 +229,8 @@ private:
     bool m_active = false;
     bool m_eof = true;
     bool m_exhausted = true;
+    // The driver cut the last block short for its large values.
+    bool m_cutShort = false;
     qint64 m_rowsAffected = 0;
     TDacWarning m_warning;
     int m_recNo = 0;

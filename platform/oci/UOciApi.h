@@ -106,6 +106,7 @@ constexpr ub4 OCI_ATTR_NUM_DML_ERRORS = 73;      // ub4, statement: rows of a ba
 constexpr ub4 OCI_ATTR_DML_ROW_OFFSET = 74;      // ub4, error handle of one such row: its iteration
 constexpr ub4 OCI_ATTR_DML_ROW_COUNT_ARRAY = 469; // ub8 *, statement: rows changed per iteration
 constexpr ub4 OCI_ATTR_PREFETCH_ROWS = 11;       // ub4, statement
+constexpr ub4 OCI_ATTR_PREFETCH_MEMORY = 13;     // ub4, statement: bytes the prefetched rows may take
 constexpr ub4 OCI_ATTR_PARAM_COUNT = 18;         // ub4, statement
 constexpr ub4 OCI_ATTR_USERNAME = 22;            // session
 constexpr ub4 OCI_ATTR_PASSWORD = 23;            // session

@@ -19,6 +19,7 @@ constexpr sb8 NumberTextBytes = 128;
 constexpr sb8 BytesPerCharacter = 4;
 constexpr sb8 FirstChunkBytes = 16384;
 constexpr sb8 DynamicChunkBytes = 262144;
+constexpr sb8 MaxPieceBytes = 64 * 1024 * 1024;
 constexpr oraub8 LobPieceBytes = 262144;
 // Define buffers of one array fetch stay below this, however wide the rows.
 constexpr sb8 MaxFetchBufferBytes = 8 * 1024 * 1024;
@@ -39,10 +40,23 @@ QString UnreadableTypeMessage(const QString &column, const QString &type)
 
 struct TOciCursor::TColumn
 {
-    struct TChunk
+    // A value read in pieces, each written at the end of the one buffer: the buffer grows by
+    // doubling (a large one is moved by the system's pages, not copied), so the value is
+    // held once, in the room it is handed on in.
+    struct TPieces
     {
         QByteArray Data;
-        ub4 Length = 0;
+        qsizetype Used = 0; // bytes of the pieces before the last
+        ub4 Last = 0;       // the last piece's length, as the client wrote it
+        bool Any = false;
+        void Clear()
+        {
+            Data = QByteArray();
+            Used = 0;
+            Last = 0;
+            Any = false;
+        }
+        qsizetype Bytes() const { return Used + Last; }
     };
 
     ub4 Position = 0;
@@ -68,7 +82,7 @@ struct TOciCursor::TColumn
     ub4 *Lengths = nullptr;
     ub2 *ReturnCodes = nullptr;
     std::vector<void *> Descriptors;
-    std::vector<std::vector<TChunk>> Chunks;
+    std::vector<TPieces> Chunks;
     OCIDefine *Handle = nullptr;
 };
 
@@ -361,6 +375,7 @@ void TOciCursor::Describe()
         DescribeType(described, *column, info);
         column->FieldType = info.DataType;
         column->Name = info.Name;
+        m_lobs = m_lobs || column->Lob;
         m_columns.push_back(info);
         m_defines.push_back(std::move(column));
     }
@@ -385,6 +400,28 @@ ub4 TOciCursor::FirstArraySize(int maxRows) const
     if (m_context.PrefetchRows == 0)
         return full;
     return std::min({static_cast<ub4>(std::max(maxRows, 1)), m_context.PrefetchRows, full});
+}
+
+ub4 TOciCursor::NextArraySize(int maxRows) const
+{
+    const ub4 full = ArraySize();
+    if (!m_lobs)
+        return full;
+    // The second array is the first the rows' sizes are known for: it is what the first
+    // would have been.
+    const ub4 wanted = m_arrays == 1 ? FirstArraySize(maxRows) : full;
+    if (m_largestLobRow == 0)
+        return wanted;
+    return static_cast<ub4>(std::clamp<sb8>(MaxLobBlockBytes / m_largestLobRow, 1, wanted));
+}
+
+sb8 TOciCursor::RowLobBytes(ub4 row) const
+{
+    sb8 bytes = 0;
+    for (const auto &column : m_defines)
+        if (column->Lob && column->Indicators[row] != OCI_IND_NULL)
+            bytes += column->Chunks[row].Bytes();
+    return bytes;
 }
 
 void TOciCursor::Define(ub4 arraySize)
@@ -480,14 +517,18 @@ sb4 TOciCursor::DynamicCallback(void *context, OCIDefine *, ub4 iteration, void 
     auto *column = static_cast<TColumn *>(context);
     if (iteration >= column->Chunks.size())
         return OCI_ERROR;
-    std::vector<TColumn::TChunk> &chunks = column->Chunks[iteration];
-    // Most values fit the first piece; a long one goes on in larger pieces.
-    const sb8 size = chunks.empty() ? FirstChunkBytes : DynamicChunkBytes;
-    TColumn::TChunk &chunk = chunks.emplace_back();
-    chunk.Data = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
-    chunk.Length = static_cast<ub4>(size);
-    *buffer = chunk.Data.data();
-    *length = &chunk.Length;
+    TColumn::TPieces &pieces = column->Chunks[iteration];
+    // The piece before came back with its length; most values fit the first piece, a long
+    // one goes on in pieces as large as what it holds so far.
+    pieces.Used += pieces.Last;
+    const qsizetype size =
+        !pieces.Any ? FirstChunkBytes : std::clamp<qsizetype>(pieces.Used, DynamicChunkBytes, MaxPieceBytes);
+    pieces.Any = true;
+    if (pieces.Data.size() < pieces.Used + size)
+        pieces.Data.resize(pieces.Used + size);
+    pieces.Last = static_cast<ub4>(size);
+    *buffer = pieces.Data.data() + pieces.Used;
+    *length = &pieces.Last;
     *indicator = &column->Indicators[iteration];
     // Every piece but the last reports truncation, since the value goes on; a value read in
     // pieces until its end is never truncated, so no return code is taken.
@@ -501,12 +542,13 @@ void TOciCursor::FetchArray()
     for (auto &column : m_defines) {
         if (!column->Dynamic)
             continue;
-        for (auto &chunks : column->Chunks)
-            chunks.clear();
+        for (auto &pieces : column->Chunks)
+            pieces.Clear();
         std::fill_n(column->Indicators, m_arraySize, OCI_IND_NULL);
     }
     m_buffered = 0;
     m_nextRow = 0;
+    ++m_arrays;
     const sword status = m_context.Complete(
         [&] { return api.StmtFetch2(m_statement, m_context.Error, m_arraySize, OCI_FETCH_NEXT, 0, OCI_DEFAULT); });
     std::exception_ptr failure;
@@ -534,25 +576,42 @@ void TOciCursor::FetchArray()
     if (fetched == 0)
         m_exhausted = true;
     m_buffered = fetched;
+    for (ub4 row = 0; m_lobs && row < fetched; ++row)
+        m_largestLobRow = std::max(m_largestLobRow, RowLobBytes(row));
 }
 
 bool TOciCursor::Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows)
 {
+    m_cutShort = false;
     if (m_exhausted && m_nextRow >= m_buffered && !m_failure)
         return false;
     if (m_arraySize == 0)
-        Define(FirstArraySize(maxRows));
+        Define(m_lobs ? 1 : FirstArraySize(maxRows));
     int appended = 0;
+    sb8 lobBytes = 0;
     while (appended < maxRows) {
         if (m_nextRow >= m_buffered) {
             if (m_failure)
                 std::rethrow_exception(std::exchange(m_failure, nullptr));
             if (m_exhausted)
                 break;
-            if (const ub4 full = ArraySize(); m_rowsFetched > 0 && m_arraySize < full)
-                Define(full);
+            // Another array would join the rows taken already: they go first.
+            if (m_lobs && appended > 0 && lobBytes + m_largestLobRow > MaxLobBlockBytes) {
+                m_cutShort = true;
+                break;
+            }
+            if (const ub4 next = NextArraySize(maxRows); m_rowsFetched > 0 && m_arraySize != next && (m_lobs || m_arraySize < next))
+                Define(next);
             FetchArray();
             continue;
+        }
+        if (m_lobs) {
+            const sb8 bytes = RowLobBytes(m_nextRow);
+            if (appended > 0 && lobBytes + bytes > MaxLobBlockBytes) {
+                m_cutShort = true;
+                break;
+            }
+            lobBytes += bytes;
         }
         std::vector<TDacValue> values;
         values.reserve(m_defines.size());
@@ -585,23 +644,13 @@ TDacValue TOciCursor::ReadValue(TColumn &column, ub4 row)
             QStringLiteral("ORA-01406: fetched column value was truncated (column %1)").arg(column.Name), 1406);
     const TOciFunctions &api = *m_context.Api;
     if (column.Dynamic) {
-        auto &chunks = column.Chunks[row];
-        QByteArray data;
-        if (chunks.size() == 1) {
-            data = QByteArray(chunks.front().Data.constData(), static_cast<qsizetype>(chunks.front().Length));
-        } else {
-            // Joined in room taken once, and each piece let go as soon as the value holds it:
-            // a large value is never held twice over.
-            qsizetype total = 0;
-            for (const auto &chunk : chunks)
-                total += static_cast<qsizetype>(chunk.Length);
-            data.reserve(total);
-            for (auto &chunk : chunks) {
-                data.append(chunk.Data.constData(), static_cast<qsizetype>(chunk.Length));
-                chunk.Data = QByteArray();
-            }
-        }
-        chunks.clear();
+        TColumn::TPieces &pieces = column.Chunks[row];
+        QByteArray data = std::move(pieces.Data);
+        data.resize(pieces.Bytes());
+        // A value far below its room gives the rest back.
+        if (data.capacity() > 2 * data.size())
+            data.squeeze();
+        pieces.Clear();
         if (column.DefineType == SQLT_LNG)
             return TDacValue::FromString(QString::fromUtf8(data));
         return TDacValue::FromBytes(data);

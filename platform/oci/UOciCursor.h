@@ -23,8 +23,14 @@ public:
     TOciCursor &operator=(const TOciCursor &) = delete;
 
     const std::vector<TDacColumnInfo> &Columns() const { return m_columns; }
-    // Appends up to maxRows rows; false once nothing is left and nothing was appended.
+    // Appends up to maxRows rows; false once nothing is left and nothing was appended. Rows
+    // whose large objects pass MaxLobBlockBytes end the call early (after its first row):
+    // CutShort tells so, and the next call goes on from there.
     bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows);
+    bool CutShort() const { return m_cutShort; }
+    // Bytes of large objects one call of Fetch, or one array fetch, holds at most (a single
+    // larger row comes alone).
+    static constexpr sb8 MaxLobBlockBytes = 8 * 1024 * 1024;
     // Tells the server the cursor is done with (a fetch of zero rows).
     void Cancel();
     qint64 RowsFetched() const { return m_rowsFetched; }
@@ -67,6 +73,12 @@ private:
     // grows to ArraySize once the first one came back full. Without rows brought ahead every
     // fetch is a round trip, and the first array is a full one.
     ub4 FirstArraySize(int maxRows) const;
+    // Where large objects are read with the rows, an array after the first holds as many rows
+    // as fit MaxLobBlockBytes at the largest row seen so far, and no more than it would
+    // without them; the first holds one, since no value's size is known before it arrives.
+    ub4 NextArraySize(int maxRows) const;
+    // The bytes of the large objects of a row in the define buffers.
+    sb8 RowLobBytes(ub4 row) const;
     // Fetches the next array into the define buffers.
     void FetchArray();
     TDacValue ReadValue(TColumn &column, ub4 row);
@@ -88,6 +100,11 @@ private:
     ub4 m_buffered = 0;
     ub4 m_nextRow = 0;
     bool m_exhausted = false;
+    // Large objects come with the rows (through the data interface).
+    bool m_lobs = false;
+    sb8 m_largestLobRow = 0;
+    int m_arrays = 0;
+    bool m_cutShort = false;
     // The failure of the last array fetch, raised once its rows before the failing one are out.
     std::exception_ptr m_failure;
     qint64 m_rowsFetched = 0;

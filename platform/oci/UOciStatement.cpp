@@ -97,6 +97,11 @@ bool TOciStatement::Execute(const std::vector<TDacBindValue> &params)
     context.Check(context.Api->AttrSet(m_statement, OCI_HTYPE_STMT, &prefetch, 0, OCI_ATTR_PREFETCH_ROWS,
                                        context.Error),
                   "OCIAttrSet(OCI_ATTR_PREFETCH_ROWS)");
+    // Rows of large objects: as many ahead as fit one fetch's bound on them.
+    ub4 prefetchMemory = static_cast<ub4>(TOciCursor::MaxLobBlockBytes);
+    context.Check(context.Api->AttrSet(m_statement, OCI_HTYPE_STMT, &prefetchMemory, 0, OCI_ATTR_PREFETCH_MEMORY,
+                                       context.Error),
+                  "OCIAttrSet(OCI_ATTR_PREFETCH_MEMORY)");
     // Outside the connection's transaction every statement commits on its own.
     const ub4 mode = query || context.InTransaction ? OCI_DEFAULT : OCI_COMMIT_ON_SUCCESS;
     const sword status = context.Complete([&] {
@@ -143,6 +148,11 @@ bool TOciStatement::Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows
     const bool fetched = m_cursor->Fetch(maxRows, rows);
     m_rowsAffected = m_cursor->RowsFetched();
     return fetched;
+}
+
+bool TOciStatement::FetchCutShort() const
+{
+    return m_cursor && m_cursor->CutShort();
 }
 
 void TOciStatement::CloseCursor()

@@ -23,6 +23,7 @@ public:
     TDacWarning Warning() const override { return m_warning; }
     const std::vector<TDacColumnInfo> &Columns() const override;
     bool Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows) override;
+    bool FetchCutShort() const override;
     void CloseCursor() override;
     // INSERT, UPDATE, DELETE and MERGE go as array DML with batch errors and row counts.
     bool SendsRowArrays() const override;

@@ -207,6 +207,10 @@ struct TStmt : THandle
     std::deque<std::vector<TValue>> Prefetched;
     std::vector<std::vector<TValue>> SpareRows; // fetched rows handed out, kept for their storage
     ub4 PrefetchRows = 1;
+    // OCI_ATTR_PREFETCH_MEMORY: the bytes the prefetched rows may take (0: no limit).
+    ub4 PrefetchMemory = 0;
+    // The cursor stands on a row not yet read (the one past PrefetchMemory).
+    bool RowStepped = false;
     // A row the server failed to produce (ORA-01722 of a TO_NUMBER, say): the rows before it
     // are delivered first, and the fetch that reaches it fails with this error.
     bool FetchFailed = false;

@@ -229,6 +229,9 @@ QM_OCI_EXPORT sword OCIAttrSet(void *trgthndlp, ub4 trghndltyp, void *attributep
         static_cast<TStmt *>(target)->PrefetchRows = *static_cast<ub4 *>(attributep);
         Registry().LastPrefetchRows = *static_cast<ub4 *>(attributep);
         return OCI_SUCCESS;
+    } else if (trghndltyp == OCI_HTYPE_STMT && attrtype == OCI_ATTR_PREFETCH_MEMORY) {
+        static_cast<TStmt *>(target)->PrefetchMemory = *static_cast<ub4 *>(attributep);
+        return OCI_SUCCESS;
     } else if (trghndltyp == OCI_HTYPE_BIND && attrtype == OCI_ATTR_CHARSET_FORM) {
         const ub1 form = *static_cast<ub1 *>(attributep);
         if (form != SQLCS_IMPLICIT && form != SQLCS_NCHAR)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 #include <cstring>
 #include <type_traits>
 
@@ -42,18 +43,25 @@ std::string Trimmed(const std::string &text)
 void EndCursor(TStmt &stmt)
 {
     stmt.CursorDone = true;
+    stmt.RowStepped = false;
     sqlite3_finalize(stmt.Cursor);
     stmt.Cursor = nullptr;
 }
+
+// Steps the cursor to its next row, unless it stands on one not yet read; false at the end
+// or at a row the server cannot produce.
+bool StepRow(TStmt &stmt);
 
 // Steps the cursor to its next row and reads it into row, which keeps the storage of the row
 // it held before. A row the server cannot produce ends the cursor: the server sends the rows
 // before it with the error, and the client hands those out before it reports the error (OCI
 // Programmer's Guide, OCIStmtFetch2 and OCI_ATTR_ROWS_FETCHED). False once no row came.
-bool ReadRow(TStmt &stmt, std::vector<TValue> &row)
+bool StepRow(TStmt &stmt)
 {
     if (stmt.CursorDone)
         return false;
+    if (std::exchange(stmt.RowStepped, false))
+        return true;
     const int status = sqlite3_step(stmt.Cursor);
     if (status == SQLITE_DONE) {
         EndCursor(stmt);
@@ -65,6 +73,13 @@ bool ReadRow(TStmt &stmt, std::vector<TValue> &row)
         EndCursor(stmt);
         return false;
     }
+    return true;
+}
+
+bool ReadRow(TStmt &stmt, std::vector<TValue> &row)
+{
+    if (!StepRow(stmt))
+        return false;
     row.resize(static_cast<std::size_t>(sqlite3_column_count(stmt.Cursor)));
     for (std::size_t c = 0; c < row.size(); ++c) {
         TValue &value = row[c];
@@ -99,11 +114,35 @@ std::vector<TValue> SpareRow(TStmt &stmt)
     return row;
 }
 
+// The bytes of the row the cursor stands on.
+std::size_t SteppedRowMemory(sqlite3_stmt *cursor)
+{
+    std::size_t bytes = 0;
+    for (int c = 0, count = sqlite3_column_count(cursor); c < count; ++c) {
+        const int kind = sqlite3_column_type(cursor, c);
+        bytes += kind == SQLITE_TEXT || kind == SQLITE_BLOB ? static_cast<std::size_t>(sqlite3_column_bytes(cursor, c))
+                                                            : sizeof(double);
+    }
+    return bytes;
+}
+
 // What one round trip brings into the prefetch buffer: up to count rows, fewer at the end of
-// the result or at a row the server cannot produce.
+// the result, at a row the server cannot produce, or at the row that would take the rows
+// past the prefetch memory (OCI Programmer's Guide, OCI_ATTR_PREFETCH_MEMORY: rows up to the
+// count are prefetched while they take no more than the memory). That row stays unread until
+// a fetch asks for it, with a round trip of its own.
 void RoundTrip(TStmt &stmt, std::size_t count)
 {
+    std::size_t memory = 0;
     for (std::size_t i = 0; i < count; ++i) {
+        if (stmt.PrefetchMemory > 0) {
+            if (!StepRow(stmt))
+                break;
+            stmt.RowStepped = true;
+            memory += SteppedRowMemory(stmt.Cursor);
+            if (memory > stmt.PrefetchMemory)
+                break;
+        }
         std::vector<TValue> row = SpareRow(stmt);
         if (!ReadRow(stmt, row)) {
             stmt.SpareRows.push_back(std::move(row));
@@ -345,6 +384,7 @@ QM_OCI_EXPORT sword OCIStmtExecute(OCISvcCtx *svchp, OCIStmt *stmtp, OCIError *e
     stmt->CursorDone = true;
     stmt->Columns.clear();
     stmt->Prefetched.clear();
+    stmt->RowStepped = false;
     stmt->FetchFailed = false;
     stmt->RowCount = 0;
     stmt->RowsFetched = 0;
@@ -493,6 +533,7 @@ QM_OCI_EXPORT sword OCIStmtFetch2(OCIStmt *stmthp, OCIError *errhp, ub4 nrows, u
         stmt->Cursor = nullptr;
         stmt->CursorDone = true;
         stmt->Prefetched.clear();
+        stmt->RowStepped = false;
         stmt->FetchFailed = false;
         stmt->RowsFetched = 0;
         return OCI_SUCCESS;

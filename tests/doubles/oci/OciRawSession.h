@@ -153,10 +153,10 @@ public:
         return failure;
     }
 
-    // Runs a query with the given prefetch and fetches its columns, integers, in arrays of
-    // arraySize rows until a fetch no longer succeeds; the steps keep the first column. The execution is step 0; it delivers
+    // Runs a query with the given prefetch (and prefetch memory, when not 0) and fetches its
+    // columns, integers, in arrays of arraySize rows until a fetch no longer succeeds; the steps keep the first column. The execution is step 0; it delivers
     // no rows.
-    std::vector<TFetchStep> FetchSteps(const std::string &sql, ub4 arraySize, ub4 prefetch)
+    std::vector<TFetchStep> FetchSteps(const std::string &sql, ub4 arraySize, ub4 prefetch, ub4 prefetchMemory = 0)
     {
         using namespace UOci;
         std::vector<TFetchStep> steps;
@@ -167,6 +167,9 @@ public:
                                                              OCI_NTV_SYNTAX, OCI_DEFAULT));
         Check(Function<TOCIAttrSet>("OCIAttrSet")(stmt, OCI_HTYPE_STMT, &prefetch, 0, OCI_ATTR_PREFETCH_ROWS,
                                                   m_error));
+        if (prefetchMemory != 0)
+            Check(Function<TOCIAttrSet>("OCIAttrSet")(stmt, OCI_HTYPE_STMT, &prefetchMemory, 0,
+                                                      OCI_ATTR_PREFETCH_MEMORY, m_error));
         TFetchStep executed;
         executed.Status = Function<TOCIStmtExecute>("OCIStmtExecute")(m_svc, stmt, m_error, 0, 0, nullptr, nullptr,
                                                                        OCI_DEFAULT);

@@ -62,6 +62,36 @@ private slots:
     // arrive first, those of the failing array fetch included, counted by
     // OCI_ATTR_ROWS_FETCHED. A first row that fails fails the execution, whose round trip
     // fetches it.
+    // Prefetching brings rows up to the count only while they take no more than the prefetch
+    // memory; a row past it comes with a fetch's round trip of its own. Rows of two integers
+    // take 16 bytes each here.
+    void prefetchStopsAtItsMemory_data()
+    {
+        QTest::addColumn<int>("memory");
+        QTest::addColumn<int>("roundTrips");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("no memory limit") << 0 << 1 << "OCI Programmer's Guide, OCI_ATTR_PREFETCH_ROWS";
+        QTest::newRow("room for two rows")
+            << 40 << 2 << "OCI Programmer's Guide, OCI_ATTR_PREFETCH_MEMORY: rows up to the count while they fit";
+        QTest::newRow("room for no row")
+            << 8 << 4 << "OCI Programmer's Guide, OCI_ATTR_PREFETCH_MEMORY: rows up to the count while they fit";
+    }
+    void prefetchStopsAtItsMemory()
+    {
+        QFETCH(int, memory);
+        QFETCH(int, roundTrips);
+        QFETCH(QString, reference);
+        const auto trips = [] { return DoubleFunction<int (*)()>("QmOciDoubleRoundTrips")(); };
+        const int before = trips();
+        const std::vector<TFetchStep> steps =
+            m_raw->FetchSteps("SELECT ID, B FROM NUMBERED WHERE ID <= 3 ORDER BY ID", 1, 10, static_cast<ub4>(memory));
+        QVERIFY2(trips() - before == roundTrips, qPrintable(reference + QStringLiteral(": %1").arg(trips() - before)));
+        std::vector<int> delivered;
+        for (const TFetchStep &step : steps)
+            delivered.insert(delivered.end(), step.Values.begin(), step.Values.end());
+        QCOMPARE(delivered, (std::vector<int>{1, 2, 3}));
+    }
+
     void failsTheFetchThatReachesABadRow_data()
     {
         QTest::addColumn<int>("arraySize");
