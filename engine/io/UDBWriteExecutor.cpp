@@ -161,9 +161,7 @@ void TOneByOneExecutor::Prepare()
             ColumnTypes[column] = SqlCreator->GetFieldType(i);
             m_bindKinds[column] = BindKindOf(ColumnTypes[column]);
         }
-        m_largeValues = std::any_of(m_bindKinds.begin(), m_bindKinds.end(), [](TBindKind kind) {
-            return kind == bkClob || kind == bkBlob || kind == bkVarBytes;
-        });
+        m_largeValues = std::any_of(m_bindKinds.begin(), m_bindKinds.end(), IsLargeKind);
     } catch (const Exception &e) {
         throw Exception(sql + CrLf + e.Message());
     }
@@ -205,7 +203,7 @@ bool TOneByOneExecutor::BindValue(int rowIndex, int index, const TDacValue &valu
         if (index == 0)
             ValuesLog.clear();
         param.SetNull(ColumnTypes[column]);
-        if (bindKind == bkClob || bindKind == bkBlob || bindKind == bkVarBytes)
+        if (IsLargeKind(bindKind))
             param.ParamType = ptInput;
         return true;
     }
@@ -353,7 +351,7 @@ void TOneByOneExecutor::Bind(int rowIndex, int index, const QString &text, TCell
         ValuesLog.clear();
     param.Clear();
 
-    const bool isLob = bindKind == bkClob || bindKind == bkBlob || bindKind == bkVarBytes;
+    const bool isLob = IsLargeKind(bindKind);
     // "null" in a number or date cell is no value whatever the source; in a text cell from
     // a database it is the text itself.
     const bool nullText =
@@ -565,7 +563,7 @@ void TOneByOneExecutor::ReleaseLargeParams()
     if (!m_largeValues)
         return;
     for (std::size_t column = 0; column < Params.size(); ++column)
-        if (m_bindKinds[column] == bkClob || m_bindKinds[column] == bkBlob || m_bindKinds[column] == bkVarBytes)
+        if (IsLargeKind(m_bindKinds[column]))
             Params[column]->Clear();
 }
 

@@ -121,6 +121,8 @@ private:
     };
 
     static TBindKind BindKindOf(TFieldType type);
+    // Large objects and raw bytes: bound as such, and let go once written.
+    static bool IsLargeKind(TBindKind kind) { return kind == bkClob || kind == bkBlob || kind == bkVarBytes; }
     void Bind(int rowIndex, int index, const QString &text, TCellKind kind);
     // A cell's typed value bound as its text would bind; false where only the text can tell.
     bool BindValue(int rowIndex, int index, const TDacValue &value);

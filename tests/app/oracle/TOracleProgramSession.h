@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/resource.h>
 
 // Every row of the statement, each cell as the text of its typed value: bytes in hex,
 // dates and timestamps in their fixed texts (fractions and zone included), NULL as <null>.
@@ -38,6 +39,15 @@ inline QStringList ProgramCells(TDacConnection &connection, const QString &sql)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The largest peak resident size of the children waited for so far, in bytes: what the
+// memory tests read of the program's runs.
+inline qint64 ChildrenPeak()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<qint64>(usage.ru_maxrss) * 1024;
 }
 
 class TOracleProgramSession

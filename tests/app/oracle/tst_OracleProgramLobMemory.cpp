@@ -8,20 +8,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
-#include <sys/resource.h>
 
 namespace {
 const QString SourceDatabase = QStringLiteral("LOBMEMORYSOURCE");
 const QString TargetDatabase = QStringLiteral("LOBMEMORYTARGET");
 constexpr qsizetype LargeCell = 32 * 1024 * 1024;
-
-// The largest peak resident size of the children waited for so far, in bytes.
-qint64 ChildrenPeak()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<qint64>(usage.ru_maxrss) * 1024;
-}
 } // namespace
 
 class TestOracleProgramLobMemory : public QObject

@@ -14,18 +14,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <malloc.h>
-#include <sys/resource.h>
 
 namespace {
 constexpr qsizetype Cell = 8 * 1024 * 1024;
-
-// The largest peak resident size of the children waited for so far, in bytes.
-qint64 ChildrenPeak()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<qint64>(usage.ru_maxrss) * 1024;
-}
 } // namespace
 
 class TestOracleProgramLobRows : public QObject
