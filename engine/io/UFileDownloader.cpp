@@ -30,6 +30,22 @@ QString WithoutCredentials(QString text, const QUrl &url)
     return text;
 }
 
+QString CanNotWriteText(const QSaveFile &file)
+{
+    return QStringLiteral("Can not write the file ") + file.fileName() + QStringLiteral(": ") +
+           file.errorString();
+}
+
+QNetworkRequest RequestOf(const QUrl &address)
+{
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::UserAgentHeader, TFileDownloader::UserAgent());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setTransferTimeout(TFileDownloader::TransferTimeoutMs);
+    return request;
+}
+
 // The reply of a download goes with the download, however it ends.
 struct TReplyGuard
 {
@@ -112,7 +128,7 @@ void TFileDownloader::ReportProgress()
     m_monitor->Progress(m_estimate);
 }
 
-void TFileDownloader::Download(const QString &url, const QString &fileName)
+void TFileDownloader::ResetState()
 {
     m_stopped = false;
     m_estimate = 0;
@@ -122,95 +138,107 @@ void TFileDownloader::Download(const QString &url, const QString &fileName)
     m_failure.clear();
     if (m_monitor)
         m_monitor->Reset();
+}
 
+void TFileDownloader::FollowAllowedRedirects(QNetworkReply *reply, QUrl &current)
+{
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [this, reply, &current](const QUrl &target) {
+        const QUrl next = current.resolved(target);
+        if (!IsRedirectAllowed(current, next)) {
+            m_failure = QStringLiteral("Redirect refused from ") +
+                        current.toDisplayString(QUrl::RemoveUserInfo) + QStringLiteral(" to ") +
+                        next.toDisplayString(QUrl::RemoveUserInfo);
+            reply->abort();
+            return;
+        }
+        current = next;
+        emit reply->redirectAllowed();
+    });
+}
+
+void TFileDownloader::WriteBodyAsItArrives(QNetworkReply *reply, QSaveFile &file, QElapsedTimer &sinceReport)
+{
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, reply, &file, &sinceReport] {
+        if (!m_failure.isEmpty())
+            return;
+        if (!m_bodyStarted) {
+            StartBody(reply);
+            if (!m_failure.isEmpty())
+                return;
+        }
+        const QByteArray data = reply->readAll();
+        if (file.write(data) != data.size()) {
+            m_failure = CanNotWriteText(file);
+            reply->abort();
+            return;
+        }
+        m_received += data.size();
+        if (!sinceReport.isValid() || sinceReport.elapsed() >= ProgressIntervalMs) {
+            sinceReport.start();
+            ReportProgress();
+        }
+    });
+}
+
+void TFileDownloader::TakeFailureOf(QNetworkReply *reply, const QUrl &address)
+{
+    // An answer without a body: its status still decides.
+    if (m_failure.isEmpty() && !m_bodyStarted &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        StartBody(reply);
+    if (m_failure.isEmpty() && reply->error() != QNetworkReply::NoError)
+        m_failure = WithoutCredentials(reply->errorString(), address);
+}
+
+void TFileDownloader::ReportEnded(const QString &message)
+{
+    if (!m_monitor)
+        return;
+    m_monitor->Progress(0);
+    m_monitor->ShowMessage(message);
+}
+
+void TFileDownloader::Download(const QString &url, const QString &fileName)
+{
+    ResetState();
     const QUrl address(url);
     try {
         if (!address.isValid() || !IsWebScheme(address) || address.host().isEmpty())
             throw Exception(QStringLiteral("Not a web address (http or https): ") + SafeUrlText(url));
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly))
-            throw EInOutError(QStringLiteral("Can not write the file ") + fileName + QStringLiteral(": ") +
-                              file.errorString());
-
-        QNetworkRequest request(address);
-        request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setTransferTimeout(TransferTimeoutMs);
+            throw EInOutError(CanNotWriteText(file));
 
         QEventLoop loop;
         QElapsedTimer sinceReport;
         QUrl current = address;
-        m_reply = m_http->get(request);
+        m_reply = m_http->get(RequestOf(address));
         TReplyGuard guard{m_reply};
         QNetworkReply *reply = m_reply;
-        QObject::connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl &target) {
-            const QUrl next = current.resolved(target);
-            if (!IsRedirectAllowed(current, next)) {
-                m_failure = QStringLiteral("Redirect refused from ") +
-                            current.toDisplayString(QUrl::RemoveUserInfo) + QStringLiteral(" to ") +
-                            next.toDisplayString(QUrl::RemoveUserInfo);
-                reply->abort();
-                return;
-            }
-            current = next;
-            emit reply->redirectAllowed();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
-            if (!m_failure.isEmpty())
-                return;
-            if (!m_bodyStarted) {
-                StartBody(reply);
-                if (!m_failure.isEmpty())
-                    return;
-            }
-            const QByteArray data = reply->readAll();
-            if (file.write(data) != data.size()) {
-                m_failure = QStringLiteral("Can not write the file ") + fileName + QStringLiteral(": ") +
-                            file.errorString();
-                reply->abort();
-                return;
-            }
-            m_received += data.size();
-            if (!sinceReport.isValid() || sinceReport.elapsed() >= ProgressIntervalMs) {
-                sinceReport.start();
-                ReportProgress();
-            }
-        });
+        FollowAllowedRedirects(reply, current);
+        WriteBodyAsItArrives(reply, file, sinceReport);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished())
             loop.exec();
 
         if (m_stopped) {
             file.cancelWriting();
-            if (m_monitor) {
-                m_monitor->Progress(0);
-                m_monitor->ShowMessage(QStringLiteral("Download Stopped."));
-            }
+            ReportEnded(QStringLiteral("Download Stopped."));
             return;
         }
-        // An answer without a body: its status still decides.
-        if (m_failure.isEmpty() && !m_bodyStarted &&
-            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            StartBody(reply);
-        if (m_failure.isEmpty() && reply->error() != QNetworkReply::NoError)
-            m_failure = WithoutCredentials(reply->errorString(), address);
+        TakeFailureOf(reply, address);
         if (!m_failure.isEmpty()) {
             file.cancelWriting();
             throw Exception(m_failure);
         }
         if (!file.commit())
-            throw EInOutError(QStringLiteral("Can not write the file ") + fileName + QStringLiteral(": ") +
-                              file.errorString());
+            throw EInOutError(CanNotWriteText(file));
         if (m_monitor) {
             m_monitor->Done(m_contentLength > 0 ? static_cast<int>(m_contentLength) : 100);
             m_monitor->ShowMessage(QStringLiteral("Download Complete."));
         }
     } catch (const Exception &e) {
-        if (m_monitor) {
-            m_monitor->Progress(0);
-            m_monitor->ShowMessage(QStringLiteral("Download Failed."));
-        }
+        ReportEnded(QStringLiteral("Download Failed."));
         throw Exception(e.Message());
     }
 }

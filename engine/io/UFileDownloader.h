@@ -14,7 +14,9 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QElapsedTimer;
 class QNetworkReply;
+class QSaveFile;
 class QUrl;
 class TProgressMonitor;
 
@@ -44,8 +46,16 @@ public:
     static QString UserAgent();
 
 private:
+    void ResetState();
+    // `current` is the address the reply has reached, moved on by each redirect followed.
+    void FollowAllowedRedirects(QNetworkReply *reply, QUrl &current);
+    void WriteBodyAsItArrives(QNetworkReply *reply, QSaveFile &file, QElapsedTimer &sinceReport);
     void StartBody(QNetworkReply *reply);
     void ReportProgress();
+    // Once the reply has finished: what failed, if anything, in m_failure.
+    void TakeFailureOf(QNetworkReply *reply, const QUrl &address);
+    // A stopped or failed download: the monitor back at nothing, with the message.
+    void ReportEnded(const QString &message);
 
     std::unique_ptr<QNetworkAccessManager> m_http;
     TProgressMonitor *m_monitor = nullptr; // not owned
