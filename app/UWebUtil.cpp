@@ -30,6 +30,113 @@ QString TimeoutText(const QUrl &url, int timeoutMs)
         .arg(url.host(), QString::number(timeoutMs / 1000.0));
 }
 
+// What a request meets on its way, shared by the handlers of its reply's signals.
+struct TTracking
+{
+    qint64 MaxBodyBytes = 0;
+    bool TimedOut = false;
+    bool TooLong = false;
+    QUrl RefusedRedirect;
+    QByteArray Body;
+};
+using TTrackingPtr = std::shared_ptr<TTracking>;
+
+void RefuseRedirectsElsewhere(QNetworkReply *reply, const QUrl &asked, const TTrackingPtr &tracking)
+{
+    // A redirect could carry the request, a report's whole text among them, to another host
+    // or into the clear: only one to the same host over https is followed.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, asked, tracking](const QUrl &target) {
+        const QUrl resolved = asked.resolved(target);
+        if (resolved.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+            resolved.host().compare(asked.host(), Qt::CaseInsensitive) == 0) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        tracking->RefusedRedirect = resolved;
+        reply->abort();
+    });
+}
+
+void TakeBody(QNetworkReply *reply, TTracking &tracking)
+{
+    if (tracking.TooLong)
+        return;
+    tracking.Body.append(reply->read(tracking.MaxBodyBytes + 1 - tracking.Body.size()));
+    if (tracking.Body.size() > tracking.MaxBodyBytes) {
+        tracking.TooLong = true;
+        tracking.Body.clear();
+        reply->abort();
+    }
+}
+
+void LimitBody(QNetworkReply *reply, const TTrackingPtr &tracking)
+{
+    // Bytes wait in the socket, not in the reply, until they are taken here.
+    reply->setReadBufferSize(std::min<qint64>(tracking->MaxBodyBytes + 1, 64 * 1024));
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, tracking] { TakeBody(reply, *tracking); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tracking] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!tracking->TooLong && length.isValid() && length.toLongLong() > tracking->MaxBodyBytes) {
+            tracking->TooLong = true;
+            reply->abort();
+        }
+    });
+}
+
+void AbortAfter(QNetworkReply *reply, int timeoutMs, const TTrackingPtr &tracking)
+{
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, tracking] {
+        tracking->TimedOut = true;
+        reply->abort();
+    });
+    timer->start(timeoutMs);
+}
+
+UWebUtil::TWebReply ResultOf(QNetworkReply *reply, const QUrl &asked, int timeoutMs, TTracking &tracking)
+{
+    UWebUtil::TWebReply result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!tracking.TooLong && !tracking.TimedOut)
+        TakeBody(reply, tracking);
+    if (!tracking.RefusedRedirect.isEmpty()) {
+        result.Error = QStringLiteral("%1 sent the request on to %2; only the same server over https is "
+                                      "followed.")
+                           .arg(asked.host(), tracking.RefusedRedirect.toDisplayString(QUrl::RemoveUserInfo));
+    } else if (tracking.TooLong) {
+        result.Error = UWebUtil::TooLongText(reply->url(), tracking.MaxBodyBytes);
+    } else if (tracking.TimedOut) {
+        result.Error = TimeoutText(reply->url(), timeoutMs);
+    } else if (status.isValid() && status.toInt() > 0) {
+        result.StatusCode = status.toInt();
+        result.ReasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        result.Body = tracking.Body;
+    } else {
+        result.Error = reply->error() == QNetworkReply::NoError
+                           ? QStringLiteral("No answer from ") + reply->url().host() + QLatin1Char('.')
+                           : reply->errorString();
+    }
+    return result;
+}
+
+// An abort announces the end before it closes the connection, and the caller's handler may
+// run a loop of its own (a message box): it hears of the end only once the abort is through,
+// so that nothing is read on while it shows it.
+void HandOver(const QPointer<QObject> &guard, bool hasContext, const UWebUtil::TWebReplyHandler &done,
+              const UWebUtil::TWebReply &result)
+{
+    QObject *receiver = hasContext ? guard.data() : QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        receiver,
+        [guard, hasContext, done, result] {
+            if (!hasContext || !guard.isNull())
+                done(result);
+        },
+        Qt::QueuedConnection);
+}
+
 // Every request ends in `done` exactly once, unless `context` has gone, and the reply is
 // always released. A request still running when its context ends is aborted. `done` is
 // called from the event loop after the request's connection is given up, never from
@@ -37,50 +144,12 @@ QString TimeoutText(const QUrl &url, int timeoutMs)
 void Track(QNetworkReply *reply, QObject *context, qint64 maxBodyBytes, int timeoutMs,
            UWebUtil::TWebReplyHandler done)
 {
-    auto timedOut = std::make_shared<bool>(false);
-    auto tooLong = std::make_shared<bool>(false);
-    auto refusedRedirect = std::make_shared<QUrl>();
-    // A redirect could carry the request, a report's whole text among them, to another host
-    // or into the clear: only one to the same host over https is followed.
+    auto tracking = std::make_shared<TTracking>();
+    tracking->MaxBodyBytes = maxBodyBytes;
     const QUrl asked = reply->request().url();
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, asked, refusedRedirect](const QUrl &target) {
-        const QUrl resolved = asked.resolved(target);
-        if (resolved.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-            resolved.host().compare(asked.host(), Qt::CaseInsensitive) == 0) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        *refusedRedirect = resolved;
-        reply->abort();
-    });
-    auto body = std::make_shared<QByteArray>();
-    // Bytes wait in the socket, not in the reply, until they are taken here.
-    reply->setReadBufferSize(std::min<qint64>(maxBodyBytes + 1, 64 * 1024));
-    const auto take = [reply, tooLong, body, maxBodyBytes] {
-        if (*tooLong)
-            return;
-        body->append(reply->read(maxBodyBytes + 1 - body->size()));
-        if (body->size() > maxBodyBytes) {
-            *tooLong = true;
-            body->clear();
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLong, maxBodyBytes] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!*tooLong && length.isValid() && length.toLongLong() > maxBodyBytes) {
-            *tooLong = true;
-            reply->abort();
-        }
-    });
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    timer->start(timeoutMs);
+    RefuseRedirectsElsewhere(reply, asked, tracking);
+    LimitBody(reply, tracking);
+    AbortAfter(reply, timeoutMs, tracking);
     if (context != nullptr)
         QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
     QPointer<QObject> guard(context);
@@ -89,38 +158,7 @@ void Track(QNetworkReply *reply, QObject *context, qint64 maxBodyBytes, int time
         reply->deleteLater();
         if (hasContext && guard.isNull())
             return;
-        UWebUtil::TWebReply result;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!*tooLong && !*timedOut)
-            take();
-        if (!refusedRedirect->isEmpty()) {
-            result.Error = QStringLiteral("%1 sent the request on to %2; only the same server over https is "
-                                          "followed.")
-                               .arg(asked.host(), refusedRedirect->toDisplayString(QUrl::RemoveUserInfo));
-        } else if (*tooLong) {
-            result.Error = UWebUtil::TooLongText(reply->url(), maxBodyBytes);
-        } else if (*timedOut) {
-            result.Error = TimeoutText(reply->url(), timeoutMs);
-        } else if (status.isValid() && status.toInt() > 0) {
-            result.StatusCode = status.toInt();
-            result.ReasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            result.Body = *body;
-        } else {
-            result.Error = reply->error() == QNetworkReply::NoError
-                               ? QStringLiteral("No answer from ") + reply->url().host() + QLatin1Char('.')
-                               : reply->errorString();
-        }
-        // An abort announces the end before it closes the connection, and the caller's
-        // handler may run a loop of its own (a message box): it hears of the end only once
-        // the abort is through, so that nothing is read on while it shows it.
-        QObject *receiver = hasContext ? guard.data() : QCoreApplication::instance();
-        QMetaObject::invokeMethod(
-            receiver,
-            [guard, hasContext, done, result] {
-                if (!hasContext || !guard.isNull())
-                    done(result);
-            },
-            Qt::QueuedConnection);
+        HandOver(guard, hasContext, done, ResultOf(reply, asked, timeoutMs, *tracking));
     });
 }
 
