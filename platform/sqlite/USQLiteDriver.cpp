@@ -101,6 +101,13 @@ bool ParseFloat(QByteArrayView text, double &value)
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end && !text.isEmpty();
 }
+
+// A cell's text as SQLite holds it, valid until the statement steps on.
+QByteArrayView ColumnText(sqlite3_stmt *statement, int column)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return QByteArrayView(data, sqlite3_column_bytes(statement, column));
+}
 } // namespace
 
 TSQLiteDriverStatement::~TSQLiteDriverStatement() { Finalize(); }
@@ -303,48 +310,41 @@ void TSQLiteDriverStatement::DescribeColumns()
     m_described = true;
 }
 
-TDacValue TSQLiteDriverStatement::ReadValue(int column)
+TDacValue TSQLiteDriverStatement::ReadNatural(int column, int storage)
 {
-    const int storage = sqlite3_column_type(m_statement, column);
-    if (storage == SQLITE_NULL)
-        return TDacValue();
-    const auto text = [&] {
-        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
-    };
-    const auto natural = [&] {
-        switch (storage) {
-        case SQLITE_INTEGER:
-            return TDacValue::FromInteger(sqlite3_column_int64(m_statement, column));
-        case SQLITE_FLOAT:
-            return TDacValue::FromFloat(sqlite3_column_double(m_statement, column));
-        case SQLITE_BLOB: {
-            const void *data = sqlite3_column_blob(m_statement, column);
-            return TDacValue::FromBytes(
-                QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_statement, column)));
-        }
-        default:
-            // Kept as read: a copy into another SQLite file binds these bytes again.
-            return TDacValue::FromUtf8(text(), &m_texts);
-        }
-    };
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return TDacValue::FromInteger(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return TDacValue::FromFloat(sqlite3_column_double(m_statement, column));
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(m_statement, column);
+        return TDacValue::FromBytes(
+            QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_statement, column)));
+    }
+    default:
+        // Kept as read: a copy into another SQLite file binds these bytes again.
+        return TDacValue::FromUtf8(ColumnText(m_statement, column), &m_texts);
+    }
+}
+
+TDacValue TSQLiteDriverStatement::ReadNumber(TReadKind kind, int column, int storage)
+{
     const bool isText = storage == SQLITE_TEXT;
-    switch (m_readKinds[static_cast<std::size_t>(column)]) {
-    case rkNatural:
-        return natural();
+    switch (kind) {
     case rkInteger: {
         qint64 value = 0;
-        if (isText && ParseInteger(text(), value))
+        if (isText && ParseInteger(ColumnText(m_statement, column), value))
             return TDacValue::FromInteger(value);
-        return natural();
+        break;
     }
     case rkFloat: {
         double value = 0;
         if (storage == SQLITE_INTEGER)
             return TDacValue::FromFloat(static_cast<double>(sqlite3_column_int64(m_statement, column)));
-        if (isText && ParseFloat(text(), value))
+        if (isText && ParseFloat(ColumnText(m_statement, column), value))
             return TDacValue::FromFloat(value);
-        return natural();
+        break;
     }
     case rkDecimal:
         if (storage == SQLITE_INTEGER)
@@ -354,64 +354,105 @@ TDacValue TSQLiteDriverStatement::ReadValue(int column)
             const double value = sqlite3_column_double(m_statement, column);
             return std::isfinite(value) ? TDacValue::FromFloatAsDecimal(value) : TDacValue::FromFloat(value);
         }
-        if (isText && UDacValueText::IsDecimalText(text()))
-            return TDacValue::FromDecimal(QString::fromLatin1(text()));
-        return natural();
+        if (isText) {
+            const QByteArrayView text = ColumnText(m_statement, column);
+            if (UDacValueText::IsDecimalText(text))
+                return TDacValue::FromDecimal(QString::fromLatin1(text));
+        }
+        break;
     case rkBoolean:
         if (storage == SQLITE_INTEGER)
             return TDacValue::FromBoolean(sqlite3_column_int64(m_statement, column) != 0);
         if (isText) {
-            const QByteArrayView value = text();
+            const QByteArrayView value = ColumnText(m_statement, column);
             if (value.compare("true", Qt::CaseInsensitive) == 0 || value == "1")
                 return TDacValue::FromBoolean(true);
             if (value.compare("false", Qt::CaseInsensitive) == 0 || value == "0")
                 return TDacValue::FromBoolean(false);
         }
-        return natural();
+        break;
+    default:
+        break;
+    }
+    return ReadNatural(column, storage);
+}
+
+TDacValue TSQLiteDriverStatement::ReadDateOrTime(TReadKind kind, int column, int storage)
+{
+    // Only a stored text is read as a date or time.
+    if (storage != SQLITE_TEXT)
+        return ReadNatural(column, storage);
+    const QByteArrayView text = ColumnText(m_statement, column);
+    switch (kind) {
     case rkDate: {
         QDate date;
         TSQLTimeStamp stamp;
-        if (isText && UDacValueText::ParseDate(text(), date))
+        if (UDacValueText::ParseDate(text, date))
             return TDacValue::FromDate(date);
-        if (isText && UDacValueText::ParseTimeStamp(text(), stamp))
+        if (UDacValueText::ParseTimeStamp(text, stamp))
             return StampValue(stamp);
-        return natural();
+        break;
     }
     case rkTime: {
         QTime time;
         std::uint32_t nanoseconds = 0;
-        if (isText && UDacValueText::ParseTime(text(), time, nanoseconds) && nanoseconds % 1000000 == 0)
+        if (UDacValueText::ParseTime(text, time, nanoseconds) && nanoseconds % 1000000 == 0)
             return TDacValue::FromTime(time);
-        return natural();
+        break;
     }
     case rkDateTime: {
         TSQLTimeStamp stamp;
-        if (isText && UDacValueText::ParseTimeStamp(text(), stamp))
+        if (UDacValueText::ParseTimeStamp(text, stamp))
             return StampValue(stamp);
-        return natural();
+        break;
     }
     case rkTimeStamp: {
         TSQLTimeStamp stamp;
-        if (isText && UDacValueText::ParseTimeStamp(text(), stamp))
+        if (UDacValueText::ParseTimeStamp(text, stamp))
             return TDacValue::FromTimeStamp(stamp);
-        return natural();
+        break;
     }
     case rkTimeStampOffset: {
         TSQLTimeStampOffset stamp;
-        if (isText && UDacValueText::ParseTimeStampOffset(text(), stamp))
+        if (UDacValueText::ParseTimeStampOffset(text, stamp))
             return TDacValue::FromTimeStampOffset(stamp);
-        return natural();
+        break;
     }
+    default:
+        break;
+    }
+    return ReadNatural(column, storage);
+}
+
+TDacValue TSQLiteDriverStatement::ReadValue(int column)
+{
+    const int storage = sqlite3_column_type(m_statement, column);
+    if (storage == SQLITE_NULL)
+        return TDacValue();
+    switch (const TReadKind kind = m_readKinds[static_cast<std::size_t>(column)]) {
+    case rkNatural:
+        break;
+    case rkInteger:
+    case rkFloat:
+    case rkDecimal:
+    case rkBoolean:
+        return ReadNumber(kind, column, storage);
+    case rkDate:
+    case rkTime:
+    case rkDateTime:
+    case rkTimeStamp:
+    case rkTimeStampOffset:
+        return ReadDateOrTime(kind, column, storage);
     case rkString:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return TDacValue::FromString(natural().AsString());
-        return natural();
+            return TDacValue::FromString(ReadNatural(column, storage).AsString());
+        break;
     case rkBytes:
-        if (isText)
-            return TDacValue::FromBytes(text().toByteArray());
-        return natural();
+        if (storage == SQLITE_TEXT)
+            return TDacValue::FromBytes(ColumnText(m_statement, column).toByteArray());
+        break;
     }
-    return natural();
+    return ReadNatural(column, storage);
 }
 
 bool TSQLiteDriverStatement::Fetch(int maxRows, std::vector<std::vector<TDacValue>> &rows)

@@ -31,7 +31,12 @@ private:
     void Bind(int index, const TDacBindValue &param);
     void Step();
     void DescribeColumns();
+    // A cell as its column's kind reads it; a value the kind does not take is read as stored.
     TDacValue ReadValue(int column);
+    TDacValue ReadNumber(USQLiteTypes::TReadKind kind, int column, int storage);
+    TDacValue ReadDateOrTime(USQLiteTypes::TReadKind kind, int column, int storage);
+    // As the storage class says (SQLITE_INTEGER, ...).
+    TDacValue ReadNatural(int column, int storage);
 
     sqlite3 *m_db;
     sqlite3_stmt *m_statement = nullptr;
