@@ -126,33 +126,48 @@ void TSqlForm::CreateActions()
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_toolBar->setOrientation(Qt::Vertical);
     m_ui->layMain->insertWidget(0, m_toolBar);
-    auto addButton = [this](QAction *action, const char *name) {
-        m_toolBar->addAction(action);
-        m_toolBar->widgetForAction(action)->setObjectName(QString::fromLatin1(name));
-    };
+    CreateFileActions();
+    CreateRunActions();
+    CreateWrapAction();
+    CreateGridActions();
+    CreateNavigator();
+}
+
+void TSqlForm::AddToolButton(QAction *action, const char *name)
+{
+    m_toolBar->addAction(action);
+    m_toolBar->widgetForAction(action)->setObjectName(QString::fromLatin1(name));
+}
+
+void TSqlForm::CreateFileActions()
+{
     auto *load =
         new QAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open"), this);
     load->setToolTip(QStringLiteral("Open Sql File"));
     connect(load, &QAction::triggered, this, &TSqlForm::tbLoadClick);
-    addButton(load, "tbLoad");
+    AddToolButton(load, "tbLoad");
     auto *save =
         new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"), this);
     save->setToolTip(QStringLiteral("Save Sql"));
     connect(save, &QAction::triggered, this, &TSqlForm::tbSaveClick);
-    addButton(save, "tbSave");
+    AddToolButton(save, "tbSave");
     m_actClear =
         new QAction(style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Clear"), this);
     m_actClear->setObjectName(QStringLiteral("actClear"));
     m_actClear->setToolTip(QStringLiteral("Clear Text"));
     connect(m_actClear, &QAction::triggered, this, &TSqlForm::actClearExecute);
-    addButton(m_actClear, "tbClear");
+    AddToolButton(m_actClear, "tbClear");
+}
+
+void TSqlForm::CreateRunActions()
+{
     m_actRunSql = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Run"), this);
     m_actRunSql->setObjectName(QStringLiteral("actRunSql"));
     m_actRunSql->setToolTip(QStringLiteral("Execute"));
     m_actRunSql->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F5)});
     m_actRunSql->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_actRunSql, &QAction::triggered, this, &TSqlForm::Run);
-    addButton(m_actRunSql, "tbRun");
+    AddToolButton(m_actRunSql, "tbRun");
     // F8 and F5 run from anywhere in the window, the editor above all.
     addAction(m_actRunSql);
     m_actPause =
@@ -160,14 +175,21 @@ void TSqlForm::CreateActions()
     m_actPause->setObjectName(QStringLiteral("actPause"));
     m_actPause->setToolTip(QStringLiteral("Stop Fetch"));
     m_actPause->setEnabled(false);
-    addButton(m_actPause, "tbBreak");
+    AddToolButton(m_actPause, "tbBreak");
+}
+
+void TSqlForm::CreateWrapAction()
+{
     auto *wrap = new QAction(QStringLiteral("Wrap"), this);
     wrap->setCheckable(true);
     wrap->setToolTip(QStringLiteral("Word Wrap"));
     connect(wrap, &QAction::toggled, this, [this](bool down) { m_ui->edtSql->SetWordWrap(down); });
-    addButton(wrap, "btnWrap");
+    AddToolButton(wrap, "btnWrap");
     m_ui->edtSql->SetWordWrap(false);
+}
 
+void TSqlForm::CreateGridActions()
+{
     m_actCopyGrid = new QAction(QStringLiteral("Copy"), this);
     m_actCopyGrid->setObjectName(QStringLiteral("actCopyGrid"));
     m_actCopyGrid->setToolTip(QStringLiteral("Copy From Grid"));
@@ -186,7 +208,22 @@ void TSqlForm::CreateActions()
             [this, pmGrid](const QPoint &position) {
                 pmGrid->popup(m_ui->SqlGrid->viewport()->mapToGlobal(position));
             });
+}
 
+void TSqlForm::MoveToRow(int row)
+{
+    if (m_model->rowCount() == 0)
+        return;
+    TNumberedDBGrid *grid = m_ui->SqlGrid;
+    row = std::clamp(row, 0, m_model->rowCount() - 1);
+    // Rows just read or inserted are laid out first: the scroll bar's range would
+    // otherwise still end at the rows before them, and the row chosen stay out of view.
+    grid->doItemsLayout();
+    grid->setCurrentIndex(m_model->index(row, std::max(grid->currentIndex().column(), 0)));
+}
+
+void TSqlForm::CreateNavigator()
+{
     m_navigator = new QToolBar(m_ui->pnlGrid);
     m_navigator->setObjectName(QStringLiteral("dbnvgr1"));
     m_ui->layGrid->insertWidget(0, m_navigator);
@@ -198,28 +235,19 @@ void TSqlForm::CreateActions()
         connect(action, &QAction::triggered, this, handler);
     };
     TNumberedDBGrid *grid = m_ui->SqlGrid;
-    auto moveTo = [this, grid](int row) {
-        if (m_model->rowCount() == 0)
-            return;
-        row = std::clamp(row, 0, m_model->rowCount() - 1);
-        // Rows just read or inserted are laid out first: the scroll bar's range would
-        // otherwise still end at the rows before them, and the row chosen stay out of view.
-        grid->doItemsLayout();
-        grid->setCurrentIndex(m_model->index(row, std::max(grid->currentIndex().column(), 0)));
-    };
     addNavigator(QStyle::SP_MediaSkipBackward, QStringLiteral("First record"), "nbFirst",
-                 [moveTo] { moveTo(0); });
+                 [this] { MoveToRow(0); });
     addNavigator(QStyle::SP_MediaSeekBackward, QStringLiteral("Prior record"), "nbPrior",
-                 [moveTo, grid] { moveTo(grid->currentIndex().row() - 1); });
+                 [this, grid] { MoveToRow(grid->currentIndex().row() - 1); });
     addNavigator(QStyle::SP_MediaSeekForward, QStringLiteral("Next record"), "nbNext",
-                 [moveTo, grid] { moveTo(grid->currentIndex().row() + 1); });
+                 [this, grid] { MoveToRow(grid->currentIndex().row() + 1); });
     addNavigator(QStyle::SP_MediaSkipForward, QStringLiteral("Last record"), "nbLast",
-                 [this, moveTo] { FetchAllRows([this, moveTo] { moveTo(m_model->rowCount() - 1); }); });
+                 [this] { FetchAllRows([this] { MoveToRow(m_model->rowCount() - 1); }); });
     grid->FetchAll = [this] { FetchAllRows(); };
-    addNavigator(QStyle::SP_FileDialogNewFolder, QStringLiteral("Insert record"), "nbInsert", [this, moveTo] {
+    addNavigator(QStyle::SP_FileDialogNewFolder, QStringLiteral("Insert record"), "nbInsert", [this] {
         const int row = m_model->InsertRow();
         if (row >= 0)
-            moveTo(row);
+            MoveToRow(row);
     });
     addNavigator(QStyle::SP_TrashIcon, QStringLiteral("Delete record"), "nbDelete",
                  [this, grid] { m_model->DeleteRow(grid->currentIndex().row()); });

@@ -88,7 +88,20 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The tool bar's groups, the grid's pop-up menu and its navigator, in their order.
     void CreateActions();
+    void AddToolButton(QAction *action, const char *name);
+    // Open, save and clear the editor's text.
+    void CreateFileActions();
+    // Run (F8 and F5), and Stop Execute, which stays disabled.
+    void CreateRunActions();
+    void CreateWrapAction();
+    // Font, copy and paste in the grid's pop-up menu.
+    void CreateGridActions();
+    // First to last, insert, delete, post and cancel on the grid's rows.
+    void CreateNavigator();
+    // The row, kept within the rows there are, made current in the column already current.
+    void MoveToRow(int row);
     // On the statement's thread: runs the prepared text, and reads the first block of its rows
     // and their count.
     void Execute();
