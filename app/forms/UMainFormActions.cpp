@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <span>
 
 namespace {
 // The edit action's operation on the focused editor of any child window.
@@ -79,6 +80,41 @@ void TileChildren(QMdiArea *area, Qt::Orientation orientation)
         }
     }
 }
+
+// One of the window's actions: the pointer the window knows it by, its caption, its hint (the
+// tool tip and status tip, none when empty), its command and its icon.
+struct TActionSpec
+{
+    QAction **Action;
+    const char *Name;
+    const char *Caption;
+    const char *Hint;
+    void (TMainForm::*Execute)();
+    QStyle::StandardPixmap Icon;
+};
+constexpr auto NoIcon = QStyle::SP_CustomBase;
+
+void CreateActionsOf(TMainForm &form, std::span<const TActionSpec> specs)
+{
+    TMainForm *owner = &form;
+    for (const TActionSpec &spec : specs) {
+        auto *action = new QAction(QString::fromLatin1(spec.Caption), owner);
+        action->setObjectName(QLatin1String(spec.Name));
+        if (*spec.Hint != '\0') {
+            action->setToolTip(QString::fromLatin1(spec.Hint));
+            action->setStatusTip(QString::fromLatin1(spec.Hint));
+        }
+        if (spec.Icon != NoIcon)
+            action->setIcon(owner->style()->standardIcon(spec.Icon));
+        if (spec.Execute != nullptr) {
+            const auto execute = spec.Execute;
+            QObject::connect(action, &QAction::triggered, owner, [owner, execute] {
+                TMainFormActions::Guarded([owner, execute] { (owner->*execute)(); });
+            });
+        }
+        *spec.Action = action;
+    }
+}
 } // namespace
 
 TMainFormActions::TMainFormActions(TMainForm &form) : m_form(form) {}
@@ -101,57 +137,85 @@ void TMainFormActions::Guarded(const std::function<void()> &command)
 
 void TMainFormActions::CreateActions()
 {
-    TMainForm *form = &m_form;
-    struct TActionSpec
-    {
-        QAction **Action;
-        const char *Name;
-        const char *Caption;
-        const char *Hint;
-        void (TMainForm::*Execute)();
-        QStyle::StandardPixmap Icon;
-    };
-    constexpr auto NoIcon = QStyle::SP_CustomBase;
+    CreateFileActions();
+    CreateWizardActions();
+    CreateDatabaseActions();
+    CreateToolsActions();
+    CreateHelpActions();
+    CreateTreeActions();
+}
+
+void TMainFormActions::CreateFileActions()
+{
+    TMainForm &form = m_form;
     const TActionSpec specs[] = {
-        {&form->actLogon, "actLogon", "&Logon", "Logon", &TMainForm::actLogonExecute,
-         QStyle::SP_DialogApplyButton},
-        {&form->actLogoff, "actLogoff", "Log&off", "Logoff", &TMainForm::actLogoffExecute,
-         QStyle::SP_DialogCancelButton},
-        {&form->actQuerySource, "actQuerySource", "&Source DB Sql Query", "Source DB Sql Query",
+        {&form.actQuerySource, "actQuerySource", "&Source DB Sql Query", "Source DB Sql Query",
          &TMainForm::actQuerySourceExecute, NoIcon},
-        {&form->actQueryTarget, "actQueryTarget", "&Target DB Sql Query", "Target DB Sql Query",
+        {&form.actQueryTarget, "actQueryTarget", "&Target DB Sql Query", "Target DB Sql Query",
          &TMainForm::actQueryTargetExecute, NoIcon},
-        {&form->actOpenSourceSql, "actOpenSourceSql", "&Open Source DB Sql File", "",
+        {&form.actOpenSourceSql, "actOpenSourceSql", "&Open Source DB Sql File", "",
          &TMainForm::actOpenSourceSqlExecute, NoIcon},
-        {&form->actOpenTargetSql, "actOpenTargetSql", "Open Tar&get DB Sql File", "",
+        {&form.actOpenTargetSql, "actOpenTargetSql", "Open Tar&get DB Sql File", "",
          &TMainForm::actOpenTargetSqlExecute, NoIcon},
-        {&form->actOpenTableSession, "actOpenTableSession", "&Table To Table Session",
+        {&form.actOpenTableSession, "actOpenTableSession", "&Table To Table Session",
          "Table To Table Session", &TMainForm::actOpenTableSessionExecute, NoIcon},
-        {&form->actOpenQuerySession, "actOpenQuerySession", "&Query To Table Session",
+        {&form.actOpenQuerySession, "actOpenQuerySession", "&Query To Table Session",
          "Query To Table Session", &TMainForm::actOpenQuerySessionExecute, NoIcon},
-        {&form->actOpenAllTableSession, "actOpenAllTableSession", "T&ables To Tables Session",
+        {&form.actOpenAllTableSession, "actOpenAllTableSession", "T&ables To Tables Session",
          "Tables To Tables Session", &TMainForm::actOpenAllTableSessionExecute, NoIcon},
-        {&form->actOpenSimilarTableSession, "actOpenSimilarTableSession", "&Similar Tables To 1 Table Session",
+        {&form.actOpenSimilarTableSession, "actOpenSimilarTableSession", "&Similar Tables To 1 Table Session",
          "", &TMainForm::actOpenSimilarTableSessionExecute, NoIcon},
-        {&form->actWizardTable, "actWizardTable", "&Table To Table Copy", "Table To Table Copy",
+        {&form.actExit, "actExit", "E&xit", "", &TMainForm::actExitExecute, NoIcon},
+    };
+    CreateActionsOf(form, specs);
+}
+
+void TMainFormActions::CreateWizardActions()
+{
+    TMainForm &form = m_form;
+    const TActionSpec specs[] = {
+        {&form.actWizardTable, "actWizardTable", "&Table To Table Copy", "Table To Table Copy",
          &TMainForm::actWizardTableExecute, NoIcon},
-        {&form->actWizardQuery, "actWizardQuery", "&Query To Table Copy", "Query To Table Copy",
+        {&form.actWizardQuery, "actWizardQuery", "&Query To Table Copy", "Query To Table Copy",
          &TMainForm::actWizardQueryExecute, NoIcon},
-        {&form->actWizardAllTables, "actWizardAllTables", "T&ables To Tables Copy", "Tables To Tables Copy",
+        {&form.actWizardAllTables, "actWizardAllTables", "T&ables To Tables Copy", "Tables To Tables Copy",
          &TMainForm::actWizardAllTablesExecute, NoIcon},
-        {&form->actWizardSimilarTables, "actWizardSimilarTables", "&Similar Tables To 1 Table Copy", "",
+        {&form.actWizardSimilarTables, "actWizardSimilarTables", "&Similar Tables To 1 Table Copy", "",
          &TMainForm::actWizardSimilarTablesExecute, NoIcon},
-        {&form->actCreateBatchFile, "actCreateBatchFile", "Create &Batch File", "",
-         &TMainForm::actCreateBatchFileExecute, NoIcon},
-        {&form->actExit, "actExit", "E&xit", "", &TMainForm::actExitExecute, NoIcon},
-        {&form->actSourceViewTableData, "actSourceViewTableData", "&View Table Data", "View Table Data",
-         &TMainForm::actSourceViewTableDataExecute, NoIcon},
-        {&form->actTargetViewTableData, "actTargetViewTableData", "&View Table Data", "View Table Data",
-         &TMainForm::actTargetViewTableDataExecute, NoIcon},
-        {&form->actDatabaseInformation, "actDatabaseInformation", "Database &Information", "",
+    };
+    CreateActionsOf(form, specs);
+}
+
+void TMainFormActions::CreateDatabaseActions()
+{
+    TMainForm &form = m_form;
+    const TActionSpec specs[] = {
+        {&form.actLogon, "actLogon", "&Logon", "Logon", &TMainForm::actLogonExecute,
+         QStyle::SP_DialogApplyButton},
+        {&form.actLogoff, "actLogoff", "Log&off", "Logoff", &TMainForm::actLogoffExecute,
+         QStyle::SP_DialogCancelButton},
+        {&form.actDatabaseInformation, "actDatabaseInformation", "Database &Information", "",
          &TMainForm::actDatabaseInformationExecute, NoIcon},
-        {&form->actScheduledTasks, "actScheduledTasks", "&Scheduled Tasks", "",
+    };
+    CreateActionsOf(form, specs);
+}
+
+void TMainFormActions::CreateToolsActions()
+{
+    TMainForm &form = m_form;
+    const TActionSpec specs[] = {
+        {&form.actCreateBatchFile, "actCreateBatchFile", "Create &Batch File", "",
+         &TMainForm::actCreateBatchFileExecute, NoIcon},
+        {&form.actScheduledTasks, "actScheduledTasks", "&Scheduled Tasks", "",
          &TMainForm::actScheduledTasksExecute, NoIcon},
+    };
+    CreateActionsOf(form, specs);
+}
+
+void TMainFormActions::CreateHelpActions()
+{
+    TMainForm *form = &m_form;
+    const TActionSpec specs[] = {
         {&form->actHelpContent, "actHelpContent", "&Content", "", &TMainForm::actHelpContentExecute, NoIcon},
         {&form->actShowLog, "actShowLog", "Show &Log", "", &TMainForm::actShowLogExecute, NoIcon},
         {&form->actOpenExceptionFile, "actOpenExceptionFile", "Open &Exception File", "",
@@ -162,29 +226,26 @@ void TMainFormActions::CreateActions()
         {&form->actCheckUpdate, "actCheckUpdate", "Check &Update", "", nullptr, NoIcon},
         {&form->actAbout, "actAbout", "&About", "", nullptr, NoIcon},
     };
-    for (const TActionSpec &spec : specs) {
-        auto *action = new QAction(QString::fromLatin1(spec.Caption), form);
-        action->setObjectName(QLatin1String(spec.Name));
-        if (*spec.Hint != '\0') {
-            action->setToolTip(QString::fromLatin1(spec.Hint));
-            action->setStatusTip(QString::fromLatin1(spec.Hint));
-        }
-        if (spec.Icon != NoIcon)
-            action->setIcon(form->style()->standardIcon(spec.Icon));
-        if (spec.Execute != nullptr) {
-            const auto execute = spec.Execute;
-            QObject::connect(action, &QAction::triggered, form,
-                             [form, execute] { Guarded([form, execute] { (form->*execute)(); }); });
-        }
-        *spec.Action = action;
-    }
+    CreateActionsOf(*form, specs);
     QObject::connect(form->actCheckUpdate, &QAction::triggered, form,
                      [form] { Guarded([form] { form->DialogFactory().CheckUpdate(); }); });
     QObject::connect(form->actAbout, &QAction::triggered, form,
                      [form] { Guarded([form] { form->DialogFactory().ShowAbout(); }); });
+}
+
+void TMainFormActions::CreateTreeActions()
+{
+    TMainForm &form = m_form;
+    const TActionSpec specs[] = {
+        {&form.actSourceViewTableData, "actSourceViewTableData", "&View Table Data", "View Table Data",
+         &TMainForm::actSourceViewTableDataExecute, NoIcon},
+        {&form.actTargetViewTableData, "actTargetViewTableData", "&View Table Data", "View Table Data",
+         &TMainForm::actTargetViewTableDataExecute, NoIcon},
+    };
+    CreateActionsOf(form, specs);
     // Shown in the trees' pop-up menus, where the object browsers add their own entries.
-    form->actSourceViewTableData->setEnabled(false);
-    form->actTargetViewTableData->setEnabled(false);
+    form.actSourceViewTableData->setEnabled(false);
+    form.actTargetViewTableData->setEnabled(false);
 }
 
 void TMainFormActions::CreateEditActions()

@@ -36,6 +36,13 @@ public:
     void SetLoggedOnState(bool loggedOn);
 
 private:
+    // The actions of each main menu, then those of the trees' pop-up menus.
+    void CreateFileActions();
+    void CreateWizardActions();
+    void CreateDatabaseActions();
+    void CreateToolsActions();
+    void CreateHelpActions();
+    void CreateTreeActions();
     void FillWindowMenu();
 
     TMainForm &m_form;
