@@ -109,8 +109,19 @@ struct TSSHLocalForward::TPump
     }
 
     void Run();
+    // Polls and pumps until stopped, a failed poll, or a lost session (SessionAlive then false).
+    void Forward(ssh_event event, const ssh_counter_struct &received);
+    // The wake pipe, the listener, the session's socket, then each connection in order.
+    void WatchDescriptors(std::vector<pollfd> &descriptors, int sessionSocket);
+    void PumpAll(const ssh_counter_struct &received);
+    void CloseDoneConnections();
     void AcceptAll();
     void Pump(TTunnelConnection &connection);
+    // False while the server has not answered yet, or when it refused the channel.
+    bool OpenChannel(TTunnelConnection &connection);
+    // Each false once the connection is done: the rest of its pass is skipped.
+    bool CarryToLocal(TTunnelConnection &connection);
+    bool CarryToChannel(TTunnelConnection &connection);
     bool FlushToLocal(TTunnelConnection &connection);
     bool FlushToChannel(TTunnelConnection &connection);
     void Fail(TTunnelConnection &connection, const QString &message);
@@ -218,32 +229,31 @@ bool TSSHLocalForward::TPump::FlushToChannel(TTunnelConnection &connection)
     return true;
 }
 
-void TSSHLocalForward::TPump::Pump(TTunnelConnection &connection)
+bool TSSHLocalForward::TPump::OpenChannel(TTunnelConnection &connection)
 {
-    if (connection.Done) {
-        return;
+    const int opened = ssh_channel_open_forward(connection.Channel, DestHost.constData(), DestPort,
+                                                "127.0.0.1", connection.PeerPort);
+    if (opened == SSH_AGAIN) {
+        return false;
     }
-    if (!connection.Open) {
-        const int opened = ssh_channel_open_forward(connection.Channel, DestHost.constData(), DestPort,
-                                                    "127.0.0.1", connection.PeerPort);
-        if (opened == SSH_AGAIN) {
-            return;
-        }
-        if (opened != SSH_OK) {
-            Fail(connection, QStringLiteral("Can not open an SSH channel to %1:%2: %3")
-                                 .arg(QString::fromUtf8(DestHost))
-                                 .arg(DestPort)
-                                 .arg(QString::fromUtf8(ssh_get_error(Session))));
-            return;
-        }
-        connection.Open = true;
+    if (opened != SSH_OK) {
+        Fail(connection, QStringLiteral("Can not open an SSH channel to %1:%2: %3")
+                             .arg(QString::fromUtf8(DestHost))
+                             .arg(DestPort)
+                             .arg(QString::fromUtf8(ssh_get_error(Session))));
+        return false;
     }
+    connection.Open = true;
+    return true;
+}
 
+bool TSSHLocalForward::TPump::CarryToLocal(TTunnelConnection &connection)
+{
     // Server to local program. The channel is drained until the local socket is full:
     // data left in libssh's buffers would wake no poll.
     for (;;) {
         if (!FlushToLocal(connection)) {
-            return;
+            return false;
         }
         if (!connection.ToLocal.IsEmpty() || connection.ChannelEof) {
             break;
@@ -256,7 +266,7 @@ void TSSHLocalForward::TPump::Pump(TTunnelConnection &connection)
                                  .arg(QString::fromUtf8(DestHost))
                                  .arg(DestPort)
                                  .arg(QString::fromUtf8(ssh_get_error(Session))));
-            return;
+            return false;
         } else if (read == 0) {
             connection.ChannelEof = ssh_channel_is_eof(connection.Channel) != 0;
             break;
@@ -268,11 +278,15 @@ void TSSHLocalForward::TPump::Pump(TTunnelConnection &connection)
         ::shutdown(connection.Socket, SHUT_WR);
         connection.LocalShutdown = true;
     }
+    return true;
+}
 
+bool TSSHLocalForward::TPump::CarryToChannel(TTunnelConnection &connection)
+{
     // Local program to server, no faster than the server's window allows.
     for (;;) {
         if (!FlushToChannel(connection)) {
-            return;
+            return false;
         }
         if (!connection.ToChannel.IsEmpty() || connection.LocalEof) {
             break;
@@ -288,17 +302,110 @@ void TSSHLocalForward::TPump::Pump(TTunnelConnection &connection)
             break;
         } else {
             connection.Done = true;
-            return;
+            return false;
         }
     }
     if (connection.LocalEof && connection.ToChannel.IsEmpty() && !connection.EofSentToChannel) {
         ssh_channel_send_eof(connection.Channel);
         connection.EofSentToChannel = true;
     }
+    return true;
+}
 
+void TSSHLocalForward::TPump::Pump(TTunnelConnection &connection)
+{
+    if (connection.Done) {
+        return;
+    }
+    if (!connection.Open && !OpenChannel(connection)) {
+        return;
+    }
+    if (!CarryToLocal(connection) || !CarryToChannel(connection)) {
+        return;
+    }
     if ((connection.LocalShutdown && connection.EofSentToChannel) ||
         (ssh_channel_is_closed(connection.Channel) && connection.ToLocal.IsEmpty())) {
         connection.Done = true;
+    }
+}
+
+void TSSHLocalForward::TPump::WatchDescriptors(std::vector<pollfd> &descriptors, int sessionSocket)
+{
+    short sessionEvents = POLLIN;
+    if ((ssh_get_poll_flags(Session) & SSH_WRITE_PENDING) != 0) {
+        sessionEvents |= POLLOUT;
+    }
+    descriptors.clear();
+    descriptors.push_back(pollfd{WakeRead, POLLIN, 0});
+    descriptors.push_back(pollfd{Listener, POLLIN, 0});
+    descriptors.push_back(pollfd{sessionSocket, sessionEvents, 0});
+    for (const auto &connection : Connections) {
+        const short events = connection->WantedEvents();
+        descriptors.push_back(pollfd{events != 0 ? connection->Socket : -1, events, 0});
+    }
+}
+
+void TSSHLocalForward::TPump::PumpAll(const ssh_counter_struct &received)
+{
+    // Reading one channel can pull another channel's data off the socket; passes
+    // repeat until one reads nothing new, so no channel is left holding data.
+    uint64_t before = 0;
+    do {
+        before = received.in_bytes;
+        for (const auto &connection : Connections) {
+            Pump(*connection);
+        }
+    } while (received.in_bytes != before && TSSHClient::IsSessionUsable(Session));
+}
+
+void TSSHLocalForward::TPump::CloseDoneConnections()
+{
+    for (auto it = Connections.begin(); it != Connections.end();) {
+        if ((*it)->Done) {
+            (*it)->Close();
+            it = Connections.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TSSHLocalForward::TPump::Forward(ssh_event event, const ssh_counter_struct &received)
+{
+    std::vector<pollfd> descriptors;
+    for (;;) {
+        const int sessionSocket = ssh_get_fd(Session);
+        if (sessionSocket < 0) {
+            SessionAlive = false;
+            return;
+        }
+        WatchDescriptors(descriptors, sessionSocket);
+        if (::poll(descriptors.data(), nfds_t(descriptors.size()), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Owner->SetLastError(QStringLiteral("SSH port forwarding stopped: %1").arg(SystemError(errno)));
+            return;
+        }
+        if (descriptors[0].revents != 0) {
+            return;
+        }
+        if ((descriptors[2].revents & POLLNVAL) != 0) {
+            SessionAlive = false;
+            return;
+        }
+        if (descriptors[2].revents != 0) {
+            ssh_event_dopoll(event, 0);
+        }
+        if ((descriptors[1].revents & POLLIN) != 0) {
+            AcceptAll();
+        }
+        PumpAll(received);
+        if (!TSSHClient::IsSessionUsable(Session)) {
+            SessionAlive = false;
+            return;
+        }
+        CloseDoneConnections();
     }
 }
 
@@ -318,68 +425,7 @@ void TSSHLocalForward::TPump::Run()
     ssh_counter_struct received{};
     ssh_set_counters(Session, &received, nullptr);
 
-    std::vector<pollfd> descriptors;
-    for (;;) {
-        const int sessionSocket = ssh_get_fd(Session);
-        if (sessionSocket < 0) {
-            SessionAlive = false;
-            break;
-        }
-        short sessionEvents = POLLIN;
-        if ((ssh_get_poll_flags(Session) & SSH_WRITE_PENDING) != 0) {
-            sessionEvents |= POLLOUT;
-        }
-        descriptors.clear();
-        descriptors.push_back(pollfd{WakeRead, POLLIN, 0});
-        descriptors.push_back(pollfd{Listener, POLLIN, 0});
-        descriptors.push_back(pollfd{sessionSocket, sessionEvents, 0});
-        for (const auto &connection : Connections) {
-            const short events = connection->WantedEvents();
-            descriptors.push_back(pollfd{events != 0 ? connection->Socket : -1, events, 0});
-        }
-        if (::poll(descriptors.data(), nfds_t(descriptors.size()), -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Owner->SetLastError(QStringLiteral("SSH port forwarding stopped: %1").arg(SystemError(errno)));
-            break;
-        }
-        if (descriptors[0].revents != 0) {
-            break;
-        }
-        if ((descriptors[2].revents & POLLNVAL) != 0) {
-            SessionAlive = false;
-            break;
-        }
-        if (descriptors[2].revents != 0) {
-            ssh_event_dopoll(event, 0);
-        }
-        if ((descriptors[1].revents & POLLIN) != 0) {
-            AcceptAll();
-        }
-        // Reading one channel can pull another channel's data off the socket; passes
-        // repeat until one reads nothing new, so no channel is left holding data.
-        uint64_t before = 0;
-        do {
-            before = received.in_bytes;
-            for (const auto &connection : Connections) {
-                Pump(*connection);
-            }
-        } while (received.in_bytes != before && TSSHClient::IsSessionUsable(Session));
-
-        if (!TSSHClient::IsSessionUsable(Session)) {
-            SessionAlive = false;
-            break;
-        }
-        for (auto it = Connections.begin(); it != Connections.end();) {
-            if ((*it)->Done) {
-                (*it)->Close();
-                it = Connections.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    Forward(event, received);
     if (!SessionAlive) {
         Owner->SetLastError(
             QStringLiteral("The SSH connection was lost: %1").arg(QString::fromUtf8(ssh_get_error(Session))));
