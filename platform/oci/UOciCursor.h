@@ -36,7 +36,54 @@ public:
     qint64 RowsFetched() const { return m_rowsFetched; }
 
 private:
-    struct TColumn;
+    struct TColumn
+    {
+        // A value read in pieces, each written at the end of the one buffer: the buffer grows by
+        // doubling (a large one is moved by the system's pages, not copied), so the value is
+        // held once, in the room it is handed on in.
+        struct TPieces
+        {
+            QByteArray Data;
+            qsizetype Used = 0; // bytes of the pieces before the last
+            ub4 Last = 0;       // the last piece's length, as the client wrote it
+            bool Any = false;
+            void Clear()
+            {
+                Data = QByteArray();
+                Used = 0;
+                Last = 0;
+                Any = false;
+            }
+            qsizetype Bytes() const { return Used + Last; }
+        };
+
+        ub4 Position = 0;
+        ub2 SqlType = 0;
+        ub2 DefineType = 0;
+        ub1 CharsetForm = UOci::SQLCS_IMPLICIT;
+        sb8 ElementSize = 0;
+        ub4 DescriptorType = 0;
+        bool Dynamic = false;
+        bool Lob = false;
+        bool Number = false;
+        bool Boolean = false;
+        // An interval's digits as the server writes them: of the leading field, of the fraction.
+        int LeadingDigits = 0;
+        int FractionDigits = 0;
+        TFieldType FieldType = ftUnknown;
+        QString Name;
+
+        // In the cursor's fetch memory, a row each: the value (of ElementSize bytes, for a column
+        // defined into a buffer), its indicator, length and return code.
+        char *Buffer = nullptr;
+        sb2 *Indicators = nullptr;
+        ub4 *Lengths = nullptr;
+        ub2 *ReturnCodes = nullptr;
+        std::vector<void *> Descriptors;
+        std::vector<TPieces> Chunks;
+        OCIDefine *Handle = nullptr;
+    };
+
     // What the server says of one select-list item, copied out of its parameter descriptor.
     struct TDescribedColumn
     {
@@ -82,6 +129,13 @@ private:
     // Fetches the next array into the define buffers.
     void FetchArray();
     TDacValue ReadValue(TColumn &column, ub4 row);
+    // A value that came through the dynamic define, handed on in the room its pieces filled.
+    static TDacValue ReadPieces(TColumn &column, ub4 row);
+    // A large object read whole through its locator, which gives back a temporary one's space.
+    TDacValue ReadLargeObject(TColumn &column, ub4 row);
+    TDacValue ReadTimeStamp(const TColumn &column, ub4 row) const;
+    // A value defined into the column's buffer: a number, a date, bytes or text.
+    TDacValue ReadBuffered(const TColumn &column, ub4 row);
     // An interval's text, exact, from its fields.
     TDacValue ReadInterval(const TColumn &column, ub4 row) const;
     QByteArray ReadLob(TColumn &column, OCILobLocator *locator);
