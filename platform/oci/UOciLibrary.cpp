@@ -111,6 +111,77 @@ template <typename T> void Resolve(void *handle, const char *name, T &target, QS
         missing.append(QString::fromLatin1(name));
 }
 
+// The entry points the provider calls; the names of those the library lacks.
+QStringList ResolveFunctions(void *handle, TOciFunctions &f)
+{
+    QStringList missing;
+    Resolve(handle, "OCIEnvNlsCreate", f.EnvNlsCreate, missing);
+    Resolve(handle, "OCIHandleAlloc", f.HandleAlloc, missing);
+    Resolve(handle, "OCIHandleFree", f.HandleFree, missing);
+    Resolve(handle, "OCIDescriptorAlloc", f.DescriptorAlloc, missing);
+    Resolve(handle, "OCIDescriptorFree", f.DescriptorFree, missing);
+    Resolve(handle, "OCIAttrGet", f.AttrGet, missing);
+    Resolve(handle, "OCIAttrSet", f.AttrSet, missing);
+    Resolve(handle, "OCIErrorGet", f.ErrorGet, missing);
+    Resolve(handle, "OCIServerAttach", f.ServerAttach, missing);
+    Resolve(handle, "OCIServerDetach", f.ServerDetach, missing);
+    Resolve(handle, "OCISessionBegin", f.SessionBegin, missing);
+    Resolve(handle, "OCISessionEnd", f.SessionEnd, missing);
+    Resolve(handle, "OCIServerVersion", f.ServerVersion, missing);
+    Resolve(handle, "OCIStmtPrepare2", f.StmtPrepare2, missing);
+    Resolve(handle, "OCIStmtRelease", f.StmtRelease, missing);
+    Resolve(handle, "OCIStmtExecute", f.StmtExecute, missing);
+    Resolve(handle, "OCIStmtFetch2", f.StmtFetch2, missing);
+    Resolve(handle, "OCIParamGet", f.ParamGet, missing);
+    Resolve(handle, "OCIBindByName2", f.BindByName2, missing);
+    Resolve(handle, "OCIDefineByPos2", f.DefineByPos2, missing);
+    Resolve(handle, "OCIDefineDynamic", f.DefineDynamic, missing);
+    Resolve(handle, "OCITransCommit", f.TransCommit, missing);
+    Resolve(handle, "OCITransRollback", f.TransRollback, missing);
+    Resolve(handle, "OCILobGetLength2", f.LobGetLength2, missing);
+    Resolve(handle, "OCILobRead2", f.LobRead2, missing);
+    Resolve(handle, "OCILobWrite2", f.LobWrite2, missing);
+    Resolve(handle, "OCILobCreateTemporary", f.LobCreateTemporary, missing);
+    Resolve(handle, "OCILobFreeTemporary", f.LobFreeTemporary, missing);
+    Resolve(handle, "OCILobIsTemporary", f.LobIsTemporary, missing);
+    Resolve(handle, "OCIDateTimeConstruct", f.DateTimeConstruct, missing);
+    Resolve(handle, "OCIDateTimeGetDate", f.DateTimeGetDate, missing);
+    Resolve(handle, "OCIDateTimeGetTime", f.DateTimeGetTime, missing);
+    Resolve(handle, "OCIDateTimeGetTimeZoneOffset", f.DateTimeGetTimeZoneOffset, missing);
+    Resolve(handle, "OCIDateTimeGetTimeZoneName", f.DateTimeGetTimeZoneName, missing);
+    Resolve(handle, "OCIIntervalGetYearMonth", f.IntervalGetYearMonth, missing);
+    Resolve(handle, "OCIIntervalSetYearMonth", f.IntervalSetYearMonth, missing);
+    Resolve(handle, "OCIIntervalGetDaySecond", f.IntervalGetDaySecond, missing);
+    Resolve(handle, "OCIIntervalSetDaySecond", f.IntervalSetDaySecond, missing);
+    return missing;
+}
+
+// Why no candidate loaded: the override that did not, or where the names were looked for and
+// how to install a client or point to one.
+QString NotLoadedMessage(const QString &lastError, const QString &existingFileError)
+{
+    const QString overridden = qEnvironmentVariable(TOciLibrary::OverrideVariable().toLatin1().constData());
+    if (!overridden.isEmpty())
+        return QStringLiteral("Can not load the Oracle client library named by %1 (%2): %3")
+            .arg(TOciLibrary::OverrideVariable(), overridden, lastError);
+    const QString oracleHome = qEnvironmentVariable("ORACLE_HOME");
+    const QString pathVariable = LibraryPathVariable();
+    const QString pathValue = qEnvironmentVariable(pathVariable.toLatin1().constData());
+    const QString where =
+        (oracleHome.isEmpty() ? QString()
+                              : QStringLiteral("in ORACLE_HOME (%1) and ")
+                                    .arg(OracleHomeFolders(oracleHome).join(QStringLiteral(", ")))) +
+        QStringLiteral("on the library path (%1=%2, then the system's library folders)")
+            .arg(pathVariable, pathValue.isEmpty() ? QStringLiteral("<empty>") : pathValue) +
+        (oracleHome.isEmpty() ? QStringLiteral("; ORACLE_HOME is not set") : QString());
+    return QStringLiteral("Can not load the Oracle client library: looked for %1 %2. Install the Oracle "
+                          "Instant Client (Basic or Basic Light package) and set ORACLE_HOME or %3 to its "
+                          "folder, or set %4 to the library file. %5")
+        .arg(LibraryNames().join(QStringLiteral(", ")), where, pathVariable, TOciLibrary::OverrideVariable(),
+             existingFileError.isEmpty() ? QStringLiteral("Last error: ") + lastError
+                                         : QStringLiteral("Error: ") + existingFileError);
+}
+
 std::mutex &LibrariesLock()
 {
     static std::mutex lock;
@@ -163,48 +234,10 @@ const TOciLibrary &TOciLibrary::Load()
         }
 
         std::unique_ptr<TOciLibrary> library(new TOciLibrary());
-        TOciFunctions &f = library->m_functions;
-        QStringList missing;
         void *handle = loaded.Handle;
-        Resolve(handle, "OCIEnvNlsCreate", f.EnvNlsCreate, missing);
-        Resolve(handle, "OCIHandleAlloc", f.HandleAlloc, missing);
-        Resolve(handle, "OCIHandleFree", f.HandleFree, missing);
-        Resolve(handle, "OCIDescriptorAlloc", f.DescriptorAlloc, missing);
-        Resolve(handle, "OCIDescriptorFree", f.DescriptorFree, missing);
-        Resolve(handle, "OCIAttrGet", f.AttrGet, missing);
-        Resolve(handle, "OCIAttrSet", f.AttrSet, missing);
-        Resolve(handle, "OCIErrorGet", f.ErrorGet, missing);
-        Resolve(handle, "OCIServerAttach", f.ServerAttach, missing);
-        Resolve(handle, "OCIServerDetach", f.ServerDetach, missing);
-        Resolve(handle, "OCISessionBegin", f.SessionBegin, missing);
-        Resolve(handle, "OCISessionEnd", f.SessionEnd, missing);
-        Resolve(handle, "OCIServerVersion", f.ServerVersion, missing);
-        Resolve(handle, "OCIStmtPrepare2", f.StmtPrepare2, missing);
-        Resolve(handle, "OCIStmtRelease", f.StmtRelease, missing);
-        Resolve(handle, "OCIStmtExecute", f.StmtExecute, missing);
-        Resolve(handle, "OCIStmtFetch2", f.StmtFetch2, missing);
-        Resolve(handle, "OCIParamGet", f.ParamGet, missing);
-        Resolve(handle, "OCIBindByName2", f.BindByName2, missing);
-        Resolve(handle, "OCIDefineByPos2", f.DefineByPos2, missing);
-        Resolve(handle, "OCIDefineDynamic", f.DefineDynamic, missing);
-        Resolve(handle, "OCITransCommit", f.TransCommit, missing);
-        Resolve(handle, "OCITransRollback", f.TransRollback, missing);
-        Resolve(handle, "OCILobGetLength2", f.LobGetLength2, missing);
-        Resolve(handle, "OCILobRead2", f.LobRead2, missing);
-        Resolve(handle, "OCILobWrite2", f.LobWrite2, missing);
-        Resolve(handle, "OCILobCreateTemporary", f.LobCreateTemporary, missing);
-        Resolve(handle, "OCILobFreeTemporary", f.LobFreeTemporary, missing);
-        Resolve(handle, "OCILobIsTemporary", f.LobIsTemporary, missing);
-        Resolve(handle, "OCIDateTimeConstruct", f.DateTimeConstruct, missing);
-        Resolve(handle, "OCIDateTimeGetDate", f.DateTimeGetDate, missing);
-        Resolve(handle, "OCIDateTimeGetTime", f.DateTimeGetTime, missing);
-        Resolve(handle, "OCIDateTimeGetTimeZoneOffset", f.DateTimeGetTimeZoneOffset, missing);
-        Resolve(handle, "OCIDateTimeGetTimeZoneName", f.DateTimeGetTimeZoneName, missing);
-        Resolve(handle, "OCIIntervalGetYearMonth", f.IntervalGetYearMonth, missing);
-        Resolve(handle, "OCIIntervalSetYearMonth", f.IntervalSetYearMonth, missing);
-        Resolve(handle, "OCIIntervalGetDaySecond", f.IntervalGetDaySecond, missing);
-        Resolve(handle, "OCIIntervalSetDaySecond", f.IntervalSetDaySecond, missing);
-        library->m_fileName = LoadedFileName(handle, reinterpret_cast<void *>(f.EnvNlsCreate), candidate);
+        const QStringList missing = ResolveFunctions(handle, library->m_functions);
+        library->m_fileName =
+            LoadedFileName(handle, reinterpret_cast<void *>(library->m_functions.EnvNlsCreate), candidate);
         if (!missing.isEmpty()) {
             // The handle stays open: unloading an Oracle client is not safe either.
             throw EDatabaseError(QStringLiteral("The Oracle client library %1 lacks %2; Oracle client "
@@ -217,26 +250,5 @@ const TOciLibrary &TOciLibrary::Load()
         return result;
     }
 
-    const QString overridden = qEnvironmentVariable(OverrideVariable().toLatin1().constData());
-    if (!overridden.isEmpty()) {
-        throw EDatabaseError(QStringLiteral("Can not load the Oracle client library named by %1 (%2): %3")
-                                 .arg(OverrideVariable(), overridden, lastError));
-    }
-    const QString oracleHome = qEnvironmentVariable("ORACLE_HOME");
-    const QString pathVariable = LibraryPathVariable();
-    const QString pathValue = qEnvironmentVariable(pathVariable.toLatin1().constData());
-    const QString where =
-        (oracleHome.isEmpty() ? QString()
-                              : QStringLiteral("in ORACLE_HOME (%1) and ")
-                                    .arg(OracleHomeFolders(oracleHome).join(QStringLiteral(", ")))) +
-        QStringLiteral("on the library path (%1=%2, then the system's library folders)")
-            .arg(pathVariable, pathValue.isEmpty() ? QStringLiteral("<empty>") : pathValue) +
-        (oracleHome.isEmpty() ? QStringLiteral("; ORACLE_HOME is not set") : QString());
-    throw EDatabaseError(
-        QStringLiteral("Can not load the Oracle client library: looked for %1 %2. Install the Oracle Instant "
-                       "Client (Basic or Basic Light package) and set ORACLE_HOME or %3 to its folder, or "
-                       "set %4 to the library file. %5")
-            .arg(LibraryNames().join(QStringLiteral(", ")), where, pathVariable, OverrideVariable(),
-                 existingFileError.isEmpty() ? QStringLiteral("Last error: ") + lastError
-                                             : QStringLiteral("Error: ") + existingFileError));
+    throw EDatabaseError(NotLoadedMessage(lastError, existingFileError));
 }
