@@ -80,6 +80,30 @@ void TOciConnection::Connect(const TDacConnectParams &params)
 
     // A logon that fails half-way leaves no handle behind.
     auto freeOnFailure = qScopeGuard([this] { FreeHandles(); });
+    CreateHandles();
+
+    Attach(connectString, serviceConnectString);
+    m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Server, 0, OCI_ATTR_SERVER,
+                                m_context.Error),
+                    "OCIAttrSet(OCI_ATTR_SERVER)");
+
+    BeginSession(params, sessionMode, cacheSize);
+    m_connected = true;
+    m_blockingMode = true;
+
+    // Numbers travel as text both ways, so the decimal character must not depend on the
+    // client's territory.
+    TOciStatement setup(this);
+    m_statements.insert(&setup);
+    setup.Prepare(QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'"), {});
+    setup.Execute({});
+    freeOnFailure.dismiss();
+    ApplyWaitHook();
+}
+
+void TOciConnection::CreateHandles()
+{
+    const TOciFunctions &api = *m_context.Api;
     const sword created = api.EnvNlsCreate(&m_context.Env, OCI_THREADED | OCI_OBJECT, nullptr, nullptr,
                                            nullptr, nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
     if (created != OCI_SUCCESS)
@@ -91,12 +115,11 @@ void TOciConnection::Connect(const TDacConnectParams &params)
                    "OCIHandleAlloc(service context)");
     AllocateHandle(reinterpret_cast<void **>(&m_context.Session), OCI_HTYPE_SESSION,
                    "OCIHandleAlloc(session)");
+}
 
-    Attach(connectString, serviceConnectString);
-    m_context.Check(api.AttrSet(m_context.SvcCtx, OCI_HTYPE_SVCCTX, m_context.Server, 0, OCI_ATTR_SERVER,
-                                m_context.Error),
-                    "OCIAttrSet(OCI_ATTR_SERVER)");
-
+void TOciConnection::BeginSession(const TDacConnectParams &params, ub4 sessionMode, ub4 cacheSize)
+{
+    const TOciFunctions &api = *m_context.Api;
     QByteArray user = params.Username.toUtf8();
     QByteArray password = params.Password.toUtf8();
     m_context.Check(api.AttrSet(m_context.Session, OCI_HTYPE_SESSION, user.data(),
@@ -122,17 +145,6 @@ void TOciConnection::Connect(const TDacConnectParams &params)
                                     m_context.Error),
                         "OCIAttrSet(OCI_ATTR_STMTCACHESIZE)");
     }
-    m_connected = true;
-    m_blockingMode = true;
-
-    // Numbers travel as text both ways, so the decimal character must not depend on the
-    // client's territory.
-    TOciStatement setup(this);
-    m_statements.insert(&setup);
-    setup.Prepare(QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'"), {});
-    setup.Execute({});
-    freeOnFailure.dismiss();
-    ApplyWaitHook();
 }
 
 void TOciConnection::SetWaitHook(std::function<void()> hook)

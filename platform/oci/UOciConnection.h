@@ -45,6 +45,10 @@ public:
 
 private:
     void AllocateHandle(void **handle, ub4 type, const char *call);
+    // The environment in AL32UTF8, and its error, server, service context and session handles.
+    void CreateHandles();
+    // Logs the user on (with no user name, the operating system's) and sets the statement cache.
+    void BeginSession(const TDacConnectParams &params, ub4 sessionMode, ub4 cacheSize);
     // Attaches to the server; a descriptor built from a SID the listener does not know is
     // tried once more with the same text as SERVICE_NAME.
     void Attach(const QString &connectString, const QString &serviceConnectString);
