@@ -167,63 +167,47 @@ bool Shape(ub2 sqlType, ub2 dataSize, ub2 charSize, sb8 lobBytes, TColumn &colum
     }
 }
 
-int Copy(const char *sourceName, const char *targetName, const std::string &table, ub4 blockRows, sb8 lobBytes)
+bool Prepare(OCISvcCtx *svcCtx, const std::string &text, OCIStmt *&statement)
 {
-    TSession source;
-    TSession target;
-    if (!Logon(sourceName, source) || !Logon(targetName, target))
-        return 1;
-    OCIStmt *select = nullptr;
-    const std::string query = "SELECT * FROM " + table;
-    if (!Ok(Api.StmtPrepare2(source.SvcCtx, &select, Error, reinterpret_cast<const OraText *>(query.c_str()),
-                             static_cast<ub4>(query.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT),
-            "OCIStmtPrepare2") ||
-        !Ok(Api.StmtExecute(source.SvcCtx, select, Error, 0, 0, nullptr, nullptr, OCI_DEFAULT), "OCIStmtExecute"))
-        return 1;
-    ub4 count = 0;
-    Api.AttrGet(select, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, Error);
-    std::vector<TColumn> columns(count);
-    std::string names;
-    std::string values;
-    for (ub4 position = 1; position <= count; ++position) {
-        TColumn &column = columns[position - 1];
-        void *param = nullptr;
-        Api.ParamGet(select, OCI_HTYPE_STMT, Error, &param, position);
-        ub2 sqlType = 0, dataSize = 0, charSize = 0;
-        OraText *name = nullptr;
-        ub4 nameLength = 0;
-        Api.AttrGet(param, OCI_DTYPE_PARAM, &sqlType, nullptr, OCI_ATTR_DATA_TYPE, Error);
-        Api.AttrGet(param, OCI_DTYPE_PARAM, &dataSize, nullptr, OCI_ATTR_DATA_SIZE, Error);
-        Api.AttrGet(param, OCI_DTYPE_PARAM, &charSize, nullptr, OCI_ATTR_CHAR_SIZE, Error);
-        Api.AttrGet(param, OCI_DTYPE_PARAM, &name, &nameLength, OCI_ATTR_NAME, Error);
-        column.Name.assign(reinterpret_cast<const char *>(name), nameLength);
-        ub4 descriptor = 0;
-        if (!Shape(sqlType, dataSize, charSize, lobBytes, column, descriptor))
-            return 1;
-        column.Data = std::make_unique<char[]>(static_cast<std::size_t>(column.Size) * blockRows);
-        column.Indicators.resize(blockRows);
-        column.Lengths.resize(blockRows);
-        column.Codes.resize(blockRows);
-        if (descriptor != 0)
-            for (ub4 row = 0; row < blockRows; ++row)
-                Api.DescriptorAlloc(Env, reinterpret_cast<void **>(column.Data.get()) + row, descriptor, 0, nullptr);
-        OCIDefine *define = nullptr;
-        if (!Ok(Api.DefineByPos2(select, &define, Error, position, column.Data.get(), column.Size, column.Type,
-                                 column.Indicators.data(), descriptor != 0 ? nullptr : column.Lengths.data(),
-                                 column.Codes.data(), OCI_DEFAULT),
-                "OCIDefineByPos2"))
-            return 1;
-        names += (position > 1 ? ", \"" : "\"") + column.Name + "\"";
-        values += (position > 1 ? ", :V" : ":V") + std::to_string(position);
-    }
+    return Ok(Api.StmtPrepare2(svcCtx, &statement, Error, reinterpret_cast<const OraText *>(text.c_str()),
+                               static_cast<ub4>(text.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT),
+              "OCIStmtPrepare2");
+}
 
-    OCIStmt *insert = nullptr;
-    const std::string statement = "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
-    if (!Ok(Api.StmtPrepare2(target.SvcCtx, &insert, Error, reinterpret_cast<const OraText *>(statement.c_str()),
-                             static_cast<ub4>(statement.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT),
-            "OCIStmtPrepare2"))
-        return 1;
-    for (ub4 position = 1; position <= count; ++position) {
+// Describes the select-list item at position and defines its buffers of a block.
+bool DefineColumn(OCIStmt *select, ub4 position, ub4 blockRows, sb8 lobBytes, TColumn &column)
+{
+    void *param = nullptr;
+    Api.ParamGet(select, OCI_HTYPE_STMT, Error, &param, position);
+    ub2 sqlType = 0, dataSize = 0, charSize = 0;
+    OraText *name = nullptr;
+    ub4 nameLength = 0;
+    Api.AttrGet(param, OCI_DTYPE_PARAM, &sqlType, nullptr, OCI_ATTR_DATA_TYPE, Error);
+    Api.AttrGet(param, OCI_DTYPE_PARAM, &dataSize, nullptr, OCI_ATTR_DATA_SIZE, Error);
+    Api.AttrGet(param, OCI_DTYPE_PARAM, &charSize, nullptr, OCI_ATTR_CHAR_SIZE, Error);
+    Api.AttrGet(param, OCI_DTYPE_PARAM, &name, &nameLength, OCI_ATTR_NAME, Error);
+    column.Name.assign(reinterpret_cast<const char *>(name), nameLength);
+    ub4 descriptor = 0;
+    if (!Shape(sqlType, dataSize, charSize, lobBytes, column, descriptor))
+        return false;
+    column.Data = std::make_unique<char[]>(static_cast<std::size_t>(column.Size) * blockRows);
+    column.Indicators.resize(blockRows);
+    column.Lengths.resize(blockRows);
+    column.Codes.resize(blockRows);
+    if (descriptor != 0)
+        for (ub4 row = 0; row < blockRows; ++row)
+            Api.DescriptorAlloc(Env, reinterpret_cast<void **>(column.Data.get()) + row, descriptor, 0, nullptr);
+    OCIDefine *define = nullptr;
+    return Ok(Api.DefineByPos2(select, &define, Error, position, column.Data.get(), column.Size, column.Type,
+                               column.Indicators.data(), descriptor != 0 ? nullptr : column.Lengths.data(),
+                               column.Codes.data(), OCI_DEFAULT),
+              "OCIDefineByPos2");
+}
+
+// Binds each placeholder :Vn of the insert to the very buffers column n is fetched into.
+bool BindColumns(OCIStmt *insert, std::vector<TColumn> &columns)
+{
+    for (ub4 position = 1; position <= columns.size(); ++position) {
         TColumn &column = columns[position - 1];
         const bool descriptor = column.Type == SQLT_TIMESTAMP || column.Type == SQLT_TIMESTAMP_TZ;
         const std::string placeholder = ":V" + std::to_string(position);
@@ -233,26 +217,66 @@ int Copy(const char *sourceName, const char *targetName, const std::string &tabl
                                 column.Indicators.data(), descriptor ? nullptr : column.Lengths.data(), nullptr, 0,
                                 nullptr, OCI_DEFAULT),
                 "OCIBindByName2"))
-            return 1;
+            return false;
     }
+    return true;
+}
 
+// Fetches block after block and inserts each in one array execution, committed; the rows
+// copied, or -1 when a call fails.
+long CopyBlocks(OCIStmt *select, OCIStmt *insert, const TSession &target, ub4 blockRows)
+{
     long copied = 0;
     for (;;) {
         const sword fetched = Api.StmtFetch2(select, Error, blockRows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         if (fetched != OCI_NO_DATA && !Ok(fetched, "OCIStmtFetch2"))
-            return 1;
+            return -1;
         ub4 rows = 0;
         Api.AttrGet(select, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROWS_FETCHED, Error);
         if (rows > 0) {
             if (!Ok(Api.StmtExecute(target.SvcCtx, insert, Error, rows, 0, nullptr, nullptr, OCI_DEFAULT),
                     "OCIStmtExecute") ||
                 !Ok(Api.TransCommit(target.SvcCtx, Error, OCI_DEFAULT), "OCITransCommit"))
-                return 1;
+                return -1;
             copied += rows;
         }
         if (fetched == OCI_NO_DATA || rows < blockRows)
             break;
     }
+    return copied;
+}
+
+int Copy(const char *sourceName, const char *targetName, const std::string &table, ub4 blockRows, sb8 lobBytes)
+{
+    TSession source;
+    TSession target;
+    if (!Logon(sourceName, source) || !Logon(targetName, target))
+        return 1;
+    OCIStmt *select = nullptr;
+    const std::string query = "SELECT * FROM " + table;
+    if (!Prepare(source.SvcCtx, query, select) ||
+        !Ok(Api.StmtExecute(source.SvcCtx, select, Error, 0, 0, nullptr, nullptr, OCI_DEFAULT), "OCIStmtExecute"))
+        return 1;
+    ub4 count = 0;
+    Api.AttrGet(select, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, Error);
+    std::vector<TColumn> columns(count);
+    std::string names;
+    std::string values;
+    for (ub4 position = 1; position <= count; ++position) {
+        TColumn &column = columns[position - 1];
+        if (!DefineColumn(select, position, blockRows, lobBytes, column))
+            return 1;
+        names += (position > 1 ? ", \"" : "\"") + column.Name + "\"";
+        values += (position > 1 ? ", :V" : ":V") + std::to_string(position);
+    }
+
+    OCIStmt *insert = nullptr;
+    const std::string statement = "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
+    if (!Prepare(target.SvcCtx, statement, insert) || !BindColumns(insert, columns))
+        return 1;
+    const long copied = CopyBlocks(select, insert, target, blockRows);
+    if (copied < 0)
+        return 1;
     Logoff(source);
     Logoff(target);
     std::printf("rows=%ld\n", copied);
