@@ -12,8 +12,3 @@ EDatabaseError::EDatabaseError(QString message, int errorCode, TStatementPlace p
       m_place(place)
 {
 }
-
-EDatabaseError EDatabaseError::AtPlace(TStatementPlace place) const
-{
-    return EDatabaseError(Message(), m_errorCode, place);
-}

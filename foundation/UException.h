@@ -58,14 +58,15 @@ struct TStatementPlace
 // Beside it the server's code (Oracle's error number, 904 for ORA-00904; SQLite's extended
 // result code), 0 when the data-access layer failed on its own: code that must know which
 // error happened compares the code, as the text may be translated or worded otherwise.
-class EDatabaseError final : public Exception
+class EDatabaseError : public Exception
 {
 public:
     explicit EDatabaseError(QString message, int errorCode = 0, TStatementPlace place = {});
     int ErrorCode() const { return m_errorCode; }
     const TStatementPlace &Place() const { return m_place; }
-    // The same failure, placed in its script.
-    EDatabaseError AtPlace(TStatementPlace place) const;
+    // Places the failure in its script; set on the caught error before it is thrown on, so
+    // that a refusal of a kind of its own keeps its kind.
+    void SetPlace(TStatementPlace place) { m_place = place; }
 
 private:
     int m_errorCode = 0;

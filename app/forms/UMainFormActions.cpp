@@ -123,14 +123,12 @@ void TMainFormActions::Guarded(const std::function<void()> &command)
 {
     try {
         command();
-    } catch (const Exception &error) {
+    } catch (const EConnectionBusy &refusal) {
         // A connection busy with a statement is no fault: the person tries again once it has
         // ended.
-        if (error.Message().startsWith(QLatin1String("The connection is busy: "))) {
-            TLog::Global()->Info(error.Message());
-            UUserDialogs::ShowMessage(error.Message(), mtInformation);
-            return;
-        }
+        TLog::Global()->Info(refusal.Message());
+        UUserDialogs::ShowMessage(refusal.Message(), mtInformation);
+    } catch (const Exception &error) {
         TApp::HandleException(error);
     }
 }

@@ -202,6 +202,6 @@ void TDacConnection::Wait()
 void TDacConnection::CheckNotBusy() const
 {
     if (m_busy)
-        throw EDatabaseError(
+        throw EConnectionBusy(
             QStringLiteral("The connection is busy: a statement is still running on it. Try again when it has ended."));
 }

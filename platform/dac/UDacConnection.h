@@ -16,11 +16,12 @@ class TDacQuery;
 
 // A connection that a statement still holds refuses every other use until the statement has
 // ended: no failure of the database but a request to try again, which a window shows as a
-// plain message.
-class EConnectionBusy final : public Exception
+// plain message. It is a database error all the same, so that a script's error handler and
+// every caller that meets database errors meets it too.
+class EConnectionBusy final : public EDatabaseError
 {
 public:
-    using Exception::Exception;
+    using EDatabaseError::EDatabaseError;
 };
 
 // What a connection reports to an installed trace hook: tests record statements, bound

@@ -60,12 +60,15 @@ void TDacScript::Execute()
             hasResult = target.Active();
             if (&target == &query)
                 query.Close();
-        } catch (const EDatabaseError &error) {
+        } catch (EDatabaseError &error) {
             TErrorAction action = eaFail;
             if (OnError)
                 OnError(statement, error.Message(), action);
-            if (action == eaFail)
+            if (action == eaFail) {
+                const int number = static_cast<int>(i) + 1;
+                error.SetPlace({number, StatementLine(text, number)});
                 throw;
+            }
             if (action == eaAbort)
                 return;
             continue;

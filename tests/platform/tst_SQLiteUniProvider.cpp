@@ -427,6 +427,9 @@ private slots:
             try {
                 use();
             } catch (const EDatabaseError &error) {
+                // A database error, of the busy kind the window tells apart by its type.
+                if (dynamic_cast<const EConnectionBusy *>(&error) == nullptr)
+                    return QStringLiteral("not of the busy kind: ") + error.Message();
                 return error.Message();
             }
             return QString();

@@ -24,6 +24,37 @@ private slots:
         QCOMPARE(db.Count(QStringLiteral("a")), 0);
     }
 
+    // The failing statement's number and the line it begins on go with the server's error.
+    void failingStatementIsPlacedInItsScript_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("line");
+        QTest::newRow("alone") << "insert into missing values (1)" << 1 << 1;
+        QTest::newRow("first of two") << "insert into missing values (1);\ncreate table a (x integer);" << 1 << 1;
+        QTest::newRow("third, after a blank line")
+            << "create table a (x integer);\ninsert into a values (1);\n\n  insert into missing\nvalues (1);"
+            << 3 << 4;
+        QTest::newRow("two on one line") << "create table a (x integer); insert into missing values (1);" << 2 << 1;
+    }
+    void failingStatementIsPlacedInItsScript()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, number);
+        QFETCH(int, line);
+        TSQLiteTestDatabase db;
+        TDacScript script(db.Connection.get());
+        script.SetSQL(sql);
+        try {
+            script.Execute();
+            QFAIL("no error");
+        } catch (const EDatabaseError &error) {
+            QCOMPARE(error.Message(), QStringLiteral("no such table: missing"));
+            QCOMPARE(error.Place().Number, number);
+            QCOMPARE(error.Place().Line, line);
+        }
+    }
+
     // A comment or a literal left open would take every later statement into itself; the
     // script is refused whole, naming the line where the run begins.
     void unclosedRunRefusesTheWholeScript_data()
