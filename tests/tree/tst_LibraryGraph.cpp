@@ -231,7 +231,9 @@ private slots:
             QVERIFY2(QFileInfo(root + QLatin1Char('/') + library.Folder).isDir(), qPrintable(library.Folder));
         const QSet<QString> widgets = WidgetsHeaders();
         QVERIFY2(widgets.contains(QStringLiteral("QDialog")), "Qt's window headers are not where the test looks");
-        QCOMPARE(Breaches(root, widgets), QStringList());
+        // The breaking includes themselves, not only how many, so that the failure says what to move.
+        const QStringList breaches = Breaches(root, widgets);
+        QVERIFY2(breaches.isEmpty(), qPrintable(breaches.join(QLatin1Char('\n'))));
     }
 
     void everyLibraryFolderIsInTheGraph()
@@ -249,13 +251,14 @@ private slots:
                     unowned << path;
             }
         }
-        QCOMPARE(unowned, QStringList());
+        QVERIFY2(unowned.isEmpty(), qPrintable(unowned.join(QLatin1Char('\n'))));
     }
 
     void everyLibraryRegistersInOneUnit()
     {
         const QString root = QStringLiteral(QM_TEST_SOURCE_DIR "/../..");
-        QCOMPARE(SpreadRegistrations(root), QStringList());
+        const QStringList spread = SpreadRegistrations(root);
+        QVERIFY2(spread.isEmpty(), qPrintable(spread.join(QLatin1Char('\n'))));
         // The product's own registrations, so that a check finding nothing is known to look.
         const QHash<QString, QStringList> found = RegisteringFiles(root);
         QCOMPARE(found.value(QStringLiteral("qm_wizard_forms")),
