@@ -287,8 +287,9 @@ private slots:
         m_fixture->Source->Exec(QStringLiteral("insert into ONE_ROW values (1)"));
         TMainForm form;
         m_fixture->ShowLoggedOn(form);
-        // The read holds ONE_ROW open while the recursion beside it takes seconds.
-        const int rows = 3000000;
+        // The read holds ONE_ROW open while the recursion beside it takes a second or more,
+        // three times the least wait the check below asks for even on a fast, idle machine.
+        const int rows = 10000000;
         TSqlForm *reading = SourceSqlWindow(
             form, QStringLiteral("select x from ONE_ROW cross join (with recursive c(x) as (select 1 union all "
                                  "select x + 1 from c where x < %1) select x from c) where x <= 250 or "
@@ -316,8 +317,9 @@ private slots:
         QVERIFY(!m_fixture->Source->HasTable(QStringLiteral("ONE_ROW")));
         QVERIFY(m_fixture->Source->HasTable(QStringLiteral("LATER")));
         QCOMPARE(offThread, 0);
-        QCOMPARE(model->rowCount(), 253);
-        QCOMPARE(model->index(252, 0).data().toString(), QString::number(rows));
+        const int shown = 250 + rows / 1000000;
+        QCOMPARE(model->rowCount(), shown);
+        QCOMPARE(model->index(shown - 1, 0).data().toString(), QString::number(rows));
         QVERIFY2(took > 300, qPrintable(QStringLiteral("the rest took only %1 ms").arg(took)));
         QVERIFY2(answers.Longest < 1000,
                  qPrintable(QStringLiteral("the window went %1 ms without an answer").arg(answers.Longest)));
