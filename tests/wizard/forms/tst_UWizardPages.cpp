@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,6 +133,15 @@ private slots:
                  (QStringList{QStringLiteral("Include"), QStringLiteral("File Column"),
                               QStringLiteral("Table Field"), QStringLiteral("Date/Number Format"),
                               QStringLiteral("NULLIF")}));
+        // Every caption reads whole, in whatever font the desktop gives.
+        QHeaderView *header = Find<QTableWidget>(&table, "grdFields")->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column)
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(QStringLiteral("column %1: %2 < %3")
+                                    .arg(column)
+                                    .arg(header->sectionSize(column))
+                                    .arg(header->sectionSizeHint(column))));
+        QVERIFY(!Find<QTableWidget>(&table, "grdFields")->horizontalScrollBar()->isVisible());
 
         TSelectDestDBSchemaDlg schema;
         Show(&schema, QStringLiteral("SelectDestDBSchemaDlg"));
