@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 
 TNumberedDBGrid::TNumberedDBGrid(QWidget *parent) : QTableView(parent), m_selectOptions(this)
@@ -84,56 +85,78 @@ void TNumberedDBGrid::UpdateIndicatorWidth()
     verticalHeader()->setFixedWidth(m_indicatorWidth);
 }
 
-QString TNumberedDBGrid::SelectionText()
+QString TNumberedDBGrid::RowText(int row) const
+{
+    QStringList values;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        values << m_model->Text(row, column);
+    return values.join(QLatin1Char('\t'));
+}
+
+QString TNumberedDBGrid::SelectionText(TDBGridSelectOptions::TSelectKind kind, int column, int row) const
 {
     if (m_model == nullptr || m_model->rowCount() == 0)
         return QString();
     const QString lineEnd = QStringLiteral("\r\n");
-    const int current = std::max(currentIndex().row(), 0);
-    auto rowText = [this](int row) {
-        QStringList values;
-        for (int column = 0; column < m_model->columnCount(); ++column)
-            values << m_model->Text(row, column);
-        return values.join(QLatin1Char('\t'));
-    };
     QString text;
-    switch (m_selectOptions.Kind()) {
+    switch (kind) {
     case TDBGridSelectOptions::skNone:
         break;
-    case TDBGridSelectOptions::skColumn: {
-        m_model->FetchAll();
-        const int column = m_selectOptions.Column();
+    case TDBGridSelectOptions::skColumn:
         text = m_model->headerData(column, Qt::Horizontal).toString() + lineEnd;
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            text += m_model->Text(row, column) + lineEnd;
+        for (int each = 0; each < m_model->rowCount(); ++each)
+            text += m_model->Text(each, column) + lineEnd;
         break;
-    }
     case TDBGridSelectOptions::skRow:
-        text = rowText(current);
+        text = RowText(row);
         break;
     case TDBGridSelectOptions::skCell:
-        text = m_model->Text(current, m_selectOptions.Column());
+        text = m_model->Text(row, column);
         break;
     case TDBGridSelectOptions::skAll: {
-        m_model->FetchAll();
         QStringList titles;
-        for (int column = 0; column < m_model->columnCount(); ++column)
-            titles << m_model->headerData(column, Qt::Horizontal).toString();
+        for (int each = 0; each < m_model->columnCount(); ++each)
+            titles << m_model->headerData(each, Qt::Horizontal).toString();
         text = titles.join(QLatin1Char('\t')) + lineEnd;
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            text += rowText(row) + lineEnd;
+        for (int each = 0; each < m_model->rowCount(); ++each)
+            text += RowText(each) + lineEnd;
         break;
     }
     }
     return text;
 }
 
+namespace {
+bool TakesEveryRow(TDBGridSelectOptions::TSelectKind kind)
+{
+    return kind == TDBGridSelectOptions::skColumn || kind == TDBGridSelectOptions::skAll;
+}
+} // namespace
+
+QString TNumberedDBGrid::SelectionText()
+{
+    if (m_model != nullptr && TakesEveryRow(m_selectOptions.Kind()))
+        m_model->FetchAll();
+    return SelectionText(m_selectOptions.Kind(), m_selectOptions.Column(), std::max(currentIndex().row(), 0));
+}
+
 void TNumberedDBGrid::CopySelection()
 {
-    if (m_model == nullptr || m_model->rowCount() == 0 ||
-        m_selectOptions.Kind() == TDBGridSelectOptions::skNone)
+    const TDBGridSelectOptions::TSelectKind kind = m_selectOptions.Kind();
+    if (m_model == nullptr || m_model->rowCount() == 0 || kind == TDBGridSelectOptions::skNone)
         return;
-    QGuiApplication::clipboard()->setText(SelectionText());
+    if (!FetchAll || !TakesEveryRow(kind) || !m_model->RowsPending()) {
+        QGuiApplication::clipboard()->setText(SelectionText());
+        return;
+    }
+    // What was picked when the copy was asked for is copied, whatever is clicked while the
+    // rows come in.
+    const int column = m_selectOptions.Column();
+    const QPointer<TNumberedDBGrid> grid(this);
+    FetchAll([grid, kind, column] {
+        if (grid != nullptr && grid->m_model != nullptr && column < grid->m_model->columnCount())
+            QGuiApplication::clipboard()->setText(grid->SelectionText(kind, column, 0));
+    });
 }
 
 QModelIndex TNumberedDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
@@ -141,7 +164,7 @@ QModelIndex TNumberedDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardM
     // Ctrl+End means the last row of the result, not the last one read so far.
     if (cursorAction == MoveEnd && modifiers.testFlag(Qt::ControlModifier) && model() != nullptr) {
         if (FetchAll)
-            FetchAll();
+            FetchAll(nullptr);
         else
             while (model()->canFetchMore(QModelIndex()))
                 model()->fetchMore(QModelIndex());

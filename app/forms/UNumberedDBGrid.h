@@ -31,13 +31,17 @@ public:
     int IndicatorWidth() const { return m_indicatorWidth; }
 
     // Puts the selection on the clipboard; nothing when the grid has no rows or nothing is
-    // picked. A column or everything reads the rest of the rows first.
+    // picked. A column or everything reads the rest of the rows first, through FetchAll when
+    // it is set: the text goes on the clipboard once every row is in, and nothing at all when
+    // they do not all come (the reading refused or failed, the grid gone meanwhile).
     void CopySelection();
     // The text the selection copies (empty for nothing).
     QString SelectionText();
-    // Reads the rest of the rows before Ctrl+End goes to the last one; without it the model
-    // is asked block by block.
-    std::function<void()> FetchAll;
+    // Reads the rest of the rows before Ctrl+End goes to the last one or a copy takes them
+    // all, and returns once the reading has ended; `allIn` (may be empty) runs once every row
+    // is in the model, not after a refusal or a failure. Without it the model is asked block
+    // by block.
+    std::function<void(std::function<void()> allIn)> FetchAll;
 
 signals:
     // A data cell was clicked (after it became the picked cell).
@@ -49,6 +53,9 @@ protected:
 
 private:
     void UpdateIndicatorWidth();
+    // The text of a selection of `kind` on the rows read so far; `row` is the current one.
+    QString SelectionText(TDBGridSelectOptions::TSelectKind kind, int column, int row) const;
+    QString RowText(int row) const;
 
     TSqlResultModel *m_model = nullptr;
     TDBGridSelectOptions m_selectOptions;

@@ -242,8 +242,13 @@ void TSqlForm::CreateNavigator()
     addNavigator(QStyle::SP_MediaSeekForward, QStringLiteral("Next record"), "nbNext",
                  [this, grid] { MoveToRow(grid->currentIndex().row() + 1); });
     addNavigator(QStyle::SP_MediaSkipForward, QStringLiteral("Last record"), "nbLast",
-                 [this] { FetchAllRows([this] { MoveToRow(m_model->rowCount() - 1); }); });
-    grid->FetchAll = [this] { FetchAllRows(); };
+                 [this] { FetchAllRows([this](bool) { MoveToRow(m_model->rowCount() - 1); }); });
+    grid->FetchAll = [this](std::function<void()> allIn) {
+        FetchAllRows([allIn = std::move(allIn)](bool all) {
+            if (all && allIn)
+                allIn();
+        });
+    };
     addNavigator(QStyle::SP_FileDialogNewFolder, QStringLiteral("Insert record"), "nbInsert", [this] {
         const int row = m_model->InsertRow();
         if (row >= 0)
@@ -375,13 +380,13 @@ bool TSqlForm::RefuseBusy()
     return true;
 }
 
-void TSqlForm::FetchAllRows(std::function<void()> fetched)
+void TSqlForm::FetchAllRows(std::function<void(bool allIn)> fetched)
 {
     if (RefuseBusy())
         return;
     if (!m_model->canFetchMore()) {
         if (fetched)
-            fetched();
+            fetched(true);
         return;
     }
     m_running = true;
@@ -394,19 +399,20 @@ void TSqlForm::FetchAllRows(std::function<void()> fetched)
         connection->SetWaitHook([this] { m_statement->Pause(); }, UAppServices::MessagePumpIntervalMs);
     m_waiting = true;
     const auto waited = qScopeGuard([this] { m_waiting = false; });
-    m_statement->Start([this] { FetchRest(); },
-                       [this, fetched = std::move(fetched)] {
+    auto allIn = std::make_shared<bool>(false);
+    m_statement->Start([this, allIn] { *allIn = FetchRest(); },
+                       [this, allIn, fetched = std::move(fetched)] {
                            if (TDacConnection *connection = Connection())
                                connection->SetWaitHook(nullptr);
                            m_running = false;
                            m_actRunSql->setEnabled(true);
                            if (fetched)
-                               fetched();
+                               fetched(*allIn);
                        });
     m_statement->WaitForEnd();
 }
 
-void TSqlForm::FetchRest()
+bool TSqlForm::FetchRest()
 {
     try {
         TDacQuery &query = m_run->Query();
@@ -416,6 +422,7 @@ void TSqlForm::FetchRest()
             // The grid takes each block on the GUI thread, as it would from its own fetch.
             m_statement->OnGui([this, block] { m_model->AddBlock(std::move(*block)); });
         }
+        return true;
     } catch (const Exception &error) {
         const QString message = error.Message();
         m_statement->OnGui([this, message] {
@@ -424,6 +431,7 @@ void TSqlForm::FetchRest()
             SetInfoColour(Qt::red);
             m_ui->pnlInfo->setVisible(true);
         });
+        return false;
     }
 }
 

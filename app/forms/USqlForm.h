@@ -116,12 +116,14 @@ private:
     void FontClick();
     QString TextToRun() const;
     // The rest of the rows read into the grid, the window answering meanwhile and a modal
-    // window opened meanwhile not holding the fetch up; `fetched` runs once they are all
-    // there. Returns once the fetch has ended.
-    void FetchAllRows(std::function<void()> fetched = nullptr);
+    // window opened meanwhile not holding the fetch up; `fetched` runs once the fetch has
+    // ended, told whether every row came (false after a read that failed), and not at all
+    // when the fetch is refused. Returns once the fetch has ended.
+    void FetchAllRows(std::function<void(bool allIn)> fetched = nullptr);
     // On a statement's thread (this window's, or another's that needs the result ended), or
-    // on the GUI thread: the query's remaining rows handed to the grid block by block.
-    void FetchRest();
+    // on the GUI thread: the query's remaining rows handed to the grid block by block; false
+    // when reading them failed.
+    bool FetchRest();
     bool RefuseBusy();
 
     std::unique_ptr<Ui::TSqlForm> m_ui;

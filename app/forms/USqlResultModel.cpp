@@ -136,6 +136,11 @@ void TSqlResultModel::FetchAll()
         fetchMore(QModelIndex());
 }
 
+bool TSqlResultModel::RowsPending() const
+{
+    return Query() != nullptr && Query()->Active() && !Query()->Eof();
+}
+
 int TSqlResultModel::InsertRow()
 {
     if (!Editable())

@@ -31,6 +31,9 @@ public:
     // An empty text makes the cell NULL.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     void FetchAll();
+    // Rows the query has still to give, whether or not its connection is free to read them
+    // now (canFetchMore says no while the connection is at work on a statement).
+    bool RowsPending() const;
 
     TFieldType FieldType(int column) const;
 

@@ -2,7 +2,7 @@
 // person would: a wizard or Logoff chosen meanwhile is refused with a plain message, logged
 // at info, never the exception report; a modal window opened meanwhile (About) lets the
 // statement, or the fetch of the rest of its rows, go on to its end in its own time, the
-// window answering all along.
+// window answering all along; so does the grid's copy of a whole column or of everything.
 
 #include "app/UExceptionStat.h"
 #include "app/forms/UNumberedDBGrid.h"
@@ -15,7 +15,11 @@
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
 
+#include <QAbstractButton>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -97,10 +101,29 @@ private:
                    : nullptr;
     }
 
-    // Run pressed, "Last record" pressed, or Ctrl+End typed in the grid, as `how` names.
+    // The first column picked by its title, or everything by the corner, then "Copy" chosen
+    // in the grid's pop-up menu.
+    static void CopyFromGrid(TSqlForm *window, const QString &how)
+    {
+        TNumberedDBGrid *grid = window->Grid();
+        if (how == QLatin1String("copyColumn")) {
+            QHeaderView *titles = grid->horizontalHeader();
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                              QPoint(titles->sectionViewportPosition(0) + titles->sectionSize(0) / 2,
+                                     titles->height() / 2));
+        } else {
+            grid->findChild<QAbstractButton *>()->click();
+        }
+        window->findChild<QAction *>(QStringLiteral("actCopyGrid"))->trigger();
+    }
+
+    // Run pressed, "Last record" pressed, Ctrl+End typed in the grid, or the grid's copy, as
+    // `how` names.
     static void Press(TSqlForm *window, const QString &how)
     {
-        if (how == QLatin1String("run")) {
+        if (how.startsWith(QLatin1String("copy"))) {
+            CopyFromGrid(window, how);
+        } else if (how == QLatin1String("run")) {
             QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("tbRun")), Qt::LeftButton);
         } else if (how == QLatin1String("lastRecord")) {
             QTest::mouseClick(LastRecordButton(window), Qt::LeftButton);
@@ -194,10 +217,11 @@ private slots:
         QVERIFY(window->GridShown());
     }
 
-    // The person opens Help, About while the statement runs, or while "Last record" or
-    // Ctrl+End reads the rest of a result, and leaves it open well past the work's own time: the work ends
-    // meanwhile, in about its own time, the window answering all along, and its rows are
-    // shown once About is closed.
+    // The person opens Help, About while the statement runs, or while "Last record",
+    // Ctrl+End or the copy of a whole column or of everything reads the rest of a result, and
+    // leaves it open well past the work's own time: the work ends meanwhile, in about its own
+    // time, the window answering all along, and its rows are shown once About is closed; a
+    // copy is on the clipboard, every row of it, before About is closed.
     void statementGoesOnWhileAModalWindowIsOpen_data()
     {
         QTest::addColumn<QString>("how");
@@ -209,6 +233,8 @@ private slots:
         // The first block comes at once, the rows after it only from far down the recursion.
         QTest::newRow("Last record") << "lastRecord" << SlowTail(3000000) << 253 << QStringLiteral("3000000");
         QTest::newRow("Ctrl+End") << "ctrlEnd" << SlowTail(3000000) << 253 << QStringLiteral("3000000");
+        QTest::newRow("copy of everything") << "copyAll" << SlowTail(3000000) << 253 << QStringLiteral("3000000");
+        QTest::newRow("copy of a column") << "copyColumn" << SlowTail(3000000) << 253 << QStringLiteral("3000000");
     }
     void statementGoesOnWhileAModalWindowIsOpen()
     {
@@ -217,6 +243,7 @@ private slots:
         QFETCH(int, rowCount);
         QFETCH(QString, lastValue);
         const bool fetch = how != QLatin1String("run");
+        const bool copies = how.startsWith(QLatin1String("copy"));
         TMainForm form;
         m_fixture->ShowLoggedOn(form);
         TSqlForm *window = SourceSqlWindow(form, sql);
@@ -231,7 +258,16 @@ private slots:
         QElapsedTimer clock;
         qint64 endedAt = -1;
         qint64 closedAt = -1;
+        qint64 shownAt = -1;
+        qint64 copiedAt = -1;
         bool aboutShown = false;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("before"));
+        const QMetaObject::Connection copied = connect(clipboard, &QClipboard::dataChanged, this, [&] {
+            if (copiedAt < 0)
+                copiedAt = clock.elapsed();
+        });
+        const auto stopWatchingCopies = qScopeGuard([copied] { disconnect(copied); });
         QTimer watchEnd;
         connect(&watchEnd, &QTimer::timeout, this, [&] {
             if (endedAt < 0 && !window->Running())
@@ -241,6 +277,7 @@ private slots:
             QStringLiteral("AboutBox"),
             [&](QWidget *about) {
                 aboutShown = true;
+                shownAt = clock.elapsed();
                 UScreenshot::Save(&form, QStringLiteral("MainFormBusy-AboutWhileRunning"));
                 QTimer::singleShot(static_cast<int>(ownTime * 2 + 1000), about, [&closedAt, &clock, about] {
                     closedAt = clock.elapsed();
@@ -268,13 +305,27 @@ private slots:
         TSqlResultModel *model = window->ResultModel();
         QCOMPARE(model->rowCount(), rowCount);
         QCOMPARE(model->index(rowCount - 1, 0).data().toString(), lastValue);
-        if (fetch) {
+        if (fetch && !copies) {
             // The grid is on the last row, and shows it.
             QCOMPARE(window->Grid()->currentIndex().row(), rowCount - 1);
             QTRY_VERIFY(window->Grid()->viewport()->rect().intersects(
                 window->Grid()->visualRect(model->index(rowCount - 1, 0))));
         }
         QVERIFY(window->StatusBar()->currentMessage().endsWith(QStringLiteral(" second(s)")));
+        if (copies) {
+            QVERIFY2(shownAt >= 0 && shownAt < copiedAt && copiedAt < closedAt,
+                     qPrintable(QStringLiteral("About shown at %1 ms, copied at %2 ms, About closed at %3 ms")
+                                    .arg(shownAt)
+                                    .arg(copiedAt)
+                                    .arg(closedAt)));
+            const QString text = clipboard->text();
+            QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+            const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+            QCOMPARE(lines.size(), rowCount + 1);
+            QCOMPARE(lines.first(), QStringLiteral("x"));
+            QCOMPARE(lines.at(1), QStringLiteral("1"));
+            QCOMPARE(lines.last(), lastValue);
+        }
         UScreenshot::Save(&form, QStringLiteral("MainFormBusy-EndedUnderAbout"));
     }
     // A second window's script drops the table the first window's result still reads (SQLite

@@ -2,7 +2,8 @@
 // answers meanwhile with "Executing..." in view, a second Run and other users of the
 // connection wait for the statement, the window will not close under it, and the rows and
 // their count arrive as before. Also the grid: Ctrl+End and "Last record" reach the end of
-// the rows, the columns fit the values of the rows that arrive later (a value too long for
+// the rows, a copy of a column or of everything waits for a connection at work elsewhere
+// rather than copy only the rows read so far, the columns fit the values of the rows that arrive later (a value too long for
 // any column is cut with its whole text in its tool tip), and a NULL shows greyed as
 // "(null)", apart from every text.
 
@@ -20,7 +21,10 @@
 #include "tests/support/TGridCells.h"
 #include "tests/support/UScreenshot.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -268,6 +272,90 @@ private slots:
         QCOMPARE(m_form->ResultModel()->Text(249, 0), QStringLiteral("250"));
         QTRY_VERIFY(
             grid->viewport()->rect().intersects(grid->visualRect(m_form->ResultModel()->index(249, 0))));
+    }
+
+    // The grid has read 100 of 250 rows when another window's statement takes the connection;
+    // a copy of every row asked for meanwhile is refused with a word, the clipboard as it was,
+    // and once the statement has ended the same copy takes all 250.
+    void copyOfEveryRowWaitsForABusyConnection_data()
+    {
+        QTest::addColumn<bool>("column");
+        QTest::newRow("column by its title") << true;
+        QTest::newRow("all by the corner") << false;
+    }
+
+    void copyOfEveryRowWaitsForABusyConnection()
+    {
+        QFETCH(bool, column);
+        m_form->Editor()->setPlainText(
+            QStringLiteral("select * from (with recursive c(x) as (select 1 union all "
+                           "select x + 1 from c where x < 250) select x from c)"));
+        Click("tbRun");
+        QCOMPARE(m_form->ResultModel()->rowCount(), 100);
+        TNumberedDBGrid *grid = m_form->Grid();
+        const auto copy = [this, grid, column] {
+            if (column) {
+                QHeaderView *titles = grid->horizontalHeader();
+                QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                                  QPoint(titles->sectionViewportPosition(0) + titles->sectionSize(0) / 2,
+                                         titles->height() / 2));
+            } else {
+                grid->findChild<QAbstractButton *>()->click();
+            }
+            m_form->findChild<QAction *>(QStringLiteral("actCopyGrid"))->trigger();
+        };
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("before"));
+        TSqlForm other;
+        other.SetDB(m_database.get());
+        other.show();
+        other.Editor()->setPlainText(SlowCount(3000000));
+        bool otherRunning = false;
+        QString copiedMeanwhile;
+        QTimer::singleShot(300, this, [&] {
+            otherRunning = other.Running();
+            copy();
+            copiedMeanwhile = clipboard->text();
+            UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-copyRefused"));
+        });
+        other.Run();
+
+        QVERIFY2(otherRunning, "the other statement ended before the copy");
+        QCOMPARE(copiedMeanwhile, QStringLiteral("before"));
+        QCOMPARE(m_form->StatusBar()->currentMessage(),
+                 QStringLiteral("A statement is still running on this connection: wait until it ends."));
+        QCOMPARE(m_form->ResultModel()->rowCount(), 100);
+        copy();
+        const QStringList lines = clipboard->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 252);
+        QCOMPARE(lines.first(), QStringLiteral("x"));
+        QCOMPARE(lines.at(250), QStringLiteral("250"));
+        QCOMPARE(lines.last(), QString());
+        QCOMPARE(m_form->ResultModel()->rowCount(), 250);
+    }
+
+    // The rows after the first 220 fail to read (SQLite: "integer overflow"): a copy of
+    // everything puts nothing on the clipboard, and the error shows beside the rows read.
+    void copyOfEveryRowCopiesNothingWhenTheRestFailsToRead()
+    {
+        m_form->Editor()->setPlainText(
+            QStringLiteral("select case when x > 220 then abs(-9223372036854775807 - 1) else x end as x from "
+                           "(with recursive c(x) as (select 1 union all select x + 1 from c where x < 250) "
+                           "select x from c)"));
+        Click("tbRun");
+        QCOMPARE(m_form->ResultModel()->rowCount(), 100);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("before"));
+        m_form->Grid()->findChild<QAbstractButton *>()->click();
+        m_form->findChild<QAction *>(QStringLiteral("actCopyGrid"))->trigger();
+
+        QCOMPARE(clipboard->text(), QStringLiteral("before"));
+        QVERIFY2(m_form->Info()->toPlainText().contains(QStringLiteral("integer overflow")),
+                 qPrintable(m_form->Info()->toPlainText()));
+        QVERIFY(m_form->Info()->isVisible());
+        QVERIFY(m_form->ResultModel()->rowCount() >= 100);
+        QVERIFY(!m_form->Running());
+        UScreenshot::Save(m_form.get(), QStringLiteral("SqlForm-copyAfterFailedRead"));
     }
 
     void columnsFitTheRowsThatArriveLater_data()
