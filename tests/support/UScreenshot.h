@@ -20,6 +20,10 @@ inline void Save(QWidget *window, const QString &windowName)
     QString test = QString::fromLatin1(QTest::currentTestFunction());
     if (test.isEmpty())
         test = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // Each row of a data table keeps its own picture; a shared name would keep only the last.
+    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (!row.isEmpty())
+        test += QLatin1Char('(') + row + QLatin1Char(')');
     // A window that was never shown has no layout yet; the picture should show it as laid out.
     if (!window->isVisible())
         window->adjustSize();
