@@ -274,6 +274,8 @@ bool TOneByOneExecutor::BindPlainValue(TDacParam &param, int index, TBindKind bi
         param.AsDecimal(value);
         return true;
     case TDacValue::vkString:
+        if (bindKind == bkClob)
+            return BindClobValue(param, index, value);
         if (bindKind != bkText || !BindTextValue(param, value))
             return false;
         KeepIntervalType(param, index);
@@ -336,6 +338,21 @@ bool TOneByOneExecutor::BindTextValue(TDacParam &param, const TDacValue &value)
         param.AsWideString(bound);
     else
         param.AsString(bound);
+    return true;
+}
+
+bool TOneByOneExecutor::BindClobValue(TDacParam &param, int index, const TDacValue &value)
+{
+    // A large text still in the UTF-8 it was read in goes as it is, as Bind's large-object
+    // case binds its text. An empty one, a null text and any other text take the text's way.
+    const auto utf8 = value.Utf8Bytes();
+    if (!utf8 || utf8->isEmpty() || SqlCreator->IsNullText(*utf8))
+        return false;
+    const TFieldType type = ColumnTypes[static_cast<std::size_t>(index)];
+    param.SetValue(value);
+    param.DataType =
+        UseUnicode || (ProviderName == QLatin1String("sql server") && type == ftWideMemo) ? ftWideMemo : type;
+    param.ParamType = ptInput;
     return true;
 }
 

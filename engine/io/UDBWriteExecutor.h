@@ -130,6 +130,7 @@ private:
     bool BindPlainValue(TDacParam &param, int index, TBindKind bindKind, const TDacValue &value);
     static bool BindIntegerValue(TDacParam &param, TBindKind bindKind, qint64 number);
     bool BindTextValue(TDacParam &param, const TDacValue &value);
+    bool BindClobValue(TDacParam &param, int index, const TDacValue &value);
     // Bytes into a binary column, bound as the column's own type.
     void BindBytes(TDacParam &param, int index, const QByteArray &bytes) const;
     void KeepIntervalType(TDacParam &param, int index) const;

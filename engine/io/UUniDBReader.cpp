@@ -301,9 +301,12 @@ const TDacValue *TUniDBReader::CellValue(int index) const
     const auto column = static_cast<std::size_t>(index);
     const TValueKind kind = m_kinds[column];
     // Bytes go on as the bytes fetched: a binary column takes them without a text between.
+    // So does a large object's text still in the UTF-8 it came in, for a column that takes it
+    // as it is; any other goes as the text made of it.
     if (kind == vtBytes || (kind == vtLob && !ExportsLobs())) {
         const TDacValue &value = m_query->CurrentValue(index);
-        return value.IsNull() || value.GetKind() == TDacValue::vkBytes ? &value : nullptr;
+        const bool utf8Text = kind == vtLob && value.Utf8Bytes().has_value();
+        return value.IsNull() || value.GetKind() == TDacValue::vkBytes || utf8Text ? &value : nullptr;
     }
     if (kind != vtPlain && kind != vtDateTime)
         return nullptr;

@@ -141,16 +141,35 @@ TUtf8Text TUtf8TextArena::Keep(QByteArrayView bytes)
     return TUtf8Text(m_chunk, offset, size);
 }
 
-TDacValue TDacValue::FromUtf8(QByteArrayView bytes, TUtf8TextArena *arena)
+namespace {
+// Whether bytes are kept as a text's UTF-8: valid, no leading byte-order mark, and within
+// what a chunk can address (beyond it the text goes as UTF-16, as any text did before).
+bool KeepsUtf8(QByteArrayView bytes)
 {
     // An ASCII byte ends any character before it, so the rest is checked on its own. A
     // byte-order mark is not ASCII: a text with an ASCII start has none.
     const qsizetype ascii = AsciiPrefix(bytes);
     if (ascii != bytes.size() &&
         ((ascii == 0 && bytes.startsWith("\xEF\xBB\xBF")) || !bytes.sliced(ascii).isValidUtf8()))
+        return false;
+    return bytes.size() <= std::numeric_limits<std::int32_t>::max();
+}
+} // namespace
+
+TDacValue TDacValue::FromUtf8Array(const QByteArray &bytes)
+{
+    if (!KeepsUtf8(bytes))
         return FromString(QString::fromUtf8(bytes));
-    // Beyond what a chunk can address the text goes as UTF-16, as any text did before.
-    if (bytes.size() > std::numeric_limits<std::int32_t>::max())
+    // The chunk is the array's own data, kept alive by the copy of the array its deleter holds.
+    std::shared_ptr<const char[]> chunk(bytes.constData(), [keep = bytes](const char *) {});
+    TDacValue result;
+    result.m_value.emplace<TUtf8Text>(std::move(chunk), 0, static_cast<std::uint32_t>(bytes.size()));
+    return result;
+}
+
+TDacValue TDacValue::FromUtf8(QByteArrayView bytes, TUtf8TextArena *arena)
+{
+    if (!KeepsUtf8(bytes))
         return FromString(QString::fromUtf8(bytes));
     TDacValue result;
     result.m_value.emplace<TUtf8Text>(arena != nullptr ? arena->Keep(bytes) : OwnUtf8Text(bytes));

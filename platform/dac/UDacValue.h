@@ -93,6 +93,9 @@ public:
     // what it becomes when the bytes do not encode back to themselves. The bytes are copied,
     // into arena when one is given.
     static TDacValue FromUtf8(QByteArrayView bytes, TUtf8TextArena *arena = nullptr);
+    // The same value, sharing the array's bytes instead of copying them: a large text read
+    // whole is held once.
+    static TDacValue FromUtf8Array(const QByteArray &bytes);
     static TDacValue FromDate(const QDate &value);
     static TDacValue FromTime(const QTime &value);
     static TDacValue FromDateTime(const QDateTime &value);

@@ -239,8 +239,8 @@ void TOciBindSet::SetLob(TBuffer &buffer, bool characters, bool national)
             SetBytes(buffer, SQLT_LBI);
         return;
     }
-    if (buffer.Data.constData() != buffer.View.constData())
-        buffer.Data = buffer.View.toByteArray();
+    // The value is written from where its bytes lie: the buffer's own array, or a text's UTF-8
+    // in the bound value, which lives until the execution.
     buffer.ExternalType = characters ? SQLT_CLOB : SQLT_BLOB;
     buffer.LobPending = true;
     buffer.LobNational = national;
@@ -254,8 +254,9 @@ void TOciBindSet::MakeLob(TBuffer &buffer)
     buffer.LobPending = false;
     const bool characters = buffer.ExternalType == SQLT_CLOB;
     const bool national = buffer.LobNational;
-    const QByteArray content = std::exchange(buffer.Data, QByteArray());
-    buffer.View = QByteArrayView();
+    // The view may be the buffer's own array: kept until written.
+    const QByteArray owned = std::exchange(buffer.Data, QByteArray());
+    const QByteArrayView content = std::exchange(buffer.View, QByteArrayView());
     SetDescriptor(buffer, OCI_DTYPE_LOB, characters ? SQLT_CLOB : SQLT_BLOB);
     auto *locator = static_cast<OCILobLocator *>(buffer.Descriptor);
     // An NCLOB's temporary LOB is of the national form, or its text passes through the

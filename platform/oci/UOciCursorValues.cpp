@@ -65,8 +65,10 @@ TDacValue TOciCursor::ReadPieces(TColumn &column, ub4 row)
     if (data.capacity() > 2 * data.size())
         data.squeeze();
     pieces.Clear();
+    // A text keeps the UTF-8 it came in, in the very buffer read: a writer binds it as it
+    // is, with no UTF-16 form twice its size between.
     if (column.DefineType == SQLT_LNG)
-        return TDacValue::FromString(QString::fromUtf8(data));
+        return TDacValue::FromUtf8Array(data);
     return TDacValue::FromBytes(data);
 }
 
@@ -79,7 +81,7 @@ TDacValue TOciCursor::ReadLargeObject(TColumn &column, ub4 row)
         data = ReadLob(column, locator);
     }
     if (column.DefineType == SQLT_CLOB)
-        return TDacValue::FromString(QString::fromUtf8(data));
+        return TDacValue::FromUtf8Array(data);
     return TDacValue::FromBytes(data);
 }
 

@@ -180,6 +180,21 @@ private slots:
         QVERIFY(!(read == TDacValue::FromUtf8(bytes + "x")));
         QVERIFY(!(read == TDacValue::FromString(text + QLatin1Char('x'))));
         QVERIFY(!(read == TDacValue()));
+        // A whole array read as UTF-8 is the same value, holding the array's own bytes, which
+        // it keeps when every other holder of them is gone.
+        TDacValue shared;
+        {
+            QByteArray own(bytes.constData(), bytes.size());
+            shared = TDacValue::FromUtf8Array(own);
+            QCOMPARE(shared.Utf8Bytes().has_value(), keptAsBytes);
+            if (keptAsBytes)
+                QVERIFY(shared.Utf8Bytes()->data() == own.constData());
+        }
+        QCOMPARE(shared.GetKind(), TDacValue::vkString);
+        QCOMPARE(shared.AsString(), text);
+        QCOMPARE(shared.AsUtf8(), text.toUtf8());
+        QVERIFY(shared == decoded);
+        QVERIFY(shared == read);
         // Every conversion gives what the decoded text gives, or fails the same way.
         const auto outcome = [](const TDacValue &value, auto convert) {
             try {

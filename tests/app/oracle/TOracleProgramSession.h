@@ -13,6 +13,7 @@
 #include "platform/oci/OracleUniProvider.h"
 #include "tests/app/TProgramFixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <sys/resource.h>
@@ -48,6 +49,15 @@ inline qint64 ChildrenPeak()
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return static_cast<qint64>(usage.ru_maxrss) * 1024;
+}
+
+// Brings the test's own peak resident size down to what it holds now (false where the system
+// cannot): a child starts out in the test's memory, and its peak counts the test's peak, so
+// a test that made large values before a run says so first.
+inline bool ForgetOwnPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 class TOracleProgramSession
