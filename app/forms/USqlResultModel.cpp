@@ -5,6 +5,7 @@
 #include "foundation/ULog.h"
 #include "foundation/ULogger.h"
 #include "foundation/UNullCell.h"
+#include "foundation/UStringUtil.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
 
@@ -90,16 +91,36 @@ QVariant TSqlResultModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role == UNullCell::Role || (role == Qt::DisplayRole && Value(index.row(), index.column()).IsNull()))
         return TDacGridModel::data(index, role);
-    if (role == Qt::DisplayRole) {
-        // A long text is shown whole in the text viewer; the cell keeps to one short line.
-        QString text = Text(index.row(), index.column());
-        if (text.size() > 256)
-            text = text.left(256) + QStringLiteral("...");
-        return text;
-    }
+    if (role == Qt::DisplayRole)
+        return CellLine(index.row(), index.column());
     if (role == Qt::EditRole)
         return Text(index.row(), index.column());
     return QVariant();
+}
+
+QString TSqlResultModel::CellLine(int row, int column) const
+{
+    // A long text is shown whole in the text viewer; the cell keeps to one short line. Only
+    // the start of a large value is made into text for it: the grid asks at every paint, and a
+    // large object's whole hexadecimal or UTF-16 form would be made each time.
+    constexpr qsizetype shown = 256;
+    const QString cut = QStringLiteral("...");
+    const TDacValue &value = Value(row, column);
+    if (value.GetKind() == TDacValue::vkBytes) {
+        const QByteArray bytes = value.AsBytes();
+        if (bytes.size() * 2 > shown)
+            return UStringUtil::BytesToHex(bytes.left(shown / 2)) + cut;
+    } else if (const std::optional<QByteArrayView> utf8 = value.Utf8Bytes()) {
+        // A character takes at most four bytes: these hold more than the line shows, each
+        // character of it whole.
+        constexpr qsizetype enough = 4 * (shown + 1);
+        if (utf8->size() > enough)
+            return QString::fromUtf8(utf8->first(enough)).left(shown) + cut;
+    }
+    QString text = Text(row, column);
+    if (text.size() > shown)
+        text = text.left(shown) + cut;
+    return text;
 }
 
 Qt::ItemFlags TSqlResultModel::flags(const QModelIndex &index) const

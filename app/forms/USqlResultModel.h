@@ -53,6 +53,9 @@ protected:
     void RowsFetched(int first, int count) override;
 
 private:
+    // The cell's one short line: at most 256 characters, then "..." when there is more.
+    QString CellLine(int row, int column) const;
+
     enum TRowState
     {
         rsUnchanged,
