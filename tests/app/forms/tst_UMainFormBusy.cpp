@@ -12,6 +12,7 @@
 #include "foundation/UMemoryLogAppender.h"
 #include "foundation/forms/USqlEditor.h"
 #include "tests/app/forms/TMainFormFixture.h"
+#include "tests/app/forms/TSqlGridCopy.h"
 #include "tests/support/TScriptedUserDialogs.h"
 #include "tests/support/UScreenshot.h"
 
@@ -101,28 +102,12 @@ private:
                    : nullptr;
     }
 
-    // The first column picked by its title, or everything by the corner, then "Copy" chosen
-    // in the grid's pop-up menu.
-    static void CopyFromGrid(TSqlForm *window, const QString &how)
-    {
-        TNumberedDBGrid *grid = window->Grid();
-        if (how == QLatin1String("copyColumn")) {
-            QHeaderView *titles = grid->horizontalHeader();
-            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                              QPoint(titles->sectionViewportPosition(0) + titles->sectionSize(0) / 2,
-                                     titles->height() / 2));
-        } else {
-            grid->findChild<QAbstractButton *>()->click();
-        }
-        window->findChild<QAction *>(QStringLiteral("actCopyGrid"))->trigger();
-    }
-
     // Run pressed, "Last record" pressed, Ctrl+End typed in the grid, or the grid's copy, as
     // `how` names.
     static void Press(TSqlForm *window, const QString &how)
     {
         if (how.startsWith(QLatin1String("copy"))) {
-            CopyFromGrid(window, how);
+            TSqlGridCopy::CopyFromGrid(*window, how == QLatin1String("copyColumn"));
         } else if (how == QLatin1String("run")) {
             QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("tbRun")), Qt::LeftButton);
         } else if (how == QLatin1String("lastRecord")) {

@@ -17,6 +17,7 @@
 #include "foundation/forms/USqlEditor.h"
 #include "platform/dac/UDacConnection.h"
 #include "platform/dac/UDacQuery.h"
+#include "tests/app/forms/TSqlGridCopy.h"
 #include "tests/app/forms/TSqlWindowDatabase.h"
 #include "tests/support/TGridCells.h"
 #include "tests/support/UScreenshot.h"
@@ -292,18 +293,7 @@ private slots:
                            "select x + 1 from c where x < 250) select x from c)"));
         Click("tbRun");
         QCOMPARE(m_form->ResultModel()->rowCount(), 100);
-        TNumberedDBGrid *grid = m_form->Grid();
-        const auto copy = [this, grid, column] {
-            if (column) {
-                QHeaderView *titles = grid->horizontalHeader();
-                QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                                  QPoint(titles->sectionViewportPosition(0) + titles->sectionSize(0) / 2,
-                                         titles->height() / 2));
-            } else {
-                grid->findChild<QAbstractButton *>()->click();
-            }
-            m_form->findChild<QAction *>(QStringLiteral("actCopyGrid"))->trigger();
-        };
+        const auto copy = [this, column] { TSqlGridCopy::CopyFromGrid(*m_form, column); };
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("before"));
         TSqlForm other;

@@ -171,3 +171,24 @@ private:
     std::unique_ptr<TProgramFixture> m_fixture;
     QString m_databaseFolder;
 };
+
+// The lines of a session that appends the whole of SCOTT's table into SCOTT's namesake.
+inline QStringList TableAppendLines(const QString &table)
+{
+    return {QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
+            QStringLiteral("DestType=Table"),           QStringLiteral("SourceSchema=SCOTT"),
+            QStringLiteral("SourceTable=") + table,     QStringLiteral("DestSchema=SCOTT"),
+            QStringLiteral("DestTable=") + table,       QStringLiteral("LoadType=Append"),
+            QStringLiteral("LoadRowsType=All")};
+}
+
+// Why the program's memory cannot be measured here, or nothing: without the double there is
+// nothing to run, and a sanitized program's resident size is the sanitizer's shadow memory.
+inline QString MemoryNotMeasurable()
+{
+    if (!TOracleProgramSession::DoubleConfigured())
+        return QStringLiteral("the client-library double is not configured");
+    if (QFileInfo(TProgramFixture::Program()).fileName().contains(QStringLiteral("sanitized")))
+        return QStringLiteral("the sanitized program's resident size is the sanitizer's");
+    return QString();
+}

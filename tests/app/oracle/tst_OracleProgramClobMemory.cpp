@@ -80,10 +80,7 @@ class TestOracleProgramClobMemory : public QObject
         QVERIFY(ForgetOwnPeak());
         const TOracleProgramSession::TRun run = m_session->Run(m_session->Write(
             name + QStringLiteral(".uld"),
-            {QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
-             QStringLiteral("DestType=Table"), QStringLiteral("SourceSchema=SCOTT"), QStringLiteral("SourceTable=CELLS"),
-             QStringLiteral("DestSchema=SCOTT"), QStringLiteral("DestTable=CELLS"), QStringLiteral("LoadType=Append"),
-             QStringLiteral("LoadRowsType=All")},
+            TableAppendLines(QStringLiteral("CELLS")),
             name + QStringLiteral("SOURCE"), name + QStringLiteral("TARGET")));
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
     }
@@ -91,11 +88,8 @@ class TestOracleProgramClobMemory : public QObject
 private slots:
     void initTestCase()
     {
-        if (!TOracleProgramSession::DoubleConfigured())
-            QSKIP("the client-library double is not configured");
-        // A sanitizer's shadow memory says nothing of the program's own.
-        if (QFileInfo(TProgramFixture::Program()).fileName().contains(QStringLiteral("sanitized")))
-            QSKIP("the sanitized program's resident size is the sanitizer's");
+        if (const QString why = MemoryNotMeasurable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         // Large blocks of the test's own go back to the system when freed.
         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
         m_session = std::make_unique<TOracleProgramSession>();

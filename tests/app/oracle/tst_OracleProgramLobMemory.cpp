@@ -42,11 +42,7 @@ class TestOracleProgramLobMemory : public QObject
     {
         const TOracleProgramSession::TRun run = m_session->Run(m_session->Write(
             table + QStringLiteral(".uld"),
-            {QStringLiteral("ConvertType=TableToTable"), QStringLiteral("SourceType=Table"),
-             QStringLiteral("DestType=Table"), QStringLiteral("SourceSchema=SCOTT"),
-             QStringLiteral("SourceTable=") + table, QStringLiteral("DestSchema=SCOTT"),
-             QStringLiteral("DestTable=") + table, QStringLiteral("LoadType=Append"),
-             QStringLiteral("LoadRowsType=All")},
+            TableAppendLines(table),
             SourceDatabase, TargetDatabase));
         QVERIFY2(run.ExitCode == 0, qPrintable(run.Log));
         const QString rows = QStringLiteral("SELECT ID, PICTURE FROM %1").arg(table);
@@ -56,11 +52,8 @@ class TestOracleProgramLobMemory : public QObject
 private slots:
     void initTestCase()
     {
-        if (!TOracleProgramSession::DoubleConfigured())
-            QSKIP("the client-library double is not configured");
-        // A sanitizer's shadow memory says nothing of the program's own.
-        if (QFileInfo(TProgramFixture::Program()).fileName().contains(QStringLiteral("sanitized")))
-            QSKIP("the sanitized program's resident size is the sanitizer's");
+        if (const QString why = MemoryNotMeasurable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         m_session = std::make_unique<TOracleProgramSession>();
     }
 
