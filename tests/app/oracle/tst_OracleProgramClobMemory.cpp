@@ -88,8 +88,8 @@ class TestOracleProgramClobMemory : public QObject
 private slots:
     void initTestCase()
     {
-        if (const QString why = MemoryNotMeasurable(); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (!TOracleProgramSession::DoubleConfigured())
+            QSKIP("the client-library double is not configured");
         // Large blocks of the test's own go back to the system when freed.
         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
         m_session = std::make_unique<TOracleProgramSession>();
@@ -99,6 +99,8 @@ private slots:
 
     void aLargeTextIsHeldAsLittleAsBytesAre()
     {
+        if (const QString why = MemoryNotMeasurable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         const QByteArray small = Text(1024);
         MakeSource(QStringLiteral("SMALLTEXT"), QStringLiteral("CLOB"), small);
         // The small copy first, then the BLOB: the children's peak is the largest of all of
@@ -123,6 +125,17 @@ private slots:
         QVERIFY(Values(QStringLiteral("BYTESTARGET")) == Values(QStringLiteral("BYTESSOURCE")));
         QVERIFY(Values(QStringLiteral("LARGETEXTTARGET")) == QList<QByteArray>{Text(LargeCell)});
         QVERIFY2(cells < 1.5, qPrintable(QStringLiteral("%1 cells").arg(cells)));
+    }
+
+    // A text larger than a value bound directly (1 MB) goes into a temporary LOB written from
+    // the very bytes read, which live until the execution: every byte arrives, and the
+    // sanitized program reads none after it has been freed.
+    void aTextAboveTheDirectBindArrivesAsItsBytes()
+    {
+        const QByteArray text = Text(3 * 1024 * 1024);
+        MakeSource(QStringLiteral("TEXTABOVEDIRECTBIND"), QStringLiteral("CLOB"), text);
+        Copy(QStringLiteral("TEXTABOVEDIRECTBIND"));
+        QCOMPARE(Values(QStringLiteral("TEXTABOVEDIRECTBINDTARGET")), QList<QByteArray>{text});
     }
 };
 
