@@ -142,23 +142,36 @@ private slots:
         RunTypedRoundTrip(*connection, QStringLiteral("TYPED"));
     }
 
-    // The option is read as the write executor reads it: a boolean word or a number.
-    void reportsWideStringsWithUnicode_data()
+    // The option is read as the write executor reads it: a boolean word or a number; any
+    // other text is no.
+    void reportsWideStringsOnlyWithUnicode_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("useUnicode");
-        QTest::newRow("True") << "WIDE" << "True";
-        QTest::newRow("true with blanks") << "WIDE_BLANKS" << " true ";
-        QTest::newRow("one") << "WIDE_ONE" << "1";
-        QTest::newRow("minus one") << "WIDE_MINUS_ONE" << "-1";
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("True") << "WIDE" << "True" << true;
+        QTest::newRow("true with blanks") << "WIDE_BLANKS" << " true " << true;
+        QTest::newRow("one") << "WIDE_ONE" << "1" << true;
+        QTest::newRow("minus one") << "WIDE_MINUS_ONE" << "-1" << true;
+        QTest::newRow("False") << "NARROW" << "False" << false;
+        QTest::newRow("zero") << "NARROW_ZERO" << "0" << false;
+        QTest::newRow("empty") << "NARROW_EMPTY" << "" << false;
+        QTest::newRow("no boolean") << "NARROW_YES" << "yes" << false;
     }
-    void reportsWideStringsWithUnicode()
+    void reportsWideStringsOnlyWithUnicode()
     {
         QFETCH(QString, server);
         QFETCH(QString, useUnicode);
+        QFETCH(bool, wide);
         TStringList options;
         options.SetValues(QStringLiteral("UseUnicode"), useUnicode);
         std::unique_ptr<IDacDriverConnection> connection = Open(server, options);
+        if (!wide) {
+            Exec(*connection, QStringLiteral("CREATE TABLE NARROW (A VARCHAR2(10 CHAR))"));
+            const TResult result = Query(*connection, QStringLiteral("SELECT A FROM NARROW"));
+            QCOMPARE(result.Columns[0].DataType, ftString);
+            return;
+        }
         Exec(*connection, QStringLiteral("CREATE TABLE WIDE (A VARCHAR2(10 CHAR), B NVARCHAR2(20))"));
         const TResult result = Query(*connection, QStringLiteral("SELECT A, B FROM WIDE"));
         QCOMPARE(result.Columns[0].DataType, ftWideString);
@@ -166,27 +179,6 @@ private slots:
         QCOMPARE(result.Columns[1].NativeType, QStringLiteral("NVARCHAR2"));
         QCOMPARE(result.Columns[0].Size, 10);
         QCOMPARE(result.Columns[1].Size, 20);
-    }
-
-    void reportsPlainStringsWithoutUnicode_data()
-    {
-        QTest::addColumn<QString>("server");
-        QTest::addColumn<QString>("useUnicode");
-        QTest::newRow("False") << "NARROW" << "False";
-        QTest::newRow("zero") << "NARROW_ZERO" << "0";
-        QTest::newRow("empty") << "NARROW_EMPTY" << "";
-        QTest::newRow("no boolean") << "NARROW_YES" << "yes";
-    }
-    void reportsPlainStringsWithoutUnicode()
-    {
-        QFETCH(QString, server);
-        QFETCH(QString, useUnicode);
-        TStringList options;
-        options.SetValues(QStringLiteral("UseUnicode"), useUnicode);
-        std::unique_ptr<IDacDriverConnection> connection = Open(server, options);
-        Exec(*connection, QStringLiteral("CREATE TABLE NARROW (A VARCHAR2(10 CHAR))"));
-        const TResult result = Query(*connection, QStringLiteral("SELECT A FROM NARROW"));
-        QCOMPARE(result.Columns[0].DataType, ftString);
     }
 
     void roundTripsLongColumnsInChunks()
